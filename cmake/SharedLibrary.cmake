@@ -1,0 +1,41 @@
+# brisko_shared_library(<name> EXPORTS <list file> SOURCES ... LIBS ...)
+#
+# A shared library that exports exactly the routine names in <list file>
+# (one name a line, "#" comments allowed): hidden visibility for everything,
+# a linker version script made from the list, RUNPATH $ORIGIN so that the
+# libraries find each other wherever they are installed, and a test that
+# compares `nm -D --defined-only` of the built library with the list.
+function(brisko_shared_library name)
+  cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  file(STRINGS ${ARG_EXPORTS} _lines)
+  set(_syms "")
+  foreach(_l IN LISTS _lines)
+    string(STRIP "${_l}" _l)
+    if(_l STREQUAL "" OR _l MATCHES "^#")
+      continue()
+    endif()
+    string(APPEND _syms "    ${_l};\n")
+  endforeach()
+  set(_map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  if(_syms STREQUAL "")
+    file(WRITE ${_map} "{\n  local:\n    *;\n};\n")
+  else()
+    file(WRITE ${_map} "{\n  global:\n${_syms}  local:\n    *;\n};\n")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN"
+    LINK_DEPENDS ${_map})
+  target_link_options(${name} PRIVATE "-Wl,--version-script=${_map}" "-Wl,--no-undefined"
+                      "-Wl,--enable-new-dtags")
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  add_test(NAME exports.${name}
+           COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DLIST=${ARG_EXPORTS}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
+endfunction()

@@ -1,0 +1,19 @@
+include(GoogleTest)
+# brisko_test_dir(<prefix> LIBS ...): every *.cpp in the current folder is one
+# GoogleTest program <prefix>_<file>, so that a broken or slow suite does not
+# hold the others back.
+function(brisko_test_dir prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS;DEFS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_src IN LISTS _srcs)
+    get_filename_component(_stem ${_src} NAME_WE)
+    set(_t ${prefix}_${_stem})
+    add_executable(${_t} ${_src})
+    target_link_libraries(${_t} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${_t} PRIVATE BRISKO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                               BRISKO_DATA="${CMAKE_SOURCE_DIR}/data" ${ARG_DEFS})
+    gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

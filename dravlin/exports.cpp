@@ -1,0 +1,2 @@
+// C boundary of dravlin.
+#include "dravlin.h"

@@ -1,0 +1,76 @@
+#include "flib/fixtext.h"
+
+#include <algorithm>
+#include <cstring>
+
+FLIB_NS_BEGIN
+
+std::string_view trim_right(std::string_view s) noexcept {
+  std::size_t n = s.size();
+  while (n > 0 && is_white(s[n - 1])) --n;
+  return s.substr(0, n);
+}
+
+std::string_view trim_left(std::string_view s) noexcept {
+  std::size_t i = 0;
+  while (i < s.size() && is_white(s[i])) ++i;
+  return s.substr(i);
+}
+
+std::string_view trim(std::string_view s) noexcept { return trim_left(trim_right(s)); }
+
+std::string_view trim_blanks(std::string_view s) noexcept {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+bool is_blank(std::string_view s) noexcept {
+  return std::all_of(s.begin(), s.end(), [](char c) { return is_white(c); });
+}
+
+bool same_text(std::string_view a, std::string_view b) noexcept {
+  return trim_blanks(a) == trim_blanks(b);
+}
+
+std::string padded(std::string_view s, std::size_t n) {
+  std::string out(n, ' ');
+  std::memcpy(out.data(), s.data(), std::min(n, s.size()));
+  return out;
+}
+
+void put_field(std::span<char> field, std::string_view s) noexcept {
+  const std::size_t k = std::min(field.size(), s.size());
+  if (k > 0) std::memmove(field.data(), s.data(), k);
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(k), field.end(), ' ');
+}
+
+std::string_view field_text(std::span<const char> field) noexcept {
+  const void* nul = std::memchr(field.data(), '\0', field.size());
+  const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field.data())
+                            : field.size();
+  return {field.data(), n};
+}
+
+std::string byte2str(const char* bytes, std::size_t nmax, std::size_t len) {
+  if (bytes == nullptr) return std::string(len, ' ');
+  return padded(field_text(std::span<const char>(bytes, nmax)), len);
+}
+
+void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept {
+  if (bytes == nullptr || nmax == 0) return;
+  const std::size_t k = std::min(s.size(), nmax - 1);
+  if (k > 0) std::memmove(bytes, s.data(), k);
+  bytes[k] = '\0';
+}
+
+void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept {
+  if (buf == nullptr || nmax == 0) return;
+  const std::size_t room = nmax - 1;
+  const std::size_t k = std::min(text.size(), room);
+  if (k > 0) std::memmove(buf, text.data(), k);
+  std::memset(buf + k, ' ', room - k);
+  buf[room] = '\0';
+}
+
+FLIB_NS_END

@@ -1,0 +1,60 @@
+// Fixed-length text: the blank-padded character fields of the records and the
+// libraries' text conventions (blank, TAB and NUL are white; comparisons ignore
+// trailing blanks), and the byte-buffer hand-off at the exported boundary.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "flib/ns.h"
+
+FLIB_NS_BEGIN
+
+// Blank, TAB and NUL count as white space in every text routine.
+constexpr bool is_white(char c) noexcept { return c == ' ' || c == '\t' || c == '\0'; }
+
+// Text without trailing / leading / both white characters.
+std::string_view trim_right(std::string_view s) noexcept;
+std::string_view trim_left(std::string_view s) noexcept;
+std::string_view trim(std::string_view s) noexcept;
+
+// Fortran-style length of a text: up to its last non-blank character (only
+// blanks are dropped; a trailing TAB or NUL counts).
+std::string_view trim_blanks(std::string_view s) noexcept;
+
+// True when the text holds only white characters (or is empty).
+bool is_blank(std::string_view s) noexcept;
+
+// Two fixed-length texts are equal when they are equal after blank-padding
+// the shorter one (trailing blanks do not count).
+bool same_text(std::string_view a, std::string_view b) noexcept;
+
+// s cut or blank-padded to exactly n characters.
+std::string padded(std::string_view s, std::size_t n);
+
+// Writes s into a record field: cut to the field's size, rest blanks.
+void put_field(std::span<char> field, std::string_view s) noexcept;
+
+// The text of a record field as the libraries take it: up to the first NUL,
+// or the whole field when it has none (trailing blanks kept).
+std::string_view field_text(std::span<const char> field) noexcept;
+inline std::string_view field_text(const char* field, std::size_t n) noexcept {
+  return field_text(std::span<const char>(field, n));
+}
+
+// Byte-buffer hand-off at the exported boundary.
+// BYTE2STR: the bytes before the first NUL (all nmax bytes when there is
+// none), blank-padded or cut to `len` characters.
+std::string byte2str(const char* bytes, std::size_t nmax, std::size_t len);
+// STR2BYTE: the first min(size, nmax-1) characters of s as they stand,
+// trailing blanks included, then a NUL. Nothing is written when nmax is 0.
+void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept;
+
+// Message helper: the text blank-padded to nmax-1 characters and NUL-ended,
+// the form in which every export hands out its message buffer. A blank
+// message is nmax-1 blanks and a NUL.
+void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept;
+inline void clear_message(char* buf, std::size_t nmax) noexcept { set_message(buf, nmax, {}); }
+
+FLIB_NS_END

@@ -1,0 +1,2 @@
+// C boundary of gorvunex.
+#include "gorvunex.h"

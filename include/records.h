@@ -1,0 +1,83 @@
+/* Records that cross library boundaries. Byte layouts are fixed: every
+ * deliverable and every sibling model library reads the same bytes. Texts
+ * are 8-bit characters padded with blanks (callers outside the libraries may
+ * end PROG and FILE of FILLIST with a NUL). Integers are 32-bit signed,
+ * reals 32-bit IEEE, little-endian. */
+#ifndef BRISKO_RECORDS_H
+#define BRISKO_RECORDS_H
+
+#include <stdint.h>
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+  FILLIST_NKEY = 256,     /* slots for entries */
+  FILLIST_NREAD = 206,    /* entries FIL2LIST fills at most */
+  FILLIST_KEYLEN = 16,
+  FILLIST_LINELEN = 256,
+  OUTVAR_FILELEN = 256,
+  OUTVAR_FMTLEN = 64
+};
+
+/* Parameter list: the keyword file read into keys and value texts, with the
+ * flags that readers set as they consume entries. */
+typedef struct FILLIST {
+  char PROG[16];                    /* owning program or model ("Brisko") */
+  char KEY[256][16];                /* KEY(i) is KEY[i-1] */
+  char FILE[256];                   /* keyword file to read */
+  char DIR[256];                    /* FILE up to and including its last separator */
+  char LINE[256][256];              /* value texts */
+  int32_t N;                        /* entries; -1 when the file was missing */
+  int32_t GOT[256];                 /* 0 unread, 1 read by an accessor, -1 consumed */
+  int32_t DEF[256];                 /* 1 when an accessor appended the entry */
+} FILLIST;
+
+/* Output-variable record: where a model variable's observations or scaled
+ * comparison data come from. */
+typedef struct OUTVAR {
+  int32_t OK;                       /* logical, lowest bit: names a source */
+  char FILE[256];                   /* data file, or "1obsonly" */
+  char FMT[64];                     /* edit format of monitoring data lines */
+  char TYPE;                        /* style letter: x, s, p, w, d, b, ... */
+  char RESERVED1[3];
+  int32_t COL;                      /* column of the value */
+  int32_t COL2;                     /* second column, 0 = none */
+  char RESERVED2[32];
+  float FAC;                        /* factor applied to the values */
+  float PAR[9];                     /* offset, or constant observations */
+} OUTVAR;
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+#define BRISKO_STATIC_ASSERT static_assert
+#else
+#define BRISKO_STATIC_ASSERT _Static_assert
+#endif
+
+BRISKO_STATIC_ASSERT(sizeof(FILLIST) == 72212, "FILLIST is 72212 bytes");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, PROG) == 0, "PROG at 0");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, KEY) == 16, "KEY at 16");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, FILE) == 4112, "FILE at 4112");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, DIR) == 4368, "DIR at 4368");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, LINE) == 4624, "LINE at 4624");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, N) == 70160, "N at 70160");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, GOT) == 70164, "GOT at 70164");
+BRISKO_STATIC_ASSERT(offsetof(FILLIST, DEF) == 71188, "DEF at 71188");
+
+BRISKO_STATIC_ASSERT(sizeof(OUTVAR) == 408, "OUTVAR is 408 bytes");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, OK) == 0, "OK at 0");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, FILE) == 4, "FILE at 4");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, FMT) == 260, "FMT at 260");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, TYPE) == 324, "TYPE at 324");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, COL) == 328, "COL at 328");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, COL2) == 332, "COL2 at 332");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, FAC) == 368, "FAC at 368");
+BRISKO_STATIC_ASSERT(offsetof(OUTVAR, PAR) == 372, "PAR at 372");
+
+#endif

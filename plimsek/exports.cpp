@@ -1,0 +1,2 @@
+// C boundary of plimsek.
+#include "plimsek.h"

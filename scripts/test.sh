@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the normal and the sanitizer configuration
+# and runs every test (and each benchmark once, briefly, so that they keep
+# working; their figures are for people to read, not asserted).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== normal build"
+scripts/build.sh build -DBRISKO_WERROR=ON
+(cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== benchmarks (one short pass each)"
+for b in build/bin/bench_*; do
+  [ -x "$b" ] || continue
+  echo "-- $b"
+  "$b" --benchmark_min_time=0.01 >/dev/null
+done
+
+echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+scripts/build.sh build-asan -DBRISKO_SANITIZE=ON -DBRISKO_BUILD_BENCH=OFF -DBRISKO_BUILD_APP=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs")

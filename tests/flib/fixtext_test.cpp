@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "flib/fixtext.h"
+
+namespace {
+
+TEST(FixText, TrimTreatsTabAndNulAsWhite) {
+  EXPECT_EQ(flib::trim(std::string_view(" \tab c\0 ", 7)), "ab c");
+  EXPECT_EQ(flib::trim_blanks(std::string_view("ab\t  ")), "ab\t");
+  EXPECT_TRUE(flib::is_blank(std::string_view(" \t\0", 3)));
+  EXPECT_FALSE(flib::is_blank("  x"));
+}
+
+TEST(FixText, SameTextIgnoresTrailingBlanksOnly) {
+  EXPECT_TRUE(flib::same_text("abc", "abc   "));
+  EXPECT_FALSE(flib::same_text(" abc", "abc"));
+  EXPECT_FALSE(flib::same_text("Abc", "abc"));
+}
+
+TEST(FixText, Byte2StrTakesBytesBeforeNulAndPads) {
+  const char buf[8] = {'a', 'b', '\0', 'z', 'z', 'z', 'z', 'z'};
+  EXPECT_EQ(flib::byte2str(buf, 8, 5), "ab   ");
+  const char full[4] = {'w', 'x', 'y', 'z'};  // no NUL: taken whole
+  EXPECT_EQ(flib::byte2str(full, 4, 6), "wxyz  ");
+  EXPECT_EQ(flib::byte2str(full, 4, 2), "wx");
+}
+
+TEST(FixText, Str2ByteKeepsTrailingBlanksAndEndsWithNul) {
+  std::array<char, 6> out{};
+  out.fill('#');
+  flib::str2byte("ab   xyz", out.data(), out.size());
+  EXPECT_EQ(std::memcmp(out.data(), "ab   \0", 6), 0);
+}
+
+TEST(FixText, BlankMessageIsBlanksAndNul) {
+  std::array<char, 128> msg{};
+  msg.fill('#');
+  flib::clear_message(msg.data(), msg.size());
+  EXPECT_EQ(msg[0], ' ');
+  EXPECT_EQ(std::string(msg.data(), 127), std::string(127, ' '));
+  EXPECT_EQ(msg[127], '\0');
+  flib::set_message(msg.data(), msg.size(), std::string(300, 'x'));
+  EXPECT_EQ(msg[126], 'x');
+  EXPECT_EQ(msg[127], '\0');
+}
+
+TEST(FixText, PutFieldCutsAndPads) {
+  std::array<char, 4> f{};
+  flib::put_field(f, "ab");
+  EXPECT_EQ(std::string(f.data(), 4), "ab  ");
+  flib::put_field(f, "abcdef");
+  EXPECT_EQ(std::string(f.data(), 4), "abcd");
+}
+
+}  // namespace
