@@ -35,7 +35,8 @@ bool same_text(std::string_view a, std::string_view b) noexcept {
 
 std::string padded(std::string_view s, std::size_t n) {
   std::string out(n, ' ');
-  std::memcpy(out.data(), s.data(), std::min(n, s.size()));
+  const std::size_t k = std::min(n, s.size());
+  if (k > 0) std::memcpy(out.data(), s.data(), k);  // an empty view may have no data
   return out;
 }
 

@@ -1,0 +1,31 @@
+// The time-series export of the page "Graphs": the selected series as text,
+// one "step,value" line per day (or month), under a header naming the series.
+#pragma once
+
+#include <QString>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brisko {
+
+// The export text:
+//   "!TimeStep(day),<caption>\n" (or "!TimeStep(month),..." when monthly),
+//   then "i,value\n" for i = 1 .. n, the value with six decimals (as "%d,%f").
+std::string ExportSeriesText(bool monthly, std::string_view caption, std::span<const float> values);
+
+enum class WriteStatus {
+  Ok,
+  CannotOpen,   // the file could not be created; an existing file is unchanged
+  CannotWrite,  // writing or replacing failed; an existing file is unchanged
+};
+
+// Writes text into the file fileName through a temporary file in the same
+// folder that replaces the old file only when it is complete, so that a
+// failure never leaves a half-written or lost file behind.
+WriteStatus WriteFileSafely(const QString& fileName, std::string_view text);
+
+// Appends value with exactly six decimals and "." ("%f"), as printf writes it.
+void AppendFixed6(std::string& out, double value);
+
+}  // namespace brisko

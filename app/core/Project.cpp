@@ -1,0 +1,73 @@
+#include "Project.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+#include "Errors.h"
+#include "Ugenfuncs.h"
+
+std::string ProjectFileText(std::span<const std::string, 17> values,
+                            const std::array<int32_t, 3>& resolutions,
+                            const std::vector<KeywordValue>& extras) {
+  std::string out;
+  for (size_t i = 0; i < values.size(); ++i) {
+    out += ParamKeywords[i];
+    out += ' ';
+    out += values[i].empty() ? std::string(" ") : values[i];
+    out += '\n';
+  }
+  out += "TimeResolution " + std::to_string(resolutions[0]) + ' ' + std::to_string(resolutions[1]) +
+         ' ' + std::to_string(resolutions[2]) + '\n';
+  for (const auto& [key, value] : extras) out += key + ' ' + value + '\n';
+  return out;
+}
+
+void WriteProjectFile(const QString& path, const std::string& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !file.commit())
+    throw EBriskoError("Cannot open output file !");
+}
+
+std::array<int32_t, 3> ParseTimeResolution(std::string_view value) {
+  const auto words = SplitText(value, " ,\t", 4);
+  std::array<int32_t, 3> res{1, 1, 1};
+  if (words.empty()) return res;
+  std::array<int32_t, 3> n{};
+  const size_t k = std::min<size_t>(words.size(), 3);
+  for (size_t i = 0; i < k; ++i) n[i] = StrToInt(words[i]);
+  if (k == 1) res = {n[0], n[0], n[0]};
+  else if (k == 2) res = {n[0], n[1], n[1]};
+  else res = n;
+  return res;
+}
+
+std::string SunshineSpec(std::string_view field, int unitItem, std::string_view projectDir) {
+  if (field.empty()) return {};
+  const auto pieces = SplitText(field, ";", 4);
+  std::string spec = pieces.empty() ? std::string() : pieces[0];
+  // A flag already at the end of the file part gives way to the chosen unit,
+  // so that the engine never sees two.
+  if (SunshineFlagOf(spec) != 0) {
+    spec = StripTrailingBlanks(spec);
+    spec.resize(spec.size() - 2);
+  }
+  if (unitItem == 1) spec += "/h";
+  else if (unitItem == 2) spec += "/E";
+  if (pieces.size() >= 2) spec += ";" + pieces[1];
+  PrefixPath(spec, projectDir);
+  return spec;
+}
+
+char SunshineFlagOf(std::string_view spec) {
+  auto flagAtEnd = [](std::string_view s) -> char {
+    if (s.size() >= 2 && s[s.size() - 2] == '/' && (s.back() == 'h' || s.back() == 'E')) return s.back();
+    return 0;
+  };
+  const size_t semi = spec.find(';');
+  if (semi != std::string_view::npos) {
+    if (char c = flagAtEnd(spec.substr(0, semi))) return c;
+  }
+  return flagAtEnd(StripTrailingBlanks(spec));
+}

@@ -1,0 +1,66 @@
+// Project files: the keyword file that describes one site, as the window
+// writes it, and the pieces of reading it back and of preparing a run.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The 17 parameter keywords, in the order of the window's parameter fields
+// (clearing, filling, saving and the modified test all use it).
+inline constexpr std::array<const char*, 17> ParamKeywords = {
+    "SiteInfo", "Latitude", "Longitude", "Albedo",   "ThetaSat",      "ThetaFC",
+    "ThetaWP",  "Theta1bar", "TempFile", "PrecFile", "SunFile",       "MetYears",
+    "SunshineUnits", "bulkdens", "Clay_ct", "Sand_ct", "OrgC_ct"};
+inline constexpr int SunshineUnitsIndex = 12;
+inline constexpr int SunFileIndex = 10;
+
+// Keywords that the window does not show; a save writes them back when the
+// opened project had them.
+inline constexpr std::array<const char*, 5> HiddenKeywords = {"DefMetFile", "BegYear", "GDDlim",
+                                                              "modbulk", "outfile"};
+
+// Sunshine units for daily (index 0) and monthly (index 1) sunshine data; the
+// item number is the unit code of the run: 0 percent, 1 hours ("/h"),
+// 2 radiation energy ("/E").
+inline constexpr std::array<std::array<const char*, 3>, 2> SunshineUnitTexts = {{
+    {"Daily sunshine %", "Daily sunshine hours", "Daily radiation energy (kJ/m2/day)"},
+    {"Monthly average sunshine %", "Total sunshine hours per month",
+     "Monthly average of daily radiation energy (kJ/m2/day)"},
+}};
+
+using KeywordValue = std::pair<std::string, std::string>;
+
+// The bytes of a project file: "keyword value" for the 17 parameters (an
+// empty value is written as one blank), "TimeResolution t p s" (0 daily,
+// 1 monthly), then the hidden keywords given in extras.
+std::string ProjectFileText(std::span<const std::string, 17> values,
+                            const std::array<int32_t, 3>& resolutions,
+                            const std::vector<KeywordValue>& extras);
+
+// Writes bytes to path through a temporary file in the same folder that
+// replaces the old file only when all was written. Throws
+// EBriskoError("Cannot open output file !") on any failure.
+void WriteProjectFile(const QString& path, const std::string& bytes);
+
+// Resolutions from a TimeResolution value: words separated by blanks or
+// commas, each a whole number (else EConvertError). None gives 1 1 1, one is
+// used for all three, with two the third takes the second's value.
+std::array<int32_t, 3> ParseTimeResolution(std::string_view value);
+
+// The sunshine file specification passed to the engine: the file part of the
+// field, the unit flag ("/h" for unit 1, "/E" for unit 2), and ";" and the
+// column when the field has one; relative names get projectDir in front.
+// A flag already at the end of the file part is replaced by the chosen one.
+// An empty field gives an empty specification.
+std::string SunshineSpec(std::string_view field, int unitItem, std::string_view projectDir);
+
+// The unit flag letter of a sunshine specification: 'h' or 'E' when the file
+// part ends in "/h" or "/E" (directly before ";", or at the end of the whole
+// text); 0 otherwise. Folders such as "/home/..." are not flags.
+char SunshineFlagOf(std::string_view spec);

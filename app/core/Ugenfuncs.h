@@ -1,0 +1,51 @@
+// Text, path, number and mean helpers of the program. Texts are 8-bit; white
+// space is blank, tab, newline, carriage return, vertical tab and form feed.
+// Numbers are read and written with "." whatever the locale.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The path up to and including its last "\" or "/"; empty when it has none.
+std::string FilePathOf(std::string_view path);
+
+// Words of text separated by any of the delimiter characters or a newline;
+// runs of delimiters count as one, empty words are never produced. At most
+// maxWords words are returned (the rest are dropped).
+std::vector<std::string> SplitText(std::string_view text, std::string_view delimiters,
+                                   size_t maxWords = 80);
+
+// Puts folder in front of a relative file name: one of two or more
+// characters that starts with neither "\", "/" nor "." and has no ":" as
+// its second character. Other names stay as they are.
+void PrefixPath(std::string& fileName, std::string_view folder);
+
+// Mean of the values strictly above floor; throws ENoValues("No values")
+// when there is none.
+float MeanAbove(std::span<const float> values, float floor);
+// The same for whole numbers; throws ENoValues("no values").
+double MeanAboveInt(std::span<const int32_t> values, int32_t floor);
+// Largest of -999 and the values.
+float MaxOfFloats(std::span<const float> values);
+
+// Cuts the text after its last character that is not white space.
+std::string StripTrailingBlanks(std::string_view text);
+// Removes every white-space character.
+std::string RemoveBlanks(std::string_view text);
+// Removes leading and trailing white space.
+std::string TrimText(std::string_view text);
+
+// Text to number. Leading and trailing blanks are allowed; anything else
+// that is not a number throws EConvertError
+// ("'x' is not a valid floating point value", "'x' is not a valid integer value").
+double StrToFloat(std::string_view text);
+int32_t StrToInt(std::string_view text);
+
+// Fixed format with at most `precision` significant digits and `digits`
+// decimals, always `digits` decimals shown, "." as separator; a value with
+// more than `precision` digits before the point is written in exponent form
+// ("1.235E+0004"). Halves are rounded away from zero.
+std::string FloatToStrFixed(double value, int precision, int digits);

@@ -1,0 +1,23 @@
+#include "BriskoMain.h"
+
+#include <QApplication>
+#include <exception>
+#include <memory>
+
+#include "Dialogs.h"
+#include "MainBrisko.h"
+
+int BriskoMain(Dialogs& dialogs, const QString& appDir) {
+  std::unique_ptr<TForm1> form;
+  try {
+    form = std::make_unique<TForm1>(&dialogs, nullptr, appDir);
+  } catch (const std::exception& e) {
+    dialogs.ShowMessage(nullptr, QString::fromLatin1(e.what()));
+    return 1;
+  } catch (...) {
+    dialogs.ShowMessage(nullptr, QString());
+    return 1;
+  }
+  form->show();
+  return QApplication::exec();
+}

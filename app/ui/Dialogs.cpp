@@ -1,0 +1,27 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+bool QtDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+QString QtDialogs::ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
+                                  const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString QtDialogs::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
+                                  const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+int QtDialogs::Execute(QDialog& dialog) { return dialog.exec(); }

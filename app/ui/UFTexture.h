@@ -1,0 +1,65 @@
+// The texture dialog: the soil texture triangle as a picture; a click in it
+// shows the sand, clay and silt contents, the texture group and the class.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <memory>
+
+#include "core/Texttri.h"
+
+class Dialogs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class TForm2 : public QDialog {
+  Q_OBJECT
+public:
+  static constexpr int ImageWidth = 577;
+  static constexpr int ImageHeight = 525;
+  static constexpr int HintMs = 2000;  // how long the hint stays in front
+
+  // dialogs shows the errors of a click (QtDialogs when null; not owned).
+  explicit TForm2(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm2() override;
+
+  QLabel* Image1 = nullptr;        // the picture; clicks are classified
+  QCheckBox* CheckBox1 = nullptr;  // "Display detailed texture classes"
+  QLineEdit* EditSand = nullptr;   // read-only results
+  QLineEdit* EditClay = nullptr;
+  QLineEdit* EditSilt = nullptr;
+  QLineEdit* EditGroup = nullptr;  // texture group 1..5
+  QLineEdit* EditClass = nullptr;  // class name
+  QPushButton* ButtonOK = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+  QLabel* LabelHint = nullptr;     // "Click anywhere in triangle to define your texture"
+  QTimer* Timer1 = nullptr;        // hides the hint
+
+  // A click at pos (pixels of the picture).
+  void Image1Click(const QPoint& pos);
+  void CheckBox1Click();
+  void FormActivate();
+  void Timer1Timer();
+
+  const TextTri& Triangle() const { return *Tri_; }
+  // The picture as last handed to Image1.
+  const QImage& Picture() const { return Picture_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  // A fresh, empty picture to draw on (nothing of the previous one is kept).
+  QImage NewCanvas() const;
+  void SetPicture(const QImage& picture);
+
+  Dialogs* Dialogs_ = nullptr;
+  std::unique_ptr<Dialogs> OwnDialogs_;
+  std::unique_ptr<TextTri> Tri_;
+  QImage Picture_;
+};

@@ -1,0 +1,128 @@
+// The engine's column-file reader.
+#include "datin00.h"
+
+#include <cmath>
+#include <limits>
+
+#include "flib/IOlib/colfiles.h"
+#include "flib/IOlib/units.h"
+#include "flib/fixtext.h"
+#include "flib/interp.h"
+#include "flib/numread.h"
+#include "flib/text.h"
+
+namespace dravlin {
+
+namespace {
+
+constexpr std::size_t kLineLen = 256;  // lines are taken as 256 characters
+constexpr std::string_view kHeaderSeps{" \0\t,", 4};
+
+std::string name_of(std::string_view s) { return std::string(flib::trim_blanks(s)); }
+
+}  // namespace
+
+void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std::span<float> vec,
+             std::string& errmsg) {
+  if (nbeg < n0) {
+    errmsg = "xDATINO0: nbeg < n0!";
+    return;
+  }
+  // Positions n0 .. n0 + size - 1 exist; nothing is written beyond them.
+  const int64_t last = static_cast<int64_t>(n0) + static_cast<int64_t>(vec.size()) - 1;
+  if (nend > last) {
+    errmsg = "xDATIN00: nend beyond the end of the vector!";
+    return;
+  }
+
+  std::string parts[2];
+  flib::SPLITDLM(spec, ';', parts, kLineLen);
+  const std::string file = name_of(parts[0]);
+  if (!flib::file_exists(file)) {
+    errmsg = "xDATIN00: File  " + file + "  does not exist!";
+    return;
+  }
+
+  float fac = 1.0f, add = 0.0f;
+  std::string cname;
+  bool isname = false;
+  int32_t icol = 1;
+  const bool spec_ok = flib::COLSPEC(parts[1], fac, add, cname, isname, icol);
+  const std::string colpart = name_of(parts[1]);
+  if (!isname && icol < 1) {
+    errmsg = "xDATIN00: " + colpart + ": \"\\\" or \"#\" must be followed by column NUMBER!";
+    return;
+  }
+  if (!spec_ok) {
+    errmsg = "xDATIN00: Cannot read column reference  " + colpart + "  for  " + file;
+    return;
+  }
+
+  if (flib::GETUNIT() < 0) {
+    errmsg = "xDATIN00: No free unit to open  " + file;
+    return;
+  }
+  flib::Unit unit = flib::Unit::open_read(file);
+  if (!unit) {
+    errmsg = "xDATIN00: Cannot open  " + file;
+    return;
+  }
+  const int32_t ncom = flib::SKIPCOM(unit.number(), "!");
+  if (ncom < 0) {
+    errmsg = "xDATIN00: File  " + file + "  holds no data!";
+    return;
+  }
+  int64_t lineno = ncom;  // physical number of the last line read
+
+  std::string_view line;
+  if (isname) {
+    // Header: the first line (then no data line), or the last comment line
+    // without its comment mark.
+    if (ncom > 0) unit.backspace(1);
+    if (!unit.read_line(line)) {
+      errmsg = "xDATIN00: File  " + file + "  holds no data!";
+      return;
+    }
+    if (ncom == 0) ++lineno;
+    line = line.substr(0, kLineLen);
+    if (ncom > 0) line.remove_prefix(line.empty() ? 0 : 1);
+    icol = flib::WORDNUM(line, cname, kHeaderSeps);
+    if (icol < 1) {
+      errmsg = "xDATIN00: Column with name  " + name_of(cname) + "  not found in  " + file;
+      return;
+    }
+  }
+
+  const int64_t want = static_cast<int64_t>(nend) - nbeg + 1;
+  float* out = vec.data() + (nbeg - n0);
+  int64_t n = 0;
+  while (n < want && unit.read_line(line)) {
+    ++lineno;
+    line = line.substr(0, kLineLen);
+    if (line.empty() || line[0] == '!') continue;
+    if (flib::is_white(line[0]) && flib::is_blank(line)) continue;
+    flib::ListReader reader(line);
+    float v = std::numeric_limits<float>::quiet_NaN();  // stays NaN for an empty item
+    if (reader.skip(static_cast<std::size_t>(icol - 1)) != flib::NumStatus::ok ||
+        reader.read(v) != flib::NumStatus::ok || std::isnan(v)) {
+      errmsg = "xDATIN00: No number in column " + std::to_string(icol) + " of line " +
+               std::to_string(lineno) + " in  " + file;
+      return;
+    }
+    // The gap mark is tested on the value as it stands in the file.
+    if (v > kMissing) {
+      if (fac != 1.0f) v = fac * v;
+      if (add != 0.0f) v = v + add;
+    }
+    out[n++] = v;
+  }
+  unit.close();
+
+  if (n < want) {
+    errmsg = "xDATIN00: Not enough data in  " + file;
+    return;
+  }
+  if (flib::VECINTP(n0, nbeg, nend, kMissing, vec) != 0) errmsg = "xDATIN00: Error in vecintp!";
+}
+
+}  // namespace dravlin

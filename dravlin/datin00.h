@@ -1,0 +1,26 @@
+// The engine's column-file reader: one column of a meteorological data file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dravlin {
+
+// Values at or below this mark a gap in a data file.
+inline constexpr float kMissing = -999.0f;
+
+// Reads one column of the data file named by spec ("file;column", column
+// reference 'fac*col+add' with "#N" column N, "\N" column N+1, or a header
+// name; blank = column 1) into vec(nbeg..nend), vec holding the positions
+// n0, n0+1, ... . The k-th data line fills position nbeg+k-1; lines after
+// nend are not read. A raw value at or below -999 is a gap, filled by
+// interpolation; other values become value*fac + add. On failure errmsg gets
+// an "xDATIN00: ..." message (it is not touched on success) and vec is left
+// as it was, except after "Not enough data" or an unreadable value (the
+// values read until then stand).
+void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std::span<float> vec,
+             std::string& errmsg);
+
+}  // namespace dravlin

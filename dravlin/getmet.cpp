@@ -1,0 +1,174 @@
+// Meteorological data of a run.
+#include "getmet.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "datin00.h"
+#include "flib/fixtext.h"
+#include "flib/text.h"
+#include "pickcli.h"
+#include "solar.h"
+#include "todaily.h"
+
+namespace dravlin {
+
+namespace {
+
+constexpr float kDefaultWetDays = 13.0f;  // wet days a month without a grid cell
+constexpr std::size_t kGridNameMax = 128;  // the grid file name the lookup takes
+
+// The sunshine unit flags ("/h" hours, "/E" radiation) stand where the
+// program puts them: directly before the ";" of the column, or at the very
+// end. Each one found there is replaced by one blank, as often as they
+// repeat (a project may carry the flag that the program adds once more); a
+// flag elsewhere (a folder "/home/...") is part of the name.
+void take_flags(std::string& spec, bool& hours, bool& energy) {
+  for (bool found = true; found;) {
+    found = false;
+    std::string parts[2];
+    flib::SPLITDLM(spec, ';', parts, spec.size());
+    const std::size_t ends[2] = {flib::trim_blanks(parts[0]).size(),
+                                 flib::trim_blanks(spec).size()};
+    for (std::size_t end : ends) {
+      if (end < 2) continue;
+      const std::string_view tail = std::string_view(spec).substr(end - 2, 2);
+      if (tail == "/h" || tail == "/E") {
+        (tail == "/h" ? hours : energy) = true;
+        spec.replace(end - 2, 2, " ");
+        found = true;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
+                   std::string_view precfile, std::string_view sunfile, float longitude,
+                   float latitude, int32_t ny, std::span<const int32_t, 3> iresv,
+                   std::span<float> tempd, std::span<float> precd, std::span<float> psund,
+                   std::span<float> ened) {
+  if (ny < 1 || ny > kMaxYears)
+    return "xGetMet: Number of years must be between 1 and " + std::to_string(kMaxYears) + "!";
+  const std::size_t ndays = 365 * static_cast<std::size_t>(ny);
+  const std::size_t nmon = 12 * static_cast<std::size_t>(ny);
+  std::array<int32_t, 3> jres = {iresv[0], iresv[1], iresv[2]};
+
+  const std::string_view specs[3] = {tempfile, precfile, sunfile};
+  bool given[3];
+  for (int k = 0; k < 3; ++k) given[k] = !flib::trim_blanks(specs[k]).empty();
+  const std::size_t sun_len = flib::trim_blanks(sunfile).size();
+
+  // Work series of the call (monthly input uses the first 12*ny values).
+  std::vector<float> temp(ndays), prec(ndays), psun(ndays);
+  std::vector<float> wetdm(nmon, kDefaultWetDays);
+
+  // Normals of the site's cell: groups temperature, precipitation, auxiliary,
+  // wet days, sunshine. The wet days serve monthly precipitation data too.
+  std::array<std::array<float, 12>, 5> cell{};
+  int32_t istat = PICKCLI_NO_CELL;
+  const bool grid_named = !flib::is_blank(defmetfile);
+  if (grid_named) {
+    const std::string_view grid = flib::trim(defmetfile);
+    if (flib::trim_blanks(defmetfile).size() > kGridNameMax)
+      return "xGetMet: DefMetFile name longer than " + std::to_string(kGridNameMax) +
+             " characters!";
+    PICKCLI(grid, longitude, latitude, cell[0], cell[1], cell[2], cell[3], cell[4], istat);
+    if (istat == PICKCLI_FOUND)
+      for (std::size_t i = 0; i < nmon; ++i) wetdm[i] = cell[3][i % 12];
+  }
+  if (!given[0] || !given[1] || !given[2]) {
+    if (!grid_named) return "xGetMet: DefMetFile not specified!";
+    if (istat < 0) return "xGetMet: Error in DefMetFile!";
+    if (istat != PICKCLI_FOUND) return "xGetMet: No data in DefMetFile for this location!";
+  }
+
+  // The cell's group for every year, as a monthly series.
+  auto from_normals = [&](std::vector<float>& work, const std::array<float, 12>& group) {
+    for (std::size_t i = 0; i < nmon; ++i) work[i] = group[i % 12];
+  };
+  std::string msg;
+  auto read_file = [&](std::string_view spec, int32_t res, std::vector<float>& work) {
+    const std::size_t n = res == 1 ? nmon : ndays;
+    DATIN00(spec, 1, 1, static_cast<int32_t>(n), std::span<float>(work.data(), n), msg);
+    return msg.empty();
+  };
+
+  // Temperature and precipitation.
+  std::vector<float>* work[2] = {&temp, &prec};
+  for (int k = 0; k < 2; ++k) {
+    if (!given[k]) {
+      from_normals(*work[k], cell[k]);
+      jres[k] = 1;
+    } else if (!read_file(specs[k], jres[k], *work[k])) {
+      return msg;
+    }
+  }
+
+  // Sunshine: percent, hours ("/h") or global radiation ("/E").
+  bool radiation = false;
+  if (!given[2]) {
+    from_normals(psun, cell[4]);
+    jres[2] = 1;
+  } else {
+    std::string spec(sunfile);
+    bool hours = false;
+    if (sun_len >= 3) take_flags(spec, hours, radiation);
+    if (hours) radiation = false;  // hours win when both are given
+    if (!read_file(spec, jres[2], psun)) return msg;
+
+    if (hours) {
+      // Day length in hours, or its monthly sums for monthly data.
+      std::array<float, 365> shinev{};
+      for (int d = 1; d <= 365; ++d) shinev[d - 1] = 2.0f * SUNDOWN(latitude, d);
+      std::size_t steps = 365;
+      if (jres[2] == 1) {
+        std::array<float, 12> sums{};
+        for (int m = 0; m < 12; ++m)
+          for (int d = JCUM[m]; d < JCUM[m + 1]; ++d) sums[m] += shinev[d];
+        std::copy(sums.begin(), sums.end(), shinev.begin());
+        steps = 12;
+      }
+      for (std::size_t y = 0; y < static_cast<std::size_t>(ny); ++y)
+        for (std::size_t k = 0; k < steps; ++k) {
+          float& v = psun[y * steps + k];
+          v = shinev[k] <= 0.0f ? 0.0f : std::min(100.0f, 100.0f * v / shinev[k]);
+        }
+    } else if (radiation) {
+      if (jres[2] == 1) {
+        // Monthly means spread over the days in the shape of the
+        // extraterrestrial radiation; a month without daylight takes the
+        // monthly value on each day.
+        std::array<float, 365> etopd{};
+        TOPENE(latitude, etopd);
+        std::array<float, 12> factor{};
+        std::array<bool, 12> dark{};
+        for (int m = 0; m < 12; ++m) {
+          float total = 0.0f;
+          for (int d = JCUM[m]; d < JCUM[m + 1]; ++d) total += etopd[d];
+          dark[m] = !(total > 0.0f);
+          factor[m] = dark[m] ? 1.0f : static_cast<float>(JCUM[m + 1] - JCUM[m]) / total;
+        }
+        for (std::size_t y = 0; y < static_cast<std::size_t>(ny); ++y)
+          for (int m = 0; m < 12; ++m) {
+            const float v = psun[12 * y + m];
+            for (int d = JCUM[m]; d < JCUM[m + 1]; ++d)
+              ened[365 * y + d] = dark[m] ? v : v * factor[m] * etopd[d];
+          }
+      } else {
+        std::copy(psun.begin(), psun.begin() + ndays, ened.begin());
+      }
+      GRNDSUN(latitude, ny, ened, psun);
+      jres[2] = 0;
+    }
+  }
+
+  MAKDAILY(ny, jres, temp, prec, wetdm, psun, tempd, precd, psund);
+  if (!radiation) GRNDENE(latitude, ny, psund, ened);
+  return {};
+}
+
+}  // namespace dravlin

@@ -1,0 +1,175 @@
+// The engine's project file.
+#include "readmet.h"
+
+#include <span>
+
+#include "flib/filenames.h"
+#include "flib/fillist.h"
+#include "flib/fixtext.h"
+#include "flib/numread.h"
+#include "flib/text.h"
+#include "gorvunex.h"
+
+namespace dravlin {
+
+namespace {
+
+constexpr std::size_t kText = 128;  // the engine's working texts
+
+// The keywords of a project file.
+constexpr std::string_view kKnownKeys[] = {
+    "SiteInfo", "Longitude", "Latitude", "MetYears", "DefMetFile", "TimeResolution",
+    "TempFile", "PrecFile",  "SunFile",  "Albedo",   "ThetaSat",   "ThetaFC",
+    "ThetaWP",  "Theta1bar", "Clay_ct",  "Sand_ct",  "OrgC_ct",    "bulkdens",
+    "modbulk",  "GDDlim",    "BegYear",  "outfile",  "SunshineUnits"};
+
+bool known_key(std::string_view key) {
+  for (std::string_view k : kKnownKeys)
+    if (flib::same_text(key, k)) return true;
+  return false;
+}
+
+std::string cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
+
+// Value text of entry idx.
+std::string_view value_of(const FILLIST& par, int32_t idx) { return flib::fil_line(par, idx); }
+
+// A file name joined to the project file's folder; empty optional and a
+// message when it does not fit the engine's text buffers.
+std::optional<std::string> project_path(const FILLIST& par, std::string_view name,
+                                        std::string_view key, std::string& msg) {
+  std::string full(flib::trim_blanks(flib::FULLPATH(flib::field_text(par.DIR, 256), name)));
+  if (full.size() > kMaxFileName) {
+    msg = "xReadMet:  File name of " + std::string(key) + " longer than " +
+          std::to_string(kMaxFileName) + " characters:  " + full;
+    return std::nullopt;
+  }
+  return full;
+}
+
+}  // namespace
+
+std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
+  std::string msg;
+
+  FIL2LIST(&par);
+  if (par.N == -1) {
+    return "xFil2List: File  " +
+           std::string(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256)))) +
+           "  does not exist!";
+  }
+  const int32_t n = flib::fil_count(par);
+
+  // Every key must belong to the schema; the first stranger is named.
+  for (int32_t i = 1; i <= n; ++i) {
+    if (!known_key(flib::fil_key(par, i)))
+      return "xReadMet:  Unknown input parameter:  " +
+             std::string(flib::trim_blanks(flib::fil_key(par, i)));
+  }
+
+  int32_t idx = 0;
+  if (flib::KEYINDEX(par, "SunshineUnits", idx)) {
+    if (flib::is_blank(value_of(par, idx))) return "xReadMet:  \"SunshineUnits\"  not specified!";
+    par.GOT[idx - 1] = -1;
+  }
+
+  if (flib::KEYINDEX(par, "SiteInfo", idx)) {
+    p.siteinfo = cut(flib::trim_blanks(value_of(par, idx)), kText);
+    par.GOT[idx - 1] = -1;
+  } else {
+    p.siteinfo = std::string();
+  }
+
+  if (msg = flib::PARGETR(par, "Latitude", p.latitude); !msg.empty()) return msg;
+  if (flib::PARGOT("Latitude", par) == 0)
+    return "xReadMet: Latitude of location [degrees] missing!";
+  if (msg = flib::PARGETR(par, "Longitude", p.longitude); !msg.empty()) return msg;
+  if (flib::PARGOT("Longitude", par) == 0)
+    return "xReadMet: Longitude of location [degrees] missing!";
+
+  if (msg = flib::PARGETI(par, "BegYear", p.begyear, 1); !msg.empty()) return msg;
+  if (msg = flib::PARGETI(par, "MetYears", p.metyears, 1); !msg.empty()) return msg;
+  if (flib::PARDEF("MetYears", par) == 1) flib::put_field(par.LINE[par.N - 1], "1");
+
+  // Resolutions of temperature, precipitation, sunshine: up to three whole
+  // numbers; missing ones repeat the last one given.
+  std::array<int32_t, 3> res = {1, 1, 1};
+  if (flib::KEYINDEX(par, "TimeResolution", idx)) {
+    const std::string_view value = value_of(par, idx);
+    const int32_t items = std::min(flib::NITEMS(value), 3);
+    if (items > 0) {
+      if (!flib::read_numbers(value, std::span<int32_t>(res.data(), items)))
+        return "xReadMet:  TimeResolution must hold whole numbers:  " +
+               std::string(flib::trim_blanks(value));
+      for (int32_t k = items; k < 3; ++k) res[k] = res[items - 1];
+    }
+    par.GOT[idx - 1] = -1;
+  }
+  p.iresv = res;
+
+  if (flib::KEYINDEX(par, "DefMetFile", idx)) {
+    auto name = project_path(par, value_of(par, idx), "DefMetFile", msg);
+    if (!name) return msg;
+    p.defmetfile = flib::TIDY(*name);
+    par.GOT[idx - 1] = -1;
+  } else {
+    p.defmetfile = std::string();
+  }
+
+  std::optional<std::string>* datafiles[3] = {&p.tempfile, &p.precfile, &p.sunfile};
+  constexpr std::string_view kDataKeys[3] = {"TempFile", "PrecFile", "SunFile"};
+  for (int k = 0; k < 3; ++k) {
+    if (flib::KEYINDEX(par, kDataKeys[k], idx)) {
+      auto name = project_path(par, value_of(par, idx), kDataKeys[k], msg);
+      if (!name) return msg;
+      *datafiles[k] = std::move(*name);
+      par.GOT[idx - 1] = -1;
+    } else {
+      *datafiles[k] = std::string();
+    }
+  }
+
+  // Output name: the caller's, else the outfile keyword; a trailing "/x"
+  // gives the flag x.
+  std::string out = flib::TIDY(cut(outfile_in, kText));
+  if (flib::is_blank(out)) {
+    if (!flib::KEYINDEX(par, "outfile", idx)) return "xReadMet: \"outfile\" missing!";
+    out = flib::TIDY(cut(value_of(par, idx), kText));
+  }
+  std::string flag = " ";
+  const std::size_t len = flib::trim_blanks(out).size();
+  if (len >= 3 && out[len - 2] == '/') {
+    flag = out.substr(len - 1, 1);
+    out.resize(len - 2);
+  }
+  if (!flib::is_blank(out)) {
+    auto name = project_path(par, out, "outfile", msg);
+    if (!name) return msg;
+    out = std::move(*name);
+  } else {
+    out.clear();
+  }
+  p.outfile = out;
+  p.outflag = flag;
+
+  // Soil and surface values: kept as the caller gave them when absent.
+  struct RealKey {
+    std::string_view key;
+    float* value;
+  };
+  const RealKey soil[] = {{"Albedo", &p.albedo},   {"ThetaSat", &p.thetasat},
+                          {"ThetaFC", &p.thetafc}, {"ThetaWP", &p.thetawp},
+                          {"Theta1bar", &p.theta1bar}, {"Clay_ct", &p.clay},
+                          {"Sand_ct", &p.sand}};
+  for (const RealKey& r : soil)
+    if (msg = flib::PARGETR(par, r.key, *r.value); !msg.empty()) return msg;
+  p.silt = (100.0f - p.clay) - p.sand;
+
+  if (msg = flib::PARGETR(par, "OrgC_ct", p.orgc); !msg.empty()) return msg;
+  if (msg = flib::PARGETR(par, "bulkdens", p.bulkdens); !msg.empty()) return msg;
+  if (msg = flib::PARGETI(par, "modbulk", p.modbulk); !msg.empty()) return msg;
+  if (msg = flib::PARGETR(par, "GDDlim", p.gddlim, 5.0f); !msg.empty()) return msg;
+  return {};
+}
+
+}  // namespace dravlin

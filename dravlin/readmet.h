@@ -1,0 +1,48 @@
+// The engine's project file: site, meteorological data files, soil values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+namespace dravlin {
+
+// What READMET hands back. The numbers are in/out: they come in with the
+// caller's values and keep them when their keyword is absent (or when an
+// error ends the call before their step). The texts are set only by the step
+// that hands them out, so an unset text means: leave the caller's buffer.
+struct MetProject {
+  std::optional<std::string> defmetfile;  // climate-normals grid file
+  std::optional<std::string> outfile;     // output file, resolved
+  std::optional<std::string> outflag;     // its flag character (or blank)
+  std::optional<std::string> siteinfo;    // site description
+  std::optional<std::string> tempfile;    // data specifications "file;column"
+  std::optional<std::string> precfile;
+  std::optional<std::string> sunfile;
+  float longitude = 0, latitude = 0;      // degrees
+  int32_t begyear = 0, metyears = 0;      // first year, number of years
+  std::array<int32_t, 3> iresv{};         // 1 monthly, other daily
+  float albedo = 0;
+  float thetasat = 0, thetafc = 0, thetawp = 0, theta1bar = 0;  // m3/m3
+  float clay = 0, silt = 0, sand = 0, orgc = 0;                 // %
+  int32_t modbulk = 0;
+  float bulkdens = 0;
+  float gddlim = 0;                       // growing-season temperature limit
+};
+
+// Longest file name the engine's 128-byte text buffers can hand out.
+inline constexpr std::size_t kMaxFileName = 127;
+
+// Reads the project file named in par.FILE into par (through the FIL2LIST
+// of gorvunex), checks every keyword against the engine's schema and fills
+// p. outfile_in is the caller's output file name (blank: take the outfile
+// keyword). Marks the entries it consumes with GOT = -1; the typed readers
+// set GOT = 1 and append BegYear, MetYears (value text "1") and GDDlim when
+// they are absent. Returns an empty text on success, else the "x" message.
+std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p);
+
+}  // namespace dravlin

@@ -1,0 +1,164 @@
+// Water contents from the soil-class table: each row of the table file holds
+// a two-character class code and four available-water values (for class
+// numbers 1, 2-3, 4 and more, and a fallback); wilting point and the
+// saturation bound come from regressions on clay, silt and organic carbon.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "flib/IOlib/units.h"
+#include "flib/fixtext.h"
+#include "flib/numread.h"
+#include "flib/vectors.h"
+#include "soil.h"
+
+namespace dravlin {
+
+namespace {
+
+constexpr int kCodeLength = 2;
+constexpr int kValueColumns = 4;
+constexpr int kFallbackColumn = 4;
+
+// The table kept between calls.
+struct SoilClassTable {
+  char code[kMaxSoilClasses][kCodeLength];
+  float awc[kMaxSoilClasses][kValueColumns];
+  int rows = 0;
+};
+
+SoilClassTable& table() {
+  static SoilClassTable t{};
+  return t;
+}
+
+// Lines for the numbers of a record: the rest of the line that held the
+// class code, then the following lines of the file.
+class RecordLines final : public flib::LineSource {
+ public:
+  RecordLines(std::string_view rest, flib::Unit& unit) : rest_(rest), unit_(unit) {}
+  bool next_line(std::string_view& line) override {
+    if (!rest_given_) {
+      rest_given_ = true;
+      line = rest_;
+      return true;
+    }
+    return unit_.read_line(line);
+  }
+
+ private:
+  std::string_view rest_;
+  bool rest_given_ = false;
+  flib::Unit& unit_;
+};
+
+enum class Record { ok, end, bad };
+
+bool is_blank_char(char c) { return flib::is_white(c); }
+
+// One record in free format: the class code (first item, quoted or not, cut
+// to two characters) and four numbers, going on over lines as needed. Blank
+// lines before a record are passed over; the end of the file before the
+// first item is the end of the table, anywhere else the record is bad, and
+// so is a record with a missing (null) item.
+Record read_record(flib::Unit& unit, char (&code)[kCodeLength], float (&values)[kValueColumns]) {
+  std::string_view line;
+  std::size_t pos = 0;
+  for (;;) {
+    if (!unit.read_line(line)) return Record::end;
+    pos = 0;
+    while (pos < line.size() && is_blank_char(line[pos])) ++pos;
+    if (pos < line.size()) break;
+  }
+  std::string_view item;
+  const char first = line[pos];
+  if (first == '\'' || first == '"') {
+    const std::size_t close = line.find(first, pos + 1);
+    if (close == std::string_view::npos) return Record::bad;
+    item = line.substr(pos + 1, close - pos - 1);
+    pos = close + 1;
+  } else {
+    const std::size_t start = pos;
+    while (pos < line.size() && !is_blank_char(line[pos]) && line[pos] != ',' && line[pos] != '/') ++pos;
+    item = line.substr(start, pos - start);
+    if (item.empty()) return Record::bad;  // null item or slash instead of a code
+  }
+  while (pos < line.size() && is_blank_char(line[pos])) ++pos;
+  if (pos < line.size() && line[pos] == ',') ++pos;
+
+  float v[kValueColumns];
+  std::fill(std::begin(v), std::end(v), std::numeric_limits<float>::quiet_NaN());
+  RecordLines lines(line.substr(pos), unit);
+  flib::ListReader reader(lines);
+  const flib::NumResult r = reader.read(std::span<float>(v));
+  if (!r.ok()) return Record::bad;
+  for (const float x : v)
+    if (std::isnan(x)) return Record::bad;  // a null item or an early slash
+
+  flib::put_field(code, item);
+  std::copy(std::begin(v), std::end(v), values);
+  return Record::ok;
+}
+
+// Reads the whole table file into the kept table; SWHCAP_OK after the end of
+// the file, else the error code (the kept table is then empty).
+std::int32_t read_table(std::string_view file) {
+  SoilClassTable& t = table();
+  t.rows = 0;
+  flib::Unit unit = flib::Unit::open_read(file);
+  if (!unit) return SWHCAP_NO_TABLE;
+  unit.rewind();
+  if (flib::SKIPCOM(unit.number(), "!") < 0) return SWHCAP_NO_TABLE;
+  int rows = 0;
+  for (;;) {
+    char code[kCodeLength];
+    float values[kValueColumns];
+    const Record r = read_record(unit, code, values);
+    if (r == Record::end) break;
+    if (r == Record::bad) return SWHCAP_NO_TABLE;
+    if (++rows > kMaxSoilClasses) return SWHCAP_TOO_MANY_ROWS;
+    std::copy(std::begin(code), std::end(code), t.code[rows - 1]);
+    std::copy(std::begin(values), std::end(values), t.awc[rows - 1]);
+  }
+  unit.close();
+  t.rows = rows;
+  return SWHCAP_OK;
+}
+
+// Column of the table for a class number (1-based): 1 -> 1, 2..3 -> 2,
+// 4 and more -> 3.
+int column_of(int class_number) {
+  if (class_number <= 1) return 1;
+  if (class_number <= 3) return 2;
+  return 3;
+}
+
+}  // namespace
+
+void reset_soil_class_table() noexcept { table().rows = 0; }
+
+std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_view code,
+                    int class_number, float clay, float silt, float oc, SoilClassWater& out) {
+  if (read_flag & 1) {
+    const std::int32_t status = read_table(file);
+    if (status != SWHCAP_OK) return status;
+    read_flag = 0;
+  }
+  const SoilClassTable& t = table();
+  std::int32_t row = 0;
+  if (!flib::CVECFIND(t.rows, flib::CharVec(t.code), flib::padded(code, kCodeLength), row)) return SWHCAP_NO_CODE;
+  if (class_number < 1) return SWHCAP_BAD_CLASS;
+
+  float v = t.awc[row - 1][column_of(class_number) - 1];
+  if (v < 0.0f) v = t.awc[row - 1][kFallbackColumn - 1];
+
+  const float wp = 3.624f * clay + 1.17f * silt + 16.054f * oc;
+  const float fc = wp + v;
+  const float sat_regression = 6.903f * clay + 5.482f * silt + 42.844f * oc;
+  out.wp = wp;
+  out.fc = fc;
+  out.sat = fc > sat_regression ? fc : sat_regression;
+  return SWHCAP_OK;
+}
+
+}  // namespace dravlin

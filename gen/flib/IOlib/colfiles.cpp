@@ -1,0 +1,262 @@
+#include "flib/IOlib/colfiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "flib/IOlib/units.h"
+#include "flib/editfmt.h"
+#include "flib/fixtext.h"
+#include "flib/interp.h"
+#include "flib/numread.h"
+#include "flib/text.h"
+
+FLIB_NS_BEGIN
+
+namespace {
+
+// Only the first 256 characters of a data line count.
+constexpr std::size_t kLineLen = 256;
+// Separators of header words: blank, NUL, TAB and comma.
+constexpr std::string_view kHeaderSeps{" \0\t,", 4};
+
+std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
+
+// s[from, to) with an empty result for an empty or reversed range.
+std::string_view slice(std::string_view s, std::size_t from, std::size_t to) noexcept {
+  to = std::min(to, s.size());
+  return from < to ? s.substr(from, to - from) : std::string_view{};
+}
+
+// Column number after the mark. Earlier convention: the number as written.
+// Later convention: digits and blanks only, "\" counting the first item.
+bool column_number(std::string_view rest, char mark, int32_t& icol) {
+  icol = 0;
+  if constexpr (FLIB_LATE) {
+    const bool digits_only = std::all_of(rest.begin(), rest.end(), [](char c) {
+      return is_white(c) || (c >= '0' && c <= '9');
+    });
+    if (!digits_only) return false;
+  }
+  int32_t n = 0;
+  if (!read_number(rest, n)) return false;
+  if constexpr (FLIB_LATE) {
+    if (mark == '\\') {
+      if (n == std::numeric_limits<int32_t>::max()) return false;
+      ++n;
+    }
+  } else {
+    (void)mark;
+  }
+  icol = n;
+  return true;
+}
+
+}  // namespace
+
+bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
+             int32_t& icol) {
+  fac = 1.0f;
+  add = 0.0f;
+  icol = 1;
+  cname.clear();
+  isname = false;
+  int32_t f = 0, l = 0;
+  STRLIMS(spec, f, l);
+  if (f == 0) return true;
+
+  bool ok = true;
+  // Factor before the first "*", offset after the first "+", column between.
+  std::size_t from = static_cast<std::size_t>(f - 1);
+  std::size_t to = static_cast<std::size_t>(l);
+  if (const std::size_t p = spec.find('*'); p != std::string_view::npos) {
+    float x = fac;
+    if (read_number(spec.substr(0, p), x)) fac = x;
+    else ok = false;
+    from = p + 1;
+  }
+  if (const std::size_t q = spec.find('+'); q != std::string_view::npos) {
+    float x = add;
+    if (read_number(spec.substr(q + 1), x)) add = x;
+    else ok = false;
+    to = q;
+  }
+  const std::string_view col = slice(spec, from, to);
+
+  const bool marked = !col.empty() && (col[0] == '\\' || (FLIB_LATE && col[0] == '#'));
+  if (marked) {
+    if (!column_number(col.substr(1), col[0], icol)) ok = false;
+  } else {
+    cname.assign(head(col, COLSPEC_NAMELEN));
+    icol = 0;
+    isname = true;
+  }
+  return ok;
+}
+
+bool is_constant_spec(std::string_view spec) noexcept {
+  return std::all_of(spec.begin(), spec.end(), [](char c) {
+    return is_white(c) || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+  });
+}
+
+#if !FLIB_LATE
+
+void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, float xmiss,
+             std::span<float> vec, std::string& errmsg) {
+  if (nbeg < n0) {
+    errmsg = "xVARINO0: nbeg < n0!";
+    return;
+  }
+  // The vector holds positions n0 .. n0 + size - 1: nothing is written past
+  // its end, and a period reaching beyond it is reported after the rest.
+  const int64_t room_end = int64_t{n0} + static_cast<int64_t>(vec.size()) - 1;
+  const int32_t last = static_cast<int32_t>(std::min<int64_t>(nend, room_end));
+  const bool cut = nend > room_end && nend >= nbeg;
+  auto at = [&](int32_t pos) -> float& { return vec[static_cast<std::size_t>(pos - n0)]; };
+  auto finish = [&] {
+    if (cut) errmsg = "xVARIN00: nend beyond the end of the vector!";
+  };
+  if (cut && nbeg > room_end) {
+    finish();
+    return;
+  }
+
+  if (is_constant_spec(spec)) {
+    float x = 0.0f;
+    if (!read_number(spec, x)) {
+      errmsg = "xVARIN00: Cannot read a number from  ";
+      errmsg += trim(spec);
+      errmsg += "  !";
+      return;
+    }
+    for (int32_t i = nbeg; i <= last; ++i) at(i) = x;
+    finish();
+    return;
+  }
+
+  std::array<std::string, 2> parts;
+  SPLITDLM(spec, ';', parts, 256);
+  const std::string_view file = trim_blanks(parts[0]);
+  if (!file_exists(file)) {
+    errmsg = "xVARIN00: File  ";
+    errmsg += file;
+    errmsg += "  does not exist!";
+    return;
+  }
+  float fac = 1.0f, add = 0.0f;
+  std::string cname;
+  bool isname = false;
+  int32_t icol = 1;
+  if (!COLSPEC(parts[1], fac, add, cname, isname, icol)) {
+    errmsg = "xVARIN00: Column reference  ";
+    errmsg += trim(parts[1]);
+    errmsg += "  for  ";
+    errmsg += file;
+    errmsg += "  cannot be read!";
+    return;
+  }
+  Unit u = Unit::open_read(file);
+  if (!u) {
+    const bool no_unit = GETUNIT() < 0;
+    errmsg = no_unit ? "xVARIN00: No free unit to open  " : "xVARIN00: File  ";
+    errmsg += file;
+    errmsg += no_unit ? "  !" : "  cannot be opened!";
+    return;
+  }
+  u.rewind();
+  const int32_t ncom = SKIPCOM(u.number(), "!");
+  if (ncom < 0) {
+    errmsg = "xVARIN00: File  ";
+    errmsg += file;
+    errmsg += "  holds no data!";
+    return;
+  }
+
+  std::string_view line;
+  if (isname) {
+    // Header: the last comment line of the leading block without its "!",
+    // or else the first line of the file, which is then not data.
+    std::string_view header;
+    if (ncom == 0) {
+      if (u.read_line(line)) header = head(line, kLineLen);
+    } else {
+      u.backspace(1);
+      if (u.read_line(line)) header = head(line, kLineLen).substr(std::min<std::size_t>(1, line.size()));
+    }
+    icol = WORDNUM(header, cname, kHeaderSeps) - 1;
+    if (icol < 0) {
+      errmsg = "xVARIN00: Column with name  ";
+      errmsg += trim_blanks(cname);
+      errmsg += "  not found in  ";
+      errmsg += file;
+      return;
+    }
+  }
+
+  // Positions without a valid value are held at -inf while the file is read,
+  // so that validity rests on the raw file value alone: a valid value that
+  // factor and offset bring to or below xmiss stays valid. Where the reading
+  // fails, gaps show the preset the callers know, 2 * xmiss, or xmiss itself
+  // where twice the marker would not be a gap (xmiss >= 0).
+  constexpr float kHole = -std::numeric_limits<float>::infinity();
+  const float preset = 2.0f * xmiss <= xmiss ? 2.0f * xmiss : xmiss;
+  auto show_gaps = [&] {
+    for (int32_t i = nbeg; i <= last; ++i)
+      if (at(i) == kHole) at(i) = preset;
+  };
+  for (int32_t i = nbeg; i <= last; ++i) at(i) = kHole;
+
+  bool found = false;
+  int32_t pos = nbeg;
+  int64_t k = 0;
+  while (pos <= last && u.read_line(line)) {
+    line = head(line, kLineLen);
+    if ((!line.empty() && line[0] == '!') || is_blank(line)) continue;
+    ++k;
+    ListReader r(line);
+    float x = xmiss;  // a null item is a gap
+    NumStatus st = icol > 1 ? r.skip(static_cast<std::size_t>(icol - 1)) : NumStatus::ok;
+    if (st == NumStatus::ok) st = r.read(x);
+    if (st != NumStatus::ok) {
+      show_gaps();
+      std::array<char, 4> c{};
+      edit_i(c.data(), 4, 1, icol);
+      errmsg = "xVARIN00: File ";
+      errmsg += file;
+      errmsg += ": No number in column";
+      errmsg.append(c.data(), c.size());
+      errmsg += " of data line ";
+      errmsg += std::to_string(k);
+      return;
+    }
+    if (x > xmiss) {
+      at(pos) = x * fac + add;
+      found = true;
+    }
+    ++pos;
+  }
+  u.close();
+
+  if (!found) {
+    for (int32_t i = nbeg; i <= last; ++i) at(i) = preset;
+    std::array<char, 4> c{};
+    edit_i(c.data(), 4, 1, icol);
+    errmsg = "xVARIN00: File ";
+    errmsg += file;
+    errmsg += ": No data in column";
+    errmsg.append(c.data(), c.size());
+    return;
+  }
+  if (VECINTP(n0, nbeg, last, kHole, vec) != VECINTP_OK) {
+    show_gaps();
+    errmsg = "xVARIN00: Error in vecintp!";
+    return;
+  }
+  finish();
+}
+
+#endif
+
+FLIB_NS_END

@@ -1,0 +1,58 @@
+// Column data files: the column reference 'fac*col+add' and the series reader
+// that fills positions NBEG..NEND of a vector from a constant or from one
+// column of a file (one value per data line).
+//
+// A column data file holds comment lines ("!" in the first position, skipped
+// anywhere), blank lines (skipped) and data lines of numbers separated by
+// blanks or commas. A column given by name is looked up in the header: the
+// last comment line of the leading comment block without its "!", or, when
+// the file starts with data, its first line (then never read as data).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "flib/ns.h"
+
+FLIB_NS_BEGIN
+
+// Longest column name a reference keeps.
+inline constexpr std::size_t COLSPEC_NAMELEN = 32;
+
+// COLSPEC: parses a column reference 'fac*col+add'. fac: the number before
+// the first "*" (1.0 without one); add: the number after the first "+" (0.0
+// without one); between them the column: "\" and a number, or a name
+// (cname, cut to 32 characters, isname = true, icol = 0). A blank reference
+// is column 1, factor 1, offset 0.
+//
+// Earlier convention (gorvunex, plimsek): "\N" is column N.
+// Later convention (dravlin): "#N" is column N and "\N" column N + 1 (columns
+// count every item of a data line, "\" the items after the first); the text
+// after the mark must be digits and blanks only, else icol = 0 and the
+// reference is neither a number nor a name.
+//
+// Returns false when a factor, offset or column number is present but cannot
+// be read as a number (that value then keeps its default; an unreadable
+// column number gives icol = 0).
+bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
+             int32_t& icol);
+
+// True when the specification (TAB and NUL taken as blanks) consists only of
+// the characters " +-0123456789." and is therefore a constant, not a file.
+bool is_constant_spec(std::string_view spec) noexcept;
+
+#if !FLIB_LATE
+// VARIN00: fills vec(nbeg..nend) from spec: a constant (every position gets
+// it), or 'file;column' (column part blank or absent = column 1). vec holds
+// positions n0 .. n0 + vec.size() - 1. A file value counts only when it is
+// greater than xmiss; it is then stored as value * fac + add at position
+// nbeg + k - 1 for the k-th data line; data lines beyond nend are not read.
+// Missing positions are filled by interpolation (VECINTP). errmsg is written
+// only on failure ("xVARIN00: ..."), so the caller blanks it first.
+void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, float xmiss,
+             std::span<float> vec, std::string& errmsg);
+#endif
+
+FLIB_NS_END

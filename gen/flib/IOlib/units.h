@@ -1,0 +1,137 @@
+// File units: the library addresses open files by unit number. All routines
+// of one library build share the numbers; GETUNIT hands out the lowest free
+// one from 101 to 999. A unit is opened either for reading (an existing file,
+// read line by line, with stepping back and rewinding) or for writing (the
+// file is created or replaced).
+//
+// File names are fixed-length texts: the name ends at the first NUL, trailing
+// blanks are dropped, and every "\" is turned into "/" before the file is
+// opened, so names written on Windows ("met\temp.dat") work here too.
+//
+// Lines: a line ends at "\n"; one carriage return at its end is dropped before
+// anyone sees it. A line handed out stays valid until the next operation on
+// that unit. Reading never allocates per line.
+//
+// Unit is the owning handle: the file is closed when the handle goes out of
+// scope, on every path. The plain-number functions serve code that passes unit
+// numbers around (SKIPCOM, SKIPLINE, callers that keep a unit open between
+// calls). Not thread-safe: the library runs on one thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "flib/ns.h"
+#include "flib/numread.h"
+
+FLIB_NS_BEGIN
+
+// Lowest unit number from 101 to 999 not connected to a file; -1 when all are
+// in use. Opens nothing.
+int32_t GETUNIT() noexcept;
+
+// The file name as it is handed to the system: cut at the first NUL, trailing
+// white dropped, every "\" turned into "/".
+std::string native_name(std::string_view name);
+
+// True when a file (not a folder) of that name exists.
+bool file_exists(std::string_view name);
+// True when the unit is connected to a file.
+bool unit_connected(int32_t unit) noexcept;
+// Name of the file connected to the unit as opened (native form); empty when
+// not connected.
+std::string_view unit_name(int32_t unit) noexcept;
+
+// Unit numbers from 1 to 999 can be connected. Opening fails (false) when the
+// number is out of range or already connected, or the file cannot be opened;
+// nothing is then connected.
+bool open_read(int32_t unit, std::string_view name);
+bool open_write(int32_t unit, std::string_view name);
+
+// Next line of a unit opened for reading; false at end of file (the unit
+// stays at its end), or when the unit is not connected for reading.
+bool read_line(int32_t unit, std::string_view& line) noexcept;
+// Steps back over the last n lines read (fewer when the file starts sooner);
+// returns the number of lines stepped back.
+int32_t backspace(int32_t unit, int32_t n = 1) noexcept;
+// Back to the first line.
+void rewind(int32_t unit) noexcept;
+// Appends the text and a line end to a unit opened for writing; false when the
+// unit is not open for writing or the write failed.
+bool write_line(int32_t unit, std::string_view text) noexcept;
+// Closes the unit (deleting the file when asked); false when a write to it had
+// failed or the file could not be finished. Closing a unit that is not
+// connected does nothing and returns true.
+bool close_unit(int32_t unit, bool delete_file = false) noexcept;
+// Closes every unit (for tests and for a fresh start of a run).
+void reset_units() noexcept;
+
+// Owning handle of a connected unit.
+class Unit {
+ public:
+  Unit() noexcept = default;
+  // Takes over a unit that is already connected.
+  explicit Unit(int32_t number) noexcept : n_(number) {}
+  Unit(Unit&& o) noexcept : n_(o.n_) { o.n_ = 0; }
+  Unit& operator=(Unit&& o) noexcept;
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  ~Unit() { close(); }
+
+  // GETUNIT and open; the handle is empty (false) when no unit is free or the
+  // file cannot be opened.
+  static Unit open_read(std::string_view name);
+  static Unit open_write(std::string_view name);
+
+  explicit operator bool() const noexcept { return n_ != 0; }
+  int32_t number() const noexcept { return n_; }
+
+  bool read_line(std::string_view& line) noexcept { return flib::read_line(n_, line); }
+  int32_t backspace(int32_t n = 1) noexcept { return flib::backspace(n_, n); }
+  void rewind() noexcept { flib::rewind(n_); }
+  bool write_line(std::string_view text) noexcept { return flib::write_line(n_, text); }
+  // Closes now; false when a write had failed. Writers call it themselves to
+  // learn that: the destructor closes too, but cannot report.
+  bool close(bool delete_file = false) noexcept;
+  // Gives up ownership: the unit stays connected and the caller closes it.
+  int32_t release() noexcept {
+    const int32_t n = n_;
+    n_ = 0;
+    return n;
+  }
+
+ private:
+  int32_t n_ = 0;
+};
+
+// The lines of a unit as a source for a list-directed read that may go on over
+// several lines (UnitLines lines(unit); ListReader r(lines);). Each line is
+// consumed as it is taken, so after the read the unit stands at the line after
+// the last one used.
+class UnitLines final : public LineSource {
+ public:
+  explicit UnitLines(int32_t unit) noexcept : unit_(unit) {}
+  bool next_line(std::string_view& line) override { return flib::read_line(unit_, line); }
+
+ private:
+  int32_t unit_;
+};
+
+// List-directed read of out.size() numbers from the unit, starting at its next
+// line and going on to further lines as needed.
+NumResult read_numbers(int32_t unit, std::span<int32_t> out) noexcept;
+NumResult read_numbers(int32_t unit, std::span<float> out) noexcept;
+NumResult read_numbers(int32_t unit, std::span<double> out) noexcept;
+
+// Counts the lines, from the unit's current position, whose first character is
+// the first character of COM (a blank when COM is empty; an empty line starts
+// with a blank), and leaves the unit at the first other line. Returns the
+// count, or -1 when the file ends first (or the unit is not open for reading).
+int32_t SKIPCOM(int32_t iunit, std::string_view com) noexcept;
+
+// Reads past the next N lines; stops quietly at the end of the file.
+void SKIPLINE(int32_t iunit, int32_t n) noexcept;
+
+FLIB_NS_END

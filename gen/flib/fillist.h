@@ -1,0 +1,91 @@
+// Parameter list (FILLIST): keyword files read into keys and value texts,
+// key lookup, and the typed accessors that turn entries into numbers and
+// vectors and record defaults for keys the file lacks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+#include "flib/ns.h"
+
+FLIB_NS_BEGIN
+
+// Entries a keyword file may fill; the rest of the 256 slots is room for the
+// defaults the accessors append.
+inline constexpr int32_t FILLIST_MAXREAD = FILLIST_NREAD;
+
+// KEY(i) and LINE(i), i = 1..256, as the whole blank-padded field.
+inline std::string_view fil_key(const FILLIST& par, int32_t i) noexcept {
+  return {par.KEY[i - 1], FILLIST_KEYLEN};
+}
+inline std::string_view fil_line(const FILLIST& par, int32_t i) noexcept {
+  return {par.LINE[i - 1], FILLIST_LINELEN};
+}
+// Number of entries that can be looked at: N clamped to 0..256 (N is -1 when
+// the keyword file was missing; a record from outside may hold anything).
+int32_t fil_count(const FILLIST& par) noexcept;
+
+// FIL2LIST: reads the keyword file named in par.FILE (up to its first NUL or
+// its trailing blanks) into KEY/LINE(1..N), sets GOT = DEF = 0 for them and
+// DIR = the name up to and including its last "\" or "/". At most 206
+// entries. N = -1 when the file does not exist or cannot be opened; the rest
+// of the record is then left as it was. A "Dictionary" line names a file of
+// key aliases; when that file cannot be read, the keys stay as read.
+void FIL2LIST(FILLIST& par);
+
+// KEYINDEX: idx = first entry 1..N whose key is the keyword (leading and
+// trailing white space of the keyword ignored; rest of the key blank, TAB or
+// NUL); true when found, else idx = 0.
+bool KEYINDEX(const FILLIST& par, std::string_view keyword, int32_t& idx);
+
+// KEYINDXS: all matching entries (rest of the key blanks only): nfound = their
+// count, indv = their numbers in ascending order (at most indv.size() are
+// stored; nfound still counts all). True when nfound > 0.
+bool KEYINDXS(const FILLIST& par, std::string_view keyword, int32_t& nfound,
+              std::span<int32_t> indv);
+
+// Typed accessors. Key found: the output is read from the value text and
+// GOT = 1. Key missing with a default: output = default and the key is
+// appended (DEF = GOT = 1, LINE left as it was). Key missing without default:
+// nothing changes.
+//
+// Each returns a message: empty when all went well (a missing key without a
+// default is no error), else an "x" text naming the routine and the key:
+//  - the value text holds no number of the requested type (the output and
+//    GOT keep their values);
+//  - the list has no room for the appended default (N is 256, or -1 because
+//    no keyword file was read): the output still receives the default, the
+//    record is not changed.
+std::string PARGETI(FILLIST& par, std::string_view keyword, int32_t& ival,
+                    std::optional<int32_t> idflt = std::nullopt);
+std::string PARGETR(FILLIST& par, std::string_view keyword, float& val,
+                    std::optional<float> dflt = std::nullopt);
+
+// Vector accessors: NV = the size of the output vector. The value text's
+// items fill the elements in order (at most NV are read); when there are
+// fewer items than NV the last one is repeated. A default vector fills as
+// many elements as it has (callers pass NV of them).
+std::string PARGETIV(FILLIST& par, std::string_view keyword, std::span<int32_t> ivec,
+                     std::optional<std::span<const int32_t>> idfltv = std::nullopt);
+std::string PARGETRV(FILLIST& par, std::string_view keyword, std::span<float> vec,
+                     std::optional<std::span<const float>> dfltv = std::nullopt);
+std::string PARGETIVS(FILLIST& par, std::string_view keyword, std::span<int32_t> ivec,
+                      int32_t idflt);
+std::string PARGETRVS(FILLIST& par, std::string_view keyword, std::span<float> vec, float dflt);
+
+// DEF and GOT of the first entry with the key; 0 when the key is absent.
+int32_t PARDEF(std::string_view keyword, const FILLIST& par);
+int32_t PARGOT(std::string_view keyword, const FILLIST& par);
+
+// Appends an entry for a key the file lacks, as every accessor does when it
+// uses its default: N = N + 1, KEY(N) = the keyword cut or blank-padded to 16
+// characters, DEF(N) = GOT(N) = 1, LINE(N) untouched. Returns an empty
+// message, or, when the list cannot take it (N is 256 or -1), an "x" message
+// "x<routine>: ..." and leaves the record unchanged.
+std::string fil_append_default(FILLIST& par, std::string_view keyword, std::string_view routine);
+
+FLIB_NS_END

@@ -1,0 +1,315 @@
+#include "flib/numread.h"
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+FLIB_NS_BEGIN
+
+namespace {
+
+constexpr bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\0'; }
+constexpr bool ends_item(char c) noexcept { return is_blank_char(c) || c == ',' || c == '/'; }
+constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Real number text: [sign] digits [. digits] [exponent], at least one digit in
+// the mantissa; exponent = (E|e|D|d) [sign] digits, or sign digits. The text
+// is rewritten for from_chars (no leading "+", "e" as the exponent letter)
+// into buf when needed.
+template <class T>
+bool parse_real(std::string_view s, T& x) noexcept {
+  // Common forms ("12.5", "-3", "1.2E-3") go straight through from_chars; the
+  // rest (a "+" sign, a D or sign-only exponent, errors, out of range) takes
+  // the careful path below.
+  {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    const char* d = (b != e && *b == '-') ? b + 1 : b;
+    if (d != e && (is_digit(*d) || *d == '.')) {
+      T v{};
+      const auto r = std::from_chars(b, e, v, std::chars_format::general);
+      if (r.ec == std::errc() && r.ptr == e) {
+        x = v;
+        return true;
+      }
+    }
+  }
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  const std::size_t mant_begin = i;
+  std::size_t int_digits = 0;     // digits before the point, leading zeros left out
+  std::size_t lead_frac_zeros = 0;  // zeros after the point before the first other digit
+  bool nonzero = false;
+  std::size_t digits = 0;
+  while (i < n && is_digit(s[i])) {
+    if (s[i] != '0') nonzero = true;
+    if (nonzero) ++int_digits;
+    ++digits;
+    ++i;
+  }
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && is_digit(s[i])) {
+      if (!nonzero) {
+        if (s[i] == '0')
+          ++lead_frac_zeros;
+        else
+          nonzero = true;
+      }
+      ++digits;
+      ++i;
+    }
+  }
+  if (digits == 0) return false;
+  const std::size_t mant_end = i;
+  bool letter_e = false;  // exponent already in from_chars form
+  bool has_exp = false;
+  bool exp_negative = false;
+  long exp_value = 0;
+  std::size_t exp_digits_begin = n;
+  if (i < n) {
+    const char c = s[i];
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+      letter_e = c == 'e' || c == 'E';
+      ++i;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+      exp_negative = s[i] == '-';
+      ++i;
+    }
+    exp_digits_begin = i;
+    if (i >= n) return false;
+    while (i < n && is_digit(s[i])) {
+      if (exp_value < 100000) exp_value = exp_value * 10 + (s[i] - '0');
+      ++i;
+    }
+    if (i != n || i == exp_digits_begin) return false;
+    has_exp = true;
+  }
+
+  // from_chars takes a leading "-" but no "+", and only "e" for the exponent.
+  const char* first = s.data() + (negative ? mant_begin - 1 : mant_begin);
+  const char* last = s.data() + n;
+  char buf[128];
+  if (has_exp && !letter_e) {
+    const std::size_t mlen = mant_end - (negative ? mant_begin - 1 : mant_begin);
+    const std::size_t elen = n - exp_digits_begin;
+    if (mlen + elen + 2 > sizeof buf) return false;
+    std::memcpy(buf, first, mlen);
+    std::size_t k = mlen;
+    buf[k++] = 'e';
+    buf[k++] = exp_negative ? '-' : '+';
+    std::memcpy(buf + k, s.data() + exp_digits_begin, elen);
+    k += elen;
+    first = buf;
+    last = buf + k;
+  }
+  T v{};
+  const auto r = std::from_chars(first, last, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small for the type reads as zero; too large is an error.
+    if (!nonzero) {
+      x = negative ? -T(0) : T(0);
+      return true;
+    }
+    const long e = exp_negative ? -exp_value : exp_value;
+    const long magnitude = int_digits > 0 ? static_cast<long>(int_digits) - 1 + e
+                                          : -static_cast<long>(lead_frac_zeros) - 1 + e;
+    if (magnitude < 0) {
+      x = negative ? -T(0) : T(0);
+      return true;
+    }
+    return false;
+  }
+  if (r.ec != std::errc() || r.ptr != last) return false;
+  x = v;
+  return true;
+}
+
+}  // namespace
+
+bool parse_item(std::string_view item, int32_t& x) noexcept {
+  const char* b = item.data();
+  const char* e = b + item.size();
+  if (b == e) return false;
+  if (*b == '+') ++b;
+  if (b == e || !(is_digit(*b) || (*b == '-' && b == item.data()))) return false;
+  int32_t v = 0;
+  const auto r = std::from_chars(b, e, v);
+  if (r.ec != std::errc() || r.ptr != e) return false;
+  x = v;
+  return true;
+}
+
+bool parse_item(std::string_view item, float& x) noexcept { return parse_real(item, x); }
+bool parse_item(std::string_view item, double& x) noexcept { return parse_real(item, x); }
+
+ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
+  if (stopped_) return Kind::stop;
+  if (repeat_ > 0) {
+    --repeat_;
+    if (repeat_null_) return Kind::null;
+    item = std::string_view(repeat_buf_, repeat_len_);
+    return Kind::value;
+  }
+  for (;;) {
+    if (need_line_) {
+      std::string_view next;
+      if (!src_->next_line(next)) return Kind::end;
+      line_ = next;
+      pos_ = 0;
+      need_line_ = false;
+    }
+    const std::size_t n = line_.size();
+    while (pos_ < n && is_blank_char(line_[pos_])) ++pos_;
+    if (pos_ >= n) {
+      // The end of a line separates like a blank; a source goes on with its
+      // next line, a text ends here.
+      if (src_ == nullptr) return Kind::end;
+      need_line_ = true;
+      continue;
+    }
+    const char c = line_[pos_];
+    if (c == ',') {
+      ++pos_;
+      if (after_value_) {
+        after_value_ = false;  // the separator of the value before it
+        continue;
+      }
+      return Kind::null;  // nothing between two commas, or a leading comma
+    }
+    if (c == '/') {
+      stopped_ = true;
+      return Kind::stop;
+    }
+    const std::size_t b = pos_;
+    while (pos_ < n && !ends_item(line_[pos_])) ++pos_;
+    after_value_ = true;
+    const std::string_view tok = line_.substr(b, pos_ - b);
+    // r*c: the value c repeated r times, r* r null values.
+    const std::size_t star = tok.find('*');
+    if (star == std::string_view::npos) {
+      item = tok;
+      return Kind::value;
+    }
+    int32_t r = 0;
+    const std::string_view count = tok.substr(0, star);
+    if (count.empty() || !is_digit(count[0]) || !parse_item(count, r) || r < 1) return Kind::bad;
+    const std::string_view value = tok.substr(star + 1);
+    if (value.empty()) {
+      repeat_null_ = true;
+      repeat_ = static_cast<std::size_t>(r) - 1;
+      return Kind::null;
+    }
+    if (value.size() > sizeof repeat_buf_) return Kind::bad;
+    std::memcpy(repeat_buf_, value.data(), value.size());
+    repeat_len_ = value.size();
+    repeat_null_ = false;
+    repeat_ = static_cast<std::size_t>(r) - 1;
+    item = std::string_view(repeat_buf_, repeat_len_);
+    return Kind::value;
+  }
+}
+
+template <class T>
+NumStatus ListReader::read_one(T& x) noexcept {
+  std::string_view item;
+  switch (next_item(item)) {
+    case Kind::value:
+      return parse_item(item, x) ? NumStatus::ok : NumStatus::bad;
+    case Kind::null:
+    case Kind::stop:
+      return NumStatus::ok;
+    case Kind::end:
+      return NumStatus::end;
+    case Kind::bad:
+      break;
+  }
+  return NumStatus::bad;
+}
+
+template <class T>
+NumResult ListReader::read_span(std::span<T> out) noexcept {
+  NumResult res;
+  for (T& x : out) {
+    if (stopped_) break;
+    res.status = read_one(x);
+    if (res.status != NumStatus::ok) return res;
+    if (!stopped_) ++res.count;
+  }
+  res.status = NumStatus::ok;
+  return res;
+}
+
+NumStatus ListReader::read(int32_t& x) noexcept { return read_one(x); }
+NumStatus ListReader::read(float& x) noexcept { return read_one(x); }
+NumStatus ListReader::read(double& x) noexcept { return read_one(x); }
+
+NumStatus ListReader::skip(std::size_t n) noexcept {
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string_view item;
+    switch (next_item(item)) {
+      case Kind::value:
+      case Kind::null:
+        break;
+      case Kind::stop:
+        return NumStatus::ok;
+      case Kind::end:
+        return NumStatus::end;
+      case Kind::bad:
+        return NumStatus::bad;
+    }
+  }
+  return NumStatus::ok;
+}
+
+NumResult ListReader::read(std::span<int32_t> out) noexcept { return read_span(out); }
+NumResult ListReader::read(std::span<float> out) noexcept { return read_span(out); }
+NumResult ListReader::read(std::span<double> out) noexcept { return read_span(out); }
+
+NumResult read_numbers(std::string_view text, std::span<int32_t> out) noexcept {
+  return ListReader(text).read(out);
+}
+NumResult read_numbers(std::string_view text, std::span<float> out) noexcept {
+  return ListReader(text).read(out);
+}
+NumResult read_numbers(std::string_view text, std::span<double> out) noexcept {
+  return ListReader(text).read(out);
+}
+
+namespace {
+
+// The first item of the text as one number; a null value, a slash or no item
+// at all is no number.
+template <class T>
+bool read_single(std::string_view t, T& x) noexcept {
+  std::size_t i = 0;
+  while (i < t.size() && is_blank_char(t[i])) ++i;
+  std::size_t j = i;
+  while (j < t.size() && !ends_item(t[j])) ++j;
+  std::string_view tok = t.substr(i, j - i);
+  const std::size_t star = tok.find('*');
+  if (star != std::string_view::npos) {
+    int32_t r = 0;
+    const std::string_view count = tok.substr(0, star);
+    if (count.empty() || !is_digit(count[0]) || !parse_item(count, r) || r < 1) return false;
+    tok = tok.substr(star + 1);
+  }
+  if (tok.empty()) return false;
+  return parse_item(tok, x);
+}
+
+}  // namespace
+
+bool read_number(std::string_view text, int32_t& x) noexcept { return read_single(text, x); }
+bool read_number(std::string_view text, float& x) noexcept { return read_single(text, x); }
+bool read_number(std::string_view text, double& x) noexcept { return read_single(text, x); }
+
+FLIB_NS_END

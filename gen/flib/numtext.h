@@ -1,0 +1,79 @@
+// Number texts and axis scales: edit formats for the labels of an axis,
+// whole numbers in fields, numbers written with a format, the leading zero of
+// a written number, decimal exponents, the date and time stamp of plots and
+// files, legend texts of classes, colour codes and nice axis ranges.
+//
+// Reals are 32-bit floats and the arithmetic of IEXP10, GETFMT and NICERNG is
+// single precision throughout. nearest(v) is v rounded to a whole number with
+// halves away from zero. All writing goes through the edit-descriptor writer
+// (flib/editfmt.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flib/ns.h"
+
+FLIB_NS_BEGIN
+
+// Edit format (7 characters) for the labels of an axis from XMIN to XMAX in N
+// steps: "(i8)   " when XMIN and the step are whole numbers, "(fW.D)" with the
+// fewest decimals D (1..6) that make the step whole, else "(g12.4)". W leaves
+// room for the sign of negative labels.
+std::string GETFMT(float xmin, float xmax, std::int32_t n);
+
+// IVAL right-adjusted in NW characters with at least NMIN digits (1 when
+// absent); NW asterisks when it does not fit. Empty when NW < 1.
+std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin = std::nullopt);
+
+// X written with the edit format FMT at the start of a 16-character text:
+// "0" for zero; nearest(X) as a whole number when FMT holds a lower-case "i"
+// (asterisks when that lies outside the 32-bit range); else as a real.
+std::string N_2_C(float x, std::string_view fmt);
+
+// Characters needed to write IVAL (digits, and 1 for a minus sign).
+std::int32_t NDIGITS(std::int32_t ival) noexcept;
+
+// Puts the 0 before the point of a number below 1 in magnitude that STRING
+// holds right-adjusted (" .50" -> "0.50", " -.50" -> "-0.50"); the last point
+// when BACK, else the first.
+void LEADZERO(float x, std::string& string, bool back) noexcept;
+
+// Decimal exponent of X (0.05 -> -2, 123456 -> 5); -999 for 0 and 999 for an
+// infinity.
+std::int32_t IEXP10(float x) noexcept;
+
+// Local date and time as year, month (1..12), day, hours and minutes.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+// The clock DATETIME reads. Tests install their own; nullptr restores the
+// system clock.
+using ClockFn = LocalTime (*)();
+void set_clock(ClockFn clock) noexcept;
+
+// "07-Mar-2013 14:05" (17 characters); positions 12-17 blank when ITIME <= 0.
+// Month names are English whatever the locale.
+std::string DATETIME(std::int32_t itime);
+
+// Legend text of class I of classes IFIRST..ILAST: the first IWIDTH
+// characters of the written XL (blank for the first and the last class), the
+// separator (" < ", " - ", " > "; IORDER = -1 swaps those of the end classes)
+// and the written XR trimmed. FMT is a format of the forms GETFMT produces.
+void CLASSLAB(std::int32_t i, std::int32_t ifirst, std::int32_t ilast, std::string_view fmt, std::int32_t iorder,
+              float xl, float xr, std::string& txt, std::int32_t& iwidth);
+
+// Red, green and blue (0..255 in steps of 51) from the digits of a code 0..555.
+std::array<std::int32_t, 3> RGBCODE(std::int32_t icode) noexcept;
+
+// A range with nice bounds (one significant digit) enclosing XMIN..XMAX,
+// anchored at zero when that is near; unchanged when XMIN >= XMAX.
+#if !FLIB_LATE
+void NICERNG(float xmin, float xmax, float& xlo, float& xhi) noexcept;
+#endif
+void NICERNG2(float xmin, float xmax, float& xlo, float& xhi) noexcept;
+
+FLIB_NS_END

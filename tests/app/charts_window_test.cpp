@@ -1,0 +1,526 @@
+// The page "Graphs" and the merge through the main window, offscreen: the
+// selector redraws the chart, export and picture files, the two merge dialogs,
+// and whole merges with the modal questions answered by the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QChart>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Errors.h"
+#include "core/THydrology.h"
+#include "ui/ChartBrisko.h"
+#include "ui/Dialogs.h"
+#include "ui/MainBrisko.h"
+#include "ui/UFAvgRes.h"
+#include "ui/UFSelectMergePars.h"
+
+namespace {
+
+void EnsureApp() {
+  static QApplication* app = nullptr;
+  if (app) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "charts_window_test";
+  static char* argv[] = {name, nullptr};
+  app = new QApplication(argc, argv);
+}
+
+// Answers every modal question of the window from queues the test fills.
+class AnsweringDialogs : public Dialogs {
+public:
+  std::vector<QString> messages;
+  std::deque<QString> openAnswers, saveAnswers;  // empty: cancelled
+  std::function<int(QDialog&)> onExecute;
+
+  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+  void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+    return Next(openAnswers);
+  }
+  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
+    lastSaveFilter = filter;
+    return Next(saveAnswers);
+  }
+  int Execute(QDialog& dialog) override {
+    return onExecute ? onExecute(dialog) : int(QDialog::Accepted);
+  }
+  QString lastSaveFilter;
+
+private:
+  static QString Next(std::deque<QString>& q) {
+    if (q.empty()) return {};
+    QString s = q.front();
+    q.pop_front();
+    return s;
+  }
+};
+
+std::string ReadAll(const QString& name) {
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+void WriteAll(const QString& name, const std::string& bytes) {
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+class ChartsWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureApp();
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TForm1>(&dialogs);
+    window->resize(1100, 720);
+    dialogs.messages.clear();
+  }
+
+  // Three years of results as a run leaves them in the store.
+  void FillStore(int years = 3) {
+    THydrology& h = window->Hydrology();
+    h.NYears = years;
+    h.NDays = 365 * years;
+    h.NMonths = 12 * years;
+    h.IRESV = {1, 0, 1};
+    h.ThetaSat = 0.45f;
+    h.ThetaFC = 0.30f;
+    h.ThetaWP = 0.12f;
+    h.Thickness = 1.0f;
+    for (int k = 0; k < h.NDays; ++k) {
+      const auto i = static_cast<size_t>(k);
+      h.TEMPD[i] = static_cast<float>(k % 365) / 10.0f - 5.0f;  // -5 .. 31.4
+      h.PRECD[i] = static_cast<float>(k % 7);
+      h.THETAD[i] = 0.25f;
+      h.ENED[i] = static_cast<float>(k);
+    }
+    for (int m = 0; m < h.NMonths; ++m) h.RFMIRM[static_cast<size_t>(m)] = 0.5f;
+    for (int y = 0; y < years; ++y) {
+      const auto i = static_cast<size_t>(y);
+      h.RFMIAV[i] = 0.5f;
+      h.RFNIAV[i] = 0.75f;
+      h.RFDEAV[i] = 0.125f;
+      h.RFMIRAV[i] = 0.375f;
+      h.PSAV[i] = 100.0f;
+      h.QFAV[i] = 50.0f + static_cast<float>(y);
+      h.THETAV[i] = 0.25f;
+      h.TEMPAV[i] = 8.5f;
+      h.PRECAV[i] = 800.0f;
+    }
+  }
+
+  QValueAxis* Axis(Qt::Orientation o) {
+    return qobject_cast<QValueAxis*>(window->Chart1->axes(o).value(0));
+  }
+  int Separators() {
+    int n = 0;
+    for (QLineSeries* s : window->YearLines) n += s->count() > 0 ? 1 : 0;
+    return n;
+  }
+
+  QTemporaryDir dir;
+  AnsweringDialogs dialogs;
+  std::unique_ptr<TForm1> window;
+};
+
+TEST_F(ChartsWindow, PageControls) {
+  ASSERT_NE(window->RadioGroupMetVar, nullptr);
+  EXPECT_EQ(window->RadioGroupMetVar->ItemCount(), 13);
+  EXPECT_EQ(window->RadioGroupMetVar->ItemIndex(), 0);
+  EXPECT_EQ(window->RadioGroupMetVar->title(), "Select variable");
+  EXPECT_EQ(window->RadioGroupMetVar->Button(5)->text(), "Actual  Evapotranspiration (AET)");
+  EXPECT_TRUE(window->CheckBoxAutoAxis->isChecked());
+  EXPECT_EQ(window->CheckBoxAutoAxis->text(), "Automatic scaling of graph axes");
+  EXPECT_EQ(window->Button4->text(), "Export timeseries to file");
+  EXPECT_EQ(window->Button5->text(), "Print graph");
+  EXPECT_EQ(window->Button6->text(), "Save graph");
+  EXPECT_EQ(window->Chart1->title(), "Meteo Data Used");
+}
+
+// Choosing another variable redraws the chart with its titles, points and
+// separators; the check box switches automatic scaling.
+TEST_F(ChartsWindow, SelectorRedraws) {
+  FillStore();
+  window->DrawGraph();
+  EXPECT_EQ(window->Chart1->title(), "Daily  from monthly data");  // temperature is monthly
+  EXPECT_GT(window->Series1->count(), 0);
+  EXPECT_EQ(window->Series2->count(), 0);
+  EXPECT_EQ(Separators(), 2);
+  EXPECT_EQ(window->YearLines[0]->at(0).x(), 365);
+  EXPECT_EQ(window->YearLines[1]->at(1).x(), 730);
+
+  window->RadioGroupMetVar->Button(1)->click();  // precipitation, daily: bars
+  EXPECT_EQ(window->Chart1->title(), "Daily Meteo");
+  EXPECT_EQ(Axis(Qt::Vertical)->titleText(), "Precipitation (mm)");
+  EXPECT_EQ(window->Series1->count(), 0);
+  EXPECT_GT(window->Series2->count(), 0);
+  EXPECT_FALSE(window->Chart1->legend()->isVisible());
+
+  window->RadioGroupMetVar->Button(6)->click();  // soil water: levels and legend
+  EXPECT_EQ(window->Chart1->title(), "Daily hydrology");
+  EXPECT_TRUE(window->Chart1->legend()->isVisible());
+  EXPECT_TRUE(window->Series3->isVisible());
+  ASSERT_EQ(window->Series3->count(), 2);
+  EXPECT_FLOAT_EQ(static_cast<float>(window->Series3->at(0).y()), 0.45f);
+  EXPECT_EQ(window->Series5->at(1).x(), 1095);
+
+  window->RadioGroupMetVar->Button(12)->click();  // monthly
+  EXPECT_EQ(window->Chart1->title(), "Monthly values");
+  EXPECT_EQ(Axis(Qt::Horizontal)->titleText(), "Month number");
+  EXPECT_FALSE(window->Series3->isVisible());
+  EXPECT_FALSE(window->Chart1->legend()->isVisible());
+  EXPECT_EQ(window->Series1->count(), 36);
+  EXPECT_EQ(Separators(), 2);
+  EXPECT_EQ(window->YearLines[1]->at(0).x(), 24);
+
+  // Energy input up to 1094 with the set maximum 30000: automatic scaling
+  // still spans the separators (0 .. 30000); one year without separators
+  // fits the data.
+  window->RadioGroupMetVar->Button(11)->click();
+  EXPECT_EQ(Axis(Qt::Vertical)->max(), 30000);
+  FillStore(1);
+  window->DrawGraph();
+  EXPECT_EQ(Axis(Qt::Vertical)->max(), 364);
+  window->CheckBoxAutoAxis->click();  // off: the set limits
+  EXPECT_FALSE(window->CheckBoxAutoAxis->isChecked());
+  EXPECT_EQ(Axis(Qt::Vertical)->min(), 0);
+  EXPECT_EQ(Axis(Qt::Vertical)->max(), 30000);
+}
+
+// A 1001-year series is drawn reduced to the plot's pixel columns.
+TEST_F(ChartsWindow, LongSeriesIsReduced) {
+  FillStore(1001);
+  window->show();
+  window->DrawGraph();
+  EXPECT_GT(window->Series1->count(), 0);
+  EXPECT_LT(window->Series1->count(), 20000);
+  EXPECT_EQ(window->Series1->at(window->Series1->count() - 1).x(), 365365);
+  EXPECT_EQ(Separators(), 50);
+}
+
+TEST_F(ChartsWindow, ExportSeries) {
+  FillStore();
+  window->RadioGroupMetVar->SetItemIndex(12);
+  const QString name = dir.filePath("rothc.txt");
+  dialogs.saveAnswers = {name};
+  window->Button4->click();
+  std::string want = "!TimeStep(month),Reduction fraction mineralisation (RothC)\n";
+  for (int i = 1; i <= 36; ++i) want += std::to_string(i) + ",0.500000\n";
+  EXPECT_EQ(ReadAll(name), want);
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  window->RadioGroupMetVar->SetItemIndex(11);  // one line per day
+  dialogs.saveAnswers = {name};
+  window->Button4->click();
+  const std::string daily = ReadAll(name);
+  EXPECT_EQ(std::count(daily.begin(), daily.end(), '\n'), 1096);
+  EXPECT_EQ(daily.substr(0, 39), "!TimeStep(day),Energy Input\n1,0.000000\n");
+
+  // cancelled: nothing happens
+  window->Button4->click();
+  EXPECT_TRUE(dialogs.messages.empty());
+  // a folder that does not exist
+  dialogs.saveAnswers = {dir.filePath("none/x.txt")};
+  window->Button4->click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Cannot open output file !");
+  // no variable chosen: the error, and no file is created
+  dialogs.messages.clear();
+  window->RadioGroupMetVar->SetItemIndex(-1);
+  dialogs.saveAnswers = {dir.filePath("unknown.txt")};
+  window->Button4->click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "unknown parameter to export");
+  EXPECT_FALSE(QFile::exists(dir.filePath("unknown.txt")));
+}
+
+TEST_F(ChartsWindow, SaveAndPrintGraph) {
+  FillStore();
+  window->show();
+  window->DrawGraph();
+  const QString name = dir.filePath("graph");  // no extension is added
+  dialogs.saveAnswers = {name};
+  window->Button6->click();
+  EXPECT_EQ(dialogs.lastSaveFilter, "bitmap (*.bmp)");
+  EXPECT_EQ(ReadAll(name).substr(0, 2), "BM");
+  EXPECT_FALSE(QFile::exists(name + ".bmp"));
+  // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
+  const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");
+  if (!grabDir.isEmpty()) {
+    window->PageControl1->setTabVisible(2, true);
+    window->PageControl1->setCurrentIndex(2);
+    window->WebBrowser1->hide();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    window->TabSheetGraphs->grab().save(grabDir + "/graphs_page.png");
+    window->RadioGroupMetVar->Button(6)->click();
+    QApplication::processEvents();
+    window->TabSheetGraphs->grab().save(grabDir + "/graphs_page_theta.png");
+    window->RadioGroupMetVar->Button(1)->click();
+    QApplication::processEvents();
+    window->TabSheetGraphs->grab().save(grabDir + "/graphs_page_prec.png");
+  }
+
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    window->Button5->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "No default printer found !");
+  }
+}
+
+// ------------------------------------------------------------------ dialogs
+
+TEST(MergeParsDialog, EnablingAndSelectAll) {
+  EnsureApp();
+  TFormSelectedMergePars dlg;
+  EXPECT_EQ(dlg.Label1->text(), "Select the  parameters to merge in the file");
+  EXPECT_EQ(dlg.CheckBoxes[5]->text(), "Theta, ThetaSat, ThetaWP");
+  EXPECT_EQ(dlg.CheckBoxes[7]->text(), "Prec");
+  EXPECT_EQ(dlg.CheckBoxes[9]->text(), "Clay content");
+  std::array<int, 11> enable{1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1};
+  dlg.EnableBoxes(enable);
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(dlg.CheckBoxes[i]->isEnabled(), enable[i] == 1) << i;
+  dlg.Button2->click();  // "Select All": the enabled boxes only
+  std::array<int, 11> sel{};
+  dlg.GetSelection(sel);
+  EXPECT_EQ(sel, enable);
+  // ticks stay; a box disabled later keeps its tick
+  dlg.EnableBoxes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  dlg.GetSelection(sel);
+  EXPECT_EQ(sel, enable);
+  dlg.Button1->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(AvgResDialog, FieldsAndOk) {
+  EnsureApp();
+  AnsweringDialogs answers;
+  TFormAvgRes dlg(answers);
+  EXPECT_EQ(dlg.windowTitle(), "Output resolution");
+  EXPECT_EQ(dlg.GetResolution(), 0);
+  EXPECT_TRUE(dlg.EditFile->isHidden());
+  EXPECT_TRUE(dlg.EditFirstYear->isHidden());
+  dlg.Button1->click();  // item 0: closes at once
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(answers.messages.empty());
+
+  dlg.setResult(QDialog::Rejected);
+  dlg.RadioGroup1->Button(1)->click();
+  EXPECT_EQ(dlg.GetResolution(), 1);
+  EXPECT_FALSE(dlg.EditFile->isHidden());
+  EXPECT_FALSE(dlg.LabelFirstYear->isHidden());
+  dlg.Button1->click();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  ASSERT_EQ(answers.messages.size(), 1u);
+  EXPECT_EQ(answers.messages[0], "No output file specified !!");
+  dlg.EditFile->setText("yearly.txt");
+  dlg.Button1->click();
+  ASSERT_EQ(answers.messages.size(), 2u);
+  EXPECT_EQ(answers.messages[1], "No first year specified !!");
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  dlg.EditFirstYear->setText("19x");
+  dlg.Button1->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_THROW(dlg.GetFirstYear(), EConvertError);
+  dlg.EditFirstYear->setText(" 1990");
+  EXPECT_EQ(dlg.GetFirstYear(), 1990);
+  EXPECT_EQ(dlg.GetTimeSeriesFile(), "yearly.txt");
+
+  dlg.RadioGroup1->Button(0)->click();
+  EXPECT_TRUE(dlg.EditFile->isHidden());
+}
+
+// ------------------------------------------------------------------- merges
+
+class MergeWindow : public ChartsWindow {
+protected:
+  // Answers the two dialogs: the boxes to tick, the resolution and its fields.
+  void Answer(std::vector<int> boxes, int resolution, QString file = {}, QString year = {}) {
+    dialogs.onExecute = [=](QDialog& d) {
+      if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
+        for (QCheckBox* b : p->CheckBoxes) b->setChecked(false);
+        for (int b : boxes) p->CheckBoxes[static_cast<size_t>(b)]->setChecked(true);
+      } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
+        r->RadioGroup1->SetItemIndex(resolution);
+        r->EditFile->setText(file);
+        r->EditFirstYear->setText(year);
+      }
+      return int(QDialog::Accepted);
+    };
+  }
+  void FillResults() {
+    window->Editrf_min->setText("0.5432");
+    window->EditTemp->setText("1.3000");
+    window->EditPrec->setText("800.0000");
+    window->EditPercol->setText("743.7000");
+  }
+  std::string Date() {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  }
+};
+
+TEST_F(MergeWindow, YearlySeriesAndValues) {
+  FillStore(2);
+  FillResults();
+  window->EditBD->setText("1.35");
+  const QString data = dir.filePath("qvz.dat");
+  WriteAll(data, "rf_min 0.3\r\n\r\nTempC 8\r\n");
+  dialogs.openAnswers = {data};
+  Answer({0, 6, 8}, 1, "yearly.txt", "2000");
+  window->MergeresultsintoQVZdatafile1->trigger();
+
+  const std::string yearly = QFile::encodeName(dir.filePath("yearly.txt")).toStdString();
+  const std::string d = Date();
+  EXPECT_EQ(ReadAll(data),
+            "!rf_min 0.3 ! commented out by Brisko\r\n"
+            "rf_min      " + yearly + ";rf_min ! from Brisko " + d + "\r\n"
+            "\r\n"
+            "!TempC 8 ! commented out by Brisko\r\n"
+            "TempC      " + yearly + ";TempC ! from Brisko " + d + "\r\n"
+            "bulkdens      1.35000002384186  ! from Brisko " + d + "\r\n");
+  EXPECT_EQ(ReadAll(dir.filePath("yearly.txt")),
+            "!Year,rf_min,rf_nit,rf_denit,rf_miR,percol,Theta,TempC,Precip\n"
+            "2000,0.500000,0.750000,0.125000,0.375000,0.150000,0.250000,8.500000,0.800000\n"
+            "2001,0.500000,0.750000,0.125000,0.375000,0.151000,0.250000,8.500000,0.800000\n");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Results saved in " + data);
+  // the dialog keeps its fields and ticks for the next merge
+}
+
+TEST_F(MergeWindow, OverallAverages) {
+  FillStore(2);
+  FillResults();
+  const QString data = dir.filePath("qvz.dat");
+  WriteAll(data, "Precip 0.7\nx 1");
+  dialogs.openAnswers = {data};
+  Answer({7, 4, 9}, 0);  // box 9: Clay content is empty, so skipped
+  window->MergeresultsintoQVZdatafile1->trigger();
+  const std::string d = Date();
+  EXPECT_EQ(ReadAll(data),
+            "!Precip 0.7 ! commented out by Brisko\n"
+            "Precip      0.800000011920929  ! from Brisko " + d + "\n"
+            "x 1\n"
+            "percol      0.74370002746582  ! from Brisko " + d + "\n");
+  EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+}
+
+TEST_F(MergeWindow, BoxesEnabledByFields) {
+  FillResults();
+  window->EditClay->setText("");
+  window->EditBD->setText("1.2");
+  dialogs.onExecute = [&](QDialog& d) {
+    if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
+      EXPECT_TRUE(p->CheckBoxes[0]->isEnabled());   // rf_min
+      EXPECT_FALSE(p->CheckBoxes[1]->isEnabled());  // rf_nit empty
+      EXPECT_TRUE(p->CheckBoxes[8]->isEnabled());   // bulkdens
+      EXPECT_FALSE(p->CheckBoxes[9]->isEnabled());  // Clay content empty
+    }
+    return int(QDialog::Accepted);
+  };
+  window->MergeresultsintoQVZdatafile1Click();  // cancelled at the file chooser
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Refusals: nothing is written, the data file keeps every byte.
+TEST_F(MergeWindow, Refusals) {
+  const QString data = dir.filePath("qvz.dat");
+  const std::string original = "rf_min 0.3\nTempC 8";
+  WriteAll(data, original);
+
+  // before any run: no yearly results
+  window->EditBD->setText("1.35");
+  dialogs.openAnswers = {data};
+  Answer({0, 8}, 1, "yearly.txt", "2000");
+  window->MergeresultsintoQVZdatafile1->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].left(19), "No yearly results y");
+  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+
+  // before any run, overall averages: only the typed soil parameter
+  dialogs.messages.clear();
+  dialogs.openAnswers = {data};
+  Answer({0, 8}, 0);
+  window->MergeresultsintoQVZdatafile1->trigger();
+  EXPECT_EQ(ReadAll(data), original + "\nbulkdens      1.35000002384186  ! from Brisko " + Date() + "\n");
+  WriteAll(data, original);
+
+  FillStore(2);
+  FillResults();
+  // the yearly file would be the data file itself
+  for (const QString& same : {QString("qvz.dat"), data, QString("sub/../qvz.dat")}) {
+    dialogs.messages.clear();
+    dialogs.openAnswers = {data};
+    Answer({0}, 1, same, "2000");
+    QDir(dir.path()).mkdir("sub");
+    window->MergeresultsintoQVZdatafile1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << same.toStdString();
+    EXPECT_EQ(dialogs.messages[0], "The time series file cannot be the QVZ file itself !\nThe QVZ file is unchanged.");
+    EXPECT_EQ(ReadAll(data), original);
+  }
+
+  // a first year that is no whole number
+  dialogs.messages.clear();
+  dialogs.openAnswers = {data};
+  Answer({0}, 1, "yearly.txt", "20x0");
+  window->MergeresultsintoQVZdatafile1->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "'20x0' is not a valid integer value");
+  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+
+  // a field that is no number
+  dialogs.messages.clear();
+  window->EditBD->setText("1,35");
+  dialogs.openAnswers = {data};
+  Answer({8}, 0);
+  window->MergeresultsintoQVZdatafile1->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "'1,35' is not a valid floating point value");
+  EXPECT_EQ(ReadAll(data), original);
+
+  // the yearly file cannot be created
+  dialogs.messages.clear();
+  dialogs.openAnswers = {data};
+  Answer({0}, 1, "nofolder/yearly.txt", "2000");
+  window->MergeresultsintoQVZdatafile1->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "cannot open output file!");
+  EXPECT_EQ(ReadAll(data), original);
+
+  // a data file that cannot be read
+  dialogs.messages.clear();
+  dialogs.openAnswers = {dir.filePath("missing.dat")};
+  Answer({0}, 0);
+  window->MergeresultsintoQVZdatafile1->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Cannot open QVZ file for read...");
+  EXPECT_FALSE(QFile::exists(dir.filePath("missing.dat")));
+
+  // no stray temporary files
+  QStringList files = QDir(dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(files, QStringList{"qvz.dat"});
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The time-series export: exact bytes, and the file written whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "core/ExportSeries.h"
+
+using namespace brisko;
+
+namespace {
+
+std::string ReadAll(const QString& name) {
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+}  // namespace
+
+// Bytes as "%d,%f" writes them (values hand-rounded from their float values:
+// 0.1f = 0.100000001490116, 12345.678f = 12345.677734375).
+TEST(ExportSeries, DailyBytes) {
+  const std::vector<float> v{1.5f, -0.25f, 0.1f, 12345.678f, 0.0f, -2.5e-7f};
+  EXPECT_EQ(ExportSeriesText(false, "Actual  Evapotranspiration (AET)", v),
+            "!TimeStep(day),Actual  Evapotranspiration (AET)\n"
+            "1,1.500000\n"
+            "2,-0.250000\n"
+            "3,0.100000\n"
+            "4,12345.677734\n"
+            "5,0.000000\n"
+            "6,-0.000000\n");
+}
+
+TEST(ExportSeries, MonthlyBytes) {
+  const std::vector<float> v{0.75f, 1.0f};
+  EXPECT_EQ(ExportSeriesText(true, "Reduction fraction mineralisation (RothC)", v),
+            "!TimeStep(month),Reduction fraction mineralisation (RothC)\n"
+            "1,0.750000\n"
+            "2,1.000000\n");
+}
+
+// One line per value after the header: 1095 lines for three years.
+TEST(ExportSeries, LineCount) {
+  const std::vector<float> v(1095, 2.0f);
+  const std::string text = ExportSeriesText(false, "Energy Input", v);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1096);
+  EXPECT_NE(text.find("\n1095,2.000000\n"), std::string::npos);
+  EXPECT_EQ(ExportSeriesText(false, "Energy Input", {}), "!TimeStep(day),Energy Input\n");
+}
+
+TEST(ExportSeries, WriteFileSafely) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath("series.txt");
+  // a new file
+  EXPECT_EQ(WriteFileSafely(name, "abc\n"), WriteStatus::Ok);
+  EXPECT_EQ(ReadAll(name), "abc\n");
+  // an existing file is replaced
+  EXPECT_EQ(WriteFileSafely(name, "xyz\n"), WriteStatus::Ok);
+  EXPECT_EQ(ReadAll(name), "xyz\n");
+  // a folder that does not exist: nothing is created
+  const QString bad = dir.filePath("nofolder/series.txt");
+  EXPECT_EQ(WriteFileSafely(bad, "abc\n"), WriteStatus::CannotOpen);
+  EXPECT_FALSE(QFile::exists(bad));
+  // no temporary files are left behind
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"series.txt"});
+}

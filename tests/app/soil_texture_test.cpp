@@ -1,0 +1,183 @@
+// The texture dialog and the main window's "Get texture from Triangle".
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include "soil_window_support.h"
+#include "ui/MainBrisko.h"
+#include "ui/UFTexture.h"
+
+using soiltest::Click;
+using soiltest::TestDialogs;
+
+namespace {
+
+// The pixel nearest sand 40 %, clay 20 % (canvas point 288.5, 370.245).
+// By hand: bottom = 455.19376, L = 490.45, bottom - top = 424.74220;
+// sand = 1 - ((455.19376 - 370) / sqrt 3 + (288 - 43.275)) / 490.45 = 40.0731 %,
+// clay = 85.19376 / 424.74220 = 20.0578 %, silt = 39.8692 %: loam, group 2.
+const QPoint LoamPixel(288, 370);
+
+class TextureDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { soiltest::EnsureApp(); }
+  TestDialogs dialogs;
+};
+
+TEST_F(TextureDialogTest, Layout) {
+  TForm2 form(&dialogs);
+  EXPECT_EQ(form.windowTitle(), QString("Texture Triangle"));
+  EXPECT_EQ(form.Image1->size(), QSize(577, 525));
+  EXPECT_EQ(form.Picture().size(), QSize(577, 525));
+  EXPECT_EQ(form.CheckBox1->text(), QString("Display detailed texture classes"));
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  for (QLineEdit* e : {form.EditSand, form.EditClay, form.EditSilt, form.EditGroup, form.EditClass}) {
+    EXPECT_TRUE(e->isReadOnly());
+    EXPECT_TRUE(e->text().isEmpty());
+  }
+  EXPECT_EQ(form.ButtonOK->text(), QString("OK"));
+  EXPECT_EQ(form.ButtonCancel->text(), QString("Cancel"));
+  EXPECT_EQ(form.LabelHint->text(), QString("Click anywhere in triangle to define your texture"));
+  EXPECT_EQ(form.Timer1->interval(), 2000);
+  EXPECT_FALSE(form.Timer1->isActive());
+}
+
+TEST_F(TextureDialogTest, HintShowsOnActivationUntilTheTimerFires) {
+  TForm2 form(&dialogs);
+  EXPECT_FALSE(form.LabelHint->isVisibleTo(&form));
+  form.show();
+  EXPECT_TRUE(form.LabelHint->isVisible());
+  EXPECT_TRUE(form.Timer1->isActive());
+  form.Timer1Timer();
+  EXPECT_FALSE(form.LabelHint->isVisible());
+  EXPECT_FALSE(form.Timer1->isActive());
+  form.hide();
+}
+
+TEST_F(TextureDialogTest, ClickAtAKnownPixelFillsTheFields) {
+  TForm2 form(&dialogs);
+  form.show();
+  Click(form.Image1, LoamPixel);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.EditSand->text(), QString("40.07"));
+  EXPECT_EQ(form.EditClay->text(), QString("20.06"));
+  EXPECT_EQ(form.EditSilt->text(), QString("39.87"));
+  EXPECT_EQ(form.EditGroup->text(), QString("2"));
+  EXPECT_EQ(form.EditClass->text(), QString("loam"));
+  // the red line to the clay axis runs left from the point
+  EXPECT_EQ(QColor(form.Picture().pixel(200, 370)), QColor(255, 0, 0));
+  form.hide();
+}
+
+TEST_F(TextureDialogTest, ClickOutsideKeepsFieldsAndPicture) {
+  TForm2 form(&dialogs);
+  Click(form.Image1, LoamPixel);
+  const QImage before = form.Picture();
+  Click(form.Image1, QPoint(5, 5));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], QString("Out of triangle !"));
+  EXPECT_EQ(form.EditSand->text(), QString("40.07"));
+  EXPECT_EQ(form.EditClass->text(), QString("loam"));
+  EXPECT_EQ(form.Picture(), before);
+}
+
+TEST_F(TextureDialogTest, CheckBoxRedrawsWithAndWithoutClasses) {
+  TForm2 form(&dialogs);
+  const QImage plain = form.Picture();
+  form.CheckBox1->click();
+  EXPECT_TRUE(form.CheckBox1->isChecked());
+  EXPECT_NE(form.Picture(), plain);
+  // The border of loam and clay loam (clay 28 %, sand 30 %) is drawn black.
+  double x = 0, y = 0;
+  form.Triangle().ToCanvas(0.30, 0.28, x, y);
+  const int px = static_cast<int>(std::lround(x));
+  const int py = static_cast<int>(std::lround(y));
+  bool black = false;
+  for (int dy = -1; dy <= 1; ++dy) black = black || QColor(form.Picture().pixel(px, py + dy)) == QColor(Qt::black);
+  EXPECT_TRUE(black);
+  form.CheckBox1->click();
+  EXPECT_EQ(form.Picture(), plain);
+}
+
+// A picture of the dialog after a click with the classes shown, for a person
+// to look at (written beside the test program).
+TEST_F(TextureDialogTest, RenderToPng) {
+  TForm2 form(&dialogs);
+  form.show();
+  // first as the user meets it: the hint in front of the plain triangle
+  EXPECT_TRUE(form.grab().toImage().save(QDir::current().absoluteFilePath("texture_dialog_hint.png")));
+  form.CheckBox1->click();
+  Click(form.Image1, LoamPixel);
+  form.Timer1Timer();
+  const QImage shot = form.grab().toImage();
+  EXPECT_GE(shot.width(), 577);
+  EXPECT_GT(shot.height(), 525);
+  const QString file = QDir::current().absoluteFilePath("texture_dialog.png");
+  EXPECT_TRUE(shot.save(file));
+  form.hide();
+}
+
+// ---------------------------------------------------------------- main window
+
+class TextureButtonTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { soiltest::EnsureApp(); }
+  void SetUp() override {
+    window = std::make_unique<TForm1>(&dialogs);
+    dialogs.messages.clear();
+    // The soil helpers are reachable once water contents are to be computed.
+    window->CheckBox1->click();
+    ASSERT_TRUE(window->GroupBoxSoilPhys->isEnabled());
+    window->EditClay->setText("33");
+    window->EditSand->setText("44");
+  }
+  TestDialogs dialogs;
+  std::unique_ptr<TForm1> window;
+};
+
+TEST_F(TextureButtonTest, OkTakesClayAndSand) {
+  TForm2* seen = nullptr;
+  dialogs.onExecute = [&](QDialog& d) {
+    seen = dynamic_cast<TForm2*>(&d);
+    if (!seen) return int(QDialog::Rejected);
+    Click(seen->Image1, LoamPixel);
+    return int(QDialog::Accepted);
+  };
+  window->Button3->click();
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(window->EditClay->text(), QString("20.06"));
+  EXPECT_EQ(window->EditSand->text(), QString("40.07"));
+  // The dialog is the same one next time, with its last result.
+  TForm2* again = nullptr;
+  dialogs.onExecute = [&](QDialog& d) {
+    again = dynamic_cast<TForm2*>(&d);
+    return int(QDialog::Rejected);
+  };
+  window->Button3->click();
+  EXPECT_EQ(again, seen);
+  EXPECT_EQ(again->EditClass->text(), QString("loam"));
+}
+
+TEST_F(TextureButtonTest, CancelLeavesTheWindowUnchanged) {
+  dialogs.onExecute = [&](QDialog& d) {
+    auto* form = dynamic_cast<TForm2*>(&d);
+    if (form) Click(form->Image1, LoamPixel);
+    return int(QDialog::Rejected);
+  };
+  window->Button3->click();
+  EXPECT_EQ(dialogs.executed, 1);
+  EXPECT_EQ(window->EditClay->text(), QString("33"));
+  EXPECT_EQ(window->EditSand->text(), QString("44"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The project file through the exported READMET, as the program calls it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dravlin.h"
+#include "met_fixture.h"
+
+namespace {
+
+// Text of a 128-byte result buffer without its trailing blanks.
+std::string text(const char* buf, std::size_t n = 128) {
+  std::string s(buf, strnlen(buf, n));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// One READMET call with every argument, preset as the program presets them
+// (output name "brisko.out", the rest recognisable marks).
+struct ReadMet {
+  FILLIST par;
+  char defmet[128], out[128], flag[2], site[128], temp[128], prec[128], sun[128], msg[128];
+  float lon = -1, lat = -1;
+  int32_t begyear = -1, metyears = -1, ires[3] = {-1, -1, -1};
+  float albedo = -1, thsat = -1, thfc = -1, thwp = -1, th1bar = -1, clay = 10, silt = -1,
+        sand = 30, orgc = -1;
+  int32_t modbulk = -1;
+  float bulkdens = -1, gddlim = -1;
+
+  ReadMet() {
+    std::memset(&par, 0, sizeof par);
+    for (char* b : {defmet, site, temp, prec, sun, msg}) std::memset(b, '#', 128);
+    std::memset(out, 0, sizeof out);
+    std::strcpy(out, "brisko.out");
+    std::memset(flag, '#', sizeof flag);
+  }
+  std::string run(const std::string& file) {
+    std::strcpy(par.PROG, "Brisko");
+    std::strncpy(par.FILE, file.c_str(), sizeof par.FILE - 1);
+    READMET(&par, defmet, out, flag, site, &lon, &lat, &begyear, &metyears, ires, temp, prec,
+            sun, &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc, &modbulk,
+            &bulkdens, &gddlim, msg);
+    EXPECT_EQ(msg[127], '\0');
+    return text(msg);
+  }
+  int32_t entry(const std::string& key) const {
+    for (int32_t i = 0; i < par.N; ++i)
+      if (text(par.KEY[i], 16) == key) return i;
+    return -1;
+  }
+};
+
+// The lines the program writes: 17 keywords, then TimeResolution.
+std::string program_project(const std::string& temp, const std::string& res) {
+  return "SiteInfo Test site\nLatitude 52.3\nLongitude 9.7\nAlbedo 0.2\nThetaSat 0.45\n"
+         "ThetaFC 0.32\nThetaWP 0.12\nTheta1bar 0.27\nTempFile " + temp +
+         "\nPrecFile  \nSunFile  \nMetYears 10\nSunshineUnits Daily sunshine hours\n"
+         "bulkdens 1.4\nClay_ct 15\nSand_ct 40\nOrgC_ct 2.1\nTimeResolution " + res + "\n";
+}
+
+}  // namespace
+
+// The bundled example, read as the program reads it.
+TEST(ProjectFile, BundledExample) {
+  auto r = std::make_unique<ReadMet>();
+  const std::string file = std::string(BRISKO_DATA) + "/example_daily.txt";
+  EXPECT_EQ(r->run(file), "");
+  EXPECT_EQ(text(r->site), "Synthetic example site, daily data with gaps");
+  EXPECT_FLOAT_EQ(r->lat, 52.3f);
+  EXPECT_FLOAT_EQ(r->lon, 9.7f);
+  EXPECT_EQ(r->begyear, 1);
+  EXPECT_EQ(r->metyears, 10);
+  EXPECT_EQ(r->ires[0], 0);
+  EXPECT_EQ(r->ires[2], 0);
+  const std::string dir = std::string(BRISKO_DATA) + "/";
+  EXPECT_EQ(text(r->temp), dir + "met/temp_daily.dat;Temp");
+  EXPECT_EQ(text(r->prec), dir + "met/prec_daily.dat;#3");
+  EXPECT_EQ(text(r->sun), dir + "met/sun_daily.dat;Hours");
+  EXPECT_EQ(text(r->defmet), "");
+  EXPECT_EQ(r->defmet[0], ' ');
+  EXPECT_EQ(r->defmet[127], '\0');
+  EXPECT_EQ(text(r->out), dir + "brisko.out");
+  EXPECT_EQ(r->flag[0], ' ');
+  EXPECT_EQ(r->flag[1], '\0');
+  EXPECT_FLOAT_EQ(r->albedo, 0.2f);
+  EXPECT_FLOAT_EQ(r->thsat, 0.45f);
+  EXPECT_FLOAT_EQ(r->thfc, 0.32f);
+  EXPECT_FLOAT_EQ(r->thwp, 0.12f);
+  EXPECT_FLOAT_EQ(r->th1bar, 0.27f);
+  EXPECT_FLOAT_EQ(r->clay, 15.0f);
+  EXPECT_FLOAT_EQ(r->sand, 40.0f);
+  EXPECT_FLOAT_EQ(r->silt, 45.0f);
+  EXPECT_FLOAT_EQ(r->orgc, 2.1f);
+  EXPECT_FLOAT_EQ(r->bulkdens, 1.4f);
+  EXPECT_EQ(r->modbulk, -1);  // absent: the caller's value
+  EXPECT_FLOAT_EQ(r->gddlim, 5.0f);
+
+  // 18 lines plus the appended defaults of BegYear and GDDlim.
+  EXPECT_EQ(r->par.N, 20);
+  struct Flag {
+    const char* key;
+    int32_t got, def;
+  };
+  const Flag flags[] = {{"SiteInfo", -1, 0},      {"Latitude", 1, 0},   {"TempFile", -1, 0},
+                        {"SunshineUnits", -1, 0}, {"TimeResolution", -1, 0},
+                        {"MetYears", 1, 0},       {"Albedo", 1, 0},     {"BegYear", 1, 1},
+                        {"GDDlim", 1, 1}};
+  for (const Flag& f : flags) {
+    const int32_t i = r->entry(f.key);
+    ASSERT_GE(i, 0) << f.key;
+    EXPECT_EQ(r->par.GOT[i], f.got) << f.key;
+    EXPECT_EQ(r->par.DEF[i], f.def) << f.key;
+  }
+}
+
+// TimeResolution: up to three numbers, the last repeated; no number: 1 1 1.
+TEST(ProjectFile, TimeResolution) {
+  MetFolder dir;
+  struct Row {
+    std::string value;
+    int32_t want[3];
+    const char* source;
+  };
+  const Row rows[] = {
+      {"0", {0, 0, 0}, "one number sets all three"},
+      {"1 0", {1, 0, 0}, "two numbers: the third repeats the second"},
+      {"0 1", {0, 1, 1}, "two numbers"},
+      {"1,0,1,0", {1, 0, 1}, "four comma-separated numbers: the first three"},
+      {"0, 1, 1", {0, 1, 1}, "commas and blanks"},
+      {"", {1, 1, 1}, "no value"},
+  };
+  for (const Row& row : rows) {
+    auto r = std::make_unique<ReadMet>();
+    EXPECT_EQ(r->run(dir.write("p.txt", program_project("", row.value))), "") << row.source;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(r->ires[k], row.want[k]) << row.source;
+  }
+  auto r = std::make_unique<ReadMet>();
+  const std::string none = dir.write("q.txt", "Latitude 1\nLongitude 2\n");
+  EXPECT_EQ(r->run(none), "");
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(r->ires[k], 1);
+  // Items that are not whole numbers are reported; the resolutions stay.
+  for (const char* bad : {"daily", "1.5 1 1", "1 x"}) {
+    auto b = std::make_unique<ReadMet>();
+    EXPECT_EQ(b->run(dir.write("b.txt", program_project("", bad))),
+              std::string("xReadMet:  TimeResolution must hold whole numbers:  ") + bad);
+    EXPECT_EQ(b->ires[0], -1);
+  }
+}
+
+TEST(ProjectFile, DefaultsAppended) {
+  MetFolder dir;
+  auto r = std::make_unique<ReadMet>();
+  EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 1\nLongitude 2\nAlbedo 0.3\n")), "");
+  EXPECT_EQ(r->metyears, 1);
+  EXPECT_EQ(r->begyear, 1);
+  EXPECT_EQ(r->par.N, 6);  // BegYear, MetYears, GDDlim behind the three lines
+  const int32_t i = r->entry("MetYears");
+  ASSERT_EQ(i, 4);
+  EXPECT_EQ(text(r->par.LINE[i], 256), "1");
+  EXPECT_EQ(r->par.DEF[i], 1);
+  EXPECT_EQ(r->par.GOT[i], 1);
+  EXPECT_EQ(r->entry("BegYear"), 3);
+  EXPECT_EQ(r->entry("GDDlim"), 5);
+  // Clay and sand absent: silt from the caller's own clay (10) and sand (30).
+  EXPECT_FLOAT_EQ(r->silt, 60.0f);
+  EXPECT_FLOAT_EQ(r->albedo, 0.3f);
+  EXPECT_FLOAT_EQ(r->thsat, -1.0f);
+  // No data files named: blank names.
+  EXPECT_EQ(r->temp[0], ' ');
+  EXPECT_EQ(text(r->temp), "");
+}
+
+TEST(ProjectFile, OutputNameAndFlag) {
+  MetFolder dir;
+  const std::string file = dir.write("p.txt", "Latitude 1\nLongitude 2\noutfile from_key.out/k\n");
+  struct Row {
+    const char* caller;
+    std::string name;
+    char flag;
+    const char* source;
+  };
+  const Row rows[] = {
+      {"run.out/x", dir.dir() + "/run.out", 'x', "the caller's name with a flag"},
+      {"ab", dir.dir() + "/ab", ' ', "a two-character name has no flag"},
+      {"/tmp/abs.out", "/tmp/abs.out", ' ', "an anchored name stays as it is"},
+      {"", dir.dir() + "/from_key.out", 'k', "blank: the outfile keyword"},
+  };
+  for (const Row& row : rows) {
+    auto r = std::make_unique<ReadMet>();
+    std::memset(r->out, 0, 128);
+    std::strcpy(r->out, row.caller);
+    EXPECT_EQ(r->run(file), "") << row.source;
+    EXPECT_EQ(text(r->out), row.name) << row.source;
+    EXPECT_EQ(r->flag[0], row.flag) << row.source;
+    // The outfile entry is not marked as consumed.
+    EXPECT_EQ(r->par.GOT[r->entry("outfile")], 0) << row.source;
+  }
+  auto r = std::make_unique<ReadMet>();
+  std::memset(r->out, 0, 128);
+  EXPECT_EQ(r->run(dir.write("n.txt", "Latitude 1\nLongitude 2\n")),
+            "xReadMet: \"outfile\" missing!");
+}
+
+TEST(ProjectFile, DataFilesJoinedToTheProjectFolder) {
+  MetFolder dir;
+  auto r = std::make_unique<ReadMet>();
+  const std::string file =
+      dir.write("p.txt",
+                "Latitude 1\nLongitude 2\nTempFile met\\t.dat;#2\nPrecFile ./p.dat\n"
+                "SunFile /home/x/s.dat/h;3\nDefMetFile grid\t.new\n");
+  EXPECT_EQ(r->run(file), "");
+  EXPECT_EQ(text(r->temp), dir.dir() + "/met\\t.dat;#2");
+  EXPECT_EQ(text(r->prec), "./p.dat");
+  EXPECT_EQ(text(r->sun), "/home/x/s.dat/h;3");
+  EXPECT_EQ(text(r->defmet), dir.dir() + "/grid .new");  // TAB made a blank
+  // A name too long for the engine's buffers is refused, not cut.
+  auto l = std::make_unique<ReadMet>();
+  const std::string longname(130, 'a');
+  EXPECT_EQ(l->run(dir.write("l.txt", "Latitude 1\nLongitude 2\nTempFile /" + longname + "\n")),
+            ("xReadMet:  File name of TempFile longer than 127 characters:  /" + longname)
+                .substr(0, 127));  // the message cut to its buffer
+}
+
+TEST(ProjectFile, Errors) {
+  MetFolder dir;
+  const std::string missing = dir.path("none.txt");
+  struct Row {
+    std::string contents;  // "-" = no file
+    std::string msg;
+  };
+  const Row rows[] = {
+      {"-", "xFil2List: File  " + missing + "  does not exist!"},
+      {"", "xReadMet: Latitude of location [degrees] missing!"},
+      {"! only a comment\n", "xReadMet: Latitude of location [degrees] missing!"},
+      {"latitude 1\nLongitude 2\n", "xReadMet:  Unknown input parameter:  latitude"},
+      {"Latitude 1\nFoo 1\nBar 2\n", "xReadMet:  Unknown input parameter:  Foo"},
+      {"Latitude 1\nLongitude 2\nSunshineUnits  \n",
+       "xReadMet:  \"SunshineUnits\"  not specified!"},
+      {"Latitude 1\n", "xReadMet: Longitude of location [degrees] missing!"},
+  };
+  for (const Row& row : rows) {
+    auto r = std::make_unique<ReadMet>();
+    const std::string f = row.contents == "-" ? missing : dir.write("e.txt", row.contents);
+    EXPECT_EQ(r->run(f), row.msg);
+    EXPECT_EQ(r->msg[127], '\0');
+  }
+  // A value that is no number: reported, naming the key.
+  auto r = std::make_unique<ReadMet>();
+  const std::string m = r->run(dir.write("n.txt", "Latitude north\nLongitude 2\n"));
+  EXPECT_EQ(m.substr(0, 1), "x");
+  EXPECT_NE(m.find("Latitude"), std::string::npos) << m;
+}
+
+// An error ends the call: outputs of earlier steps are set, all later ones
+// keep the caller's bytes.
+TEST(ProjectFile, LaterOutputsUntouchedOnError) {
+  MetFolder dir;
+  auto r = std::make_unique<ReadMet>();
+  EXPECT_EQ(r->run(dir.write("p.txt", "SiteInfo here\nLatitude 45\nAlbedo 0.5\n")),
+            "xReadMet: Longitude of location [degrees] missing!");
+  EXPECT_EQ(text(r->site), "here");
+  EXPECT_FLOAT_EQ(r->lat, 45.0f);
+  EXPECT_FLOAT_EQ(r->lon, -1.0f);
+  EXPECT_EQ(r->begyear, -1);
+  EXPECT_EQ(r->ires[0], -1);
+  EXPECT_FLOAT_EQ(r->albedo, -1.0f);
+  EXPECT_EQ(std::string(r->defmet, 128), std::string(128, '#'));
+  EXPECT_EQ(std::string(r->temp, 128), std::string(128, '#'));
+  EXPECT_EQ(std::string(r->out), "brisko.out");
+  EXPECT_EQ(r->flag[0], '#');
+}
+
+// A keyword twice: the first entry counts.
+TEST(ProjectFile, FirstOfTwoEntriesCounts) {
+  MetFolder dir;
+  auto r = std::make_unique<ReadMet>();
+  EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 10\nLongitude 2\nLatitude 20\n")), "");
+  EXPECT_FLOAT_EQ(r->lat, 10.0f);
+}

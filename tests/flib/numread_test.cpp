@@ -1,0 +1,201 @@
+// The free-format number reader: what list-directed input accepts for integer
+// and real targets, separators, null values, repeat counts and the slash.
+// Expected reals are the correctly rounded values of the decimal texts (the
+// compiler's own conversion of the same literal), or hand calculations.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "flib/numread.h"
+
+namespace {
+
+using flib::NumStatus;
+using std::string_view_literals::operator""sv;
+
+TEST(NumRead, IntegerItems) {
+  struct Row {
+    std::string_view text;
+    bool ok;
+    int32_t value;
+  } rows[] = {
+      {"42", true, 42},          {"+12", true, 12},
+      {"-0", true, 0},           {"007", true, 7},
+      {"  -2147483648 ", true, std::numeric_limits<int32_t>::min()},
+      {"2147483647", true, 2147483647},
+      {"2147483648", false, 0},  // beyond 32 bits
+      {"3.5", false, 0},         // a real item is an error for an integer
+      {"3.", false, 0},          {"1e2", false, 0},
+      {"1-5", false, 0},         // not a number (column text of a bad reference)
+      {"+-5", false, 0},         {"12abc", false, 0},
+      {"", false, 0},            {"   ", false, 0},
+      {"'3'", false, 0},
+  };
+  for (const auto& r : rows) {
+    int32_t x = -77;
+    EXPECT_EQ(flib::read_number(r.text, x), r.ok) << r.text;
+    EXPECT_EQ(x, r.ok ? r.value : -77) << r.text;
+  }
+}
+
+TEST(NumRead, RealItems) {
+  struct Row {
+    std::string_view text;
+    bool ok;
+    float value;
+  } rows[] = {
+      {"1.5d2", true, 150.0f},     {"1.5D2", true, 150.0f},
+      {"1.5e2", true, 150.0f},     {"1.5E+2", true, 150.0f},
+      {"1.5d-2", true, 0.015f},    {"1.5+2", true, 150.0f},  // sign alone starts the exponent
+      {"1.5-2", true, 0.015f},     {"150", true, 150.0f},
+      {"+.5", true, 0.5f},         {"-5.", true, -5.0f},
+      {"0.1", true, 0.1f},         {"-0.0", true, -0.0f},
+      {"12.5", true, 12.5f},       {"1e-50", true, 0.0f},  // too small reads as zero
+      {"1e40", false, 0},          // too large for 32 bits
+      {"inf", false, 0},           {"nan", false, 0},
+      {".", false, 0},             {"e5", false, 0},
+      {"1e", false, 0},            {"1.5e+", false, 0},
+      {"1.5.2", false, 0},         {"1,5", true, 1.0f},  // the comma separates
+      {"1.5x", false, 0},          {"--1", false, 0},
+  };
+  for (const auto& r : rows) {
+    float x = -77.0f;
+    EXPECT_EQ(flib::read_number(r.text, x), r.ok) << r.text;
+    if (r.ok) {
+      EXPECT_EQ(x, r.value) << r.text;
+      EXPECT_EQ(std::signbit(x), std::signbit(r.value)) << r.text;
+    } else {
+      EXPECT_EQ(x, -77.0f) << r.text;
+    }
+  }
+}
+
+TEST(NumRead, RealsAreRoundedOnceFromTheDecimalText) {
+  // Just above the midpoint between 1 and the next float: correct rounding
+  // gives the next float; a detour through double would land exactly on the
+  // midpoint and round to even (1.0).
+  const float up = std::nextafter(1.0f, 2.0f);
+  float x = 0;
+  ASSERT_TRUE(flib::read_number("1.000000059604644775390625000001", x));
+  EXPECT_EQ(x, up);
+  ASSERT_TRUE(flib::read_number("1.000000059604644775390625000001d0", x));
+  EXPECT_EQ(x, up);
+  double d = 0;
+  ASSERT_TRUE(flib::read_number("0.1D0", d));
+  EXPECT_EQ(d, 0.1);
+}
+
+TEST(NumRead, SeparatorsBlanksCommasTabs) {
+  std::array<float, 4> v{};
+  auto r = flib::read_numbers("1990 8.1,  750 ,\t2", std::span<float>(v));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.count, 4u);
+  EXPECT_EQ(v, (std::array<float, 4>{1990.0f, 8.1f, 750.0f, 2.0f}));
+}
+
+TEST(NumRead, NullValuesLeaveTheirTargets) {
+  std::array<int32_t, 4> v{-1, -1, -1, -1};
+  auto r = flib::read_numbers("1,,3, ,4", std::span<int32_t>(v));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.count, 4u);
+  EXPECT_EQ(v, (std::array<int32_t, 4>{1, -1, 3, -1}));
+
+  v = {-1, -1, -1, -1};
+  r = flib::read_numbers(",5 6 7", std::span<int32_t>(v));
+  EXPECT_EQ(v, (std::array<int32_t, 4>{-1, 5, 6, 7})) << "a leading comma is a null value";
+}
+
+TEST(NumRead, RepeatCounts) {
+  std::array<float, 5> v{};
+  v.fill(-1);
+  auto r = flib::read_numbers("3*2.5 2*", std::span<float>(v));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.count, 5u);
+  EXPECT_EQ(v, (std::array<float, 5>{2.5f, 2.5f, 2.5f, -1, -1}));
+
+  std::array<int32_t, 2> w{};
+  EXPECT_EQ(flib::read_numbers("0*5 1", std::span<int32_t>(w)).status, NumStatus::bad);
+  EXPECT_EQ(flib::read_numbers("*5 1", std::span<int32_t>(w)).status, NumStatus::bad);
+  EXPECT_EQ(flib::read_numbers("2*1.5", std::span<int32_t>(w)).status, NumStatus::bad);
+}
+
+TEST(NumRead, SlashEndsTheRead) {
+  std::array<int32_t, 4> v{-1, -1, -1, -1};
+  auto r = flib::read_numbers("1 2 / 3 4", std::span<int32_t>(v));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.count, 2u);
+  EXPECT_EQ(v, (std::array<int32_t, 4>{1, 2, -1, -1}));
+}
+
+TEST(NumRead, ShortTextAndBadItems) {
+  std::array<float, 3> v{-1, -1, -1};
+  auto r = flib::read_numbers("1 2", std::span<float>(v));
+  EXPECT_EQ(r.status, NumStatus::end);
+  EXPECT_EQ(r.count, 2u);
+  r = flib::read_numbers("1 x 3", std::span<float>(v));
+  EXPECT_EQ(r.status, NumStatus::bad);
+  EXPECT_EQ(r.count, 1u);
+  r = flib::read_numbers("", std::span<float>(v));
+  EXPECT_EQ(r.status, NumStatus::end);
+  EXPECT_EQ(r.count, 0u);
+}
+
+TEST(NumRead, CursorSkipsItemsThenReads) {
+  // Column 3 of a data line: two items passed over, then the value.
+  flib::ListReader rd("1990, 8.1 750 12");
+  ASSERT_EQ(rd.skip(2), NumStatus::ok);
+  float x = 0;
+  ASSERT_EQ(rd.read(x), NumStatus::ok);
+  EXPECT_EQ(x, 750.0f);
+  int32_t k = 0;
+  EXPECT_EQ(rd.read(k), NumStatus::ok);
+  EXPECT_EQ(k, 12);
+  EXPECT_EQ(rd.read(k), NumStatus::end);
+
+  flib::ListReader rep("4*7 9");
+  ASSERT_EQ(rep.skip(3), NumStatus::ok);
+  ASSERT_EQ(rep.read(k), NumStatus::ok);
+  EXPECT_EQ(k, 7) << "a repeat count spans several items";
+  ASSERT_EQ(rep.read(k), NumStatus::ok);
+  EXPECT_EQ(k, 9);
+}
+
+// A source of lines in memory, to follow a read over several lines.
+class Lines final : public flib::LineSource {
+ public:
+  explicit Lines(std::vector<std::string> l) : lines_(std::move(l)) {}
+  bool next_line(std::string_view& line) override {
+    if (i_ >= lines_.size()) return false;
+    line = lines_[i_++];
+    return true;
+  }
+  std::size_t taken() const { return i_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t i_ = 0;
+};
+
+TEST(NumRead, SourceGoesOnOverLines) {
+  Lines src({"1 2", "", "3,", ",5 6", "7"});
+  flib::ListReader rd(src);
+  std::array<int32_t, 5> v{-1, -1, -1, -1, -1};
+  auto r = rd.read(std::span<int32_t>(v));
+  EXPECT_TRUE(r.ok());
+  // A line end counts as a blank: the empty line adds nothing, and "3," at
+  // the end of one line with ",5" on the next are two commas in a row, so
+  // item 4 is null.
+  EXPECT_EQ(v, (std::array<int32_t, 5>{1, 2, 3, -1, 5}));
+  EXPECT_EQ(src.taken(), 4u) << "the read stops at the line of its last item";
+
+  Lines few({"1", "2"});
+  flib::ListReader rd2(few);
+  std::array<float, 3> w{};
+  EXPECT_EQ(rd2.read(std::span<float>(w)).status, NumStatus::end);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "flib/numtext.h"
+
+namespace {
+
+std::string pad16(const std::string& s) { return s + std::string(16 - s.size(), ' '); }
+
+TEST(Iexp10, DecimalExponent) {
+  const struct {
+    float x;
+    int expected;
+    const char* source;
+  } cases[] = {
+      {0.0f, -999, "zero"},     {0.001f, -3, "worked example"}, {0.05f, -2, "worked example"},
+      {9.99f, 0, "worked example"},     {10.0f, 1, "worked example"},   {123456.0f, 5, "worked example"},
+      {-0.02f, -2, "edge case"}, {1.0f, 0, "edge case"},  {-5000.0f, 3, "magnitude counts"},
+      {3.4e38f, 38, "largest floats"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(flib::IEXP10(c.x), c.expected) << c.x << " (" << c.source << ")";
+}
+
+TEST(Iexp10, EndsOnInfinityAndNaN) {
+  EXPECT_EQ(flib::IEXP10(std::numeric_limits<float>::infinity()), 999);
+  EXPECT_EQ(flib::IEXP10(-std::numeric_limits<float>::infinity()), 999);
+  EXPECT_EQ(flib::IEXP10(std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_LT(flib::IEXP10(std::numeric_limits<float>::denorm_min()), -40);
+}
+
+TEST(I2cfmt, WholeNumberInField) {
+  EXPECT_EQ(flib::I2CFMT(7, 2), " 7");          // worked example
+  EXPECT_EQ(flib::I2CFMT(7, 3, 3), "007");      // worked example
+  EXPECT_EQ(flib::I2CFMT(1995, 5), " 1995");    // worked example
+  EXPECT_EQ(flib::I2CFMT(25, 3), " 25");        // worked example
+  EXPECT_EQ(flib::I2CFMT(9, 3), "  9");         // worked example
+  EXPECT_EQ(flib::I2CFMT(12345, 3), "***");     // does not fit
+  EXPECT_EQ(flib::I2CFMT(-5, 2), "-5");
+  EXPECT_EQ(flib::I2CFMT(5, 0), "");
+}
+
+TEST(N2c, NumbersInSixteenCharacters) {
+  const struct {
+    float x;
+    const char* fmt;
+    const char* field;
+    const char* source;
+  } cases[] = {
+      {0.0f, "(f8.2)", "0", "zero with any format"},
+      {-0.0f, "(i8)", "0", "negative zero is zero"},
+      {2.5f, "(i8)", "       3", "edge case: halves away"},
+      {-2.5f, "(i8)", "      -3", "edge case"},
+      {250.0f, "(i8)", "     250", "not left-adjusted"},
+      {1.5f, "(f 5.1)", "  1.5", "real with a blank in the format"},
+      {12345.0f, "(g12.4)", "  0.1235E+05", "general form"},
+      {0.1f, "(f3.1)", "0.1", "comparison plot label"},
+      {2.5f, "(I8)", "       3", "upper-case I writes the real rounded"},
+      {3.0e9f, "(i12)", "************", "outside the 32-bit range: not converted"},
+      {std::numeric_limits<float>::quiet_NaN(), "(i8)", "********", "NaN is not converted"},
+      {1.0f, "(f20.2)", "                ", "wider than 16: cut"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(flib::N_2_C(c.x, c.fmt), pad16(c.field)) << c.x << " " << c.fmt << " (" << c.source << ")";
+}
+
+TEST(Ndigits, CharactersOfWholeNumbers) {
+  EXPECT_EQ(flib::NDIGITS(0), 1);
+  EXPECT_EQ(flib::NDIGITS(-5), 2);
+  EXPECT_EQ(flib::NDIGITS(10), 2);
+  EXPECT_EQ(flib::NDIGITS(2147483647), 10);
+  EXPECT_EQ(flib::NDIGITS(std::numeric_limits<std::int32_t>::min()), 11);
+}
+
+TEST(Leadzero, PutsTheZeroBeforeThePoint) {
+  const struct {
+    float x;
+    const char* in;
+    bool back;
+    const char* out;
+  } cases[] = {
+      {0.5f, " .50", false, "0.50"},    // worked example
+      {-0.5f, " -.50", false, "-0.50"}, // worked example
+      {0.5f, ".50", false, ".50"},      // no place before the point
+      {-0.5f, "-.50", false, "-.50"},   // no place for "-0"
+      {1.5f, " 1.50", false, " 1.50"},  // not below 1
+      {-1.0f, " -1.0", false, " -1.0"}, // not above -1
+      {0.5f, "  50", false, "  50"},    // no point
+      {0.25f, " .2 .25", true, " .20.25"}, // the last point
+      {0.25f, " .2 .25", false, "0.2 .25"}, // the first point
+  };
+  for (const auto& c : cases) {
+    std::string s = c.in;
+    flib::LEADZERO(c.x, s, c.back);
+    EXPECT_EQ(s, c.out) << c.in;
+  }
+}
+
+flib::LocalTime fixed_time() { return {2013, 3, 7, 14, 5}; }
+flib::LocalTime december_time() { return {1999, 12, 31, 0, 9}; }
+
+struct ClockGuard {
+  ~ClockGuard() { flib::set_clock(nullptr); }
+};
+
+TEST(Datetime, FormatsTheClock) {
+  ClockGuard guard;
+  flib::set_clock(&fixed_time);
+  EXPECT_EQ(flib::DATETIME(1), "07-Mar-2013 14:05");    // worked example
+  EXPECT_EQ(flib::DATETIME(0), "07-Mar-2013      ");    // 12-17 blank
+  EXPECT_EQ(flib::DATETIME(-1), "07-Mar-2013      ");
+  flib::set_clock(&december_time);
+  EXPECT_EQ(flib::DATETIME(1), "31-Dec-1999 00:09");
+}
+
+TEST(Datetime, EnglishMonthsInAnyLocale) {
+  ClockGuard guard;
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  for (const char* loc : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
+    if (std::setlocale(LC_ALL, loc) == nullptr) continue;
+    flib::set_clock(&fixed_time);
+    EXPECT_EQ(flib::DATETIME(1), "07-Mar-2013 14:05") << loc;
+  }
+  std::setlocale(LC_ALL, old.c_str());
+}
+
+TEST(Datetime, SystemClockGivesTheShape) {
+  flib::set_clock(nullptr);
+  const std::string s = flib::DATETIME(1);
+  ASSERT_EQ(s.size(), 17u);
+  EXPECT_EQ(s[2], '-');
+  EXPECT_EQ(s[6], '-');
+  EXPECT_EQ(s[11], ' ');
+  EXPECT_EQ(s[14], ':');
+  EXPECT_NE(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(s.substr(3, 3)), std::string::npos);
+}
+
+TEST(Getfmt, AxisLabelFormats) {
+  const struct {
+    float xmin, xmax;
+    int n;
+    const char* fmt;
+    const char* source;
+  } cases[] = {
+      {0.0f, 1.0f, 4, "(f 5.2)", "worked example"},
+      {100.0f, 150.0f, 4, "(f 5.1)", "worked example"},
+      {0.0f, 12345.0f, 4, "(f 8.2)", "worked example"},
+      {0.0f, 0.001f, 4, "(f 8.5)", "worked example"},
+      {0.0f, 1.0f, 3, "(g12.4)", "worked example"},
+      {0.0f, 100.0f, 5, "(i8)   ", "worked example"},
+      {-1.0f, 1.0f, 4, "(f 4.1)", "edge case: -1.0 fits"},
+      {0.5f, 10.5f, 5, "(f 4.1)", "edge case"},
+      {0.0f, 1000.0f, 8, "(i8)   ", "edge case"},
+      {-100.0f, 10.0f, 4, "(f 6.1)", "mended: -100.0 needs 6 (was f 4.1)"},
+      {-10.0f, 0.0f, 4, "(f 5.1)", "mended: -10.0 needs 5 (was f 4.1)"},
+      {0.0f, -50.0f, 4, "(f 5.1)", "mended: descending axis, -50.0 needs 5"},
+      {-0.5f, 0.5f, 4, "(f 5.2)", "negative below 1: -0.50 fits the old width"},
+      {0.0f, 1.0f, 0, "(g12.4)", "no steps: infinite spacing, no whole number"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(flib::GETFMT(c.xmin, c.xmax, c.n), c.fmt)
+        << c.xmin << ".." << c.xmax << " in " << c.n << " (" << c.source << ")";
+}
+
+TEST(Getfmt, NoAxisLabelPrintsAsAsterisks) {
+  const struct {
+    float xmin, xmax;
+    int n;
+  } axes[] = {{-100.0f, 10.0f, 4}, {-10.0f, 0.0f, 4},    {-99.96f, 0.04f, 4}, {-1234.5f, 100.0f, 5},
+              {-0.3f, 0.2f, 5},    {-5000.0f, -1000.0f, 8}, {0.0f, -50.0f, 4}, {-2.5f, 87.0f, 6}};
+  for (const auto& a : axes) {
+    const std::string fmt = flib::GETFMT(a.xmin, a.xmax, a.n);
+    const float dx = (a.xmax - a.xmin) / static_cast<float>(a.n);
+    for (int i = 0; i <= a.n; ++i) {
+      const float x = a.xmin + static_cast<float>(i) * dx;
+      EXPECT_EQ(flib::N_2_C(x, fmt).find('*'), std::string::npos) << x << " with " << fmt;
+    }
+  }
+}
+
+TEST(Classlab, LegendTexts) {
+  std::string txt;
+  int32_t iw = -1;
+  // Worked example: '(f 5.1)', XL = 1.5, XR = 3.
+  flib::CLASSLAB(2, 1, 4, "(f 5.1)", 1, 1.5f, 3.0f, txt, iw);
+  EXPECT_EQ(txt, "  1.5 - 3.0");
+  EXPECT_EQ(iw, 5);
+  flib::CLASSLAB(1, 1, 4, "(f 5.1)", 1, 1.5f, 3.0f, txt, iw);
+  EXPECT_EQ(txt, "      < 3.0");
+  flib::CLASSLAB(4, 1, 4, "(f 5.1)", 1, 1.5f, 3.0f, txt, iw);
+  EXPECT_EQ(txt, "      > 3.0");
+  // Worked example: "(i8)", XL = 100, XR = 250.
+  flib::CLASSLAB(2, 1, 4, "(i8)", 1, 100.0f, 250.0f, txt, iw);
+  EXPECT_EQ(txt, "     100 - 250");
+  EXPECT_EQ(iw, 8);
+  // IORDER = -1 swaps the separators of the end classes only.
+  flib::CLASSLAB(1, 1, 4, "(i8)", -1, 0.0f, 250.0f, txt, iw);
+  EXPECT_EQ(txt, "         > 250");
+  flib::CLASSLAB(4, 1, 4, "(i8)", -1, 0.0f, 250.0f, txt, iw);
+  EXPECT_EQ(txt, "         < 250");
+  flib::CLASSLAB(3, 1, 4, "(i8)", -1, 100.0f, 250.0f, txt, iw);
+  EXPECT_EQ(txt, "     100 - 250");
+  // Width from "(g12.4)"; the leading zero is put back after writing.
+  flib::CLASSLAB(2, 1, 3, "(g12.4)", 1, 0.5f, 1.5f, txt, iw);
+  EXPECT_EQ(iw, 12);
+  EXPECT_EQ(txt, "  0.5000     - 1.500");
+  flib::CLASSLAB(2, 1, 3, "(f3.2)", 1, 0.25f, 0.5f, txt, iw);
+  EXPECT_EQ(txt, ".25 - .50");  // the point stands first: no room for the zero
+  flib::CLASSLAB(2, 1, 3, "(f4.2)", 1, -0.25f, 0.5f, txt, iw);
+  EXPECT_EQ(txt, "-.25 - 0.50");
+}
+
+TEST(Rgbcode, DigitsTimes51) {
+  EXPECT_EQ(flib::RGBCODE(0), (std::array<int32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(flib::RGBCODE(505), (std::array<int32_t, 3>{255, 0, 255}));
+  EXPECT_EQ(flib::RGBCODE(999), (std::array<int32_t, 3>{255, 255, 255}));
+  EXPECT_EQ(flib::RGBCODE(123), (std::array<int32_t, 3>{51, 102, 153}));
+}
+
+TEST(Nicerng, NiceBounds) {
+  const struct {
+    float xmin, xmax, lo, hi;
+  } cases[] = {
+      // All documented edge cases.
+      {3.7f, 87.0f, 0.0f, 90.0f},    {-2.5f, 87.0f, -9.0f, 90.0f},   {120.0f, 180.0f, 100.0f, 200.0f},
+      {1.2f, 1.9f, 1.0f, 2.0f},      {-0.5f, 250.0f, -30.0f, 300.0f}, {-50.0f, -2.0f, -50.0f, -2.0f},
+      {-870.0f, -3.7f, -900.0f, -3.0f}, {0.0f, 0.37f, 0.0f, 0.4f},    {12.0f, 11.0f, 12.0f, 11.0f},
+  };
+  for (const auto& c : cases) {
+    float lo = 0, hi = 0;
+    flib::NICERNG(c.xmin, c.xmax, lo, hi);
+    EXPECT_FLOAT_EQ(lo, c.lo) << c.xmin << ".." << c.xmax;
+    EXPECT_FLOAT_EQ(hi, c.hi) << c.xmin << ".." << c.xmax;
+    float lo2 = 0, hi2 = 0;
+    flib::NICERNG2(c.xmin, c.xmax, lo2, hi2);
+    EXPECT_EQ(lo2, lo);
+    EXPECT_EQ(hi2, hi);
+  }
+}
+
+TEST(Nicerng, InfiniteBoundDoesNotHang) {
+  float lo = 0, hi = 0;
+  flib::NICERNG(0.0f, std::numeric_limits<float>::infinity(), lo, hi);
+  EXPECT_EQ(lo, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// File units: unit numbers, line reading (carriage returns, long lines, no
+// final line end), stepping back, existence checks, closing on every path,
+// list-directed reads over lines, SKIPCOM and SKIPLINE. Fixture files are
+// written into a fresh temporary folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flib/IOlib/units.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Units : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    flib::reset_units();
+    dir_ = fs::temp_directory_path() /
+           ("flib_units_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    flib::reset_units();
+    fs::remove_all(dir_);
+  }
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  std::vector<std::string> all_lines(int32_t unit) {
+    std::vector<std::string> out;
+    std::string_view line;
+    while (flib::read_line(unit, line)) out.emplace_back(line);
+    return out;
+  }
+  fs::path dir_;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(Units, GetunitHandsOutTheLowestFreeNumber) {
+  EXPECT_EQ(flib::GETUNIT(), 101);
+  const std::string f = write("a.txt", "x\n");
+  ASSERT_TRUE(flib::open_read(101, f));
+  EXPECT_EQ(flib::GETUNIT(), 102);
+  ASSERT_TRUE(flib::open_read(103, f));
+  EXPECT_EQ(flib::GETUNIT(), 102);
+  flib::close_unit(101);
+  EXPECT_EQ(flib::GETUNIT(), 101);
+}
+
+TEST_F(Units, GetunitReportsExhaustion) {
+  const std::string f = write("a.txt", "x\n");
+  for (int32_t u = 101; u <= 999; ++u) ASSERT_TRUE(flib::open_read(u, f)) << u;
+  EXPECT_EQ(flib::GETUNIT(), -1);
+  EXPECT_FALSE(flib::Unit::open_read(f)) << "no unit free: empty handle";
+  flib::reset_units();
+  EXPECT_EQ(flib::GETUNIT(), 101);
+}
+
+TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {
+  const std::string f = write("a.txt", "x\n");
+  EXPECT_FALSE(flib::open_read(0, f));
+  EXPECT_FALSE(flib::open_read(1000, f));
+  EXPECT_FALSE(flib::open_read(-3, f));
+  EXPECT_FALSE(flib::open_read(150, (dir_ / "missing.txt").string()));
+  EXPECT_FALSE(flib::unit_connected(150));
+  EXPECT_FALSE(flib::open_read(150, dir_.string())) << "a folder is not a file";
+  ASSERT_TRUE(flib::open_read(150, f));
+  EXPECT_FALSE(flib::open_read(150, f)) << "already connected";
+  EXPECT_TRUE(flib::unit_connected(150));
+  EXPECT_TRUE(flib::open_read(1, f)) << "low numbers can be connected by the caller";
+}
+
+TEST_F(Units, LinesDropOneCarriageReturn) {
+  const std::string f = write("crlf.txt", "a b\r\n\r\nlast\r\r\nno end");
+  ASSERT_TRUE(flib::open_read(101, f));
+  EXPECT_EQ(all_lines(101), (V{"a b", "", "last\r", "no end"}));
+  std::string_view line;
+  EXPECT_FALSE(flib::read_line(101, line)) << "stays at the end";
+}
+
+TEST_F(Units, EmptyFileAndLongLines) {
+  ASSERT_TRUE(flib::open_read(101, write("empty.txt", "")));
+  EXPECT_TRUE(all_lines(101).empty());
+  const std::string big(100000, 'x');
+  ASSERT_TRUE(flib::open_read(102, write("long.txt", big + "\nb\n")));
+  EXPECT_EQ(all_lines(102), (V{big, "b"}));
+}
+
+TEST_F(Units, BackspaceAnyNumberOfLinesAndRewind) {
+  ASSERT_TRUE(flib::open_read(101, write("f.txt", "l1\n\nl3\nl4")));
+  std::string_view line;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_FALSE(flib::read_line(101, line));
+  EXPECT_EQ(flib::backspace(101, 1), 1);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "l4") << "last line without a line end";
+  EXPECT_EQ(flib::backspace(101, 3), 3);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "") << "empty line 2";
+  EXPECT_EQ(flib::backspace(101, 10), 2) << "stops at the first line";
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "l1");
+  flib::rewind(101);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "l1");
+}
+
+TEST_F(Units, WindowsNamesAndPaddedFieldsOpen) {
+  write("met/temp.dat", "1\n");
+  const std::string windows = (dir_ / "met").string() + "\\temp.dat";
+  EXPECT_TRUE(flib::file_exists(windows));
+  EXPECT_TRUE(flib::file_exists(windows + "      ")) << "trailing blanks of the field";
+  EXPECT_TRUE(flib::file_exists(windows + std::string("\0garbage", 8))) << "ends at NUL";
+  EXPECT_FALSE(flib::file_exists((dir_ / "met").string())) << "a folder is no file";
+  EXPECT_FALSE(flib::file_exists("   "));
+  flib::Unit u = flib::Unit::open_read(windows + "   ");
+  ASSERT_TRUE(u);
+  EXPECT_EQ(flib::unit_name(u.number()), (dir_ / "met" / "temp.dat").string());
+}
+
+TEST_F(Units, HandleClosesOnEveryPath) {
+  const std::string f = write("a.txt", "x\n");
+  int32_t n = 0;
+  {
+    flib::Unit u = flib::Unit::open_read(f);
+    ASSERT_TRUE(u);
+    n = u.number();
+    EXPECT_TRUE(flib::unit_connected(n));
+  }
+  EXPECT_FALSE(flib::unit_connected(n));
+  try {
+    flib::Unit u = flib::Unit::open_read(f);
+    n = u.number();
+    throw std::runtime_error("error path");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(flib::unit_connected(n));
+  flib::Unit kept = flib::Unit::open_read(f);
+  const int32_t k = kept.release();
+  EXPECT_FALSE(kept);
+  EXPECT_TRUE(flib::unit_connected(k));
+  flib::Unit moved = flib::Unit(k);
+  flib::Unit other = std::move(moved);
+  EXPECT_TRUE(other.close());
+  EXPECT_FALSE(flib::unit_connected(k));
+}
+
+TEST_F(Units, WriteReplacesTheFileAndDeleteOnClose) {
+  const std::string f = write("out.txt", "old contents that must go\n");
+  {
+    flib::Unit u = flib::Unit::open_write(f);
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(u.write_line("first"));
+    EXPECT_TRUE(u.write_line(""));
+    std::string_view line;
+    EXPECT_FALSE(u.read_line(line)) << "not open for reading";
+    EXPECT_TRUE(u.close());
+  }
+  std::ifstream in(f, std::ios::binary);
+  const std::string got((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(got, "first\n\n");
+  flib::Unit u = flib::Unit::open_read(f);
+  EXPECT_FALSE(u.write_line("x")) << "not open for writing";
+  EXPECT_TRUE(u.close(true));
+  EXPECT_FALSE(fs::exists(f));
+  EXPECT_FALSE(flib::Unit::open_write((dir_ / "no" / "such" / "dir.txt").string()));
+}
+
+TEST_F(Units, WriteFailureIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  flib::Unit u = flib::Unit::open_write("/dev/full");
+  ASSERT_TRUE(u);
+  for (int i = 0; i < 10000; ++i) u.write_line("filling the buffer until the write fails");
+  EXPECT_FALSE(u.close());
+}
+
+TEST_F(Units, ListReadGoesOnOverLinesAndLeavesTheRestOfTheLastLine) {
+  ASSERT_TRUE(flib::open_read(101, write("n.txt", "12 1.5d1\r\n\n  3e0, 4 99\nnext\n")));
+  std::array<float, 4> v{};
+  auto r = flib::read_numbers(101, std::span<float>(v));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(v, (std::array<float, 4>{12.0f, 15.0f, 3.0f, 4.0f}));
+  std::string_view line;
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "next") << "the rest of the last line used (99) is passed over";
+  std::array<int32_t, 1> k{};
+  EXPECT_EQ(flib::read_numbers(101, std::span<int32_t>(k)).status, flib::NumStatus::end);
+  EXPECT_EQ(flib::read_numbers(555, std::span<int32_t>(k)).status, flib::NumStatus::end)
+      << "unit not connected";
+}
+
+TEST_F(Units, SkipcomCountsLeadingCommentLines) {
+  struct Row {
+    std::string content;
+    int32_t count;
+    std::string next;  // the line read after SKIPCOM ("" when none)
+    const char* source;
+  } rows[] = {
+      {"!a\n!b\n1 2\n", 2, "1 2", "two comment lines"},
+      {"1 2\n!x\n", 0, "1 2", "first line is data"},
+      {"!a\n!b\n", -1, "", "documented: comment lines only"},
+      {"", -1, "", "empty file"},
+      {"\n!a\n", 0, "", "documented: a blank first line ends the block"},
+      {" !a\n", 0, " !a", "a blank before the mark is no comment"},
+      {"!a\r\n2\r\n", 1, "2", "Windows line ends"},
+  };
+  for (const auto& r : rows) {
+    flib::Unit u = flib::Unit::open_read(write("c.txt", r.content));
+    ASSERT_TRUE(u) << r.source;
+    EXPECT_EQ(flib::SKIPCOM(u.number(), "!"), r.count) << r.source;
+    std::string_view line;
+    if (r.count >= 0) {
+      ASSERT_TRUE(u.read_line(line)) << r.source;
+      EXPECT_EQ(line, r.next) << r.source;
+    } else {
+      EXPECT_FALSE(u.read_line(line)) << r.source << ": stays at the end";
+    }
+  }
+  EXPECT_EQ(flib::SKIPCOM(777, "!"), -1) << "unit not connected";
+}
+
+TEST_F(Units, SkipcomThenStepBackToTheHeaderComment) {
+  flib::Unit u = flib::Unit::open_read(write("h.txt", "!Day Temp Prec\n12.5 3.0\n"));
+  ASSERT_TRUE(u);
+  u.rewind();
+  ASSERT_EQ(flib::SKIPCOM(u.number(), "!#"), 1);
+  u.backspace();
+  std::string_view line;
+  ASSERT_TRUE(u.read_line(line));
+  EXPECT_EQ(line, "!Day Temp Prec");
+}
+
+TEST_F(Units, SkiplinePassesLinesAndStopsAtTheEnd) {
+  flib::Unit u = flib::Unit::open_read(write("s.txt", "1\n2\n3\n"));
+  ASSERT_TRUE(u);
+  flib::SKIPLINE(u.number(), 2);
+  std::string_view line;
+  ASSERT_TRUE(u.read_line(line));
+  EXPECT_EQ(line, "3");
+  u.rewind();
+  flib::SKIPLINE(u.number(), 0);
+  flib::SKIPLINE(u.number(), -4);
+  ASSERT_TRUE(u.read_line(line));
+  EXPECT_EQ(line, "1");
+  flib::SKIPLINE(u.number(), 100);
+  EXPECT_FALSE(u.read_line(line));
+  flib::SKIPLINE(888, 3);  // not connected: nothing happens
+}
+
+}  // namespace
