@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "flib/IOlib/colfiles.h"
 #include "flib/IOlib/units.h"
@@ -96,6 +97,7 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   const int64_t want = static_cast<int64_t>(nend) - nbeg + 1;
   float* out = vec.data() + (nbeg - n0);
   int64_t n = 0;
+  std::vector<int64_t> low_values;  // positions of values scaled to -999 or below
   while (n < want && unit.read_line(line)) {
     ++lineno;
     line = line.substr(0, kLineLen);
@@ -113,6 +115,9 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
     if (v > kMissing) {
       if (fac != 1.0f) v = fac * v;
       if (add != 0.0f) v = v + add;
+      // A measured value that factor and offset bring down to the mark is
+      // still a value (rare: kept apart so that the filling passes it over).
+      if (!(v > kMissing)) low_values.push_back(n);
     }
     out[n++] = v;
   }
@@ -122,7 +127,19 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
     errmsg = "xDATIN00: Not enough data in  " + file;
     return;
   }
-  if (flib::VECINTP(n0, nbeg, nend, kMissing, vec) != 0) errmsg = "xDATIN00: Error in vecintp!";
+  float mark = kMissing;
+  if (!low_values.empty()) {
+    // Gaps become NaN and every number counts as valid for the filling.
+    std::size_t next = 0;
+    for (int64_t k = 0; k < n; ++k) {
+      if (next < low_values.size() && low_values[next] == k)
+        ++next;
+      else if (!(out[k] > kMissing))
+        out[k] = std::numeric_limits<float>::quiet_NaN();
+    }
+    mark = -std::numeric_limits<float>::infinity();
+  }
+  if (flib::VECINTP(n0, nbeg, nend, mark, vec) != 0) errmsg = "xDATIN00: Error in vecintp!";
 }
 
 }  // namespace dravlin

@@ -118,7 +118,8 @@ BRISKO_API void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv)
 
 /* PEDO_RHO: option 1..5, organic carbon, clay, silt (%) in; returns bulk
  * density, g/cm3 (1.0 for any other option). Unguarded: oc < 0 gives NaN
- * with option 1; oc = 0 gives +inf and oc < 0 NaN with options 4 and 5. */
+ * with option 1; oc = 0 gives +inf and oc < 0 NaN with options 4 and 5;
+ * option 3 divides by zero near oc = -15.6. */
 BRISKO_API float PEDO_RHO(const int32_t* option, const float* oc, const float* clay,
                           const float* silt);
 
@@ -135,8 +136,8 @@ BRISKO_API void MUALVGEN(const int32_t* t, const float* d, const float* om, cons
  * in. Out: *sat, *fc, *wp (written only when *ierr = 0); *ierr = 0 ok, 1 code
  * not in the table, -1 more than 160 rows, -2 file missing, unreadable, without
  * data or with a record that is not a code and four numbers, -3 class number
- * below 1. The table stays in the library between calls; the file is closed
- * on every path. */
+ * below 1. The table stays in the library between calls (a failed read
+ * leaves none); the file is closed on every path. */
 BRISKO_API void SWHCAP(int32_t* readflag, const char* file, const char* code,
                        const int32_t* classno, const float* clay, const float* silt,
                        const float* oc, float* sat, float* fc, float* wp, int32_t* ierr);

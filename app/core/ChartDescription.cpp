@@ -223,8 +223,7 @@ ChartDescription DescribeChart(const ChartInput& in) {
 
 std::span<const float> ChartSeriesOf(const THydrology& store, int item) {
   const auto days = [&](const std::vector<float>& s) {
-    const std::size_t n = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(store.NDays, 0)),
-                                                  0, s.size());
+    const auto n = std::min(static_cast<std::size_t>(std::max(store.NDays, 0)), s.size());
     return std::span<const float>(s.data(), n);
   };
   switch (item) {

@@ -1,6 +1,5 @@
 // The page "Graphs": the chart of the selected variable, the export of its
 // series, printing and saving the chart as a picture.
-#include <QBuffer>
 #include <QCheckBox>
 #include <QChart>
 #include <QHBoxLayout>
@@ -138,15 +137,22 @@ void TForm1::Button5Click() {
     Dlg().ShowMessage(this, "Cannot print the graph on " + info.printerName() + " !");
     return;
   }
-  // Reduce the series for the printer's resolution rather than the screen's.
+  // Reduce the series for the printer's resolution rather than the screen's,
+  // and back to the screen's afterwards.
+  struct ScreenAgain {
+    TForm1& w;
+    ~ScreenAgain() {
+      w.Graphs->ColumnsOverride = 0;
+      w.PlotSelectedVariable();
+    }
+  };
   const QRect target = painter.viewport();
   const double scale = ChartView1->width() > 0 ? double(target.width()) / ChartView1->width() : 1.0;
   Graphs->ColumnsOverride = std::max(1, static_cast<int>(Graphs->View->PlotColumns() * scale));
+  const ScreenAgain screenAgain{*this};
   PlotSelectedVariable();
   ChartView1->render(&painter, target);
   painter.end();
-  Graphs->ColumnsOverride = 0;
-  PlotSelectedVariable();
 }
 
 void TForm1::Button6Click() {

@@ -523,4 +523,55 @@ TEST_F(MergeWindow, Refusals) {
   EXPECT_EQ(files, QStringList{"qvz.dat"});
 }
 
+// The road of a user: run the bundled example, look through all 13 charts,
+// export each series, save a picture and merge the yearly results.
+TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
+  const QString project = window->ExeDir + "example_monthly.txt";
+  if (!QFile::exists(project)) GTEST_SKIP() << "no bundled example beside the test";
+  window->OpenProject(project);
+  window->ButtonRunModelClick();
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].toStdString();
+  const THydrology& h = window->Hydrology();
+  ASSERT_EQ(h.NDays, 365 * 10);
+  for (int item = 0; item < 13; ++item) {
+    SCOPED_TRACE(item);
+    window->RadioGroupMetVar->SetItemIndex(item);
+    EXPECT_GT(window->Series1->count() + window->Series2->count(), 0);
+    EXPECT_EQ(Separators(), 9);
+    const QString name = dir.filePath(QString("item%1.txt").arg(item));
+    dialogs.saveAnswers = {name};
+    window->Button4->click();
+    const std::string text = ReadAll(name);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), (item == 12 ? 120 : 3650) + 1);
+  }
+  const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");  // to look at the charts
+  if (!grabDir.isEmpty()) {
+    window->show();
+    window->WebBrowser1->hide();
+    window->PageControl1->setCurrentIndex(2);
+    for (int item : {0, 3, 6, 12}) {
+      window->RadioGroupMetVar->SetItemIndex(item);
+      QApplication::processEvents();
+      window->TabSheetGraphs->grab().save(grabDir + QString("/example_%1.png").arg(item));
+    }
+  }
+  dialogs.saveAnswers = {dir.filePath("chart.bmp")};
+  window->Button6->click();
+  EXPECT_EQ(ReadAll(dir.filePath("chart.bmp")).substr(0, 2), "BM");
+
+  const QString data = dir.filePath("qvz.dat");
+  const std::string original = "! QVZ data\nrf_min 0.3\nPrecip 0.7\n";
+  WriteAll(data, original);
+  dialogs.openAnswers = {data};
+  Answer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, "yearly.txt", "1990");
+  window->MergeresultsintoQVZdatafile1->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Results saved in " + data);
+  const std::string merged = ReadAll(data);
+  EXPECT_EQ(merged.rfind("! QVZ data\n!rf_min 0.3 ! commented out by Brisko\n", 0), 0u);
+  const std::string yearly = ReadAll(dir.filePath("yearly.txt"));
+  EXPECT_EQ(std::count(yearly.begin(), yearly.end(), '\n'), 11);
+  EXPECT_NE(yearly.find("\n1999,"), std::string::npos);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -68,4 +69,22 @@ TEST(ExportSeries, WriteFileSafely) {
   EXPECT_FALSE(QFile::exists(bad));
   // no temporary files are left behind
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"series.txt"});
+}
+
+// Replacing a file keeps what the user set up: its permissions, and a link
+// stays a link to the replaced file.
+TEST(ExportSeries, ReplacedFileKeepsPermissionsAndLinks) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath("data.txt");
+  ASSERT_EQ(WriteFileSafely(name, "old\n"), WriteStatus::Ok);
+  const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(name, perms));
+  EXPECT_EQ(WriteFileSafely(name, "new\n"), WriteStatus::Ok);
+  EXPECT_EQ(QFile::permissions(name) & 0x7077, perms & 0x7077);  // owner, group, other
+  const QString link = dir.filePath("link.txt");
+  ASSERT_TRUE(QFile::link(name, link));
+  EXPECT_EQ(WriteFileSafely(link, "via link\n"), WriteStatus::Ok);
+  EXPECT_EQ(QFileInfo(link).isSymLink(), true);
+  EXPECT_EQ(ReadAll(name), "via link\n");
 }

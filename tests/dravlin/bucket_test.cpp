@@ -242,6 +242,76 @@ TEST(Petaet, QuickFlowThenPercolationOnTheSameDay) {
   EXPECT_NEAR(balance, y.closure.storage_change, 1e-3);
 }
 
+TEST(Petaet, PassesUntilTheStorageCloses) {
+  // A surface of albedo 1 absorbs no short-wave radiation: the hourly rate
+  // u + v cos(w) has v = 0 and u = -c Rl < 0, so PET = AET = 0 and the bucket
+  // only collects rain. 10 degC every day (no snow), all rain on 31 December.
+  // Hand calculation per row: the start is min(P/3, field capacity); each pass
+  // keeps the start until day 365, which adds the rain, cut at saturation
+  // (quick flow) and then at field capacity (percolation); the next pass
+  // starts from the end of the last one while |change| > 2 mm, at most three.
+  struct Row {
+    float rain, wp, fc, sat;
+    int passes;
+    float change, first, last, perc, quick;
+    const char* source;
+  } rows[] = {
+      {30.0f, 100.0f, 300.0f, 400.0f, 3, 30.0f, 70.0f, 100.0f, 0.0f, 0.0f,
+       "hand: 10 -> 40, 40 -> 70, 70 -> 100; stops after the third pass"},
+      {600.0f, 100.0f, 300.0f, 400.0f, 2, 0.0f, 300.0f, 300.0f, 100.0f, 500.0f,
+       "hand: 200 -> 300 (change 100), then 300 -> 300 with 500 quick flow and 100 percolation"},
+      {1.5f, 100.0f, 300.0f, 400.0f, 1, 1.5f, 0.5f, 2.0f, 0.0f, 0.0f,
+       "hand: 0.5 -> 2.0 closes within 2 mm in one pass"},
+      {6.0f, 0.0f, 4.0f, 400.0f, 1, 2.0f, 2.0f, 4.0f, 4.0f, 0.0f,
+       "hand: 2 -> 8 - 4 percolation = 4: a change of exactly 2 mm closes"},
+      {6.0f, 0.0f, 4.5f, 400.0f, 2, 0.0f, 4.5f, 4.5f, 6.0f, 0.0f,
+       "hand: 2 -> 4.5 (change 2.5), then 4.5 -> 4.5 with 6 mm percolation"},
+  };
+  for (const auto& r : rows) {
+    Year y;
+    y.temp.fill(10.0f);
+    y.fsun.fill(0.5f);
+    y.prec[364] = r.rain;
+    y.run(52.0f, 1.0f, r.wp, r.fc, r.sat);
+    EXPECT_EQ(y.closure.passes, r.passes) << r.source;
+    EXPECT_EQ(y.closure.storage_change, r.change) << r.source;
+    for (int i = 0; i < 364; ++i) {
+      ASSERT_EQ(y.pet[i], 0.0f) << r.source << " day " << i + 1;
+      ASSERT_EQ(y.aet[i], 0.0f) << r.source << " day " << i + 1;
+      ASSERT_EQ(y.soilm[i], r.first) << r.source << " day " << i + 1;
+      ASSERT_EQ(y.perc[i], 0.0f) << r.source << " day " << i + 1;
+      ASSERT_EQ(y.qickf[i], 0.0f) << r.source << " day " << i + 1;
+    }
+    EXPECT_EQ(y.aet[364], 0.0f) << r.source;
+    EXPECT_EQ(y.soilm[364], r.last) << r.source;
+    EXPECT_EQ(y.perc[364], r.perc) << r.source;
+    EXPECT_EQ(y.qickf[364], r.quick) << r.source;
+  }
+}
+
+TEST(Petaet, SnowSpinUpStartsOnTheFirstOfSeptember) {
+  // -10 degC all year: snow that falls in the autumn of the year lies on
+  // 1 January. 4 mm on day 244 (1 September) give a store of 4 mm on day 1,
+  // so PET uses the albedo (4/5)*0.75 + (1/5)*0.2 = 0.64 (hand calculation);
+  // the same 4 mm on day 243 (31 August) are outside the spin-up and day 1
+  // is snow-free (albedo 0.2).
+  static const Sun sun;
+  struct Row {
+    int day;
+    float albedo_day1;
+  } rows[] = {{244, 0.64f}, {243, 0.2f}};
+  for (const auto& r : rows) {
+    Year y;
+    y.temp.fill(-10.0f);
+    y.fsun.fill(0.5f);
+    y.prec[r.day - 1] = 4.0f;
+    y.run(30.0f, 0.2f, 100.0f, 300.0f, 400.0f);
+    const auto e = dravlin::PETUV(sun.s0[0], sun.cosd[0], sun.sind[0], 30.0f, -10.0f, 0.5f, r.albedo_day1);
+    ASSERT_GT(e.pet, 0.0f);
+    EXPECT_NEAR(y.pet[0], e.pet, 1e-5f * e.pet) << "rain on day " << r.day;
+  }
+}
+
 TEST(Petaet, SameWeatherSameResult) {
   Year a = warm_year(), b = warm_year();
   a.run(-33.0f, 0.15f, 80.0f, 250.0f, 420.0f);

@@ -98,6 +98,10 @@ TEST(ColumnReader, GapsAreFilled) {
       {"1\n-999\n3\n", "0.1*#1", {0.1f, 0.2f, 0.3f}, "a gap stays a gap under a factor"},
       {"1\n-999\n3\n", "#1+5000", {5001, 5002, 5003}, "a gap stays a gap under an offset"},
       {"1\n-998.5\n3\n", "#1", {1, -998.5f, 3}, "above -999 is a value"},
+      {"1\n-999\n3\n", "-1000*#1", {-1000, -2000, -3000},
+       "values scaled below -999 stay values; the gap between them is linear"},
+      {"5\n1\n-999\n", "#1+-1004", {-999, -1003, -1003},
+       "a value scaled onto -999 stays a value; the trailing gap takes the last one"},
   };
   for (const Row& r : rows) {
     const std::string f = dir.write("g.dat", r.values);
@@ -140,6 +144,9 @@ TEST(ColumnReader, ErrorsLeaveTheVectorAlone) {
       {data + ";#0", "xDATIN00: #0: " + quote, true},
       {data + ";#x", "xDATIN00: #x: " + quote, true},
       {data + ";\\2a", "xDATIN00: \\2a: " + quote, true},
+      {data + ";#", "xDATIN00: #: " + quote, true},
+      {data + ";\\", "xDATIN00: \\: " + quote, true},
+      {data + ";2*#0+1", "xDATIN00: 2*#0+1: " + quote, true},
       {data + ";x*#2", "xDATIN00: Cannot read column reference  x*#2  for  " + data, true},
       {gaps, "xDATIN00: Error in vecintp!", false},
       {words + ";#2", "xDATIN00: No number in column 2 of line 2 in  " + words, false},

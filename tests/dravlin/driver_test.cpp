@@ -204,6 +204,111 @@ TEST(Dravlin, DailyFactorsAndYearlyMeans) {
   }
 }
 
+TEST(Dravlin, HandCalculatedYear) {
+  // Albedo 1: no absorbed short-wave radiation, so PET = AET = 0. 10 degC
+  // every day (no snow, temperature factor 1), 600 mm of rain on 31 December,
+  // wilting point 0.1, field capacity 0.3, saturation 0.4, -1 bar 0.25.
+  // Bucket (hand): 100, 300, 400 mm; start min(600/3, 300) = 200; the first
+  // pass ends at 300 (change 100), the second keeps 300 all year and sends
+  // 500 mm to quick flow and 100 mm to percolation on day 365.
+  // Water content 0.3 every day: wetness 1 - (2.6315789*(0.75 - 0.62))^1.74
+  // = 0.845319, drought factor 1 (above half the available water), so
+  // RFMID = RFNID = 0.845319 and RFDED = 0.154681. RothC: moisture
+  // min(1, 0.2 + 0.8*0.2/0.15) = 1, temperature 47.9/(1 + exp(106/28.3))
+  // = 1.105376 for every month.
+  DriverRun r(2);
+  r.albedo = 1.0f;
+  r.wp = 0.1f;
+  r.fc = 0.3f;
+  r.sat = 0.4f;
+  r.bar1 = 0.25f;
+  std::fill(r.tempd.begin(), r.tempd.end(), 10.0f);
+  std::fill(r.precd.begin(), r.precd.end(), 0.0f);
+  std::fill(r.psund.begin(), r.psund.end(), 50.0f);
+  r.precd[364] = 600.0f;
+  r.precd[729] = 600.0f;
+  r.call();
+  const double wet = 0.845319, roth = 1.105376;
+  for (int y = 0; y < 2; ++y) {
+    for (int d = 0; d < 365; ++d) {
+      const std::size_t k = 365 * static_cast<std::size_t>(y) + d;
+      ASSERT_EQ(r.petd[k], 0.0f) << k;
+      ASSERT_EQ(r.aetd[k], 0.0f) << k;
+      ASSERT_NEAR(r.thetad[k], 0.3, 1e-7) << k;
+      ASSERT_NEAR(r.rfmid[k], wet, 2e-6) << k;
+      ASSERT_NEAR(r.rfnid[k], wet, 2e-6) << k;
+      ASSERT_NEAR(r.rfded[k], 1.0 - wet, 2e-6) << k;
+      ASSERT_EQ(r.psd[k], d == 364 ? 100.0f : 0.0f) << k;
+      ASSERT_EQ(r.qickd[k], d == 364 ? 500.0f : 0.0f) << k;
+    }
+    EXPECT_NEAR(r.tempav[y], 10.0, 1e-5) << y;  // 0.002739726 * 3650
+    EXPECT_EQ(r.precav[y], 600.0f) << y;
+    EXPECT_EQ(r.petav[y], 0.0f) << y;
+    EXPECT_EQ(r.aetav[y], 0.0f) << y;
+    EXPECT_EQ(r.psav[y], 100.0f) << y;
+    EXPECT_EQ(r.qfav[y], 500.0f) << y;
+    EXPECT_NEAR(r.thetav[y], 0.3, 1e-6) << y;
+    EXPECT_NEAR(r.rfmiav[y], wet, 1e-5) << y;
+    EXPECT_NEAR(r.rfniav[y], wet, 1e-5) << y;
+    EXPECT_NEAR(r.rfdeav[y], 1.0 - wet, 1e-5) << y;
+    for (int m = 0; m < 12; ++m) EXPECT_NEAR(r.rfmirm[12 * y + m], roth, 2e-6) << y << " " << m;
+    EXPECT_NEAR(r.rfmirav[y], roth, 2e-6) << y;
+  }
+}
+
+TEST(Dravlin, MonthsFollowTheDayTable) {
+  // Hand calculation: a water content above the -1 bar content makes the
+  // RothC moisture term 1, so each month's factor is 47.9/(1 + exp(106/(T +
+  // 18.3))) of its mean temperature. Month m is (5 + m) degC, 20 degC warmer
+  // on its last day: the monthly mean is 5 + m + 20/n for a month of n days
+  // (31, 28, 31, 30, ...); a window shifted by one day, or months of the
+  // wrong length, give other means.
+  DriverRun r(1);
+  r.albedo = 1.0f;  // no snow, no evaporation: the bucket stays at field capacity
+  std::fill(r.precd.begin(), r.precd.end(), 5.0f);
+  const int last_day[12] = {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  const int length[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 0, d = 0; m < 12; ++m) {
+    for (; d < last_day[m]; ++d) r.tempd[d] = static_cast<float>(6 + m);
+    r.tempd[d - 1] += 20.0f;
+  }
+  r.call();
+  double mean = 0.0;
+  for (int m = 0; m < 12; ++m) {
+    const double t = 6.0 + m + 20.0 / length[m];
+    const double expected = 47.9 / (1.0 + std::exp(106.0 / (t + 18.3)));
+    EXPECT_NEAR(r.rfmirm[m], expected, 2e-6 * expected) << "month " << m + 1;
+    mean += expected;
+  }
+  EXPECT_NEAR(r.rfmirav[0], mean / 12.0, 2e-6 * mean / 12.0);  // plain mean of the months
+}
+
+TEST(Dravlin, DenitrificationKeepsTheDroughtFactor) {
+  // Limits out of order (no checks): saturation 0.3 below field capacity
+  // 0.5, wilting point 0.2. Albedo 1 (no evaporation), 10 degC, 900 mm of rain
+  // on 1 January. Hand calculation: the bucket starts at min(300, 500) = 300
+  // mm, day 1 sends 900 mm to quick flow and the soil stays at saturation all
+  // year, which closes the first pass. Water content 0.3: wetness factor
+  // 1 - (2.6315789*0.38)^1.74 = 0 (to 1e-7), drought factor 2*0.1/0.3 =
+  // 0.666667, so RFMID = 0 and RFDED = ft*(1 - fw)*fd = 0.666667.
+  DriverRun r(1);
+  r.albedo = 1.0f;
+  r.wp = 0.2f;
+  r.fc = 0.5f;
+  r.sat = 0.3f;
+  std::fill(r.tempd.begin(), r.tempd.end(), 10.0f);
+  std::fill(r.precd.begin(), r.precd.end(), 0.0f);
+  r.precd[0] = 900.0f;
+  r.call();
+  EXPECT_EQ(r.qickd[0], 900.0f);
+  for (int d = 0; d < 365; ++d) {
+    ASSERT_NEAR(r.thetad[d], 0.3, 1e-7) << d;
+    ASSERT_NEAR(r.rfmid[d], 0.0, 1e-6) << d;
+    ASSERT_NEAR(r.rfded[d], 2.0 / 3.0, 1e-6) << d;
+  }
+  EXPECT_NEAR(r.rfdeav[0], 2.0 / 3.0, 1e-5);
+}
+
 TEST(Dravlin, ColdAndSaturatedDays) {
   // Every day -20 degC: temperature factor 0, so all daily factors and the
   // monthly RothC factor are 0.

@@ -320,6 +320,35 @@ TEST(MetData, MonthlyRadiation) {
   for (int d = 334; d < 365; ++d) EXPECT_EQ(g.ened[d], 12000.0f);
 }
 
+// Monthly radiation v of month m spread over its days d as
+// v * len(m) / T(m) * E(d), E the extraterrestrial radiation of the day and
+// T(m) its sum over the month (hand formula, E from the exported TOPENE).
+TEST(MetData, MonthlyRadiationFollowsTheSky) {
+  MetFolder dir;
+  std::string s;
+  for (int m = 0; m < 12; ++m) s += std::to_string(500 * (m + 2)) + "\n";
+  GetMet g(2);
+  g.lat = 47.0f;
+  GetMet::set(g.temp, column_file(dir, "t.dat", 24, 5.0f));
+  GetMet::set(g.prec, column_file(dir, "p.dat", 24, 50.0f));
+  GetMet::set(g.sun, dir.write("r.dat", s + s) + "/E;#1");
+  ASSERT_EQ(g.run(), "");
+  float lat = g.lat;
+  std::vector<float> etop(365);
+  TOPENE(&lat, etop.data());
+  int d0 = 0;
+  for (int m = 0; m < 12; ++m) {
+    double total = 0;
+    for (int i = 0; i < kMonLen[m]; ++i) total += etop[d0 + i];
+    for (int i = 0; i < kMonLen[m]; ++i) {
+      const double want = 500.0 * (m + 2) * kMonLen[m] / total * etop[d0 + i];
+      EXPECT_NEAR(g.ened[d0 + i], want, 1e-5 * want) << "day " << d0 + i + 1;
+      EXPECT_EQ(g.ened[365 + d0 + i], g.ened[d0 + i]) << "second year, day " << d0 + i + 1;
+    }
+    d0 += kMonLen[m];
+  }
+}
+
 // Resolution 2 (any value but 1) reads 365 values a year.
 TEST(MetData, AnyResolutionButOneIsDaily) {
   MetFolder dir;

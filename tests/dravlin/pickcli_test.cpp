@@ -41,7 +41,8 @@ TEST(ClimateGrid, FindsTheCellOfTheSite) {
   MetFolder dir;
   const std::string f = dir.write("grid.dat", "! made-up grid\n! 5.0 0.0 10 10 1.0 1.0\n" +
                                                   record(1, 1, 1000) + record(3, 2, 2000) +
-                                                  record(2, 2, 3000));
+                                                  record(2, 2, 3000) + record(-1, 2, 4000) +
+                                                  record(-2, 2, 6000));
   struct Row {
     float lon, lat;
     int32_t istat;
@@ -54,6 +55,10 @@ TEST(ClimateGrid, FindsTheCellOfTheSite) {
       {6.999f, 1.5f, 0, 3000, "just west of it: column 2"},
       {8.0f, 1.5f, 1, 0, "east edge belongs to the next column, which has no record"},
       {5.0f, 0.0f, 0, 1000, "origin corner: cell (1, 1)"},
+      {4.0f, 1.5f, 0, 4000,
+       "one cell west of X0 on a boundary: (4-5)/1+0.5 = -0.5, half away from zero: -1"},
+      {3.5f, 1.5f, 0, 4000, "(3.5-5)/1+0.5 = -1.0: column -1"},
+      {3.0f, 1.5f, 0, 6000, "(3-5)/1+0.5 = -1.5, half away from zero: column -2"},
   };
   for (const Row& r : rows) {
     Lookup l;
@@ -164,6 +169,62 @@ TEST(ClimateGrid, NoRecordForTheCell) {
   Lookup c;
   c.run(cut, 6.5f, 0.5f);
   EXPECT_EQ(c.istat, 1);
+}
+
+// Records of other cells written in other list-directed forms (nulls, repeat
+// counts, a slash, exponents, "+" signs) between plain ones: whatever the
+// mix, the outcome is that of reading every record in turn into the groups.
+TEST(ClimateGrid, MixedRecordFormsReadAsEveryRecordInTurn) {
+  MetFolder dir;
+  const std::string head = "! 5 0 1 1 1 1\n";
+  // Cell (3, 3): January 7.5 twice, March left out, April 9, then a slash
+  // ends the record: the rest keeps the values of the record before.
+  const std::string odd = "3 3 2*7.5, , 9 /\n";
+  {
+    // The search ends in a record cut short: January 1, February 2.
+    const std::string f = dir.write("a.dat", head + record(1, 1, 100) + odd + "4 4 1 2\n");
+    Lookup l;
+    l.run(f, 6.5f, 0.5f);
+    EXPECT_EQ(l.istat, 1);
+    const float want_t[12] = {1, 2, 102, 9, 104, 105, 106, 107, 108, 109, 110, 111};
+    for (int m = 0; m < 12; ++m) {
+      EXPECT_EQ(l.t[m], want_t[m]) << m;
+      EXPECT_EQ(l.p[m], 200.0f + m) << m;
+      EXPECT_EQ(l.s[m], 500.0f + m) << m;
+    }
+  }
+  {
+    // A record whose I is a null value keeps the I of the record before: here
+    // 2 from cell (2, 5), so ", 1" is cell (2, 1), the site's.
+    const std::string f = dir.write("b.dat", head + record(2, 5, 100) + odd + record(2, 5, 300) +
+                                                 ", 1 " + record(8, 8, 600, true).substr(4));
+    Lookup l;
+    l.run(f, 6.5f, 0.5f);
+    EXPECT_EQ(l.istat, 0);
+    EXPECT_EQ(l.t[0], 600.0f);
+    EXPECT_EQ(l.s[11], 1011.0f);
+  }
+  struct Row {
+    std::string cell;  // the site's record, cell (2, 1)
+    float jan_temp, dec_sun;
+    const char* source;
+  };
+  const Row rows[] = {
+      {"2 1\r\n" + std::string("1.5e2 ") + record(0, 0, 10, true).substr(4 + 3), 150, 421,
+       "an exponent in January, CR line ends"},
+      {"+2 1 12*-3.25 48*0.5\n", -3.25f, 0.5f, "a plus sign and repeat counts"},
+      {"2\t1\t" + record(0, 0, 20, true).substr(4), 20, 431, "TAB separators"},
+      {"2 1 " + record(0, 0, 30, true).substr(4), 30, 441, "on one line"},
+  };
+  for (const Row& r : rows) {
+    const std::string f = dir.write("c.dat", head + record(1, 1, 100) + odd + record(5, 5, 200) + r.cell +
+                                                 record(2, 1, 900));
+    Lookup l;
+    l.run(f, 6.5f, 0.5f);
+    EXPECT_EQ(l.istat, 0) << r.source;
+    EXPECT_EQ(l.t[0], r.jan_temp) << r.source;
+    EXPECT_EQ(l.s[11], r.dec_sun) << r.source;
+  }
 }
 
 // The name may also come blank-padded without a NUL in its 128 bytes.

@@ -238,6 +238,8 @@ TEST(ProjectFile, Errors) {
       {"Latitude 1\nFoo 1\nBar 2\n", "xReadMet:  Unknown input parameter:  Foo"},
       {"Latitude 1\nLongitude 2\nSunshineUnits  \n",
        "xReadMet:  \"SunshineUnits\"  not specified!"},
+      {"Latitude 1\nLongitude 2\nSunshineUnits \t \n",
+       "xReadMet:  \"SunshineUnits\"  not specified!"},  // a TAB counts as a blank
       {"Latitude 1\n", "xReadMet: Longitude of location [degrees] missing!"},
   };
   for (const Row& row : rows) {

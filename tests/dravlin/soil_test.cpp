@@ -199,6 +199,9 @@ TEST_F(SoilTable, KeptBetweenCallsWithoutOpeningTheFile) {
   flag = -1;
   EXPECT_EQ(call(flag, file, "LS", 1).ierr, -2);
   EXPECT_EQ(flag, -1);
+  // A failed read leaves no table behind, not a mix of old and new rows.
+  flag = 0;
+  EXPECT_EQ(call(flag, file, "LS", 1).ierr, 1);
 }
 
 TEST_F(SoilTable, RowLimit) {

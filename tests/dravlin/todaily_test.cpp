@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
+#include "flib/random.h"
 #include "todaily.h"
 
 using dravlin::GETDPREC;
@@ -216,4 +218,106 @@ TEST(Permute, ShufflesArePermutations) {
   std::array<int32_t, 1> one = {9};
   dravlin::PERMUTI(one);
   EXPECT_EQ(one[0], 9);
+}
+
+namespace {
+
+// An independent model of the run time's generator: L'Ecuyer's two
+// multiplicative generators stepped in 64-bit arithmetic (no Schrage
+// factorisation), started from the seed 13, 13 as MAKDAILY starts it.
+struct ReferenceStream {
+  int64_t s1 = 13, s2 = 13;
+  float draw() {
+    s1 = (40014 * s1) % 2147483563;
+    s2 = (40692 * s2) % 2147483399;
+    int64_t z = s1 - s2;
+    if (z <= 0) z += 2147483562;
+    return static_cast<float>(z) * 4.656613e-10f;
+  }
+  // The engine's shuffle: for i = n down to 2, k = int(i*u) + 1, swap i, k.
+  template <class T>
+  void shuffle(std::vector<T>& v) {
+    for (std::size_t i = v.size(); i >= 2; --i) {
+      const float p = static_cast<float>(i) * draw();
+      const std::size_t k = static_cast<std::size_t>(p) + 1;
+      std::swap(v[i - 1], v[k - 1]);
+    }
+  }
+};
+
+}  // namespace
+
+// Wet days of every month of two years against the reference stream: one
+// shuffle of the month's day numbers per month, in month order, the stream
+// running on from year to year; day i is wet when its drawn number is at
+// most the month's wet days (nearest whole number).
+TEST(RandomDraws, WetDaysOfEveryMonthFollowTheStream) {
+  const int32_t ny = 2;
+  const std::array<int32_t, 3> jres = {1, 1, 1};
+  std::vector<float> tempv(24, 3.0f), precv(24), wetdv(24), psunv(24, 30.0f);
+  for (int i = 0; i < 24; ++i) {
+    precv[i] = 10.0f + 3.0f * static_cast<float>(i);
+    wetdv[i] = 1.6f + static_cast<float>((7 * i) % 25);  // 1.6 .. 25.6
+  }
+  std::vector<float> td(730), pd(730), sd(730);
+  MAKDAILY(ny, jres, tempv, precv, wetdv, psunv, td, pd, sd);
+
+  ReferenceStream ref;
+  int d0 = 0;
+  for (int i = 0; i < 24; ++i) {
+    const int n = MONLEN[i % 12];
+    const int nw = static_cast<int>(wetdv[i] + 0.5f);  // positive: nearest whole number
+    std::vector<int> idv(n);
+    std::iota(idv.begin(), idv.end(), 1);
+    ref.shuffle(idv);
+    for (int d = 0; d < n; ++d) {
+      const float want = idv[d] <= nw ? precv[i] / static_cast<float>(nw) : 0.0f;
+      EXPECT_EQ(pd[d0 + d], want) << "month " << i + 1 << " day " << d + 1;
+    }
+    d0 += n;
+  }
+}
+
+// A year of monthly precipitation takes 365 - 12 = 353 draws; temperature and
+// sunshine take none; every call starts again from 13, 13.
+TEST(RandomDraws, DrawsPerCall) {
+  std::vector<float> mon(12, 20.0f), day(365, 1.0f), out1(365), out2(365), out3(365);
+  ReferenceStream ref;
+  std::vector<float> stream(708);
+  for (float& u : stream) u = ref.draw();
+
+  const std::array<int32_t, 3> monthly = {1, 1, 1};
+  MAKDAILY(1, monthly, mon, mon, mon, mon, out1, out2, out3);
+  EXPECT_EQ(flib::random_number(), stream[353]);  // the 354th draw comes next
+
+  std::vector<float> mon2(24, 20.0f), out4(730), out5(730), out6(730);
+  MAKDAILY(2, monthly, mon2, mon2, mon2, mon2, out4, out5, out6);
+  EXPECT_EQ(flib::random_number(), stream[706]);
+
+  const std::array<int32_t, 3> daily_prec = {1, 0, 1};
+  MAKDAILY(1, daily_prec, mon, day, mon, mon, out1, out2, out3);
+  EXPECT_EQ(flib::random_number(), stream[0]);
+
+  MAKDAILY(0, monthly, mon, mon, mon, mon, out1, out2, out3);  // no years: still reseeded
+  EXPECT_EQ(flib::random_number(), stream[0]);
+}
+
+// The engine's shuffles draw from the same stream as the wet-day placement.
+TEST(RandomDraws, PermutationsFollowTheStream) {
+  const std::array<int32_t, 2> seed = {13, 13};
+  flib::random_seed(seed);
+  std::vector<int32_t> iv(17);
+  std::iota(iv.begin(), iv.end(), 1);
+  std::vector<int32_t> iwant = iv;
+  ReferenceStream ref;
+  ref.shuffle(iwant);
+  dravlin::PERMUTI(iv);
+  EXPECT_EQ(iv, iwant);
+
+  // PERMUTR goes on with the stream where PERMUTI left it.
+  std::vector<float> rv = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+  std::vector<float> rwant = rv;
+  ref.shuffle(rwant);
+  dravlin::PERMUTR(rv);
+  EXPECT_EQ(rv, rwant);
 }

@@ -147,6 +147,21 @@ TEST_F(Varin00, StopsAtNend) {
   EXPECT_EQ(y, (V{0, 1990, 1990, 1990}));
 }
 
+TEST_F(Varin00, PeriodEndingAtTheLargestPosition) {
+  // Positions 2147483646..2147483647: counting past the last one must not
+  // wrap around to the start of the integer range.
+  constexpr int32_t top = 2147483647;
+  std::string msg;
+  std::vector<float> c(2, 0.0f);
+  flib::VARIN00("5", top - 1, top - 1, top, -99.0f, c, msg);
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(c, (V{5, 5}));
+  std::vector<float> f(2, 0.0f);
+  flib::VARIN00(write("top.txt", "1\n-99\n7\n"), top - 1, top - 1, top, -99.0f, f, msg);
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(f, (V{1, 1}));  // the gap at the last position takes the value before it
+}
+
 TEST_F(Varin00, NendBeyondTheVectorIsReported) {
   std::string msg;
   const V v = run(write("long.txt", "1\n2\n3\n4\n5\n6\n"), 2, 9, -99.0f, msg, 4);

@@ -34,12 +34,17 @@ class FilList : public ::testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "fillist_XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
+    // Dictionary names are cut to 32 characters: the tests name their
+    // dictionaries relative to the test folder, whatever the temporary path.
+    old_cwd_ = fs::current_path();
+    fs::current_path(dir_);
     par_ = std::make_unique<FILLIST>();
     std::memset(par_.get(), '#', sizeof(FILLIST));  // what an earlier use left
   }
   void TearDown() override {
     flib::reset_units();
     std::error_code ec;
+    fs::current_path(old_cwd_, ec);
     fs::remove_all(dir_, ec);
   }
   std::string write(const std::string& name, const std::string& text) {
@@ -59,6 +64,7 @@ class FilList : public ::testing::Test {
   }
 
   fs::path dir_;
+  fs::path old_cwd_;
   std::unique_ptr<FILLIST> par_;
 };
 
@@ -127,7 +133,7 @@ TEST_F(FilList, StopsAfter206EntriesAndLeavesSlotsBeyondAlone) {
   for (int i = 1; i <= 300; ++i) {
     text += "K" + std::to_string(i) + " " + std::to_string(i) + "\n";
     if (i == 100) text += "! comment lines do not count\n";
-    if (i == 250) text += "Dictionary " + (dir_ / "dict.txt").string() + "\n";
+    if (i == 250) text += "Dictionary dict.txt\n";
   }
   FILLIST& p = read(text);
   ASSERT_EQ(p.N, 206);
@@ -147,7 +153,7 @@ TEST_F(FilList, DictionaryRenamesKeys) {
         "Lon  Longitude ! degrees east\n"  // no in-line comments here
         "A B\n"
         "B C\n");
-  FILLIST& p = read("Dictionary " + (dir_ / "dict.txt").string() +
+  FILLIST& p = read("Dictionary dict.txt"
                     "\nLat 52.1\nlat 52.1\nLon 13.4\nA 1\nB 2\nsingle 3\n");
   ASSERT_EQ(p.N, 6);
   const char* keys[] = {"Latitude", "lat", "Longitude ! degr", "B", "C", "single"};
@@ -168,7 +174,7 @@ TEST_F(FilList, LastDictionaryLineCountsAndNamesAreCutTo32) {
 }
 
 TEST_F(FilList, MissingDictionaryLeavesKeysAsRead) {
-  FILLIST& p = read("Dictionary " + (dir_ / "none.txt").string() + "\nLat 1\n");
+  FILLIST& p = read("Dictionary none.txt\nLat 1\n");
   ASSERT_EQ(p.N, 1);
   EXPECT_EQ(key(p, 1), pad("Lat", 16));
 }

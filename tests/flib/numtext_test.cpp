@@ -159,6 +159,8 @@ TEST(Getfmt, AxisLabelFormats) {
       {0.0f, -50.0f, 4, "(f 5.1)", "mended: descending axis, -50.0 needs 5"},
       {-0.5f, 0.5f, 4, "(f 5.2)", "negative below 1: -0.50 fits the old width"},
       {0.0f, 1.0f, 0, "(g12.4)", "no steps: infinite spacing, no whole number"},
+      {0.0f, std::numeric_limits<float>::infinity(), 4, "(g12.4)", "infinite bound: the search ends"},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0f, 4, "(g12.4)", "NaN bound: the search ends"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(flib::GETFMT(c.xmin, c.xmax, c.n), c.fmt)

@@ -4,12 +4,14 @@
 // written into a fresh temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flib/IOlib/units.h"
@@ -177,6 +179,52 @@ TEST_F(Units, WriteReplacesTheFileAndDeleteOnClose) {
   EXPECT_TRUE(u.close(true));
   EXPECT_FALSE(fs::exists(f));
   EXPECT_FALSE(flib::Unit::open_write((dir_ / "no" / "such" / "dir.txt").string()));
+}
+
+// A reader holds the file as it was when opened, even when the same file is
+// replaced through another unit meanwhile (read and rewritten in one pass).
+TEST_F(Units, ReaderKeepsItsContentsWhenTheFileIsReplaced) {
+  const std::string f = write("same.txt", "one\ntwo\nthree\n");
+  flib::Unit in = flib::Unit::open_read(f);
+  ASSERT_TRUE(in);
+  std::string_view line;
+  ASSERT_TRUE(in.read_line(line));
+  EXPECT_EQ(line, "one");
+  flib::Unit out = flib::Unit::open_write(f);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(line, "one") << "a line handed out stays valid";
+  ASSERT_TRUE(in.read_line(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_TRUE(out.write_line("new"));
+  EXPECT_TRUE(out.close());
+  ASSERT_TRUE(in.read_line(line));
+  EXPECT_EQ(line, "three");
+  EXPECT_EQ(in.backspace(3), 3);
+  ASSERT_TRUE(in.read_line(line));
+  EXPECT_EQ(line, "one");
+  in.close();
+  in = flib::Unit::open_read(f);
+  ASSERT_TRUE(in);
+  EXPECT_EQ(all_lines(in.number()), (V{"new"}));
+}
+
+// A pipe has no size to map: it is read whole, with the same lines, stepping
+// back and rewinding as a file.
+TEST_F(Units, PipeReadsLikeAFile) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "a\r\n\nc"; });
+  const bool opened = flib::open_read(101, fifo);
+  writer.join();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(all_lines(101), (V{"a", "", "c"}));
+  EXPECT_EQ(flib::backspace(101, 2), 2);
+  std::string_view line;
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "");
+  flib::rewind(101);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, "a");
 }
 
 TEST_F(Units, WriteFailureIsReported) {

@@ -112,9 +112,11 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   // The vector holds positions n0 .. n0 + size - 1: nothing is written past
   // its end, and a period reaching beyond it is reported after the rest.
   const int64_t room_end = int64_t{n0} + static_cast<int64_t>(vec.size()) - 1;
-  const int32_t last = static_cast<int32_t>(std::min<int64_t>(nend, room_end));
+  // Positions are counted in 64 bits: a period ending at the largest 32-bit
+  // position must not wrap around.
+  const int64_t last = std::min<int64_t>(nend, room_end);
   const bool cut = nend > room_end && nend >= nbeg;
-  auto at = [&](int32_t pos) -> float& { return vec[static_cast<std::size_t>(pos - n0)]; };
+  auto at = [&](int64_t pos) -> float& { return vec[static_cast<std::size_t>(pos - n0)]; };
   auto finish = [&] {
     if (cut) errmsg = "xVARIN00: nend beyond the end of the vector!";
   };
@@ -131,7 +133,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
       errmsg += "  !";
       return;
     }
-    for (int32_t i = nbeg; i <= last; ++i) at(i) = x;
+    for (int64_t i = nbeg; i <= last; ++i) at(i) = x;
     finish();
     return;
   }
@@ -203,13 +205,13 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   constexpr float kHole = -std::numeric_limits<float>::infinity();
   const float preset = 2.0f * xmiss <= xmiss ? 2.0f * xmiss : xmiss;
   auto show_gaps = [&] {
-    for (int32_t i = nbeg; i <= last; ++i)
+    for (int64_t i = nbeg; i <= last; ++i)
       if (at(i) == kHole) at(i) = preset;
   };
-  for (int32_t i = nbeg; i <= last; ++i) at(i) = kHole;
+  for (int64_t i = nbeg; i <= last; ++i) at(i) = kHole;
 
   bool found = false;
-  int32_t pos = nbeg;
+  int64_t pos = nbeg;
   int64_t k = 0;
   while (pos <= last && u.read_line(line)) {
     line = head(line, kLineLen);
@@ -240,7 +242,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   u.close();
 
   if (!found) {
-    for (int32_t i = nbeg; i <= last; ++i) at(i) = preset;
+    for (int64_t i = nbeg; i <= last; ++i) at(i) = preset;
     std::array<char, 4> c{};
     edit_i(c.data(), 4, 1, icol);
     errmsg = "xVARIN00: File ";
@@ -249,7 +251,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
     errmsg.append(c.data(), c.size());
     return;
   }
-  if (VECINTP(n0, nbeg, last, kHole, vec) != VECINTP_OK) {
+  if (VECINTP(n0, nbeg, static_cast<int32_t>(last), kHole, vec) != VECINTP_OK) {
     show_gaps();
     errmsg = "xVARIN00: Error in vecintp!";
     return;

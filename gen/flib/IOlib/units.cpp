@@ -1,11 +1,16 @@
 #include "flib/IOlib/units.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "flib/fixtext.h"
 
@@ -16,19 +21,30 @@ namespace {
 constexpr int32_t kFirstFree = 101;
 constexpr int32_t kLastUnit = 999;
 
-// One connected unit. A file opened for reading is held whole in memory: lines
-// are handed out as views into it, stepping back is a search for the line end
-// before the current position, and nothing is allocated per line.
+// One connected unit. A regular file opened for reading is mapped read-only,
+// anything else (a pipe, a device) is read whole into memory; either way
+// lines are handed out as views into the contents, stepping back is a search
+// for the line end before the current position, and nothing is allocated or
+// copied per line. Opening costs no copy of the file.
 struct UnitFile {
   std::string name;
   bool reading = false;
-  std::string data;     // contents of a file opened for reading
+  const char* base = nullptr;  // contents of a file opened for reading
+  std::size_t size = 0;
+  void* map = nullptr;  // the mapping behind base, if any
+  std::string copy;     // the contents behind base when not mapped
+  dev_t dev = 0;        // identity of a mapped file
+  ino_t ino = 0;
   std::size_t pos = 0;  // start of the next line
   std::FILE* out = nullptr;
   bool failed = false;  // a write went wrong
 
+  UnitFile() = default;
+  UnitFile(const UnitFile&) = delete;
+  UnitFile& operator=(const UnitFile&) = delete;
   ~UnitFile() {
     if (out) std::fclose(out);
+    if (map) munmap(map, size);
   }
 };
 
@@ -51,15 +67,72 @@ UnitFile* reader(int32_t unit) noexcept {
   return f && f->reading ? f : nullptr;
 }
 
-bool slurp(std::FILE* fp, std::string& data) {
-  char chunk[65536];
-  struct stat st {};
-  if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    data.reserve(static_cast<std::size_t>(st.st_size));
+// Reads what is left of fd into data (size = a guess of its length); false on
+// a read error.
+bool read_all(int fd, std::string& data, std::size_t size) {
+  std::size_t used = 0;
+  data.resize(size + 1 > 65536 ? size + 1 : 65536);
   for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, fp);
-    data.append(chunk, got);
-    if (got < sizeof chunk) return std::ferror(fp) == 0;
+    if (used == data.size()) data.resize(2 * used);
+    const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  data.resize(used);
+  return true;
+}
+
+// Contents of the file open on fd: a read-only mapping of a regular file, a
+// plain read of anything else (or when the mapping is refused).
+bool load(int fd, UnitFile& f) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto len = static_cast<std::size_t>(st.st_size);
+    void* m = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (m != MAP_FAILED) {
+      //madvise(m, len, MADV_SEQUENTIAL);
+      f.map = m;
+      f.base = static_cast<const char*>(m);
+      f.size = len;
+      f.dev = st.st_dev;
+      f.ino = st.st_ino;
+      return true;
+    }
+  }
+  if (!read_all(fd, f.copy, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0)) return false;
+  f.base = f.copy.data();
+  f.size = f.copy.size();
+  return true;
+}
+
+// A file about to be replaced may still be mapped for reading on other units:
+// each such unit keeps the contents it had, in private memory put in place of
+// the mapping at the same address (lines already handed out stay valid), since
+// a mapping of the file would follow it being cut short.
+void detach_readers(const std::string& native) {
+  struct stat st {};
+  if (stat(native.c_str(), &st) != 0) return;
+  for (auto& slot : table().units) {
+    UnitFile* f = slot.get();
+    if (f == nullptr || f->map == nullptr || f->dev != st.st_dev || f->ino != st.st_ino) continue;
+    std::string keep(f->base, f->size);
+    void* m = mmap(f->map, f->size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (m == f->map) {
+      std::memcpy(m, keep.data(), keep.size());
+      mprotect(m, f->size, PROT_READ);
+    } else {
+      munmap(f->map, f->size);
+      f->map = nullptr;
+      f->copy = std::move(keep);
+      f->base = f->copy.data();
+    }
+    f->dev = 0;
+    f->ino = 0;
   }
 }
 
@@ -109,10 +182,10 @@ bool open_read(int32_t unit, std::string_view name) {
   f->name = native_name(name);
   f->reading = true;
   if (f->name.empty() || is_folder(f->name)) return false;
-  std::FILE* fp = std::fopen(f->name.c_str(), "rb");
-  if (fp == nullptr) return false;
-  const bool ok = slurp(fp, f->data);
-  std::fclose(fp);
+  const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = load(fd, *f);
+  ::close(fd);
   if (!ok) return false;
   return connect(unit, std::move(f));
 }
@@ -122,6 +195,7 @@ bool open_write(int32_t unit, std::string_view name) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
   if (f->name.empty() || is_folder(f->name)) return false;
+  detach_readers(f->name);
   f->out = std::fopen(f->name.c_str(), "wb");
   if (f->out == nullptr) return false;
   return connect(unit, std::move(f));
@@ -129,9 +203,9 @@ bool open_write(int32_t unit, std::string_view name) {
 
 bool read_line(int32_t unit, std::string_view& line) noexcept {
   UnitFile* f = reader(unit);
-  if (f == nullptr || f->pos >= f->data.size()) return false;
-  const char* base = f->data.data();
-  const std::size_t size = f->data.size();
+  if (f == nullptr || f->pos >= f->size) return false;
+  const char* base = f->base;
+  const std::size_t size = f->size;
   const void* nl = std::memchr(base + f->pos, '\n', size - f->pos);
   const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : size;
   std::size_t len = end - f->pos;
@@ -145,7 +219,7 @@ int32_t backspace(int32_t unit, int32_t n) noexcept {
   UnitFile* f = reader(unit);
   if (f == nullptr) return 0;
   int32_t done = 0;
-  const char* base = f->data.data();
+  const char* base = f->base;
   while (done < n && f->pos > 0) {
     // The line before pos ends at pos - 1 with its "\n" (or at the end of a
     // file whose last line has none); it starts after the "\n" before that.

@@ -1,0 +1,151 @@
+// FIL2LIST: a keyword file read into a parameter list, with key aliases from
+// an optional dictionary file. Kept apart from the lookups and accessors so
+// that a library needing only those does not carry a copy of the reader.
+#include "flib/fillist.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "flib/IOlib/units.h"
+#include "flib/fixtext.h"
+#include "flib/text.h"
+
+FLIB_NS_BEGIN
+
+namespace {
+
+// Only the first 256 characters of a keyword-file or dictionary line count.
+constexpr std::size_t kLineLen = 256;
+// A dictionary name is kept to 32 characters.
+constexpr std::size_t kDictNameLen = 32;
+
+std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
+
+// s(from..to), 1-based and inclusive; empty when the range is empty.
+std::string_view part(std::string_view s, int32_t from, int32_t to) noexcept {
+  if (from < 1 || to < from) return {};
+  return s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+}
+
+// Keyword and value of one entry line (comments already removed): the first
+// word, and the text after the first run of white space up to the last
+// non-white character (empty for a one-word line).
+struct Entry {
+  std::string_view word;
+  std::string_view value;
+  bool has_value = false;
+};
+
+Entry split_entry(std::string_view line) noexcept {
+  int32_t f = 0, l = 0;
+  STRLIMS(line, f, l);
+  Entry e;
+  if (f == 0) return e;
+  int32_t gb = 0, ge = 0;
+  GAPPOS(1, line, gb, ge);
+  if (gb == 0) {
+    e.word = part(line, f, l);
+  } else {
+    e.word = part(line, f, gb - 1);
+    e.value = part(line, ge + 1, l);
+    e.has_value = true;
+  }
+  return e;
+}
+
+// Key aliases of a dictionary file applied to entries 1..n. The file is read
+// once; for each entry the first line whose alias equals the key (without its
+// blanks) gives the new key. Aliases do not chain: every entry is looked up
+// with the key it had before the pass.
+void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
+  if (n <= 0) return;
+  Unit u = Unit::open_read(dictname);
+  if (!u) return;  // no such dictionary: the keys stay as read
+
+  // Entry keys sorted for lookup, each with its pending replacement.
+  struct Slot {
+    std::string_view key;
+    int32_t entry;
+  };
+  std::array<Slot, FILLIST_NKEY> slots{};
+  std::array<std::array<char, FILLIST_KEYLEN>, FILLIST_NKEY> newkey{};
+  std::array<std::size_t, FILLIST_NKEY> newlen{};
+  std::array<bool, FILLIST_NKEY> done{};
+  for (int32_t i = 1; i <= n; ++i) slots[i - 1] = {trim(fil_key(par, i)), i};
+  const auto first = slots.begin();
+  const auto last = slots.begin() + n;
+  std::sort(first, last, [](const Slot& a, const Slot& b) { return a.key < b.key; });
+  int32_t open = n;
+
+  std::string_view raw;
+  while (open > 0 && u.read_line(raw)) {
+    const std::string_view line = head(raw, kLineLen);
+    int32_t f = 0, l = 0;
+    STRLIMS(line, f, l);
+    if (f == 0 || line[f - 1] == '!') continue;
+    const Entry e = split_entry(line);
+    if (!e.has_value || e.word.size() > FILLIST_KEYLEN) continue;
+    auto [lo, hi] = std::equal_range(first, last, Slot{e.word, 0},
+                                     [](const Slot& a, const Slot& b) { return a.key < b.key; });
+    for (auto it = lo; it != hi; ++it) {
+      const auto k = static_cast<std::size_t>(it->entry - 1);
+      if (done[k]) continue;
+      const std::string_view text = head(e.value, FILLIST_KEYLEN);
+      std::memcpy(newkey[k].data(), text.data(), text.size());
+      newlen[k] = text.size();
+      done[k] = true;
+      --open;
+    }
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (done[k]) put_field(par.KEY[k], std::string_view(newkey[k].data(), newlen[k]));
+  }
+}
+
+}  // namespace
+
+void FIL2LIST(FILLIST& par) {
+  par.N = -1;
+  const std::string_view fname = trim_blanks(field_text(par.FILE, sizeof par.FILE));
+  if (!file_exists(fname)) return;
+  Unit u = Unit::open_read(fname);
+  if (!u) return;  // there but unreadable: reported like a missing file
+
+  std::array<char, kDictNameLen> dict{};
+  std::size_t dictlen = 0;
+  int32_t n = 0;
+  std::string_view raw;
+  while (n < FILLIST_MAXREAD && u.read_line(raw)) {
+    std::string_view line = head(raw, kLineLen);
+    int32_t f = 0, l = 0;
+    STRLIMS(line, f, l);
+    if (f == 0 || line[f - 1] == '!') continue;
+    // In-line comment: everything from the first "!" on.
+    line = trim_left(line.substr(0, line.find('!')));
+    const Entry e = split_entry(line);
+    if (e.has_value && e.word == "Dictionary") {
+      const std::string_view name = head(e.value, kDictNameLen);
+      std::memcpy(dict.data(), name.data(), name.size());
+      dictlen = name.size();
+      continue;
+    }
+    ++n;
+    put_field(par.KEY[n - 1], e.word);
+    put_field(par.LINE[n - 1], e.value);
+  }
+  u.close();
+
+  par.N = n;
+  for (int32_t i = 0; i < n; ++i) par.GOT[i] = par.DEF[i] = 0;
+
+  // Folder of the keyword file: up to and including its last separator.
+  const std::size_t sep = fname.find_last_of("\\/");
+  put_field(par.DIR, sep == std::string_view::npos ? std::string_view{} : fname.substr(0, sep + 1));
+
+  const std::string_view dictname = trim(std::string_view(dict.data(), dictlen));
+  if (!dictname.empty()) apply_dictionary(par, n, dictname);
+}
+
+FLIB_NS_END
