@@ -26,14 +26,9 @@ std::vector<float> DailyValues(int item) {
   return v;
 }
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_chart";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+// The application object lives in main(), so that it is destroyed before the
+// process's static objects (a static QApplication crashes at exit).
+void App() { Q_ASSERT(QApplication::instance() != nullptr); }
 
 void DescribeAndDraw(benchmark::State& state) {
   App();
@@ -103,4 +98,15 @@ BENCHMARK(DrawAllPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  char name[] = "bench_chart";
+  char* qargv[] = {name, nullptr};
+  QApplication app(qargc, qargv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,7 +16,8 @@ inline constexpr float kMissing = -999.0f;
 // name; blank = column 1) into vec(nbeg..nend), vec holding the positions
 // n0, n0+1, ... . The k-th data line fills position nbeg+k-1; lines after
 // nend are not read. A raw value at or below -999 is a gap, filled by
-// interpolation; other values become value*fac + add. On failure errmsg gets
+// interpolation; other values become value*fac + add and stay values even
+// where that brings them to -999 or below. On failure errmsg gets
 // an "xDATIN00: ..." message (it is not touched on success) and vec is left
 // as it was, except after "Not enough data" or an unreadable value (the
 // values read until then stand).

@@ -26,6 +26,8 @@ using Groups = std::span<const std::span<float, 12>, 5>;
 
 // Items of one record: I, J and the five groups of 12 months.
 constexpr int kItems = 2 + 5 * 12;
+// Most lines (blank ones) the quick look takes for one record.
+constexpr int32_t kMaxLines = int32_t{1} << 28;
 
 constexpr bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\0'; }
 constexpr bool ends_item(char c) noexcept { return is_blank_char(c) || c == ',' || c == '/'; }
@@ -79,6 +81,7 @@ Scan scan_record(flib::Unit& unit, int32_t ix, int32_t iy, int32_t& i, int32_t& 
   bool cell = false;  // the record is that of (ix, iy)
   std::string_view line;
   while (item < kItems) {
+    if (lines == kMaxLines) return Scan::full;  // leaves the count of lines to step back small
     if (!unit.read_line(line)) return Scan::end;
     ++lines;
     const char* p = line.data();
@@ -167,7 +170,8 @@ void PICKCLI(std::string_view file, float longitude, float latitude, std::span<f
     unit.backspace(pending + used);
     // The record passed over (if any), then the one that needs the full
     // reader; at the end of the file, everything up to the end.
-    for (int32_t left = pending > 0 ? 2 : 1; scan == Scan::end || left > 0; --left) {
+    int32_t left = pending > 0 ? 2 : 1;
+    while (scan == Scan::end || left-- > 0) {
       const flib::NumStatus st = read_record(lines, i, j, groups);
       if (st == flib::NumStatus::end) return;
       if (st == flib::NumStatus::ok && i == ix && j == iy) {

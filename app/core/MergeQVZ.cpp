@@ -57,7 +57,7 @@ float FieldFloat(std::string_view text) {
 
 std::string_view FileLineEnd(std::span<const DataLine> lines) {
   for (const DataLine& l : lines)
-    if (!l.eol.empty()) return l.eol;
+    if (!l.eol.empty() && l.eol.back() == '\n') return l.eol;
   return "\n";
 }
 
@@ -74,7 +74,10 @@ std::vector<DataLine> SplitDataLines(std::string_view content) {
   while (pos < content.size()) {
     const std::size_t nl = content.find('\n', pos);
     if (nl == std::string_view::npos) {
-      lines.push_back({content.substr(pos), {}});
+      // a last line without a newline may still end in a carriage return
+      const std::string_view last = content.substr(pos);
+      const std::size_t cr = !last.empty() && last.back() == '\r' ? 1 : 0;
+      lines.push_back({last.substr(0, last.size() - cr), last.substr(last.size() - cr)});
       break;
     }
     std::size_t end = nl;
@@ -95,9 +98,10 @@ std::array<bool, kMergeRowCount> SelectedRows(const std::array<bool, kMergeBoxCo
 std::string FormatGeneral15(double value) {
   if (value == 0) return "0";
   if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-  // 15 significant digits: d.dddddddddddddde[+-]x
+  // The class library takes 18 significant digits and rounds them to 15,
+  // a half away from zero: d.ddddddddddddddddde[+-]x first.
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
   const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
   const bool negative = sci.front() == '-';
   const std::size_t epos = sci.find('e');
@@ -107,6 +111,19 @@ std::string FormatGeneral15(double value) {
   int exponent = 0;
   std::from_chars(sci.data() + epos + (sci[epos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
                   exponent);
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+      ++digits[i - 1];
+    } else {  // 999...9 became 1000...0
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out = negative ? "-" : "";
@@ -197,7 +214,8 @@ std::vector<std::string> MergeLines(std::span<const DataLine> lines, const Merge
   for (int row = 0; row < kMergeRowCount; ++row) {
     if (found[static_cast<std::size_t>(row)] || !FieldSet(s, row)) continue;
     // an appended line never runs on into a last line without a line end
-    if (!out.empty() && !out.back().empty() && out.back().back() != '\n') out.back() += eol;
+    if (!out.empty() && !out.back().empty() && out.back().back() != '\n')
+      out.back() += out.back().back() == '\r' ? std::string_view("\n") : eol;
     out.push_back(newLines[static_cast<std::size_t>(row)]);
   }
   return out;

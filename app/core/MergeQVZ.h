@@ -30,7 +30,7 @@ extern const std::array<MergeRow, kMergeRowCount> kMergeRows;
 extern const std::array<const char*, kMergeBoxCount> kMergeBoxCaptions;
 
 // One line of a data file: its text without the line end, and the line end
-// ("\n", "\r\n" or empty for a last line without one).
+// ("\n", "\r\n", or for a last line without a newline "\r" or empty).
 struct DataLine {
   std::string_view text;
   std::string_view eol;
@@ -52,8 +52,8 @@ struct MergeSettings {
 std::array<bool, kMergeRowCount> SelectedRows(const std::array<bool, kMergeBoxCount>& ticks);
 
 // The text of a number as the general float format writes it: up to 15
-// significant digits, "." as separator, exponent form "1.5E-7" outside
-// 0.0001 .. 1E15.
+// significant digits (a half rounded away from zero), "." as separator,
+// exponent form "1.5E-7" outside 0.0001 .. 1E15.
 std::string FormatGeneral15(double value);
 
 // The new line of a row, ended by eol:

@@ -47,9 +47,10 @@ std::string SunshineSpec(std::string_view field, int unitItem, std::string_view 
   if (field.empty()) return {};
   const auto pieces = SplitText(field, ";", 4);
   std::string spec = pieces.empty() ? std::string() : pieces[0];
-  // A flag already at the end of the file part gives way to the chosen unit,
-  // so that the engine never sees two.
-  if (SunshineFlagOf(spec) != 0) {
+  // A flag already at the end of the file part gives way to the chosen
+  // hours or energy unit, so that the engine never sees two; with percent
+  // the field is passed as it stands.
+  if ((unitItem == 1 || unitItem == 2) && SunshineFlagOf(spec) != 0) {
     spec = StripTrailingBlanks(spec);
     spec.resize(spec.size() - 2);
   }

@@ -56,7 +56,8 @@ std::array<int32_t, 3> ParseTimeResolution(std::string_view value);
 // The sunshine file specification passed to the engine: the file part of the
 // field, the unit flag ("/h" for unit 1, "/E" for unit 2), and ";" and the
 // column when the field has one; relative names get projectDir in front.
-// A flag already at the end of the file part is replaced by the chosen one.
+// A flag already at the end of the file part is replaced by a chosen "/h"
+// or "/E" (never doubled); unit 0 adds none and leaves it.
 // An empty field gives an empty specification.
 std::string SunshineSpec(std::string_view field, int unitItem, std::string_view projectDir);
 

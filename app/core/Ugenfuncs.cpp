@@ -165,9 +165,11 @@ void DecimalDigits(double value, std::string& digits, int& exp) {
   // A double has at most 767 significant decimal digits; 780 is plenty.
   std::snprintf(buf, sizeof buf, "%.780e", std::fabs(value));
   const char* e = std::strchr(buf, 'e');
+  // Only the digits: the separator between them is the C library's and
+  // follows LC_NUMERIC.
   digits.clear();
   for (const char* p = buf; p < e; ++p)
-    if (*p != '.') digits.push_back(*p);
+    if (std::isdigit(static_cast<unsigned char>(*p))) digits.push_back(*p);
   exp = std::atoi(e + 1) + 1;
 }
 

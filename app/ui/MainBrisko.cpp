@@ -546,7 +546,6 @@ bool TForm1::MSaveClick() {
   const QString name = Dlg().ChooseSaveFile(this, "Save", ProjectDir, "All files (*)");
   if (name.isEmpty()) return false;
   WriteProjectFile(name, ProjectFileText(values, res, OpenedExtras_));
-  for (QLineEdit* e : ParamEdits) e->setModified(false);
   return true;
 }
 
@@ -683,6 +682,7 @@ void TForm1::ButtonRunModelClick() {
     PageControl1->setTabVisible(GraphsPage, true);
     cursor.Hourglass();
     h.RunHydrology();
+    DrawGraph();
     auto show = [](QLineEdit* e, float v) { e->setText(QString::fromLatin1(FloatToStrFixed(v, 4, 4).c_str())); };
     show(Editrf_min, h.MeanRFMI);
     show(Editrf_nit, h.MeanRFNI);
@@ -695,7 +695,6 @@ void TForm1::ButtonRunModelClick() {
     show(EditPet, h.MeanPET);
     show(EditAet, h.MeanAET);
     show(EditPARtop, h.MeanPAR);
-    DrawGraph();
     cursor.Restore();
     PageControl1->setCurrentIndex(ResultsPage);
   } catch (const EBriskoError& e) {

@@ -46,6 +46,9 @@ template <class T>
 std::string get_scalar(std::string_view routine, FILLIST& par, std::string_view keyword, T& out,
                        std::optional<T> dflt) {
   if (const int32_t i = find_entry(par, keyword); i > 0) {
+    // A key written without a value (the program saves an empty field that
+    // way) gives nothing: the caller's value stays and the entry stays unread.
+    if (is_blank(fil_line(par, i))) return {};
     T x = out;
     if (!read_number(fil_line(par, i), x)) return no_number(routine, keyword);
     out = x;
@@ -83,6 +86,7 @@ std::string get_vector(std::string_view routine, FILLIST& par, std::string_view 
                        std::span<T> out, std::optional<std::span<const T>> dfltv,
                        std::optional<T> dflt) {
   if (const int32_t i = find_entry(par, keyword); i > 0) {
+    if (is_blank(fil_line(par, i))) return {};  // no value: as for a scalar
     if (!read_vector(fil_line(par, i), out)) return no_number(routine, keyword);
     par.GOT[i - 1] = 1;
     return {};

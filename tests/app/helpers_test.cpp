@@ -138,6 +138,22 @@ TEST(FloatToStrFixed, FourSignificantDigitsAndFourDecimals) {
   EXPECT_EQ(FloatToStrFixed(static_cast<double>(0.54321f), 4, 4), "0.5432");
 }
 
+// A locale with a decimal comma changes neither writing nor reading.
+TEST(FloatToStrFixed, PointInEveryLocale) {
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma = name;
+      break;
+    }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+  struct Row { double v; const char* out; };
+  const Row rows[] = {{743.6789, "743.7000"}, {0.54321, "0.5432"}, {-5.25, "-5.2500"}, {12345.6, "1.235E+0004"}};
+  for (const Row& r : rows) EXPECT_EQ(FloatToStrFixed(r.v, 4, 4), r.out) << comma;
+  EXPECT_DOUBLE_EQ(StrToFloat("743.7"), 743.7) << comma;
+  std::setlocale(LC_NUMERIC, "C");
+}
+
 class RegistryOptions : public ::testing::Test {
 protected:
   QTemporaryDir dir;

@@ -201,6 +201,19 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     EXPECT_EQ(ReadAll(path).substr(0, 20), "SiteInfo Saved site\n");
   }
   {
+    // A field counts as modified until the program next sets its text;
+    // saving does not set it, so Exit still asks.
+    auto w = ready();
+    QTest::keyClicks(w->EditLatitude, "50");
+    dlg.files = {work.path() + "/first.txt"};
+    ASSERT_TRUE(w->MSaveClick());
+    dlg.questions.clear();
+    dlg.answers = {false};
+    w->exit1Click();
+    EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+    EXPECT_FALSE(w->isVisible());
+  }
+  {
     auto w = ready();
     QTest::keyClicks(w->EditSiteInfo, "x");
     dlg.answers = {true};
@@ -374,6 +387,33 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   // A cancelled dialog writes nothing.
   dlg.files.clear();
   EXPECT_FALSE(w->MSaveClick());
+}
+
+// A project saved with empty soil fields writes "Clay_ct" and two blanks
+// (an empty field is one blank) and must open again with those fields empty.
+TEST_F(Window, SavedProjectWithEmptySoilFieldsOpensAgain) {
+  auto w = ready();
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  w->MOpenClick();
+  ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+  for (QLineEdit* e : {w->EditBD, w->EditClay, w->EditSand, w->EditOrgC}) e->clear();
+  // The copy lies in another folder: its data files are named absolutely.
+  for (QLineEdit* e : {w->EditTempFileName, w->EditPrecFileName, w->EditSunFileName})
+    e->setText(exeDir() + e->text());
+  const QString out = work.path() + "/empty_soil.txt";
+  dlg.files = {out};
+  ASSERT_TRUE(w->MSaveClick());
+  const std::string bytes = ReadAll(out);
+  for (const char* line : {"\nbulkdens  \n", "\nClay_ct  \n", "\nSand_ct  \n", "\nOrgC_ct  \n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+  dlg.files = {out};
+  w->MOpen->trigger();
+  EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+  EXPECT_EQ(w->EditSiteInfo->text(), "Synthetic example site, monthly data");
+  EXPECT_EQ(w->EditLatitude->text(), "52.3");
+  for (QLineEdit* e : {w->EditBD, w->EditClay, w->EditSand, w->EditOrgC}) EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString() << ": " << e->text().toStdString();
+  w->ButtonRunModelClick();
+  EXPECT_TRUE(dlg.messages.isEmpty()) << "the soil fields are not needed for a run: " << dlg.messages.join("; ").toStdString();
 }
 
 TEST_F(Window, RunErrorsRestoreTheCursor) {

@@ -2,6 +2,7 @@
 // of small data files, the line builder, the number texts and the yearly file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ TEST(MergeQVZ, MergedFiles) {
            V("rf_denit", "0.100000001490116", "\r\n")},
       {"CRLF file without final line end", "TempC 8\r\nx 1", {0}, 0,
        "TempC 8\r\nx 1\r\n" + V("rf_min", "0.543200016021729", "\r\n")},
+      {"a last line ending in a lone carriage return", "TempC 8\r\nx 1\r", {0}, 0,
+       "TempC 8\r\nx 1\r\n" + V("rf_min", "0.543200016021729", "\r\n")},
+      {"the carriage return is no part of the last line's name", "rf_min\r", {0}, 0,
+       C("rf_min") + V("rf_min", "0.543200016021729")},
       {"a ticked box with an empty field is skipped", "Clay_ct 20\n", {9, 10}, 0,
        "Clay_ct 20\n"},
       {"nothing ticked", "rf_min 0.3\n\n", {}, 0, "rf_min 0.3\n\n"},
@@ -181,6 +186,13 @@ TEST(MergeQVZ, FormatGeneral15) {
       {999999999999999.0, "999999999999999"},
       {-1.5e20, "-1.5E20"},
       {static_cast<double>(0.1f), "0.100000001490116"},
+      // halves go away from zero: 2^-22 = 2.384185791015625E-7 exactly,
+      // 2^-21 x 3 = 1.430511474609375E-6, 2^-15 x 3 = 9.1552734375E-5
+      {std::ldexp(1.0, -22), "2.38418579101563E-7"},
+      {-std::ldexp(3.0, -21), "-1.43051147460938E-6"},
+      {std::ldexp(3.0, -15), "9.1552734375E-5"},
+      // carried into a new leading digit: 999999999999999.5 is exact
+      {999999999999999.5, "1E15"},
   };
   for (const auto& r : rows) EXPECT_EQ(FormatGeneral15(r.v), r.want) << r.v;
 }
@@ -212,4 +224,8 @@ TEST(MergeQVZ, SplitDataLines) {
   EXPECT_EQ(lines[3].text, "e");
   EXPECT_EQ(lines[3].eol, "");
   EXPECT_TRUE(SplitDataLines("").empty());
+  const auto cr = SplitDataLines("a\r\nb\r");
+  ASSERT_EQ(cr.size(), 2u);
+  EXPECT_EQ(cr[1].text, "b");
+  EXPECT_EQ(cr[1].eol, "\r");
 }

@@ -109,7 +109,8 @@ TEST(SunshineSpecification, FlagAfterTheFilePart) {
       {"/home/Eva/sun.dat;Hours", 1, "/p/", "/home/Eva/sun.dat/h;Hours", "a folder /home is not a flag"},
       {"/Eval/h/sun.dat;2", 2, "/p/", "/Eval/h/sun.dat/E;2", "folders /E... and /h are part of the name"},
       {"met/sun_daily.dat/h;Hours", 1, "/p/", "/p/met/sun_daily.dat/h;Hours", "a flag already there is not doubled"},
-      {"met/sun.dat/E;2", 0, "/p/", "/p/met/sun.dat;2", "the chosen unit wins over a flag in the field"},
+      {"met/sun.dat/E;2", 0, "/p/", "/p/met/sun.dat/E;2", "percent adds no flag: the field's own one stays"},
+      {"met/sun.dat/E;2", 1, "/p/", "/p/met/sun.dat/h;2", "a chosen flag replaces the field's, never two"},
       {"met\\sun.dat;2", 1, "/p/", "/p/met\\sun.dat/h;2", "Windows relative name"},
   };
   for (const Row& r : rows) EXPECT_EQ(SunshineSpec(r.field, r.unit, r.dir), r.spec) << r.source;

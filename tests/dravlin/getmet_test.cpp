@@ -171,6 +171,17 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
     EXPECT_EQ(g.run(), r.msg);
     EXPECT_TRUE(g.untouched()) << r.msg;
   }
+  // A shorter text length: the message is cut to nchar - 1 characters and a NUL.
+  {
+    GetMet g;
+    g.nchar = 20;
+    std::memset(g.msg, '#', sizeof g.msg);
+    g.msg[127] = '\0';  // the helper checks the last byte of the 128
+    g.run();
+    EXPECT_EQ(std::string(g.msg, 20), std::string("xGetMet: DefMetFile") + '\0');
+    EXPECT_EQ(g.msg[20], '#');  // nothing beyond the caller's length
+    EXPECT_TRUE(g.untouched());
+  }
   // No years: a message, nothing written.
   GetMet g;
   g.ny = 0;

@@ -241,6 +241,8 @@ TEST(ProjectFile, Errors) {
       {"Latitude 1\nLongitude 2\nSunshineUnits \t \n",
        "xReadMet:  \"SunshineUnits\"  not specified!"},  // a TAB counts as a blank
       {"Latitude 1\n", "xReadMet: Longitude of location [degrees] missing!"},
+      // A key saved without a value counts as missing.
+      {"Latitude  \nLongitude 2\n", "xReadMet: Latitude of location [degrees] missing!"},
   };
   for (const Row& row : rows) {
     auto r = std::make_unique<ReadMet>();
@@ -272,6 +274,21 @@ TEST(ProjectFile, LaterOutputsUntouchedOnError) {
   EXPECT_EQ(std::string(r->temp, 128), std::string(128, '#'));
   EXPECT_EQ(std::string(r->out), "brisko.out");
   EXPECT_EQ(r->flag[0], '#');
+}
+
+// The program saves empty fields as a key and a blank; such a project opens
+// again, and the empty values keep what the caller had.
+TEST(ProjectFile, EmptySoilFieldsKeepTheCallersValues) {
+  MetFolder dir;
+  auto r = std::make_unique<ReadMet>();
+  EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 45\nLongitude 2\nClay_ct  \nSand_ct  \n"
+                                      "OrgC_ct  \nbulkdens  \nMetYears 3\n")),
+            "");
+  EXPECT_FLOAT_EQ(r->clay, 10.0f);
+  EXPECT_FLOAT_EQ(r->sand, 30.0f);
+  EXPECT_FLOAT_EQ(r->orgc, -1.0f);
+  EXPECT_FLOAT_EQ(r->bulkdens, -1.0f);
+  EXPECT_EQ(r->metyears, 3);
 }
 
 // A keyword twice: the first entry counts.

@@ -386,9 +386,8 @@ TEST_F(Accessors, ValueWithoutANumberIsReportedAndKeepsTheOutput) {
     const char* key;
     bool integer;
   };
-  // Text, a blank value, and a real where an integer is wanted.
-  for (const Case c : {Case{"Text", false}, Case{"Blank", false}, Case{"Text", true},
-                       Case{"Real", true}, Case{"Blank", true}}) {
+  // Text, and a real where an integer is wanted.
+  for (const Case c : {Case{"Text", false}, Case{"Text", true}, Case{"Real", true}}) {
     int32_t n = 42;
     float v = 42;
     const std::string msg = c.integer ? flib::PARGETI(*par_, c.key, n, 1) : flib::PARGETR(*par_, c.key, v, 1);
@@ -401,8 +400,24 @@ TEST_F(Accessors, ValueWithoutANumberIsReportedAndKeepsTheOutput) {
   EXPECT_EQ(par_->N, 10);
   std::array<float, 2> rv{8, 9};
   EXPECT_NE(flib::PARGETRV(*par_, "Tenth", rv), "");
-  EXPECT_NE(flib::PARGETRVS(*par_, "Blank", rv, 1), "");
   EXPECT_EQ(rv, (std::array<float, 2>{8, 9}));
+}
+
+TEST_F(Accessors, KeyWithoutValueKeepsTheOutputWithoutMessage) {
+  // A project saved with an empty field has the key and a blank value; it
+  // must open again, with the caller's value left as it was and the entry
+  // unread (so a required key is reported as missing by its reader).
+  int32_t n = 42;
+  float v = 42;
+  std::array<float, 2> rv{8, 9};
+  EXPECT_EQ(flib::PARGETR(*par_, "Blank", v, 1), "");
+  EXPECT_EQ(flib::PARGETI(*par_, "Blank", n, 1), "");
+  EXPECT_EQ(flib::PARGETRVS(*par_, "Blank", rv, 1), "");
+  EXPECT_EQ(v, 42);
+  EXPECT_EQ(n, 42);
+  EXPECT_EQ(rv, (std::array<float, 2>{8, 9}));
+  EXPECT_EQ(flib::PARGOT("Blank", *par_), 0);
+  EXPECT_EQ(par_->N, 10);
 }
 
 TEST_F(Accessors, FullListStillGivesTheDefault) {

@@ -182,30 +182,70 @@ TEST_F(Units, WriteReplacesTheFileAndDeleteOnClose) {
 }
 
 // A reader holds the file as it was when opened, even when the same file is
-// replaced through another unit meanwhile (read and rewritten in one pass).
+// replaced through another unit meanwhile (read and rewritten in one pass);
+// both for a small file and for one large enough to be read in pieces.
 TEST_F(Units, ReaderKeepsItsContentsWhenTheFileIsReplaced) {
-  const std::string f = write("same.txt", "one\ntwo\nthree\n");
-  flib::Unit in = flib::Unit::open_read(f);
-  ASSERT_TRUE(in);
+  for (const std::size_t pad : {std::size_t{0}, std::size_t{1} << 20}) {
+    const std::string second = "two" + std::string(pad, '.');
+    const std::string f = write("same.txt", "one\n" + second + "\nthree\n");
+    flib::Unit in = flib::Unit::open_read(f);
+    ASSERT_TRUE(in);
+    std::string_view line;
+    ASSERT_TRUE(in.read_line(line));
+    EXPECT_EQ(line, "one");
+    flib::Unit out = flib::Unit::open_write(f);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(line, "one") << "a line handed out stays valid";
+    ASSERT_TRUE(in.read_line(line));
+    EXPECT_EQ(line, second);
+    EXPECT_TRUE(out.write_line("new"));
+    EXPECT_TRUE(out.close());
+    ASSERT_TRUE(in.read_line(line));
+    EXPECT_EQ(line, "three");
+    EXPECT_EQ(in.backspace(3), 3);
+    ASSERT_TRUE(in.read_line(line));
+    EXPECT_EQ(line, "one");
+    in.close();
+    in = flib::Unit::open_read(f);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(all_lines(in.number()), (V{"new"})) << pad;
+  }
+}
+
+// A large file is read piece by piece: lines of every length (longer than
+// any piece too), CR line ends and a last line without a line end come out
+// as written, and stepping back works over any distance.
+TEST_F(Units, LargeFileLinesAndSteppingBack) {
+  V want;
+  std::string text;
+  for (int i = 0; i < 40000; ++i) {
+    std::string l = std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26);
+    if (i == 20000) l = std::string(3000000, 'L');  // longer than a piece
+    if (i % 1000 == 7) l.clear();
+    want.push_back(l);
+    text += l + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  want.push_back("end without line end");
+  text += want.back();
+  ASSERT_TRUE(flib::open_read(101, write("big.txt", text)));
+  EXPECT_EQ(all_lines(101), want);
+  const auto total = static_cast<int32_t>(want.size());
   std::string_view line;
-  ASSERT_TRUE(in.read_line(line));
-  EXPECT_EQ(line, "one");
-  flib::Unit out = flib::Unit::open_write(f);
-  ASSERT_TRUE(out);
-  EXPECT_EQ(line, "one") << "a line handed out stays valid";
-  ASSERT_TRUE(in.read_line(line));
-  EXPECT_EQ(line, "two");
-  EXPECT_TRUE(out.write_line("new"));
-  EXPECT_TRUE(out.close());
-  ASSERT_TRUE(in.read_line(line));
-  EXPECT_EQ(line, "three");
-  EXPECT_EQ(in.backspace(3), 3);
-  ASSERT_TRUE(in.read_line(line));
-  EXPECT_EQ(line, "one");
-  in.close();
-  in = flib::Unit::open_read(f);
-  ASSERT_TRUE(in);
-  EXPECT_EQ(all_lines(in.number()), (V{"new"}));
+  EXPECT_EQ(flib::backspace(101, 2), 2);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, want[want.size() - 2]);
+  EXPECT_EQ(flib::backspace(101, 20001), 20001);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, want[want.size() - 20002]);
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, want[want.size() - 20001]) << "the long line";
+  EXPECT_EQ(flib::backspace(101, total + 5), total - 20000) << "stops at the first line";
+  ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, want[0]);
+  for (int i = 1; i < 30000; ++i) ASSERT_TRUE(flib::read_line(101, line));
+  EXPECT_EQ(line, want[29999]);
+  flib::rewind(101);
+  EXPECT_EQ(all_lines(101), want) << "after rewinding";
 }
 
 // A pipe has no size to map: it is read whole, with the same lines, stepping

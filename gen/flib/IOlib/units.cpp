@@ -1,12 +1,13 @@
 #include "flib/IOlib/units.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,21 +22,33 @@ namespace {
 constexpr int32_t kFirstFree = 101;
 constexpr int32_t kLastUnit = 999;
 
-// One connected unit. A regular file opened for reading is mapped read-only,
-// anything else (a pipe, a device) is read whole into memory; either way
-// lines are handed out as views into the contents, stepping back is a search
-// for the line end before the current position, and nothing is allocated or
-// copied per line. Opening costs no copy of the file.
+// Files up to this size are read whole when opened; larger ones are read in
+// windows of this size (two of them, used in turn), so that opening costs
+// nothing and a long file passes through the same memory again and again.
+constexpr std::size_t kWindow = std::size_t{1} << 18;
+
+// One connected unit. Lines are handed out as views into the window that
+// holds them; nothing is allocated or copied per line. A window is refilled
+// only when a line runs past its end: the other window is filled from the
+// start of that line on, so a line handed out stays readable at least while
+// the next window is read through. Stepping back searches for the line end
+// before the current position, in the window or, before it, in the file.
 struct UnitFile {
   std::string name;
   bool reading = false;
-  const char* base = nullptr;  // contents of a file opened for reading
-  std::size_t size = 0;
-  void* map = nullptr;  // the mapping behind base, if any
-  std::string copy;     // the contents behind base when not mapped
-  dev_t dev = 0;        // identity of a mapped file
+  int fd = -1;            // open while the file is read in windows
+  dev_t dev = 0;          // identity of a file read in windows
   ino_t ino = 0;
-  std::size_t pos = 0;  // start of the next line
+  std::uint64_t size = 0;  // bytes to read (the whole contents when read whole)
+  std::string window[2];  // window[0] holds the whole contents when read whole
+  int cur = 0;            // window in use
+  std::uint64_t wbeg = 0;  // file offset of window[cur]
+  std::size_t wlen = 0;    // bytes of window[cur] in use
+  std::string whole;       // the contents of a file replaced while read in windows
+  std::string scratch;     // bytes before the window, when stepping back
+  std::uint64_t sbeg = 0;  // file offset of scratch
+  std::size_t slen = 0;    // bytes of scratch in use
+  std::uint64_t pos = 0;   // file offset of the next line
   std::FILE* out = nullptr;
   bool failed = false;  // a write went wrong
 
@@ -44,12 +57,17 @@ struct UnitFile {
   UnitFile& operator=(const UnitFile&) = delete;
   ~UnitFile() {
     if (out) std::fclose(out);
-    if (map) munmap(map, size);
+    if (fd >= 0) ::close(fd);
   }
+  const char* wdata() const noexcept { return whole.empty() ? window[cur].data() : whole.data(); }
 };
 
 struct UnitTable {
   std::array<std::unique_ptr<UnitFile>, kLastUnit + 1> units;
+  // Windows of closed units, kept for the next file read in windows: memory
+  // already in place is refilled at no extra cost.
+  std::array<std::string, 4> spare;
+  std::size_t nspare = 0;
 };
 
 UnitTable& table() noexcept {
@@ -62,16 +80,38 @@ UnitFile* find(int32_t unit) noexcept {
   return table().units[static_cast<std::size_t>(unit)].get();
 }
 
+// Keeps the windows of a unit being closed for later use.
+void recycle(UnitFile& f) noexcept {
+  UnitTable& t = table();
+  for (std::string& w : f.window)
+    if (t.nspare < t.spare.size() && w.size() >= kWindow && w.size() <= 4 * kWindow)
+      t.spare[t.nspare++] = std::move(w);
+}
+
 UnitFile* reader(int32_t unit) noexcept {
   UnitFile* f = find(unit);
   return f && f->reading ? f : nullptr;
 }
 
-// Reads what is left of fd into data (size = a guess of its length); false on
-// a read error.
-bool read_all(int fd, std::string& data, std::size_t size) {
+// Up to n bytes of fd from offset off into dst; the count read (short at the
+// end of the file or on a read error).
+std::size_t read_at(int fd, char* dst, std::size_t n, std::uint64_t off) noexcept {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, dst + done, n - done, static_cast<off_t>(off + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+// Reads what is left of fd into data (room = the room to start with; one
+// more than the expected length lets the end be seen without growing); false
+// on a read error.
+bool read_all(int fd, std::string& data, std::size_t room) {
   std::size_t used = 0;
-  data.resize(size + 1 > 65536 ? size + 1 : 65536);
+  data.resize(room > 0 ? room : 1);
   for (;;) {
     if (used == data.size()) data.resize(2 * used);
     const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
@@ -86,53 +126,123 @@ bool read_all(int fd, std::string& data, std::size_t size) {
   return true;
 }
 
-// Contents of the file open on fd: a read-only mapping of a regular file, a
-// plain read of anything else (or when the mapping is refused).
+// Fills the other window from file offset start on, far enough to hold the
+// whole line starting there (the window grows for a line longer than it), and
+// makes it the current one. The file ending sooner than it should (cut short
+// by someone else) ends the contents there.
+void fill(UnitFile& f, std::uint64_t start) noexcept {
+  const int w = 1 - f.cur;
+  std::string& buf = f.window[w];
+  std::size_t used = 0;
+  try {
+    if (buf.size() < kWindow) {
+      UnitTable& t = table();
+      if (t.nspare > 0) buf = std::move(t.spare[--t.nspare]);
+      if (buf.size() < kWindow) buf.resize(kWindow);
+    }
+    for (;;) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size() - used, f.size - start - used));
+      const std::size_t got = read_at(f.fd, buf.data() + used, want, start + used);
+      const bool line_end = std::memchr(buf.data() + used, '\n', got) != nullptr;
+      used += got;
+      if (got < want) f.size = start + used;  // cut short
+      if (line_end || start + used >= f.size) break;
+      buf.resize(2 * buf.size());  // a line longer than the window
+    }
+  } catch (...) {
+    f.size = start + used;  // no memory for a longer line: the file ends here
+  }
+  f.cur = w;
+  f.wbeg = start;
+  f.wlen = used;
+}
+
+// Offset of the last line end before file offset q; -1 when there is none,
+// -2 when the file cannot be read. Bytes before the window are read backwards
+// in pieces, each kept for the next search.
+int64_t prev_newline(UnitFile& f, std::uint64_t q) noexcept {
+  constexpr std::size_t kPiece = 65536;
+  std::uint64_t end = q;
+  while (end > 0) {
+    const char* mem = nullptr;
+    std::uint64_t from = 0;
+    if (end > f.wbeg && end <= f.wbeg + f.wlen) {
+      mem = f.wdata();
+      from = f.wbeg;
+    } else if (end > f.sbeg && end <= f.sbeg + f.slen) {
+      mem = f.scratch.data();
+      from = f.sbeg;
+    } else {
+      if (f.fd < 0) return -1;  // read whole: nothing lies outside the window
+      try {
+        if (f.scratch.size() < kPiece) f.scratch.resize(kPiece);
+      } catch (...) {
+        return -2;
+      }
+      f.sbeg = end > kPiece ? end - kPiece : 0;
+      const auto n = static_cast<std::size_t>(end - f.sbeg);
+      f.slen = read_at(f.fd, f.scratch.data(), n, f.sbeg);
+      if (f.slen != n) {
+        f.slen = 0;
+        return -2;
+      }
+      continue;
+    }
+    const void* nl = memrchr(mem, '\n', static_cast<std::size_t>(end - from));
+    if (nl) return static_cast<int64_t>(from + static_cast<std::uint64_t>(static_cast<const char*>(nl) - mem));
+    end = from;
+  }
+  return -1;
+}
+
+// Opens the contents of the file for reading: a small file or anything that
+// is not a regular file (a pipe, a device) is read whole, a large one is read
+// in windows as the lines are wanted (the unit then keeps fd; otherwise it is
+// closed here).
 bool load(int fd, UnitFile& f) {
   struct stat st {};
-  if (fstat(fd, &st) != 0) return false;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    const auto len = static_cast<std::size_t>(st.st_size);
-    void* m = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (m != MAP_FAILED) {
-      //madvise(m, len, MADV_SEQUENTIAL);
-      f.map = m;
-      f.base = static_cast<const char*>(m);
-      f.size = len;
-      f.dev = st.st_dev;
-      f.ino = st.st_ino;
-      return true;
-    }
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    return false;
   }
-  if (!read_all(fd, f.copy, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0)) return false;
-  f.base = f.copy.data();
-  f.size = f.copy.size();
+  if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kWindow) {
+    f.fd = fd;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+  }
+  const bool ok = read_all(fd, f.window[0], S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  ::close(fd);
+  if (!ok) return false;
+  f.size = f.window[0].size();
+  f.wlen = f.window[0].size();
   return true;
 }
 
-// A file about to be replaced may still be mapped for reading on other units:
-// each such unit keeps the contents it had, in private memory put in place of
-// the mapping at the same address (lines already handed out stay valid), since
-// a mapping of the file would follow it being cut short.
+// A file about to be replaced may still be open for reading in windows on
+// other units: each such unit reads the rest of the contents it had into
+// memory first, as if it had read the file whole (lines already handed out
+// stay valid).
 void detach_readers(const std::string& native) {
   struct stat st {};
   if (stat(native.c_str(), &st) != 0) return;
   for (auto& slot : table().units) {
     UnitFile* f = slot.get();
-    if (f == nullptr || f->map == nullptr || f->dev != st.st_dev || f->ino != st.st_ino) continue;
-    std::string keep(f->base, f->size);
-    void* m = mmap(f->map, f->size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (m == f->map) {
-      std::memcpy(m, keep.data(), keep.size());
-      mprotect(m, f->size, PROT_READ);
-    } else {
-      munmap(f->map, f->size);
-      f->map = nullptr;
-      f->copy = std::move(keep);
-      f->base = f->copy.data();
+    if (f == nullptr || f->fd < 0 || f->dev != st.st_dev || f->ino != st.st_ino) continue;
+    try {
+      std::string all(static_cast<std::size_t>(f->size), '\0');
+      all.resize(read_at(f->fd, all.data(), all.size(), 0));
+      if (all.empty()) continue;
+      f->whole = std::move(all);
+    } catch (...) {
+      continue;  // no memory for it: the unit goes on reading the file
     }
-    f->dev = 0;
-    f->ino = 0;
+    f->size = f->whole.size();
+    f->wbeg = 0;
+    f->wlen = f->whole.size();
+    ::close(f->fd);
+    f->fd = -1;
   }
 }
 
@@ -184,9 +294,7 @@ bool open_read(int32_t unit, std::string_view name) {
   if (f->name.empty() || is_folder(f->name)) return false;
   const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = load(fd, *f);
-  ::close(fd);
-  if (!ok) return false;
+  if (!load(fd, *f)) return false;  // load keeps fd or closes it
   return connect(unit, std::move(f));
 }
 
@@ -203,31 +311,38 @@ bool open_write(int32_t unit, std::string_view name) {
 
 bool read_line(int32_t unit, std::string_view& line) noexcept {
   UnitFile* f = reader(unit);
-  if (f == nullptr || f->pos >= f->size) return false;
-  const char* base = f->base;
-  const std::size_t size = f->size;
-  const void* nl = std::memchr(base + f->pos, '\n', size - f->pos);
-  const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : size;
-  std::size_t len = end - f->pos;
-  if (len > 0 && base[f->pos + len - 1] == '\r') --len;  // a Windows line end
-  line = std::string_view(base + f->pos, len);
-  f->pos = nl ? end + 1 : size;
-  return true;
+  if (f == nullptr) return false;
+  for (;;) {
+    if (f->pos >= f->size) return false;
+    const std::uint64_t wend = f->wbeg + f->wlen;
+    if (f->pos >= f->wbeg && f->pos < wend) {
+      const char* base = f->wdata();
+      const auto at = static_cast<std::size_t>(f->pos - f->wbeg);
+      const void* nl = std::memchr(base + at, '\n', f->wlen - at);
+      if (nl != nullptr || wend >= f->size) {
+        const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : f->wlen;
+        std::size_t len = end - at;
+        if (len > 0 && base[at + len - 1] == '\r') --len;  // a Windows line end
+        line = std::string_view(base + at, len);
+        f->pos = nl ? f->wbeg + end + 1 : f->size;
+        return true;
+      }
+    }
+    fill(*f, f->pos);
+  }
 }
 
 int32_t backspace(int32_t unit, int32_t n) noexcept {
   UnitFile* f = reader(unit);
   if (f == nullptr) return 0;
   int32_t done = 0;
-  const char* base = f->base;
   while (done < n && f->pos > 0) {
     // The line before pos ends at pos - 1 with its "\n" (or at the end of a
     // file whose last line has none); it starts after the "\n" before that.
-    std::size_t q = f->pos;
-    if (base[q - 1] == '\n') --q;
-    std::size_t start = q;
-    while (start > 0 && base[start - 1] != '\n') --start;
-    f->pos = start;
+    int64_t nl = prev_newline(*f, f->pos);
+    if (nl == static_cast<int64_t>(f->pos) - 1) nl = prev_newline(*f, f->pos - 1);
+    if (nl == -2) break;  // the file cannot be read back
+    f->pos = static_cast<std::uint64_t>(nl + 1);
     ++done;
   }
   return done;
@@ -250,6 +365,7 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
   if (unit < 1 || unit > kLastUnit) return true;
   std::unique_ptr<UnitFile> f = std::move(table().units[static_cast<std::size_t>(unit)]);
   if (!f) return true;
+  recycle(*f);
   bool ok = !f->failed;
   if (f->out) {
     if (std::fclose(f->out) != 0) ok = false;
@@ -261,6 +377,9 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
 
 void reset_units() noexcept {
   for (int32_t u = 1; u <= kLastUnit; ++u) close_unit(u);
+  UnitTable& t = table();
+  for (std::string& w : t.spare) std::string().swap(w);
+  t.nspare = 0;
 }
 
 Unit& Unit::operator=(Unit&& o) noexcept {
