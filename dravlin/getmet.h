@@ -14,10 +14,10 @@ inline constexpr int32_t kMaxYears = 2147483647 / 365;
 
 // Builds the four daily series of ny years (365*ny values each): tempd (degC),
 // precd (mm/d), psund (% of the day length), ened (kJ/m2/d). For each of
-// temperature, precipitation and sunshine the specification "file;column"
+// temperature, precipitation and sunshine the source text "file;column"
 // names a data file (iresv[v] == 1: 12*ny monthly values, other: 365*ny
 // daily values); a blank one takes the monthly normals of the site's cell in
-// the grid file defmetfile. A sunshine specification may carry the unit flag
+// the grid file defmetfile. A sunshine source text may carry the unit flag
 // "/h" (sunshine hours) or "/E" (global radiation, kJ/m2/d) at the end of its
 // file part or at its very end. Monthly values become daily ones through
 // MAKDAILY, spreading monthly precipitation over the cell's wet days (13 a

@@ -20,7 +20,7 @@ struct MetProject {
   std::optional<std::string> outfile;     // output file, resolved
   std::optional<std::string> outflag;     // its flag character (or blank)
   std::optional<std::string> siteinfo;    // site description
-  std::optional<std::string> tempfile;    // data specifications "file;column"
+  std::optional<std::string> tempfile;    // data source texts "file;column"
   std::optional<std::string> precfile;
   std::optional<std::string> sunfile;
   float longitude = 0, latitude = 0;      // degrees

@@ -14,7 +14,7 @@
  * blank-padded to 127 characters and a NUL. Out: climate-normals file, output
  * file (in: the caller's name; out: resolved), its flag, site text, longitude,
  * latitude (degrees), first year, number of years, iresv[3] (1 monthly, other
- * daily), the three data specifications, then albedo, water contents at
+ * daily), the three data source texts, then albedo, water contents at
  * saturation, field capacity, wilting point, -1 bar, clay, silt (computed),
  * sand, organic carbon, modbulk, bulk density (all in/out: kept when the key
  * is absent) and the growing-season limit. msg: blank on success, else "x...". */
@@ -28,8 +28,8 @@ BRISKO_API void READMET(FILLIST* par, char* defmetfile, char* outfile, char* out
 
 /* GETMET: daily weather for ny years. nchar is the length of the five text
  * buffers (NUL-terminated texts in: climate-normals file, temperature,
- * precipitation and sunshine specifications "file;column", sunshine with an
- * optional unit flag "/h" or "/E" after the file part; a blank specification
+ * precipitation and sunshine source texts "file;column", sunshine with an
+ * optional unit flag "/h" or "/E" after the file part; a blank source text
  * takes the variable from the normals). iresv[3]: 1 monthly, other daily (not
  * changed). Out, 365*ny floats each, caller-owned: daily temperature (degC),
  * precipitation (mm/d), relative sunshine (%), global radiation (kJ/m2/d);

@@ -4,7 +4,7 @@
 #include "brisko_api.h"
 #include "records.h"
 
-/* GETSCAFICOL: parses a data-source specification 'file[/t];[fac*]col[+add] [col2]'
+/* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * (spec: NUL-terminated, caller's buffer; at most its first 128 characters
  * count) into the caller's record: TYPE = "s" or the letter t; OK = 1 when the
  * file part is not empty, else 0 and nothing more is written; FILE = the file

@@ -1,4 +1,4 @@
-// Data-source specification of the model drivers: 'file[/t];[fac*]col[+add] [col2]'
+// Data-source text of the model drivers: 'file[/t];[fac*]col[+add] [col2]'
 // into an output-variable record.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace plimsek {
 
-// Length to which a specification is taken (longer ones are cut, shorter
+// Length to which a source text is taken (longer ones are cut, shorter
 // ones blank-padded).
 inline constexpr std::size_t SPEC_LEN = 128;
 

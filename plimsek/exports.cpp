@@ -4,7 +4,7 @@
 #include "datasource.h"
 #include "flib/fixtext.h"
 
-// GETSCAFICOL: spec is the caller's NUL-terminated specification (only its
+// GETSCAFICOL: spec is the caller's NUL-terminated source text (only its
 // first 128 bytes are read); rec is the caller's record (in/out), filled as
 // datasource.h says. Nothing comes back; null arguments are ignored.
 BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {

@@ -9,7 +9,7 @@
 
 FLIB_NS_BEGIN
 
-// SCAFICOL: parses a data-source specification '[fac*]file[#col[ col2]][/t]'
+// SCAFICOL: parses a data-source text '[fac*]file[#col[ col2]][/t]'
 // into rec: OK = -1 (true) when spec is not blank, else 0 and nothing else is
 // written; TYPE = the letter after the last "/" ("s" without one); COL (1
 // without a column part, 0 for "#?") and, only when two columns are given,

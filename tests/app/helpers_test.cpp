@@ -33,7 +33,7 @@ TEST(SplitText, WordsBetweenRunsOfDelimiters) {
       {",,a  b,, ,c", " ,", {"a", "b", "c"}, "edge case: leading commas, runs of blanks and commas"},
       {"0 1", " ,", {"0", "1"}, "TimeResolution with two numbers"},
       {"0,1,1", " ,", {"0", "1", "1"}, "TimeResolution with commas"},
-      {"file.dat;3;x", ";", {"file.dat", "3", "x"}, "sunshine specification pieces"},
+      {"file.dat;3;x", ";", {"file.dat", "3", "x"}, "sunshine source text pieces"},
       {"a\nb", ";", {"a", "b"}, "a newline always ends a word"},
       {"", " ", {}, "empty text"},
       {" , ", " ,", {}, "delimiters only"},

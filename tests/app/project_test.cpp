@@ -1,4 +1,4 @@
-// Project files as written, TimeResolution and the sunshine specification.
+// Project files as written, TimeResolution and the sunshine source text.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -99,7 +99,7 @@ TEST(TimeResolution, PiecesToThreeResolutions) {
   }
 }
 
-TEST(SunshineSpecification, FlagAfterTheFilePart) {
+TEST(SunshineSource, FlagAfterTheFilePart) {
   struct Row { const char* field; int unit; const char* dir; const char* spec; const char* source; };
   const Row rows[] = {
       {"/data/sun.dat;3", 1, "/p/", "/data/sun.dat/h;3", "example: absolute name, column 3, hours"},
@@ -116,7 +116,7 @@ TEST(SunshineSpecification, FlagAfterTheFilePart) {
   for (const Row& r : rows) EXPECT_EQ(SunshineSpec(r.field, r.unit, r.dir), r.spec) << r.source;
 }
 
-TEST(SunshineSpecification, FlagOfAProjectValue) {
+TEST(SunshineSource, FlagOfAProjectValue) {
   struct Row { const char* spec; char flag; const char* source; };
   const Row rows[] = {
       {"sun.dat/h;3", 'h', "before the column"},

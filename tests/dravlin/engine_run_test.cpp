@@ -61,7 +61,7 @@ struct ProgramRun {
     return text(msg);
   }
 
-  // The sunshine specification as the program builds it: the file part, the
+  // The sunshine source text as the program builds it: the file part, the
   // unit flag, then ";" and the column.
   static std::string with_flag(const std::string& spec, const std::string& flag) {
     const auto semi = spec.find(';');

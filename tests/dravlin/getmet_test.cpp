@@ -88,7 +88,7 @@ TEST(MetData, NormalsOfTheCell) {
   MetFolder dir;
   GetMet g(2);
   GetMet::set(g.grid, grid_file(dir));
-  g.ires[0] = 0;  // a blank specification takes the monthly normals anyway
+  g.ires[0] = 0;  // a blank source text takes the monthly normals anyway
   EXPECT_EQ(g.run(), "");
   EXPECT_EQ(g.msg[0], ' ');
   EXPECT_EQ(g.ires[0], 0);  // left unchanged
@@ -191,7 +191,7 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
 }
 
 // The unit flag stands at the end of the file part or of the whole
-// specification; "/h" or "/E" inside a folder name is part of the name.
+// source text; "/h" or "/E" inside a folder name is part of the name.
 TEST(MetData, SunshineUnitFlag) {
   MetFolder dir;
   const std::string grid = grid_file(dir);
@@ -239,7 +239,7 @@ TEST(MetData, SunshineUnitFlag) {
       EXPECT_EQ(g.psund[100], 0.0f) << r.source;   // far below a quarter of the sky's
     }
   }
-  // A specification of one or two characters never carries a flag; one of
+  // A source text of one or two characters never carries a flag; one of
   // only a flag and a column names a blank file.
   GetMet g1;
   GetMet::set(g1.grid, grid);

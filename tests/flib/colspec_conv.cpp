@@ -75,7 +75,7 @@ TEST(ColSpec, ColumnNumbers) {
   for (const auto& c : cases) check(c);
 }
 
-TEST(ColSpec, ConstantSpecifications) {
+TEST(ColSpec, ConstantSources) {
   EXPECT_TRUE(flib::is_constant_spec("12.5"));
   EXPECT_TRUE(flib::is_constant_spec(" -3 +4.\t"));
   EXPECT_FALSE(flib::is_constant_spec("-1.5e3"));  // "e" makes it a file name

@@ -1,4 +1,4 @@
-// SCAFICOL: data-source specifications '[fac*]file[#col[ col2]][/t]' into an
+// SCAFICOL: data-source texts '[fac*]file[#col[ col2]][/t]' into an
 // OUTVAR record.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ OUTVAR old_record() {
   return r;
 }
 
-// The specification in storage of exactly its size, so that a read before its
+// The source text in storage of exactly its size, so that a read before its
 // start or past its end is caught by the address sanitizer.
 OUTVAR parse(const std::string& spec) {
   OUTVAR r = old_record();
@@ -34,7 +34,7 @@ std::string file_of(const OUTVAR& r) {
   return f.substr(0, f.find_last_not_of(' ') + 1);
 }
 
-TEST(Scaficol, Specifications) {
+TEST(Scaficol, SourceTexts) {
   struct Case {
     const char* source;
     std::string spec;
@@ -50,7 +50,7 @@ TEST(Scaficol, Specifications) {
       {"worked example: one column leaves COL2", "obs.txt#2", 1.0f, "obs.txt", 2, 77, 's'},
       {"worked example: '?' marks", "?*obs.txt#?", 0.0f, "obs.txt", 0, 77, 's'},
       {"two columns separated by a comma", "obs.txt#3,5", 1.0f, "obs.txt", 3, 5, 's'},
-      {"blanks around the specification", "  2*obs.txt#4/w  ", 2.0f, "obs.txt", 4, 77, 'w'},
+      {"blanks around the source text", "  2*obs.txt#4/w  ", 2.0f, "obs.txt", 4, 77, 'w'},
       {"'#' inside the name when a column part follows", "a#b.txt#2", 1.0f, "a#b.txt", 2, 77, 's'},
       {"folders written with '\\'", "C:\\obs\\x.txt#2/b", 1.0f, "C:\\obs\\x.txt", 2, 77, 'b'},
       {"factor that cannot be read keeps 1", "f*obs.txt", 1.0f, "obs.txt", 1, 77, 's'},
@@ -73,7 +73,7 @@ TEST(Scaficol, Specifications) {
   }
 }
 
-TEST(Scaficol, BlankSpecificationOnlyClearsTheFlag) {
+TEST(Scaficol, BlankSourceOnlyClearsTheFlag) {
   for (const std::string& spec : {std::string(), std::string("    "), std::string(" \t\0 ", 4)}) {
     OUTVAR want = old_record();
     want.OK = 0;

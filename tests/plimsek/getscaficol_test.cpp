@@ -1,4 +1,4 @@
-// GETSCAFICOL through plimsek's C boundary: data-source specifications
+// GETSCAFICOL through plimsek's C boundary: data-source texts
 // 'file[/t];[fac*]col[+add] [col2]' into an OUTVAR record.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ std::string file_field(const std::string& name) {
   return f;
 }
 
-TEST(GetScaficol, Specifications) {
+TEST(GetScaficol, SourceTexts) {
   struct Case {
     const char* source;
     std::string spec;
@@ -94,7 +94,7 @@ TEST(GetScaficol, EmptyFilePartSetsOnlyFlagAndLetter) {
 }
 
 TEST(GetScaficol, OnlyTheFirst128CharactersCount) {
-  // worked example: a specification of 130 characters. The ";" is character 128,
+  // worked example: a source text of 130 characters. The ";" is character 128,
   // so the column part is blank: column 1.
   const std::string name(127, 'n');
   std::vector<char> buf(130);  // no NUL anywhere: only 128 bytes may be read

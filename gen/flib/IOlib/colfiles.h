@@ -39,7 +39,7 @@ inline constexpr std::size_t COLSPEC_NAMELEN = 32;
 bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
              int32_t& icol);
 
-// True when the specification (TAB and NUL taken as blanks) consists only of
+// True when the source text (TAB and NUL taken as blanks) consists only of
 // the characters " +-0123456789." and is therefore a constant, not a file.
 bool is_constant_spec(std::string_view spec) noexcept;
 
