@@ -10,6 +10,8 @@ function(brisko_test_dir prefix)
     set(_t ${prefix}_${_stem})
     add_executable(${_t} ${_src})
     target_link_libraries(${_t} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # Header-only helpers shared by the suites (temporary folders, ...).
+    target_include_directories(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_compile_definitions(${_t} PRIVATE BRISKO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                BRISKO_DATA="${CMAKE_SOURCE_DIR}/data" ${ARG_DEFS})
     gtest_discover_tests(${_t} DISCOVERY_MODE PRE_TEST

@@ -58,6 +58,14 @@ std::string EntryKey(const FILLIST& list, int i) {
 
 int EntryCount(const FILLIST& list) { return std::clamp<int32_t>(list.N, 0, FILLIST_NKEY); }
 
+// Position of the first entry with the key, or -1 when there is none.
+int FindEntry(const FILLIST& list, const std::string& name) {
+  const int n = EntryCount(list);
+  for (int i = 0; i < n; ++i)
+    if (EntryKey(list, i) == name) return i;
+  return -1;
+}
+
 }  // namespace
 
 THydrology::THydrology(const std::string& libDir) : list_(std::make_unique<FILLIST>()) {
@@ -188,27 +196,21 @@ float THydrology::ComputeBulkDensity(int32_t function) {
 void THydrology::GetKeywordValue(const std::string& name, bool& read, std::string& value) const {
   read = false;
   value.clear();
-  const int n = EntryCount(*list_);
-  for (int i = 0; i < n; ++i) {
-    if (EntryKey(*list_, i) != name) continue;
-    read = list_->GOT[i] != 0;
-    std::string_view v(list_->LINE[i], 63);
-    value = std::string(v.substr(0, v.find('\0')));
-    return;
-  }
+  const int i = FindEntry(*list_, name);
+  if (i < 0) return;
+  read = list_->GOT[i] != 0;
+  std::string_view v(list_->LINE[i], 63);
+  value = std::string(v.substr(0, v.find('\0')));
 }
 
 void THydrology::GetKeywordText(const std::string& name, bool& read, std::string& value) const {
   read = false;
   value.clear();
-  const int n = EntryCount(*list_);
-  for (int i = 0; i < n; ++i) {
-    if (EntryKey(*list_, i) != name) continue;
-    read = list_->GOT[i] != 0;
-    std::string_view v(list_->LINE[i], FILLIST_LINELEN);
-    value = StripTrailingBlanks(v.substr(0, v.find('\0')));
-    return;
-  }
+  const int i = FindEntry(*list_, name);
+  if (i < 0) return;
+  read = list_->GOT[i] != 0;
+  std::string_view v(list_->LINE[i], FILLIST_LINELEN);
+  value = StripTrailingBlanks(v.substr(0, v.find('\0')));
 }
 
 int THydrology::CountKnownKeywords(int n, const std::string* names) const {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "TestApplication.h"
 #include "core/Errors.h"
 #include "core/THydrology.h"
 #include "ui/ChartBrisko.h"
@@ -35,15 +36,7 @@
 
 namespace {
 
-void EnsureApp() {
-  static QApplication* app = nullptr;
-  if (app) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "charts_window_test";
-  static char* argv[] = {name, nullptr};
-  app = new QApplication(argc, argv);
-}
+void EnsureApp() { EnsureTestApplication<QApplication>("charts_window_test"); }
 
 // Answers every modal question of the window from queues the test fills.
 class AnsweringDialogs : public Dialogs {

@@ -1,10 +1,10 @@
 // The help topic index: header lines, limits and exact names.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "core/Errors.h"
 #include "core/HelpBrowser.h"
 
@@ -12,12 +12,9 @@ namespace {
 
 class HelpIndex : public ::testing::Test {
 protected:
-  QTemporaryDir dir;
-  std::string path(const char* name = "Brisko.h") const { return dir.path().toStdString() + "/" + name; }
-  std::string write(const std::string& text) {
-    std::ofstream(path(), std::ios::binary) << text;
-    return path();
-  }
+  TempFolder dir{"app_helpindex"};
+  std::string path(const char* name = "Brisko.h") const { return dir.path(name); }
+  std::string write(const std::string& text) { return dir.write("Brisko.h", text); }
   static std::string lines(int n) {
     std::string s;
     for (int i = 1; i <= n; ++i) s += "#define Topic" + std::to_string(i) + " " + std::to_string(i * 10) + "\n";

@@ -2,12 +2,11 @@
 // run and the soil helpers through the real libraries.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "TempFolder.h"
 #include "core/Errors.h"
 #include "core/THydrology.h"
 
@@ -56,14 +55,9 @@ protected:
     delete h;
     h = nullptr;
   }
-  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-  std::string write(const char* name, const std::string& text) {
-    const std::string p = dir.path().toStdString() + "/" + name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-  }
+  std::string write(const char* name, const std::string& text) { return dir.write(name, text); }
   static THydrology* h;
-  QTemporaryDir dir;
+  TempFolder dir{"app_hydrology"};
 };
 THydrology* Store::h = nullptr;
 
@@ -103,7 +97,7 @@ TEST_F(Store, ReadInputFileFillsTheStoreAndTheList) {
 
 TEST_F(Store, EngineMessagesLoseTheirMarkerLetter) {
   try {
-    h->ReadInputFile(dir.path().toStdString() + "/absent.txt");
+    h->ReadInputFile(dir.path("absent.txt"));
     ADD_FAILURE();
   } catch (const EBriskoError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Fil2List: File ", 0), 0u) << e.what();
@@ -123,7 +117,7 @@ TEST_F(Store, ClimateNormalsFileFromTheProject) {
   h->ReadInputFile(write("p.txt", Project));
   EXPECT_STREQ(h->MetFile, "Cliav.new") << "no DefMetFile keeps the name";
   h->ReadInputFile(write("q.txt", std::string(Project) + "DefMetFile normals.grd\n"));
-  EXPECT_EQ(std::string(h->MetFile), dir.path().toStdString() + "/normals.grd")
+  EXPECT_EQ(std::string(h->MetFile), dir.path("normals.grd"))
       << "made absolute with the project's folder";
 }
 

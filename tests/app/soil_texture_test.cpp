@@ -127,20 +127,14 @@ TEST_F(TextureDialogTest, RenderToPng) {
 
 // ---------------------------------------------------------------- main window
 
-class TextureButtonTest : public ::testing::Test {
+class TextureButtonTest : public soiltest::SoilWindowFixture {
  protected:
-  static void SetUpTestSuite() { soiltest::EnsureApp(); }
   void SetUp() override {
-    window = std::make_unique<TForm1>(&dialogs);
-    dialogs.messages.clear();
-    // The soil helpers are reachable once water contents are to be computed.
-    window->CheckBox1->click();
-    ASSERT_TRUE(window->GroupBoxSoilPhys->isEnabled());
+    soiltest::SoilWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     window->EditClay->setText("33");
     window->EditSand->setText("44");
   }
-  TestDialogs dialogs;
-  std::unique_ptr<TForm1> window;
 };
 
 TEST_F(TextureButtonTest, OkTakesClayAndSand) {

@@ -15,20 +15,10 @@
 #include "ui/MainBrisko.h"
 #include "ui/UFTransFunc.h"
 
-using soiltest::TestDialogs;
-
 namespace {
 
-class SoilWindowTest : public ::testing::Test {
+class SoilWindowTest : public soiltest::SoilWindowFixture {
  protected:
-  static void SetUpTestSuite() { soiltest::EnsureApp(); }
-  void SetUp() override {
-    window = std::make_unique<TForm1>(&dialogs);
-    dialogs.messages.clear();
-    // The soil helpers are reachable once water contents are to be computed.
-    window->CheckBox1->click();
-    ASSERT_TRUE(window->GroupBoxSoilPhys->isEnabled());
-  }
   // The example soil: bulk density 1.4, clay 20 %, sand 40 %, organic carbon 2 %.
   void ExampleSoil() {
     window->EditBD->setText("1.4");
@@ -53,8 +43,6 @@ class SoilWindowTest : public ::testing::Test {
       return int(QDialog::Accepted);
     };
   }
-  TestDialogs dialogs;
-  std::unique_ptr<TForm1> window;
   TFormTransFunc* chooser = nullptr;
 };
 

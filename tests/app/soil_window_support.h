@@ -1,28 +1,28 @@
 // Shared by the window tests of the soil helpers: one QApplication, a
-// Dialogs that records messages and answers modal dialogs, and clicks.
+// Dialogs that records messages and answers modal dialogs, a main window with
+// the soil helpers reachable, and clicks.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "TestApplication.h"
 #include "ui/Dialogs.h"
+#include "ui/MainBrisko.h"
 
 namespace soiltest {
 
-inline void EnsureApp() {
-  static QApplication* app = nullptr;
-  if (app) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "soil_test";
-  static char* argv[] = {name, nullptr};
-  app = new QApplication(argc, argv);
-}
+inline void EnsureApp() { EnsureTestApplication<QApplication>("soil_test"); }
 
 class TestDialogs : public Dialogs {
  public:
@@ -38,6 +38,21 @@ class TestDialogs : public Dialogs {
     ++executed;
     return onExecute ? onExecute(dialog) : int(QDialog::Rejected);
   }
+};
+
+// A main window whose soil helpers are reachable: water contents are to be
+// computed, so the group of soil properties is enabled.
+class SoilWindowFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApp(); }
+  void SetUp() override {
+    window = std::make_unique<TForm1>(&dialogs);
+    dialogs.messages.clear();
+    window->CheckBox1->click();
+    ASSERT_TRUE(window->GroupBoxSoilPhys->isEnabled());
+  }
+  TestDialogs dialogs;
+  std::unique_ptr<TForm1> window;
 };
 
 // A left click (press and release) at pos in widget coordinates.

@@ -10,20 +10,13 @@
 #include <numbers>
 #include <vector>
 
+#include "TestApplication.h"
 #include "core/Texttri.h"
 
 namespace {
 
 // Text needs a running GUI application (fonts); one for the whole program.
-void EnsureApp() {
-  static QGuiApplication* app = nullptr;
-  if (app) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "texttri_test";
-  static char* argv[] = {name, nullptr};
-  app = new QGuiApplication(argc, argv);
-}
+void EnsureApp() { EnsureTestApplication<QGuiApplication>("texttri_test"); }
 
 constexpr int ImageWidth = 577;  // the dialog's picture
 constexpr int ImageHeight = 525;

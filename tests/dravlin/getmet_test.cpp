@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "dravlin.h"
-#include "met_fixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // A grid file with one 1-degree cell (column 1, row 1) at 5..6 E, 50..51 N:
 // temperature 5, precipitation 62 (February 56), wet days 10, sunshine 40.
-std::string grid_file(const MetFolder& dir) {
+std::string grid_file(const TempFolder& dir) {
   std::string s = "! test grid\n! 5 50 1 1 1 1\n1 1\n";
   for (int m = 0; m < 12; ++m) s += "5 ";
   s += "\n";
@@ -32,7 +32,7 @@ std::string grid_file(const MetFolder& dir) {
 }
 
 // A file of n lines holding one value each.
-std::string column_file(const MetFolder& dir, const std::string& name, int n, float v) {
+std::string column_file(const TempFolder& dir, const std::string& name, int n, float v) {
   std::string s = "!Value\n";
   for (int i = 0; i < n; ++i) s += std::to_string(v) + "\n";
   return dir.write(name, s);
@@ -85,7 +85,7 @@ struct GetMet {
 }  // namespace
 
 TEST(MetData, NormalsOfTheCell) {
-  MetFolder dir;
+  TempFolder dir;
   GetMet g(2);
   GetMet::set(g.grid, grid_file(dir));
   g.ires[0] = 0;  // a blank source text takes the monthly normals anyway
@@ -103,7 +103,7 @@ TEST(MetData, NormalsOfTheCell) {
 // Wet days: the cell's when the grid holds the site, else 13; only monthly
 // precipitation uses them.
 TEST(MetData, WetDaysOfMonthlyPrecipitation) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string grid = grid_file(dir);
   const std::string temp = column_file(dir, "t.dat", 12, 5.0f);
   const std::string prec = column_file(dir, "p.dat", 12, 60.0f);
@@ -142,7 +142,7 @@ TEST(MetData, WetDaysOfMonthlyPrecipitation) {
 }
 
 TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string grid = grid_file(dir);
   const std::string comments = dir.write("c.new", "! only comments\n");
   const std::string temp = column_file(dir, "t.dat", 12, 5.0f);
@@ -193,7 +193,7 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
 // The unit flag stands at the end of the file part or of the whole
 // source text; "/h" or "/E" inside a folder name is part of the name.
 TEST(MetData, SunshineUnitFlag) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string grid = grid_file(dir);
   // A file that reads 100 as percent, as hours (capped at 100 %) or as
   // radiation, in folders whose names hold "/h" and "/E".
@@ -254,7 +254,7 @@ TEST(MetData, SunshineUnitFlag) {
 // Sunshine hours: relative sunshine in percent of the astronomical day
 // length; 0 on days without daylight; hours above the day length give 100.
 TEST(MetData, SunshineHours) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string grid = grid_file(dir);
   const std::string daily = column_file(dir, "h.dat", 365, 6.0f);
   std::vector<float> daylen(365);
@@ -297,7 +297,7 @@ TEST(MetData, SunshineHours) {
 // month keeps its mean; a month without daylight takes its value as it
 // stands (no NaN).
 TEST(MetData, MonthlyRadiation) {
-  MetFolder dir;
+  TempFolder dir;
   std::string s;
   for (int m = 0; m < 12; ++m) s += std::to_string(1000 * (m + 1)) + "\n";
   const std::string rad = dir.write("r.dat", s);
@@ -335,7 +335,7 @@ TEST(MetData, MonthlyRadiation) {
 // v * len(m) / T(m) * E(d), E the extraterrestrial radiation of the day and
 // T(m) its sum over the month (hand formula, E from the exported TOPENE).
 TEST(MetData, MonthlyRadiationFollowsTheSky) {
-  MetFolder dir;
+  TempFolder dir;
   std::string s;
   for (int m = 0; m < 12; ++m) s += std::to_string(500 * (m + 2)) + "\n";
   GetMet g(2);
@@ -362,7 +362,7 @@ TEST(MetData, MonthlyRadiationFollowsTheSky) {
 
 // Resolution 2 (any value but 1) reads 365 values a year.
 TEST(MetData, AnyResolutionButOneIsDaily) {
-  MetFolder dir;
+  TempFolder dir;
   std::string s;
   for (int d = 0; d < 730; ++d) s += std::to_string(d % 365) + "\n";
   const std::string f = dir.write("t.dat", s);

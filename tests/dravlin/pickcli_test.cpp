@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "TempFolder.h"
 #include "dravlin.h"
-#include "met_fixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Lookup {
 
 // Cells of a 1-degree grid whose column 1 starts at 5 E and row 1 at 0 N.
 TEST(ClimateGrid, FindsTheCellOfTheSite) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string f = dir.write("grid.dat", "! made-up grid\n! 5.0 0.0 10 10 1.0 1.0\n" +
                                                   record(1, 1, 1000) + record(3, 2, 2000) +
                                                   record(2, 2, 3000) + record(-1, 2, 4000) +
@@ -75,7 +75,7 @@ TEST(ClimateGrid, FindsTheCellOfTheSite) {
 }
 
 TEST(ClimateGrid, FileLayouts) {
-  MetFolder dir;
+  TempFolder dir;
   struct Row {
     std::string contents;
     int32_t istat;
@@ -113,7 +113,7 @@ TEST(ClimateGrid, FileLayouts) {
 // moves by one: here X0 = 0, Y0 = 0 and the site at 6.5 E falls into column
 // 7 instead of column 2.
 TEST(ClimateGrid, CommentMarkGluedToX0MisplacesTheHeader) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string glued = dir.write("a.dat", "!5 0 0 9 9 1 1\n" + record(2, 1, 100) + record(7, 1, 200));
   const std::string apart = dir.write("b.dat", "! 5 0 9 9 1 1\n" + record(2, 1, 100) + record(7, 1, 200));
   Lookup l1, l2;
@@ -126,7 +126,7 @@ TEST(ClimateGrid, CommentMarkGluedToX0MisplacesTheHeader) {
 }
 
 TEST(ClimateGrid, NoUsableDataLeavesTheGroupsUntouched) {
-  MetFolder dir;
+  TempFolder dir;
   struct Row {
     std::string name;
     std::string contents;  // empty name part: file not written
@@ -151,7 +151,7 @@ TEST(ClimateGrid, NoUsableDataLeavesTheGroupsUntouched) {
 }
 
 TEST(ClimateGrid, NoRecordForTheCell) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string f =
       dir.write("g.dat", "! 5 0 1 1 1 1\n" + record(1, 1, 100) + record(4, 4, 400));
   Lookup l;
@@ -175,7 +175,7 @@ TEST(ClimateGrid, NoRecordForTheCell) {
 // counts, a slash, exponents, "+" signs) between plain ones: whatever the
 // mix, the outcome is that of reading every record in turn into the groups.
 TEST(ClimateGrid, MixedRecordFormsReadAsEveryRecordInTurn) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string head = "! 5 0 1 1 1 1\n";
   // Cell (3, 3): January 7.5 twice, March left out, April 9, then a slash
   // ends the record: the rest keeps the values of the record before.
@@ -229,7 +229,7 @@ TEST(ClimateGrid, MixedRecordFormsReadAsEveryRecordInTurn) {
 
 // The name may also come blank-padded without a NUL in its 128 bytes.
 TEST(ClimateGrid, BlankPaddedName) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string f = dir.write("g.dat", "! 5 0 1 1 1 1\n" + record(2, 1, 42));
   ASSERT_LT(f.size(), 128u);
   char name[128];

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "dravlin.h"
-#include "met_fixture.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(ProjectFile, BundledExample) {
 
 // TimeResolution: up to three numbers, the last repeated; no number: 1 1 1.
 TEST(ProjectFile, TimeResolution) {
-  MetFolder dir;
+  TempFolder dir;
   struct Row {
     std::string value;
     int32_t want[3];
@@ -150,7 +150,7 @@ TEST(ProjectFile, TimeResolution) {
 }
 
 TEST(ProjectFile, DefaultsAppended) {
-  MetFolder dir;
+  TempFolder dir;
   auto r = std::make_unique<ReadMet>();
   EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 1\nLongitude 2\nAlbedo 0.3\n")), "");
   EXPECT_EQ(r->metyears, 1);
@@ -173,7 +173,7 @@ TEST(ProjectFile, DefaultsAppended) {
 }
 
 TEST(ProjectFile, OutputNameAndFlag) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string file = dir.write("p.txt", "Latitude 1\nLongitude 2\noutfile from_key.out/k\n");
   struct Row {
     const char* caller;
@@ -204,7 +204,7 @@ TEST(ProjectFile, OutputNameAndFlag) {
 }
 
 TEST(ProjectFile, DataFilesJoinedToTheProjectFolder) {
-  MetFolder dir;
+  TempFolder dir;
   auto r = std::make_unique<ReadMet>();
   const std::string file =
       dir.write("p.txt",
@@ -224,7 +224,7 @@ TEST(ProjectFile, DataFilesJoinedToTheProjectFolder) {
 }
 
 TEST(ProjectFile, Errors) {
-  MetFolder dir;
+  TempFolder dir;
   const std::string missing = dir.path("none.txt");
   struct Row {
     std::string contents;  // "-" = no file
@@ -260,7 +260,7 @@ TEST(ProjectFile, Errors) {
 // An error ends the call: outputs of earlier steps are set, all later ones
 // keep the caller's bytes.
 TEST(ProjectFile, LaterOutputsUntouchedOnError) {
-  MetFolder dir;
+  TempFolder dir;
   auto r = std::make_unique<ReadMet>();
   EXPECT_EQ(r->run(dir.write("p.txt", "SiteInfo here\nLatitude 45\nAlbedo 0.5\n")),
             "xReadMet: Longitude of location [degrees] missing!");
@@ -279,7 +279,7 @@ TEST(ProjectFile, LaterOutputsUntouchedOnError) {
 // The program saves empty fields as a key and a blank; such a project opens
 // again, and the empty values keep what the caller had.
 TEST(ProjectFile, EmptySoilFieldsKeepTheCallersValues) {
-  MetFolder dir;
+  TempFolder dir;
   auto r = std::make_unique<ReadMet>();
   EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 45\nLongitude 2\nClay_ct  \nSand_ct  \n"
                                       "OrgC_ct  \nbulkdens  \nMetYears 3\n")),
@@ -293,7 +293,7 @@ TEST(ProjectFile, EmptySoilFieldsKeepTheCallersValues) {
 
 // A keyword twice: the first entry counts.
 TEST(ProjectFile, FirstOfTwoEntriesCounts) {
-  MetFolder dir;
+  TempFolder dir;
   auto r = std::make_unique<ReadMet>();
   EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 10\nLongitude 2\nLatitude 20\n")), "");
   EXPECT_FLOAT_EQ(r->lat, 10.0f);

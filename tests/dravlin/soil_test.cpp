@@ -6,11 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "TempFolder.h"
 #include "dravlin.h"
 #include "flib/IOlib/units.h"
 #include "soil.h"
@@ -33,20 +31,9 @@ Theta mualvgen(int32_t t, float d, float om, float clay, float silt, float h) {
 // A folder of its own for the table files of one test.
 class SoilTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("dravlin_soil_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    dravlin::reset_soil_class_table();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dravlin::reset_soil_class_table(); }
 
-  std::string write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
+  std::string write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
 
   struct Result {
     int32_t ierr;
@@ -70,7 +57,7 @@ class SoilTable : public ::testing::Test {
     return n;
   }
 
-  fs::path dir_;
+  TempFolder folder_{"dravlin_soil"};
 };
 
 const char* kTable =
@@ -238,7 +225,7 @@ TEST_F(SoilTable, FailedReads) {
     EXPECT_EQ(res.sat, -7.0f) << r.what;
   }
   int32_t flag = 1;
-  EXPECT_EQ(call(flag, (dir_ / "missing.dat").string(), "SL", 1).ierr, -2);
+  EXPECT_EQ(call(flag, folder_.path("missing.dat"), "SL", 1).ierr, -2);
   EXPECT_EQ(flag, 1);
 }
 

@@ -1,40 +1,21 @@
 // The series reader VARIN00 on small column files written by the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "flib/IOlib/colfiles.h"
 #include "flib/IOlib/units.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class Varin00 : public ::testing::Test {
  protected:
-  void SetUp() override {
-    flib::reset_units();
-    std::string tmpl = (fs::temp_directory_path() / "varin00_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    flib::reset_units();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
+  void SetUp() override { flib::reset_units(); }
+  void TearDown() override { flib::reset_units(); }
+  std::string write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
   // Reads positions nbeg..nend of a vector over positions 1..size; the
   // vector starts out as 100, 200, ... so that untouched positions show.
   std::vector<float> run(const std::string& spec, int nbeg, int nend, float xmiss, std::string& msg,
@@ -45,7 +26,7 @@ class Varin00 : public ::testing::Test {
     flib::VARIN00(spec, n0, nbeg, nend, xmiss, v, msg);
     return v;
   }
-  fs::path dir_;
+  TempFolder folder_{"varin00"};
 };
 
 using V = std::vector<float>;
@@ -188,7 +169,7 @@ TEST_F(Varin00, Failures) {
   const V untouched{100, 200, 300};
   const Case cases[] = {
       {"nbeg < n0 (letter O in the name)", "1", 0, "xVARINO0: nbeg < n0!", untouched},
-      {"missing file", (dir_ / "none.txt").string() + ";\\2", 1,
+      {"missing file", folder_.path("none.txt") + ";\\2", 1,
        nullptr, untouched},
       {"empty file", empty, 1, nullptr, untouched},
       {"comment lines only", comments, 1, nullptr, untouched},
@@ -204,7 +185,7 @@ TEST_F(Varin00, Failures) {
   };
   const std::string expect[] = {
       "",
-      "xVARIN00: File  " + (dir_ / "none.txt").string() + "  does not exist!",
+      "xVARIN00: File  " + folder_.path("none.txt") + "  does not exist!",
       "xVARIN00: File  " + empty + "  holds no data!",
       "xVARIN00: File  " + comments + "  holds no data!",
       "xVARIN00: Column with name  Wind  not found in  " + data,
@@ -230,7 +211,7 @@ TEST_F(Varin00, Failures) {
 TEST_F(Varin00, NoDataKeepsAGapPresetForPositiveXmiss) {
   std::string msg;
   const V v = run(write("p.txt", "1\n0.5\n"), 1, 2, 1.0f, msg, 2);
-  EXPECT_EQ(msg, "xVARIN00: File " + (dir_ / "p.txt").string() + ": No data in column   1");
+  EXPECT_EQ(msg, "xVARIN00: File " + folder_.path("p.txt") + ": No data in column   1");
   EXPECT_EQ(v, (V{1, 1}));  // not above xmiss
 }
 

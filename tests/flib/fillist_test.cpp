@@ -2,17 +2,14 @@
 // and the typed accessors with their defaults.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/fillist.h"
 
@@ -31,13 +28,10 @@ class FilList : public ::testing::Test {
  protected:
   void SetUp() override {
     flib::reset_units();
-    std::string tmpl = (fs::temp_directory_path() / "fillist_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     // Dictionary names are cut to 32 characters: the tests name their
     // dictionaries relative to the test folder, whatever the temporary path.
     old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(folder_.dir());
     par_ = std::make_unique<FILLIST>();
     std::memset(par_.get(), '#', sizeof(FILLIST));  // what an earlier use left
   }
@@ -45,13 +39,8 @@ class FilList : public ::testing::Test {
     flib::reset_units();
     std::error_code ec;
     fs::current_path(old_cwd_, ec);
-    fs::remove_all(dir_, ec);
   }
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
+  std::string write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
   void set_file(const std::string& name) {
     std::memset(par_->FILE, ' ', sizeof par_->FILE);
     std::memcpy(par_->FILE, name.data(), name.size());
@@ -63,13 +52,13 @@ class FilList : public ::testing::Test {
     return *par_;
   }
 
-  fs::path dir_;
+  TempFolder folder_{"fillist"};
   fs::path old_cwd_;
   std::unique_ptr<FILLIST> par_;
 };
 
 TEST_F(FilList, MissingFileGivesMinusOneAndTouchesNothingElse) {
-  set_file((dir_ / "nothing.txt").string());
+  set_file(folder_.path("nothing.txt"));
   std::vector<char> before(sizeof(FILLIST));
   std::memcpy(before.data(), par_.get(), sizeof(FILLIST));
   flib::FIL2LIST(*par_);
@@ -82,7 +71,7 @@ TEST_F(FilList, EmptyAndCommentOnlyFilesGiveNoEntriesButSetDir) {
   for (const char* text : {"", "! a comment\n   ! indented comment\n\n \t \n"}) {
     FILLIST& p = read(text);
     EXPECT_EQ(p.N, 0) << text;
-    EXPECT_EQ(std::string(p.DIR, 256), pad(dir_.string() + "/", 256));
+    EXPECT_EQ(std::string(p.DIR, 256), pad(folder_.dir() + "/", 256));
   }
 }
 
@@ -164,7 +153,7 @@ TEST_F(FilList, DictionaryRenamesKeys) {
 TEST_F(FilList, LastDictionaryLineCountsAndNamesAreCutTo32) {
   // The process's current folder is where relative dictionary names are found.
   const fs::path old = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(folder_.dir());
   write("d2345678901234567890123456789012", "Lat Latitude\n");
   write("other.txt", "Lat Wrong\n");
   FILLIST& p = read("Dictionary other.txt\nDictionary d2345678901234567890123456789012XYZ\nLat 1\n");
@@ -182,14 +171,14 @@ TEST_F(FilList, MissingDictionaryLeavesKeysAsRead) {
 TEST_F(FilList, DirIsTheNameUpToItsLastSeparator) {
   // A Windows name: "\" separates folders (and is "/" when the file is opened).
   write("site1.txt", "Albedo 0.2\n");
-  set_file(dir_.string() + "\\site1.txt");
+  set_file(folder_.dir() + "\\site1.txt");
   flib::FIL2LIST(*par_);
   ASSERT_EQ(par_->N, 1);
-  EXPECT_EQ(std::string(par_->DIR, 256), pad(dir_.string() + "\\", 256));
+  EXPECT_EQ(std::string(par_->DIR, 256), pad(folder_.dir() + "\\", 256));
 
   // A name ended by a NUL (as the program writes it) and one without folder.
   const fs::path old = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(folder_.dir());
   std::memset(par_->FILE, 'z', sizeof par_->FILE);
   std::memcpy(par_->FILE, "site1.txt", 10);
   flib::FIL2LIST(*par_);

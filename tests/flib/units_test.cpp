@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "flib/IOlib/units.h"
 
 namespace {
@@ -22,31 +23,16 @@ namespace fs = std::filesystem;
 
 class Units : public ::testing::Test {
  protected:
-  void SetUp() override {
-    flib::reset_units();
-    dir_ = fs::temp_directory_path() /
-           ("flib_units_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    flib::reset_units();
-    fs::remove_all(dir_);
-  }
-  std::string write(const std::string& name, const std::string& content) {
-    const fs::path p = dir_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p.string();
-  }
+  void SetUp() override { flib::reset_units(); }
+  void TearDown() override { flib::reset_units(); }
+  std::string write(const std::string& name, const std::string& content) { return folder_.write(name, content); }
   std::vector<std::string> all_lines(int32_t unit) {
     std::vector<std::string> out;
     std::string_view line;
     while (flib::read_line(unit, line)) out.emplace_back(line);
     return out;
   }
-  fs::path dir_;
+  TempFolder folder_{"flib_units"};
 };
 
 using V = std::vector<std::string>;
@@ -76,9 +62,9 @@ TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {
   EXPECT_FALSE(flib::open_read(0, f));
   EXPECT_FALSE(flib::open_read(1000, f));
   EXPECT_FALSE(flib::open_read(-3, f));
-  EXPECT_FALSE(flib::open_read(150, (dir_ / "missing.txt").string()));
+  EXPECT_FALSE(flib::open_read(150, folder_.path("missing.txt")));
   EXPECT_FALSE(flib::unit_connected(150));
-  EXPECT_FALSE(flib::open_read(150, dir_.string())) << "a folder is not a file";
+  EXPECT_FALSE(flib::open_read(150, folder_.dir())) << "a folder is not a file";
   ASSERT_TRUE(flib::open_read(150, f));
   EXPECT_FALSE(flib::open_read(150, f)) << "already connected";
   EXPECT_TRUE(flib::unit_connected(150));
@@ -122,15 +108,15 @@ TEST_F(Units, BackspaceAnyNumberOfLinesAndRewind) {
 
 TEST_F(Units, WindowsNamesAndPaddedFieldsOpen) {
   write("met/temp.dat", "1\n");
-  const std::string windows = (dir_ / "met").string() + "\\temp.dat";
+  const std::string windows = folder_.path("met") + "\\temp.dat";
   EXPECT_TRUE(flib::file_exists(windows));
   EXPECT_TRUE(flib::file_exists(windows + "      ")) << "trailing blanks of the field";
   EXPECT_TRUE(flib::file_exists(windows + std::string("\0garbage", 8))) << "ends at NUL";
-  EXPECT_FALSE(flib::file_exists((dir_ / "met").string())) << "a folder is no file";
+  EXPECT_FALSE(flib::file_exists(folder_.path("met"))) << "a folder is no file";
   EXPECT_FALSE(flib::file_exists("   "));
   flib::Unit u = flib::Unit::open_read(windows + "   ");
   ASSERT_TRUE(u);
-  EXPECT_EQ(flib::unit_name(u.number()), (dir_ / "met" / "temp.dat").string());
+  EXPECT_EQ(flib::unit_name(u.number()), folder_.path("met/temp.dat"));
 }
 
 TEST_F(Units, HandleClosesOnEveryPath) {
@@ -178,7 +164,7 @@ TEST_F(Units, WriteReplacesTheFileAndDeleteOnClose) {
   EXPECT_FALSE(u.write_line("x")) << "not open for writing";
   EXPECT_TRUE(u.close(true));
   EXPECT_FALSE(fs::exists(f));
-  EXPECT_FALSE(flib::Unit::open_write((dir_ / "no" / "such" / "dir.txt").string()));
+  EXPECT_FALSE(flib::Unit::open_write(folder_.path("no/such/dir.txt")));
 }
 
 // A reader holds the file as it was when opened, even when the same file is
@@ -251,7 +237,7 @@ TEST_F(Units, LargeFileLinesAndSteppingBack) {
 // A pipe has no size to map: it is read whole, with the same lines, stepping
 // back and rewinding as a file.
 TEST_F(Units, PipeReadsLikeAFile) {
-  const std::string fifo = (dir_ / "pipe").string();
+  const std::string fifo = folder_.path("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "a\r\n\nc"; });
   const bool opened = flib::open_read(101, fifo);

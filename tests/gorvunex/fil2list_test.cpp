@@ -2,46 +2,34 @@
 // program fills it (PROG and FILE ended by a NUL).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "gorvunex.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class Fil2ListExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "fil2list_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     par_ = std::make_unique<FILLIST>();
     std::memset(par_.get(), '#', sizeof(FILLIST));
     std::memcpy(par_->PROG, "Brisko", 7);  // with its NUL
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   void set_file(const std::string& name) { std::memcpy(par_->FILE, name.c_str(), name.size() + 1); }
   static std::string field(const char* f, std::size_t n) {
     std::string s(f, n);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  fs::path dir_;
+  TempFolder folder_{"fil2list"};
   std::unique_ptr<FILLIST> par_;
 };
 
 TEST_F(Fil2ListExport, ReadsAProjectFile) {
-  const std::string name = (dir_ / "site.txt").string();
+  const std::string name = folder_.path("site.txt");
   std::ofstream(name, std::ios::binary) << "! Brisko project\r\n"
                                            "SiteInfo   Test site  ! the name\r\n"
                                            "Latitude 52.1\r\n"
@@ -59,13 +47,13 @@ TEST_F(Fil2ListExport, ReadsAProjectFile) {
     EXPECT_EQ(par_->GOT[i], 0);
     EXPECT_EQ(par_->DEF[i], 0);
   }
-  EXPECT_EQ(field(par_->DIR, 256), dir_.string() + "/");
+  EXPECT_EQ(field(par_->DIR, 256), folder_.dir() + "/");
   EXPECT_EQ(std::memcmp(par_->PROG, "Brisko\0##", 9), 0);  // not touched
   EXPECT_EQ(par_->KEY[4][0], '#');  // slots after N as they were
 }
 
 TEST_F(Fil2ListExport, MissingFileGivesMinusOne) {
-  set_file((dir_ / "none.txt").string());
+  set_file(folder_.path("none.txt"));
   FIL2LIST(par_.get());
   EXPECT_EQ(par_->N, -1);
   EXPECT_EQ(par_->DIR[0], '#');
@@ -75,7 +63,7 @@ TEST_F(Fil2ListExport, MissingFileGivesMinusOne) {
 TEST_F(Fil2ListExport, NameFillingTheWholeFieldWithoutNul) {
   // 256 characters of name, no NUL: the field is the name, trailing blanks
   // dropped.
-  const std::string name = (dir_ / "k.txt").string();
+  const std::string name = folder_.path("k.txt");
   std::ofstream(name, std::ios::binary) << "Key 1\n";
   std::memset(par_->FILE, ' ', 256);
   std::memcpy(par_->FILE, name.data(), name.size());

@@ -1,0 +1,41 @@
+// A folder of its own under the system's temporary folder for the fixture
+// files of one test, removed with everything in it when the test ends.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+class TempFolder {
+ public:
+  // The folder is named <prefix>_XXXXXX, the X's made unique by mkdtemp.
+  explicit TempFolder(const std::string& prefix = "brisko_test") {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder " + tmpl);
+    dir_ = tmpl;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // Writes the file (contents as given, no line end added), making the
+  // folders of a relative name first, and returns its path.
+  std::string write(const std::string& name, const std::string& contents) const {
+    const std::filesystem::path p = dir_ / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << contents;
+    return p.string();
+  }
+  // The path of a file in the folder (whether it exists or not).
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string dir() const { return dir_.string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
