@@ -1,7 +1,6 @@
 #include "core/MergeQVZ.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -99,31 +98,14 @@ std::string FormatGeneral15(double value) {
   if (value == 0) return "0";
   if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   // The class library takes 18 significant digits and rounds them to 15,
-  // a half away from zero: d.ddddddddddddddddde[+-]x first.
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
-  const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
-  const bool negative = sci.front() == '-';
-  const std::size_t epos = sci.find('e');
+  // halves away from zero.
+  const bool negative = value < 0;
   std::string digits;
-  for (char c : sci.substr(negative ? 1 : 0, epos - (negative ? 1 : 0)))
-    if (c != '.') digits += c;
   int exponent = 0;
-  std::from_chars(sci.data() + epos + (sci[epos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
-                  exponent);
-  const bool up = digits[15] >= '5';
-  digits.resize(15);
-  if (up) {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i > 0) {
-      ++digits[i - 1];
-    } else {  // 999...9 became 1000...0
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
-    }
-  }
+  DecimalDigits(value, digits, exponent);  // 0.d1d2... x 10^exponent
+  RoundDigits(digits, exponent, 18);
+  RoundDigits(digits, exponent, 15);
+  --exponent;  // d1.d2d3... x 10^exponent from here on
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out = negative ? "-" : "";

@@ -157,8 +157,6 @@ int32_t StrToInt(std::string_view text) {
   return static_cast<int32_t>(v);
 }
 
-namespace {
-
 // Exact decimal digits of |value| and its decimal exponent: value = 0.d1d2... x 10^exp.
 void DecimalDigits(double value, std::string& digits, int& exp) {
   char buf[800];
@@ -196,7 +194,6 @@ void RoundDigits(std::string& digits, int& exp, int keep) {
   }
 }
 
-}  // namespace
 
 std::string FloatToStrFixed(double value, int precision, int digits) {
   if (std::isnan(value)) return "NAN";

@@ -44,6 +44,12 @@ std::string TrimText(std::string_view text);
 double StrToFloat(std::string_view text);
 int32_t StrToInt(std::string_view text);
 
+// Exact decimal digits of |value| and its decimal exponent: value = 0.d1d2... x 10^exp.
+void DecimalDigits(double value, std::string& digits, int& exp);
+// Rounds such digits to `keep` digits, halves away from zero (a carry moves
+// the exponent); keep of 0 or below leaves "0".
+void RoundDigits(std::string& digits, int& exp, int keep);
+
 // Fixed format with at most `precision` significant digits and `digits`
 // decimals, always `digits` decimals shown, "." as separator; a value with
 // more than `precision` digits before the point is written in exponent form
