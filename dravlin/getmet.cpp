@@ -44,7 +44,31 @@ void take_flags(std::string& spec, bool& hours, bool& energy) {
   }
 }
 
+// The work series, kept from call to call: a run over many years needs
+// several megabytes of them, and memory already in place is neither cleared
+// nor faulted in again. Every call writes what it reads.
+struct WorkSeries {
+  std::vector<float> temp, prec, psun;
+};
+
+WorkSeries& work_series() noexcept {
+  static WorkSeries w;
+  return w;
+}
+
+// At least n values in v (grown only: values beyond what a call writes are
+// never read).
+std::span<float> at_least(std::vector<float>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return {v.data(), n};
+}
+
 }  // namespace
+
+void release_getmet_work() noexcept {
+  WorkSeries& w = work_series();
+  w = WorkSeries{};
+}
 
 std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::string_view precfile, std::string_view sunfile, float longitude,
@@ -63,7 +87,10 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   const std::size_t sun_len = flib::trim_blanks(sunfile).size();
 
   // Work series of the call (monthly input uses the first 12*ny values).
-  std::vector<float> temp(ndays), prec(ndays), psun(ndays);
+  WorkSeries& ws = work_series();
+  const std::span<float> temp = at_least(ws.temp, ndays);
+  const std::span<float> prec = at_least(ws.prec, ndays);
+  const std::span<float> psun = at_least(ws.psun, ndays);
   std::vector<float> wetdm(nmon, kDefaultWetDays);
 
   // Normals of the site's cell: groups temperature, precipitation, auxiliary,
@@ -87,23 +114,23 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   }
 
   // The cell's group for every year, as a monthly series.
-  auto from_normals = [&](std::vector<float>& work, const std::array<float, 12>& group) {
+  auto from_normals = [&](std::span<float> work, const std::array<float, 12>& group) {
     for (std::size_t i = 0; i < nmon; ++i) work[i] = group[i % 12];
   };
   std::string msg;
-  auto read_file = [&](std::string_view spec, int32_t res, std::vector<float>& work) {
+  auto read_file = [&](std::string_view spec, int32_t res, std::span<float> work) {
     const std::size_t n = res == 1 ? nmon : ndays;
-    DATIN00(spec, 1, 1, static_cast<int32_t>(n), std::span<float>(work.data(), n), msg);
+    DATIN00(spec, 1, 1, static_cast<int32_t>(n), work.first(n), msg);
     return msg.empty();
   };
 
   // Temperature and precipitation.
-  std::vector<float>* work[2] = {&temp, &prec};
+  const std::span<float> work[2] = {temp, prec};
   for (int k = 0; k < 2; ++k) {
     if (!given[k]) {
-      from_normals(*work[k], cell[k]);
+      from_normals(work[k], cell[k]);
       jres[k] = 1;
-    } else if (!read_file(specs[k], jres[k], *work[k])) {
+    } else if (!read_file(specs[k], jres[k], work[k])) {
       return msg;
     }
   }
@@ -159,7 +186,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
               ened[365 * y + d] = dark[m] ? v : v * factor[m] * etopd[d];
           }
       } else {
-        std::copy(psun.begin(), psun.begin() + ndays, ened.begin());
+        std::copy(psun.begin(), psun.end(), ened.begin());
       }
       GRNDSUN(latitude, ny, ened, psun);
       jres[2] = 0;

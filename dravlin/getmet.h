@@ -29,4 +29,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::span<float> tempd, std::span<float> precd, std::span<float> psund,
                    std::span<float> ened);
 
+// Frees the work series GETMET keeps from call to call.
+void release_getmet_work() noexcept;
+
 }  // namespace dravlin

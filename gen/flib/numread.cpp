@@ -1,6 +1,8 @@
 #include "flib/numread.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -8,9 +10,58 @@ FLIB_NS_BEGIN
 
 namespace {
 
-constexpr bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\0'; }
-constexpr bool ends_item(char c) noexcept { return is_blank_char(c) || c == ',' || c == '/'; }
+// Character classes of the item scan: blanks (TAB and NUL count as blanks),
+// item ends (a blank, a comma, a slash) and the repeat mark.
+enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4 };
+constexpr std::array<unsigned char, 256> kCharClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (const char c : {' ', '\t', '\0'}) t[static_cast<unsigned char>(c)] = kBlankClass | kEndClass;
+  t[','] = t['/'] = kEndClass;
+  t['*'] = kStarClass;
+  return t;
+}();
+constexpr unsigned char char_class(char c) noexcept {
+  return kCharClass[static_cast<unsigned char>(c)];
+}
+constexpr bool is_blank_char(char c) noexcept { return (char_class(c) & kBlankClass) != 0; }
+constexpr bool ends_item(char c) noexcept { return (char_class(c) & kEndClass) != 0; }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Short plain decimals ("12.5", "-3", "007.25"): with no more digits than the
+// type holds exactly, the digits as an integer divided by an exact power of
+// ten is rounded once by the division, which is the correctly rounded value
+// of the text. false leaves the text to the general paths.
+template <class T>
+bool parse_short_decimal(const char* p, const char* e, T& x) noexcept {
+  // Digits whose integer is exact in T; 10^k up to that count is exact too.
+  constexpr int kMaxDigits = sizeof(T) == 4 ? 7 : 15;
+  constexpr T kPow10[] = {T(1e0),  T(1e1),  T(1e2),  T(1e3),  T(1e4),  T(1e5),
+                          T(1e6),  T(1e7),  T(1e8),  T(1e9),  T(1e10), T(1e11),
+                          T(1e12), T(1e13), T(1e14), T(1e15)};
+  const bool negative = p != e && *p == '-';
+  if (negative) ++p;
+  std::uint64_t m = 0;
+  int digits = 0;
+  int frac = 0;
+  bool point = false;
+  for (; p != e; ++p) {
+    const char c = *p;
+    if (is_digit(c)) {
+      if (++digits > kMaxDigits) return false;
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      frac += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  T v = static_cast<T>(m);
+  if (frac > 0) v = v / kPow10[frac];
+  x = negative ? -v : v;
+  return true;
+}
 
 // Real number text: [sign] digits [. digits] [exponent], at least one digit in
 // the mantissa; exponent = (E|e|D|d) [sign] digits, or sign digits. The text
@@ -18,9 +69,10 @@ constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 // into buf when needed.
 template <class T>
 bool parse_real(std::string_view s, T& x) noexcept {
-  // Common forms ("12.5", "-3", "1.2E-3") go straight through from_chars; the
-  // rest (a "+" sign, a D or sign-only exponent, errors, out of range) takes
-  // the careful path below.
+  if (parse_short_decimal(s.data(), s.data() + s.size(), x)) return true;
+  // Other common forms ("1.2E-3", long digit strings) go straight through
+  // from_chars; the rest (a "+" sign, a D or sign-only exponent, errors, out
+  // of range) takes the careful path below.
   {
     const char* b = s.data();
     const char* e = b + s.size();
@@ -190,11 +242,15 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
       return Kind::stop;
     }
     const std::size_t b = pos_;
-    while (pos_ < n && !ends_item(line_[pos_])) ++pos_;
+    std::size_t star = std::string_view::npos;  // first "*" of the item
+    for (; pos_ < n; ++pos_) {
+      const unsigned char k = char_class(line_[pos_]);
+      if (k & kEndClass) break;
+      if ((k & kStarClass) && star == std::string_view::npos) star = pos_ - b;
+    }
     after_value_ = true;
     const std::string_view tok = line_.substr(b, pos_ - b);
     // r*c: the value c repeated r times, r* r null values.
-    const std::size_t star = tok.find('*');
     if (star == std::string_view::npos) {
       item = tok;
       return Kind::value;

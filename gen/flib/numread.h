@@ -94,7 +94,7 @@ class ListReader {
   // line it stood on may be gone).
   std::size_t repeat_ = 0;
   bool repeat_null_ = false;
-  char repeat_buf_[64] = {};
+  char repeat_buf_[64];  // written before it is read
   std::size_t repeat_len_ = 0;
 };
 

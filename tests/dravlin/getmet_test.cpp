@@ -375,3 +375,52 @@ TEST(MetData, AnyResolutionButOneIsDaily) {
   EXPECT_EQ(g.tempd[364], 364.0f);
   EXPECT_EQ(g.tempd[729], 364.0f);
 }
+
+// Each call stands on its own: a run after a longer one, and after one that
+// failed halfway, gives the same series as before them.
+TEST(MetData, CallsDoNotCarryOverIntoEachOther) {
+  TempFolder dir;
+  std::string daily, hours;
+  for (int d = 0; d < 3 * 365; ++d)
+    daily += std::to_string(0.5f * static_cast<float>(d % 17)) + "\n";
+  for (int m = 0; m < 12; ++m) hours += std::to_string(100 + 10 * m) + "\n";
+  const std::string fdaily = dir.write("daily.dat", daily);
+  const std::string fhours = dir.write("hours.dat", hours);
+  const std::string fshort = column_file(dir, "short.dat", 200, 3.0f);
+
+  // Temperature from the cell's normals, daily precipitation, monthly hours.
+  auto mixed = [&](GetMet& g) {
+    GetMet::set(g.grid, grid_file(dir));
+    GetMet::set(g.prec, fdaily);
+    GetMet::set(g.sun, fhours + "/h");
+    g.ires[1] = 0;
+  };
+  GetMet first;
+  mixed(first);
+  ASSERT_EQ(first.run(), "");
+
+  GetMet longer(3);  // every series daily over three years
+  GetMet::set(longer.temp, fdaily);
+  GetMet::set(longer.prec, fdaily);
+  GetMet::set(longer.sun, fdaily);
+  longer.ires[0] = longer.ires[1] = longer.ires[2] = 0;
+  ASSERT_EQ(longer.run(), "");
+
+  GetMet failed;  // daily precipitation cut short
+  GetMet::set(failed.grid, grid_file(dir));
+  GetMet::set(failed.prec, fshort);
+  failed.ires[1] = 0;
+  EXPECT_EQ(failed.run().rfind("xDATIN00: Not enough data in", 0), 0u);
+  EXPECT_TRUE(failed.untouched());
+
+  GetMet again;
+  mixed(again);
+  ASSERT_EQ(again.run(), "");
+  for (int d = 0; d < 365; ++d) {
+    EXPECT_EQ(again.tempd[d], first.tempd[d]) << d;
+    EXPECT_EQ(again.precd[d], first.precd[d]) << d;
+    EXPECT_EQ(again.psund[d], first.psund[d]) << d;
+    EXPECT_EQ(again.ened[d], first.ened[d]) << d;
+  }
+  EXPECT_EQ(again.precd[20], 1.5f);  // the file's value of the day (20 % 17 = 3)
+}

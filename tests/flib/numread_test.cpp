@@ -89,6 +89,54 @@ TEST(NumRead, RealsAreRoundedOnceFromTheDecimalText) {
   EXPECT_EQ(d, 0.1);
 }
 
+TEST(NumRead, PlainDecimalsOfEveryLengthAreCorrectlyRounded) {
+  // Expected: the compiler's conversion of the same literal. The texts cover
+  // the digit counts around what a float (7) and a double (15) hold exactly,
+  // and values that a multiplication by a rounded 1/10^k gets wrong by one
+  // unit ("3.6" times 0.1f-rounded would give 0x1.cccccep+1).
+  struct FRow {
+    std::string_view text;
+    float value;
+  } frows[] = {
+      {"3.6", 3.6f},           {".15", 0.15f},          {"5.7", 5.7f},
+      {"-0.92", -0.92f},       {"9999999", 9999999.0f}, {"999999.9", 999999.9f},
+      {"0.000001", 0.000001f}, {"0.0000001", 0.0000001f},  // 8 digits
+      {"16777217", 16777217.0f},                           // rounds to even, 8 digits
+      {"1234.5678", 1234.5678f}, {"007.25", 7.25f},         {"-0", -0.0f},
+      {"5.", 5.0f},            {".5", 0.5f},            {"-.0000", -0.0f},
+  };
+  for (const auto& r : frows) {
+    float x = -77.0f;
+    ASSERT_TRUE(flib::read_number(r.text, x)) << r.text;
+    EXPECT_EQ(x, r.value) << r.text;
+    EXPECT_EQ(std::signbit(x), std::signbit(r.value)) << r.text;
+  }
+  struct DRow {
+    std::string_view text;
+    double value;
+  } drows[] = {
+      {"0.1", 0.1},
+      {"3.6", 3.6},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890.12345", 1234567890.12345},
+      {"0.000000000000001", 0.000000000000001},
+      {"9007199254740993", 9007199254740993.0},  // 16 digits: rounds to even
+      {"-99999.9999999999", -99999.9999999999},
+  };
+  for (const auto& r : drows) {
+    double x = -77.0;
+    ASSERT_TRUE(flib::read_number(r.text, x)) << r.text;
+    EXPECT_EQ(x, r.value) << r.text;
+  }
+  // Not plain decimals: left to the general rules.
+  float x = -77.0f;
+  EXPECT_FALSE(flib::read_number("1..5", x));
+  EXPECT_FALSE(flib::read_number("-", x));
+  EXPECT_FALSE(flib::read_number("-.", x));
+  EXPECT_FALSE(flib::read_number("1.5.", x));
+  EXPECT_EQ(x, -77.0f);
+}
+
 TEST(NumRead, SeparatorsBlanksCommasTabs) {
   std::array<float, 4> v{};
   auto r = flib::read_numbers("1990 8.1,  750 ,\t2", std::span<float>(v));
