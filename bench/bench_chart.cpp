@@ -26,13 +26,11 @@ std::vector<float> DailyValues(int item) {
   return v;
 }
 
-// The application object lives in main(), so that it is destroyed before the
+// Builds the chart description and draws it offscreen, as a change of the
+// selected variable does; columns = 0 hands every point to the chart. The
+// application object lives in main(), so that it is destroyed before the
 // process's static objects (a static QApplication crashes at exit).
-void App() { Q_ASSERT(QApplication::instance() != nullptr); }
-
-void DescribeAndDraw(benchmark::State& state) {
-  App();
-  const int item = static_cast<int>(state.range(0));
+void DrawLoop(benchmark::State& state, int item, bool reduce) {
   const std::vector<float> values = DailyValues(item);
   TChartView view;
   view.resize(1000, 640);
@@ -45,13 +43,18 @@ void DescribeAndDraw(benchmark::State& state) {
     in.values = values;
     in.autoAxis = true;
     in.dayCount = static_cast<int>(values.size());
-    in.columns = view.PlotColumns();
+    in.columns = reduce ? view.PlotColumns() : 0;
     view.Show(brisko::DescribeChart(in));
     QPainter painter(&image);
     view.render(&painter);
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
   }
+}
+
+void DescribeAndDraw(benchmark::State& state) {
+  const int item = static_cast<int>(state.range(0));
+  DrawLoop(state, item, true);
   state.SetLabel(item == 1 ? "bars" : "line");
 }
 BENCHMARK(DescribeAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -72,28 +75,7 @@ void DescribeOnly(benchmark::State& state) {
 BENCHMARK(DescribeOnly)->Unit(benchmark::kMillisecond);
 
 // Without the reduction to pixel columns, for comparison.
-void DrawAllPoints(benchmark::State& state) {
-  App();
-  const std::vector<float> values = DailyValues(0);
-  TChartView view;
-  view.resize(1000, 640);
-  view.show();
-  QApplication::processEvents();
-  QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    brisko::ChartInput in;
-    in.item = 0;
-    in.values = values;
-    in.autoAxis = true;
-    in.dayCount = static_cast<int>(values.size());
-    in.columns = 0;
-    view.Show(brisko::DescribeChart(in));
-    QPainter painter(&image);
-    view.render(&painter);
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-}
+void DrawAllPoints(benchmark::State& state) { DrawLoop(state, 0, false); }
 BENCHMARK(DrawAllPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
