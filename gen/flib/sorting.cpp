@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -18,12 +20,43 @@ using Pos = std::ptrdiff_t;
 
 // Ascending order with NaN after every number and NaNs equal to each other:
 // a strict weak order, so the scans below always meet their sentinels.
-template <class T>
-inline bool less(T x, T y) noexcept {
-  if constexpr (std::is_floating_point_v<T>) {
+struct NanLast {
+  template <class T>
+  bool operator()(T x, T y) const noexcept {
     return x < y || (std::isnan(y) && !std::isnan(x));
-  } else {
+  }
+};
+// The same order on data without NaN (integers, or floats checked first).
+struct Plain {
+  template <class T>
+  bool operator()(T x, T y) const noexcept {
     return x < y;
+  }
+};
+
+template <class T>
+bool any_nan(const T* v, std::ptrdiff_t n) noexcept {
+  if constexpr (std::is_floating_point_v<T>) {
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+      if (std::isnan(v[i])) return true;
+  }
+  return false;
+}
+
+// True when values that compare equal are identical: always for integers;
+// for floats when there is no NaN and not both a +0 and a -0.
+template <class T>
+bool equal_means_identical(const T* v, std::ptrdiff_t n) noexcept {
+  if constexpr (std::is_floating_point_v<T>) {
+    bool plus_zero = false, minus_zero = false;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+      const T x = v[i];
+      if (std::isnan(x)) return false;
+      if (x == T(0)) (std::signbit(x) ? minus_zero : plus_zero) = true;
+    }
+    return !(plus_zero && minus_zero);
+  } else {
+    return true;
   }
 }
 
@@ -42,14 +75,14 @@ constexpr int kStackEntries = 64;
 // Median-of-three quicksort over an index vector, ranges below eight
 // elements by straight insertion. Positions inside the routine are 0-based;
 // the index values are the caller's 1-based positions.
-template <class T>
-void index_sort(std::int32_t n, const T* arr, std::span<std::int32_t> indx, std::string_view stop) {
-  const Pos m = clip(n, indx.size());
-  if (m <= 0) return;
-  std::int32_t* ix = indx.data();
-  auto key = [arr, ix](Pos p) noexcept { return arr[ix[p] - 1]; };
-  for (Pos j = 0; j < m; ++j) ix[j] = static_cast<std::int32_t>(j + 1);
-
+// The quicksort steps over items that stand for the elements: either the
+// 1-based positions themselves (the key read from the data through them), or
+// key-position pairs (the key carried along, so that the scans read memory
+// in order). The decisions depend on the keys alone, so both orders are the
+// same permutation.
+template <class Item, class KeyOf, class Less>
+void quick_steps(Pos m, Item* ix, KeyOf key_of, std::string_view stop, Less less) {
+  auto key = [ix, key_of](Pos p) noexcept { return key_of(ix[p]); };
   Pos stack[kStackEntries];
   int d = 0;
   Pos l = 0, r = m - 1;
@@ -59,8 +92,8 @@ void index_sort(std::int32_t n, const T* arr, std::span<std::int32_t> indx, std:
       // than any entry in it, so bounding the scan by l is the same as
       // bounding it by the first position.
       for (Pos j = l + 1; j <= r; ++j) {
-        const std::int32_t t = ix[j];
-        const T a = arr[t - 1];
+        const Item t = ix[j];
+        const auto a = key_of(t);
         Pos i = j - 1;
         while (i >= l && less(a, key(i))) {
           ix[i + 1] = ix[i];
@@ -82,8 +115,8 @@ void index_sort(std::int32_t n, const T* arr, std::span<std::int32_t> indx, std:
     if (less(key(r), key(l))) std::swap(ix[l], ix[r]);
     if (less(key(l), key(l + 1))) std::swap(ix[l], ix[l + 1]);
     Pos i = l + 1, j = r;
-    const std::int32_t t = ix[l];
-    const T a = arr[t - 1];
+    const Item t = ix[l];
+    const auto a = key_of(t);
     for (;;) {
       do ++i;
       while (less(key(i), a));
@@ -109,23 +142,53 @@ void index_sort(std::int32_t n, const T* arr, std::span<std::int32_t> indx, std:
   }
 }
 
-// Heapsort of a(1..n) with up to two companions (null when absent) that take
-// every move of a.
 template <class T>
-void heap_sort(std::int32_t n, std::span<T> ra, std::span<T> rb, std::span<T> rc) noexcept {
-  std::size_t size = ra.size();
-  if (!rb.empty()) size = std::min(size, rb.size());
-  if (!rc.empty()) size = std::min(size, rc.size());
-  const Pos m = clip(n, size);
-  if (m < 2) return;
+struct Keyed {
+  T key;
+  std::int32_t pos;
+};
+
+// Above this many elements the data no longer sit in the caches and reading
+// keys through the index costs a memory access per comparison: the keys are
+// then sorted together with their positions in a work vector.
+constexpr Pos kKeyedFrom = 1 << 15;
+
+template <class T, class Less>
+void index_sort(Pos m, const T* arr, std::int32_t* ix, std::string_view stop, Less less) {
+  if (m >= kKeyedFrom) {
+    std::unique_ptr<Keyed<T>[]> work(new (std::nothrow) Keyed<T>[static_cast<std::size_t>(m)]);
+    if (work) {
+      Keyed<T>* w = work.get();
+      for (Pos j = 0; j < m; ++j) w[j] = {arr[j], static_cast<std::int32_t>(j + 1)};
+      quick_steps(m, w, [](const Keyed<T>& e) noexcept { return e.key; }, stop, less);
+      for (Pos j = 0; j < m; ++j) ix[j] = w[j].pos;
+      return;
+    }
+  }
+  for (Pos j = 0; j < m; ++j) ix[j] = static_cast<std::int32_t>(j + 1);
+  quick_steps(m, ix, [arr](std::int32_t p) noexcept { return arr[p - 1]; }, stop, less);
+}
+
+template <class T>
+void index_sort(std::int32_t n, const T* arr, std::span<std::int32_t> indx, std::string_view stop) {
+  const Pos m = clip(n, indx.size());
+  if (m <= 0) return;
+  if (any_nan(arr, m))
+    index_sort(m, arr, indx.data(), stop, NanLast{});
+  else
+    index_sort(m, arr, indx.data(), stop, Plain{});
+}
+
+// Heapsort of a(1..m); the companions b and c, when present, take every move
+// of a. The prefetch of the grandchildren hides part of the memory latency
+// of the deep levels; it changes nothing in the moves.
+template <bool HasB, bool HasC, class T, class Less>
+void heap_sort(Pos m, T* a, T* b, T* c, Less less) noexcept {
   // 1-based element k is a[k - 1].
-  T* a = ra.data();
-  T* b = rb.empty() ? nullptr : rb.data();
-  T* c = rc.empty() ? nullptr : rc.data();
-  auto move = [a, b, c](Pos to, Pos from) noexcept {
+  auto move = [=](Pos to, Pos from) noexcept {
     a[to - 1] = a[from - 1];
-    if (b) b[to - 1] = b[from - 1];
-    if (c) c[to - 1] = c[from - 1];
+    if constexpr (HasB) b[to - 1] = b[from - 1];
+    if constexpr (HasC) c[to - 1] = c[from - 1];
   };
   Pos l = m / 2 + 1, r = m;
   for (;;) {
@@ -133,22 +196,23 @@ void heap_sort(std::int32_t n, std::span<T> ra, std::span<T> rb, std::span<T> rc
     if (l > 1) {
       --l;
       t = a[l - 1];
-      if (b) tb = b[l - 1];
-      if (c) tc = c[l - 1];
+      if constexpr (HasB) tb = b[l - 1];
+      if constexpr (HasC) tc = c[l - 1];
     } else {
       t = a[r - 1];
-      if (b) tb = b[r - 1];
-      if (c) tc = c[r - 1];
+      if constexpr (HasB) tb = b[r - 1];
+      if constexpr (HasC) tc = c[r - 1];
       move(r, 1);
       if (--r == 1) {
         a[0] = t;
-        if (b) b[0] = tb;
-        if (c) c[0] = tc;
+        if constexpr (HasB) b[0] = tb;
+        if constexpr (HasC) c[0] = tc;
         return;
       }
     }
     Pos i = l, j = 2 * l;
     while (j <= r) {
+      if (4 * j <= r) __builtin_prefetch(a + 4 * j - 1);
       if (j < r && less(a[j - 1], a[j])) ++j;
       if (!less(t, a[j - 1])) break;
       move(i, j);
@@ -156,9 +220,43 @@ void heap_sort(std::int32_t n, std::span<T> ra, std::span<T> rb, std::span<T> rc
       j *= 2;
     }
     a[i - 1] = t;
-    if (b) b[i - 1] = tb;
-    if (c) c[i - 1] = tc;
+    if constexpr (HasB) b[i - 1] = tb;
+    if constexpr (HasC) c[i - 1] = tc;
   }
+}
+
+template <class T, class Less>
+void heap_sort(Pos m, T* a, T* b, T* c, Less less) noexcept {
+  if (b && c)
+    heap_sort<true, true>(m, a, b, c, less);
+  else if (b)
+    heap_sort<true, false>(m, a, b, c, less);
+  else if (c)
+    heap_sort<false, true>(m, a, b, c, less);
+  else
+    heap_sort<false, false>(m, a, b, c, less);
+}
+
+template <class T>
+void heap_sort(std::int32_t n, std::span<T> ra, std::span<T> rb, std::span<T> rc) noexcept {
+  std::size_t size = ra.size();
+  if (!rb.empty()) size = std::min(size, rb.size());
+  if (!rc.empty()) size = std::min(size, rc.size());
+  const Pos m = clip(n, size);
+  if (m < 2) return;
+  T* b = rb.empty() ? nullptr : rb.data();
+  T* c = rc.empty() ? nullptr : rc.data();
+  if (!b && !c && equal_means_identical(ra.data(), m)) {
+    // Without companions the result is the ascending sequence of the values;
+    // when equal values are also bit for bit the same, every correct sort
+    // leaves the same bits, so the faster one is taken.
+    std::sort(ra.data(), ra.data() + m);
+    return;
+  }
+  if (any_nan(ra.data(), m))
+    heap_sort(m, ra.data(), b, c, NanLast{});
+  else
+    heap_sort(m, ra.data(), b, c, Plain{});
 }
 
 void indexi_impl(std::int32_t n, const std::int32_t* iar, std::size_t size, std::span<std::int32_t> indx) {

@@ -73,6 +73,42 @@ TEST(IndexSort, TieOrderOfEqualKeys) {
   EXPECT_EQ(small, (IVec{1, 2, 3, 4, 5, 6, 7}));
 }
 
+// Tie order on many equal keys, against a transliteration of the quicksort
+// steps into Python (1-based, list-based stack) run on (i * 7919) % 10,
+// i = 0..n-1: the first 12 and last 6 positions and sum((i+1) * INDX(i))
+// mod 2^31. n = 3000 stays with the index; n = 40000 sorts key-position
+// pairs, which must give the same permutation.
+TEST(IndexSort, TieOrderOfManyEqualKeys) {
+  struct Case {
+    std::int32_t n;
+    IVec head, tail;
+    std::int64_t checksum;
+  };
+  const Case cases[] = {
+      {3000, {1581, 1571, 311, 1601, 1591, 1621, 1631, 1561, 321, 1551, 1611, 1531},
+       {2702, 492, 2162, 1242, 2712, 752}, 299339846},
+      {40000, {21341, 21331, 21361, 21351, 21371, 21381, 4151, 21321, 4141, 21301, 21421, 4131},
+       {32722, 15422, 5462, 9732, 21282, 19262}, 529348376},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> a(static_cast<std::size_t>(c.n));
+    std::vector<std::int32_t> ai(a.size());
+    for (std::int32_t i = 0; i < c.n; ++i) {
+      ai[static_cast<std::size_t>(i)] = (i * 7919) % 10;
+      a[static_cast<std::size_t>(i)] = static_cast<float>(ai[static_cast<std::size_t>(i)]);
+    }
+    IVec indx(a.size()), indi(a.size());
+    flib::INDEXR(c.n, a, indx);
+    flib::INDEXI(c.n, ai, indi);
+    EXPECT_EQ(indx, indi);
+    EXPECT_EQ(IVec(indx.begin(), indx.begin() + 12), c.head) << c.n;
+    EXPECT_EQ(IVec(indx.end() - 6, indx.end()), c.tail) << c.n;
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < indx.size(); ++i) sum += static_cast<std::int64_t>(i + 1) * indx[i];
+    EXPECT_EQ(sum % (std::int64_t{1} << 31), c.checksum) << c.n;
+  }
+}
+
 // Every length from 1 to 60 in sorted, reversed, organ-pipe and few-distinct
 // shapes comes out ascending as a permutation; std::stable_sort of the values
 // is the reference for the value sequence.
@@ -136,6 +172,17 @@ TEST(IndexSort, NanKeysGoLast) {
     for (std::size_t i = 1; i < 19; ++i)
       EXPECT_LT(a[static_cast<std::size_t>(indx[i - 1] - 1)], a[static_cast<std::size_t>(indx[i] - 1)]);
   }
+  // A long vector (key-position pairs) with NaNs among ties.
+  std::vector<float> big(50000);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<float>((i * 7919) % 97);
+  big[123] = nan;
+  big[40000] = nan;
+  IVec bindx(big.size());
+  flib::INDEXR(50000, big, bindx);
+  EXPECT_TRUE(std::isnan(big[static_cast<std::size_t>(bindx[49998] - 1)]));
+  EXPECT_TRUE(std::isnan(big[static_cast<std::size_t>(bindx[49999] - 1)]));
+  for (std::size_t i = 1; i < 49998; ++i)
+    ASSERT_LE(big[static_cast<std::size_t>(bindx[i - 1] - 1)], big[static_cast<std::size_t>(bindx[i] - 1)]);
   // All NaN: any order, but a permutation.
   const std::vector<double> all(12, std::nan(""));
   IVec indx(12);
@@ -257,6 +304,30 @@ TEST(Heapsort, LargeRandomAndNan) {
   flib::HPSORTR(7, ra);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ra[static_cast<std::size_t>(i)], static_cast<float>(i + 1));
   EXPECT_TRUE(std::isnan(ra[5]) && std::isnan(ra[6]));
+}
+
+// Signed zeros compare equal but differ in their bits: their order is the
+// heap's. Hand trace of (+0, -0, -1): the heap build moves nothing; out -1,
+// +0 to position 3, -1 sifts below -0: (-0, -1, +0); out -1, -0 to
+// position 2: (-1, -0, +0).
+TEST(Heapsort, SignedZerosInHeapOrder) {
+  std::vector<float> ra = {0.0f, -0.0f, -1.0f};
+  flib::HPSORTR(3, ra);
+  EXPECT_EQ(ra[0], -1.0f);
+  EXPECT_TRUE(std::signbit(ra[1]));
+  EXPECT_FALSE(std::signbit(ra[2]));
+}
+
+// Without companions the values come out the same as with one.
+TEST(Heapsort, SameValuesWithAndWithoutCompanion) {
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> dist(-300, 300);
+  std::vector<float> a(5000), b, pos(5000);
+  for (float& x : a) x = static_cast<float>(dist(gen)) * 0.25f;
+  b = a;
+  flib::HPSORTR(5000, a);
+  flib::HPSORTR(5000, b, pos);
+  EXPECT_EQ(a, b);
 }
 
 TEST(Heapsort, CountCutToTheShortestSpan) {
