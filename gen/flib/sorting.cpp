@@ -67,9 +67,9 @@ inline Pos clip(std::int32_t n, std::size_t size) noexcept {
 }
 
 // The range stack: two entries per pending range. Since the smaller part is
-// always worked on first, each pending range is at least twice as large as
-// the next one, so 32 ranges need more than 2^32 elements; the stop is a
-// guard that no 32-bit count can reach.
+// always worked on first, the range worked on at least halves with every
+// range pushed, so 32 pending ranges need more than 2^32 elements; the stop
+// is a guard that no 32-bit count can reach.
 constexpr int kStackEntries = 64;
 
 // Median-of-three quicksort over an index vector, ranges below eight
