@@ -35,8 +35,8 @@ const std::array<const char*, 3> kLevelTitles{"Saturation", "Field capacity", "W
 namespace {
 
 constexpr int kItemSoilWater = 6;
-constexpr int kDaysPerYear = 365;
-constexpr int kMonthsPerYear = 12;
+constexpr int kDaysPerYear = THydrology::DaysPerYear;
+constexpr int kMonthsPerYear = THydrology::MonthsPerYear;
 
 const char* ChartTitle(int item, int resolution) {
   if (item <= 2) return resolution == 1 ? "Daily  from monthly data" : "Daily Meteo";
