@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 
 #include "calendar.h"
 #include "driver.h"
@@ -76,27 +77,20 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
              float* silt, float* sand, float* orgc, int32_t* modbulk, float* bulkdens,
              float* gddlim, char* msg) {
   using P = dravlin::MetProject;
-  const std::array<Passed<float>, 13> reals{{{longitude, &P::longitude},
-                                             {latitude, &P::latitude},
-                                             {albedo, &P::albedo},
-                                             {thetasat, &P::thetasat},
-                                             {thetafc, &P::thetafc},
-                                             {thetawp, &P::thetawp},
-                                             {theta1bar, &P::theta1bar},
-                                             {clay, &P::clay},
-                                             {silt, &P::silt},
-                                             {sand, &P::sand},
-                                             {orgc, &P::orgc},
-                                             {bulkdens, &P::bulkdens},
-                                             {gddlim, &P::gddlim}}};
-  const std::array<Passed<int32_t>, 3> counts{{{begyear, &P::begyear},
-                                               {metyears, &P::metyears},
-                                               {modbulk, &P::modbulk}}};
+  using F = Passed<float>;
+  using I = Passed<int32_t>;
+  // The in/out numbers in the order of the arguments.
+  const std::array<std::variant<F, I>, 16> numbers{
+      F{longitude, &P::longitude}, F{latitude, &P::latitude}, I{begyear, &P::begyear},
+      I{metyears, &P::metyears},   F{albedo, &P::albedo},     F{thetasat, &P::thetasat},
+      F{thetafc, &P::thetafc},     F{thetawp, &P::thetawp},   F{theta1bar, &P::theta1bar},
+      F{clay, &P::clay},           F{silt, &P::silt},         F{sand, &P::sand},
+      F{orgc, &P::orgc},           I{modbulk, &P::modbulk},   F{bulkdens, &P::bulkdens},
+      F{gddlim, &P::gddlim}};
   std::string m;
   try {
     P p;
-    for (const auto& r : reals) r.in(p);
-    for (const auto& c : counts) c.in(p);
+    for (const auto& n : numbers) std::visit([&p](const auto& x) { x.in(p); }, n);
     for (std::size_t k = 0; k < p.iresv.size(); ++k) p.iresv[k] = iresv[k];
     m = dravlin::READMET(*par, flib::byte2str(outfile, kTextBuf, kTextBuf), p);
     put_text(p.defmetfile, defmetfile, kTextBuf);
@@ -106,8 +100,7 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
     put_text(p.tempfile, tempfile, kTextBuf);
     put_text(p.precfile, precfile, kTextBuf);
     put_text(p.sunfile, sunfile, kTextBuf);
-    for (const auto& r : reals) r.out(p);
-    for (const auto& c : counts) c.out(p);
+    for (const auto& n : numbers) std::visit([&p](const auto& x) { x.out(p); }, n);
     for (std::size_t k = 0; k < p.iresv.size(); ++k) iresv[k] = p.iresv[k];
   } catch (...) {
     m = "xReadMet:  Cannot read the project file (out of memory)!";
