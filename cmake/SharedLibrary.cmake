@@ -4,7 +4,8 @@
 # (one name a line, "#" comments allowed): hidden visibility for everything,
 # a linker version script made from the list, RUNPATH $ORIGIN so that the
 # libraries find each other wherever they are installed, and a test that
-# compares `nm -D --defined-only` of the built library with the list.
+# compares `nm -D --defined-only` of the built library with the list (when
+# BUILD_TESTING is on). Its own sources compile under the strict warnings.
 function(brisko_shared_library name)
   cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
@@ -35,7 +36,10 @@ function(brisko_shared_library name)
                       "-Wl,--enable-new-dtags")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  add_test(NAME exports.${name}
-           COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DLIST=${ARG_EXPORTS}
-                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
+  brisko_strict_warnings(${name})
+  if(BUILD_TESTING)
+    add_test(NAME exports.${name}
+             COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DLIST=${ARG_EXPORTS}
+                     -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
+  endif()
 endfunction()

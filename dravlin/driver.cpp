@@ -18,7 +18,6 @@ namespace {
 constexpr float kMmPerUnit = 1000.0f;       // mm of water per m3/m3 (1 m layer)
 constexpr float kUnitPerMm = 0.001f;
 constexpr float kPercentToFraction = 0.01f;
-constexpr float kPerDay = 0.002739726f;      // 1/365 as a 32-bit float
 constexpr float kGrowingSeasonTemp = 5.0f;   // degC: a day above it belongs to the season
 
 void require(std::size_t have, std::size_t need, const char* what) {

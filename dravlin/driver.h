@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "calendar.h"
 #include "solar.h"
 
 namespace dravlin {
-
-inline constexpr int kMonthsPerYear = 12;
-// First day of each month minus one, and 365: month m holds the days
-// kJcum[m-1]+1 .. kJcum[m] of its year.
-inline constexpr int kJcum[kMonthsPerYear + 1] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
 // Soil water contents (m3/m3 times the layer-thickness factor).
 struct SoilWater {

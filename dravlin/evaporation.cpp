@@ -6,14 +6,13 @@
 
 #include <cmath>
 
+#include "constants.h"
 #include "flib/interp.h"
 
 namespace dravlin {
 
 namespace {
 
-constexpr float kHourAngleRate = 0.2617994f;   // rad per hour (pi/12)
-constexpr float kDegToRad = 0.017453293f;      // rad per degree
 constexpr float kSecondsPerHour = 3600.0f;
 
 // Temperature range (degC) over which the psychrometric constant and the
@@ -29,9 +28,8 @@ constexpr float kMagnusB = 17.269f;     // -
 constexpr float kMagnusC = 237.3f;      // degC
 constexpr float kMagnusSlope = 2502936.0f;  // Pa*K: 610.78 Pa * 17.269 * 237.3 K
 
-// Angstrom relation of the absorbed short-wave radiation and the net
-// long-wave loss, W/m2.
-constexpr float kShortA = 0.25f, kShortB = 0.5f;
+// Net long-wave loss, W/m2, from relative sunshine (the absorbed short-wave
+// radiation follows the Angstrom relation of constants.h).
 constexpr float kLongA = 0.2f, kLongB = 0.8f;
 constexpr float kLongOffset = 107.0f;   // W/m2 loss at 0 degC under a clear sky
 
@@ -46,10 +44,10 @@ PotentialEvaporation PETUV(float s0, float cos_delta, float sin_delta, float lat
   // mm of water per hour per W/m2 of net radiation
   const float c = kSecondsPerHour * slope / (slope + gamma) / lambda;
 
-  const float shortwave = (1.0f - albedo) * (kShortB * fsun + kShortA) * s0;
+  const float shortwave = (1.0f - albedo) * (kAngstromB * fsun + kAngstromA) * s0;
   const float longwave = (kLongB * fsun + kLongA) * (kLongOffset - temp);
 
-  const float phi = latitude * kDegToRad;
+  const float phi = latitude * kDegToRadF;
   const float sin_phi = std::sin(phi);
   const float cos_phi = std::sqrt(1.0f - sin_phi * sin_phi);
 

@@ -1,22 +1,43 @@
-// C boundary of dravlin.
+// C boundary of dravlin. Each wrapper turns the caller's addresses into spans
+// and texts, calls the C++ routine and hands the results back. Its failure
+// channel is stated above it: a message or status argument that any
+// exception turns into the routine's own failure text or code; for routines
+// without one, either the C++ routine is noexcept (checked below) or the call
+// runs through run_quietly. The exports follow the order of dravlin.h.
 #include "dravlin.h"
 
-// --- Radiation, hydrology driver and soil: wrappers over dravlin:: ---
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
+#include <variant>
 
+#include "calendar.h"
 #include "driver.h"
 #include "flib/fixtext.h"
+#include "getmet.h"
+#include "pickcli.h"
+#include "readmet.h"
 #include "soil.h"
 #include "solar.h"
+#include "todaily.h"
+
+static_assert(DRAVLIN_DAYS_PER_YEAR == dravlin::kDaysPerYear, "the exported year is the engine's");
+static_assert(DRAVLIN_MONTHS_PER_YEAR == dravlin::kMonthsPerYear, "the exported year is the engine's");
 
 namespace {
 
-// Daily series of ny years at the boundary (ny > 0 checked by the caller).
+constexpr std::size_t kTextBuf = 128;  // the engine's text buffers
+constexpr std::size_t kNormals = dravlin::kMonthsPerYear;
+
+// Daily and monthly series of ny years at the boundary (ny >= 0 checked by
+// the caller).
 std::size_t days_of(int32_t ny) { return static_cast<std::size_t>(ny) * dravlin::kDaysPerYear; }
+std::size_t months_of(int32_t ny) { return static_cast<std::size_t>(ny) * dravlin::kMonthsPerYear; }
 
 // Runs a routine that has no status of its own; its C++ form throws only on
-// series shorter than the counts, which the spans below cannot be.
+// series shorter than the counts, which the spans built here cannot be.
 template <class F>
 void run_quietly(F&& f) noexcept {
   try {
@@ -25,157 +46,52 @@ void run_quietly(F&& f) noexcept {
   }
 }
 
-}  // namespace
-
-// d: day number 1..365. Returns W/m2.
-float SOLCONST(const int32_t* d) { return dravlin::SOLCONST(*d); }
-
-// latitude (deg), d: in; *h out: half day length, hours.
-void SUNDOWN(const float* latitude, const int32_t* d, float* h) { *h = dravlin::SUNDOWN(*latitude, *d); }
-
-// latitude in; etopd[365] out (caller's): Wh/m2 per day.
-void TOPENE(const float* latitude, float* etopd) {
-  dravlin::TOPENE(*latitude, std::span<float, dravlin::kDaysPerYear>(etopd, dravlin::kDaysPerYear));
-}
-
-// latitude, ny, psund[365*ny] in; ened[365*ny] out (caller's).
-void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float* ened) {
-  if (*ny <= 0) return;
-  const std::size_t n = days_of(*ny);
-  run_quietly([&] { dravlin::GRNDENE(*latitude, *ny, {psund, n}, {ened, n}); });
-}
-
-// latitude, ny, ened[365*ny] in; psund[365*ny] out (caller's).
-void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float* psund) {
-  if (*ny <= 0) return;
-  const std::size_t n = days_of(*ny);
-  run_quietly([&] { dravlin::GRNDSUN(*latitude, *ny, {ened, n}, {psund, n}); });
-}
-
-// latitude, ny, ened[365*ny] in; parav[ny], pard[365*ny], sunupv[365] out (caller's).
-void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* parav, float* pard,
-            float* sunupv) {
-  const int32_t years = *ny > 0 ? *ny : 0;
-  const std::size_t n = days_of(years);
-  run_quietly([&] {
-    dravlin::TOPPAR(*latitude, years, {ened, n}, {parav, static_cast<std::size_t>(years)}, {pard, n},
-                    std::span<float, dravlin::kDaysPerYear>(sunupv, dravlin::kDaysPerYear));
-  });
-}
-
-// 30 arguments as declared in dravlin.h; every array is the caller's.
-void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const float* psund,
-             const float* latitude, const float* albedo, const float* thetawp, const float* thetafc,
-             const float* thetasat, const float* theta1bar, float* tempav, float* precav, float* petav,
-             float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav, float* rfniav,
-             float* rfdeav, float* rfmirav, float* rfmirm, float* petd, float* aetd, float* psd,
-             float* qickd, float* thetad, float* rfmid, float* rfnid, float* rfded) {
-  const int32_t years = *ny > 0 ? *ny : 0;
-  const std::size_t nd = days_of(years);
-  const std::size_t ny_ = static_cast<std::size_t>(years);
-  const std::size_t nm = ny_ * dravlin::kMonthsPerYear;
-  const dravlin::SoilWater soil{*thetawp, *thetafc, *thetasat, *theta1bar};
-  const dravlin::DriverOutput out{{tempav, ny_}, {precav, ny_}, {petav, ny_},  {aetav, ny_},
-                                  {psav, ny_},   {qfav, ny_},   {thetav, ny_}, {rfmiav, ny_},
-                                  {rfniav, ny_}, {rfdeav, ny_}, {rfmirav, ny_}, {rfmirm, nm},
-                                  {petd, nd},    {aetd, nd},    {psd, nd},     {qickd, nd},
-                                  {thetad, nd},  {rfmid, nd},   {rfnid, nd},   {rfded, nd}};
-  run_quietly([&] {
-    dravlin::DRAVLIN(years, {tempd, nd}, {precd, nd}, {psund, nd}, *latitude, *albedo, soil, out);
-  });
-}
-
-// ny, tempd[365*ny] in; lseasonv[ny] out (caller's): days above 5 degC.
-void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv) {
-  if (*ny <= 0) return;
-  run_quietly([&] {
-    dravlin::SEASON(*ny, {tempd, days_of(*ny)}, {lseasonv, static_cast<std::size_t>(*ny)});
-  });
-}
-
-// option, oc, clay, silt in; returns g/cm3.
-float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const float* silt) {
-  return dravlin::PEDO_RHO(*option, *oc, *clay, *silt);
-}
-
-// t, d, om, clay, silt, h in; *thetas, *theta out.
-void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay, const float* silt,
-              const float* h, float* thetas, float* theta) {
-  const dravlin::Retention r = dravlin::MUALVGEN(*t, *d, *om, *clay, *silt, *h);
-  *thetas = r.thetas;
-  *theta = r.theta;
-}
-
-// readflag in/out; file[128], code[2] texts in; classno, clay, silt, oc in;
-// sat, fc, wp out on success; ierr out.
-void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t* classno,
-            const float* clay, const float* silt, const float* oc, float* sat, float* fc, float* wp,
-            int32_t* ierr) {
-  try {
-    const std::string name = flib::byte2str(file, 128, 128);
-    const std::string cls = flib::byte2str(code, 2, 2);
-    dravlin::SoilClassWater w{};
-    *ierr = dravlin::SWHCAP(*readflag, name, cls, *classno, *clay, *silt, *oc, w);
-    if (*ierr == dravlin::SWHCAP_OK) {
-      *sat = w.sat;
-      *fc = w.fc;
-      *wp = w.wp;
-    }
-  } catch (...) {
-    *ierr = dravlin::SWHCAP_NO_TABLE;
-  }
-}
-
-// --- Project file, meteorological data, monthly-to-daily conversion ---
-#include <string>
-
-#include "getmet.h"
-#include "pickcli.h"
-#include "readmet.h"
-#include "todaily.h"
-
-namespace {
-
-constexpr std::size_t kTextBuf = 128;  // the engine's text buffers
-
 // Hands a text out into a caller's buffer: blank-padded, cut, NUL-ended.
 void put_text(const std::optional<std::string>& text, char* buf, std::size_t size) {
   if (text) flib::set_message(buf, size, *text);
 }
 
+// One in/out number of READMET: the caller's value goes into the project
+// record before the call and the record's value comes back after it.
+template <class T>
+struct Passed {
+  T* arg;
+  T dravlin::MetProject::*field;
+  void in(dravlin::MetProject& p) const { p.*field = *arg; }
+  void out(const dravlin::MetProject& p) const { *arg = p.*field; }
+};
+
 }  // namespace
 
-// par: the caller's record (PROG, FILE set), filled; the 128-byte texts
-// defmetfile, siteinfo, tempfile, precfile, sunfile out; outfile in/out;
-// outflag 2 bytes out; numbers out, or in/out where the key may be absent;
-// msg: 128 bytes, blank on success. Outputs of steps after an error keep the
-// caller's values.
+// --- Project file, meteorological data, monthly-to-daily conversion ---
+
+// Failure channel: msg ("x..." text; out of memory included). par: the
+// caller's record (PROG, FILE set), filled; the 128-byte texts defmetfile,
+// siteinfo, tempfile, precfile, sunfile out; outfile in/out; outflag 2 bytes
+// out; numbers in/out (kept where the key is absent). Outputs of steps after
+// an error keep the caller's values.
 void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char* siteinfo,
              float* longitude, float* latitude, int32_t* begyear, int32_t* metyears,
              int32_t* iresv, char* tempfile, char* precfile, char* sunfile, float* albedo,
              float* thetasat, float* thetafc, float* thetawp, float* theta1bar, float* clay,
              float* silt, float* sand, float* orgc, int32_t* modbulk, float* bulkdens,
              float* gddlim, char* msg) {
+  using P = dravlin::MetProject;
+  using F = Passed<float>;
+  using I = Passed<int32_t>;
+  // The in/out numbers in the order of the arguments.
+  const std::array<std::variant<F, I>, 16> numbers{
+      F{longitude, &P::longitude}, F{latitude, &P::latitude}, I{begyear, &P::begyear},
+      I{metyears, &P::metyears},   F{albedo, &P::albedo},     F{thetasat, &P::thetasat},
+      F{thetafc, &P::thetafc},     F{thetawp, &P::thetawp},   F{theta1bar, &P::theta1bar},
+      F{clay, &P::clay},           F{silt, &P::silt},         F{sand, &P::sand},
+      F{orgc, &P::orgc},           I{modbulk, &P::modbulk},   F{bulkdens, &P::bulkdens},
+      F{gddlim, &P::gddlim}};
   std::string m;
   try {
-    dravlin::MetProject p;
-    p.longitude = *longitude;
-    p.latitude = *latitude;
-    p.begyear = *begyear;
-    p.metyears = *metyears;
-    p.iresv = {iresv[0], iresv[1], iresv[2]};
-    p.albedo = *albedo;
-    p.thetasat = *thetasat;
-    p.thetafc = *thetafc;
-    p.thetawp = *thetawp;
-    p.theta1bar = *theta1bar;
-    p.clay = *clay;
-    p.silt = *silt;
-    p.sand = *sand;
-    p.orgc = *orgc;
-    p.modbulk = *modbulk;
-    p.bulkdens = *bulkdens;
-    p.gddlim = *gddlim;
+    P p;
+    for (const auto& n : numbers) std::visit([&p](const auto& x) { x.in(p); }, n);
+    for (std::size_t k = 0; k < p.iresv.size(); ++k) p.iresv[k] = iresv[k];
     m = dravlin::READMET(*par, flib::byte2str(outfile, kTextBuf, kTextBuf), p);
     put_text(p.defmetfile, defmetfile, kTextBuf);
     put_text(p.outfile, outfile, kTextBuf);
@@ -184,38 +100,24 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
     put_text(p.tempfile, tempfile, kTextBuf);
     put_text(p.precfile, precfile, kTextBuf);
     put_text(p.sunfile, sunfile, kTextBuf);
-    *longitude = p.longitude;
-    *latitude = p.latitude;
-    *begyear = p.begyear;
-    *metyears = p.metyears;
-    for (int k = 0; k < 3; ++k) iresv[k] = p.iresv[k];
-    *albedo = p.albedo;
-    *thetasat = p.thetasat;
-    *thetafc = p.thetafc;
-    *thetawp = p.thetawp;
-    *theta1bar = p.theta1bar;
-    *clay = p.clay;
-    *silt = p.silt;
-    *sand = p.sand;
-    *orgc = p.orgc;
-    *modbulk = p.modbulk;
-    *bulkdens = p.bulkdens;
-    *gddlim = p.gddlim;
+    for (const auto& n : numbers) std::visit([&p](const auto& x) { x.out(p); }, n);
+    for (std::size_t k = 0; k < p.iresv.size(); ++k) iresv[k] = p.iresv[k];
   } catch (...) {
     m = "xReadMet:  Cannot read the project file (out of memory)!";
   }
   flib::set_message(msg, kTextBuf, m);
 }
 
-// nchar: length of the five text buffers; defmetfile, tempfile, precfile,
-// sunfile: NUL-ended texts in; longitude, latitude, ny, iresv[3] in; tempd,
-// precd, psund, ened: 365*ny floats out (caller's), written only on success;
-// errmsg: nchar bytes, blank on success.
+// Failure channel: errmsg ("x..." text; out of memory included); nothing at
+// all when nchar <= 0 leaves no room for it. nchar: length of the five text
+// buffers; defmetfile, tempfile, precfile, sunfile: NUL-ended texts in;
+// longitude, latitude, ny, iresv[3] in; tempd, precd, psund, ened: 365*ny
+// floats out (caller's), written only on success.
 void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
             const char* precfile, const char* sunfile, const float* longitude,
             const float* latitude, const int32_t* ny, const int32_t* iresv, float* tempd,
             float* precd, float* psund, float* ened, char* errmsg) {
-  if (*nchar <= 0) return;  // not even room for the message
+  if (*nchar <= 0) return;
   const std::size_t nc = static_cast<std::size_t>(*nchar);
   std::string m;
   try {
@@ -232,32 +134,179 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
   flib::set_message(errmsg, nc, m);
 }
 
-// file: 128-byte name (NUL-ended or blank-padded) in; longitude, latitude in;
-// tempm, precm, auxm, wetm, sunm: 12 floats each out (caller's); istat out:
-// 0 found, 1 no record for the cell, -1 no data.
+// Failure channel: istat (-1 on any failure). file: 128-byte name
+// (NUL-ended or blank-padded) in; longitude, latitude in; tempm, precm, auxm,
+// wetm, sunm: 12 floats each out (caller's).
 void PICKCLI(const char* file, const float* longitude, const float* latitude, float* tempm,
              float* precm, float* auxm, float* wetm, float* sunm, int32_t* istat) {
   try {
     dravlin::PICKCLI(flib::byte2str(file, kTextBuf, kTextBuf), *longitude, *latitude,
-                     std::span<float, 12>(tempm, 12), std::span<float, 12>(precm, 12),
-                     std::span<float, 12>(auxm, 12), std::span<float, 12>(wetm, 12),
-                     std::span<float, 12>(sunm, 12), *istat);
+                     std::span<float, kNormals>(tempm, kNormals),
+                     std::span<float, kNormals>(precm, kNormals),
+                     std::span<float, kNormals>(auxm, kNormals),
+                     std::span<float, kNormals>(wetm, kNormals),
+                     std::span<float, kNormals>(sunm, kNormals), *istat);
   } catch (...) {
     *istat = dravlin::PICKCLI_NO_DATA;
   }
 }
 
-// ny, jres[3] in; tempv, precv, psunv: 12*ny (jres 1) or 365*ny floats in;
-// wetdv: 12*ny in; tempd, precd, psund: 365*ny floats out (caller's).
+// Failure channel: none (run_quietly). ny, jres[3] in; tempv, precv, psunv:
+// 12*ny (jres 1) or 365*ny floats in; wetdv: 12*ny in; tempd, precd, psund:
+// 365*ny floats out (caller's).
 void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv, const float* precv,
               const float* wetdv, const float* psunv, float* tempd, float* precd, float* psund) {
   const std::span<const int32_t, 3> res(jres, 3);
   const bool years_ok = *ny >= 1 && *ny <= dravlin::kMaxYears;
-  const std::size_t nd = years_ok ? days_of(*ny) : 0;
-  const std::size_t nm = years_ok ? static_cast<std::size_t>(*ny) * 12 : 0;
-  auto in = [&](const float* v, int32_t r) {
-    return std::span<const float>(v, r == 1 ? nm : nd);
-  };
-  dravlin::MAKDAILY(years_ok ? *ny : 0, res, in(tempv, jres[0]), in(precv, jres[1]),
-                    {wetdv, nm}, in(psunv, jres[2]), {tempd, nd}, {precd, nd}, {psund, nd});
+  const int32_t years = years_ok ? *ny : 0;
+  const std::size_t nd = days_of(years);
+  const std::size_t nm = months_of(years);
+  auto in = [&](const float* v, int32_t r) { return std::span<const float>(v, r == 1 ? nm : nd); };
+  run_quietly([&] {
+    dravlin::MAKDAILY(years, res, in(tempv, jres[0]), in(precv, jres[1]), {wetdv, nm},
+                      in(psunv, jres[2]), {tempd, nd}, {precd, nd}, {psund, nd});
+  });
+}
+
+// --- Solar geometry, radiation and PAR ---
+
+static_assert(noexcept(dravlin::SOLCONST(1)) && noexcept(dravlin::SUNDOWN(0.0f, 1)),
+              "SOLCONST and SUNDOWN export noexcept routines");
+
+// Failure channel: none (noexcept). d: day number 1..365. Returns W/m2.
+float SOLCONST(const int32_t* d) { return dravlin::SOLCONST(*d); }
+
+// Failure channel: none (noexcept). latitude (deg), d: in; *h out: half day
+// length, hours.
+void SUNDOWN(const float* latitude, const int32_t* d, float* h) { *h = dravlin::SUNDOWN(*latitude, *d); }
+
+// Failure channel: none (noexcept). latitude in; etopd[365] out (caller's):
+// Wh/m2 per day.
+void TOPENE(const float* latitude, float* etopd) {
+  const std::span<float, dravlin::kDaysPerYear> year(etopd, dravlin::kDaysPerYear);
+  static_assert(noexcept(dravlin::TOPENE(0.0f, year)));
+  dravlin::TOPENE(*latitude, year);
+}
+
+// Failure channel: none (run_quietly). latitude, ny, psund[365*ny] in;
+// ened[365*ny] out (caller's).
+void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float* ened) {
+  if (*ny <= 0) return;
+  const std::size_t n = days_of(*ny);
+  run_quietly([&] { dravlin::GRNDENE(*latitude, *ny, {psund, n}, {ened, n}); });
+}
+
+// Failure channel: none (run_quietly). latitude, ny, ened[365*ny] in;
+// psund[365*ny] out (caller's).
+void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float* psund) {
+  if (*ny <= 0) return;
+  const std::size_t n = days_of(*ny);
+  run_quietly([&] { dravlin::GRNDSUN(*latitude, *ny, {ened, n}, {psund, n}); });
+}
+
+// Failure channel: none (run_quietly). latitude, ny, ened[365*ny] in;
+// parav[ny], pard[365*ny], sunupv[365] out (caller's).
+void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* parav, float* pard,
+            float* sunupv) {
+  const int32_t years = *ny > 0 ? *ny : 0;
+  const std::size_t n = days_of(years);
+  run_quietly([&] {
+    dravlin::TOPPAR(*latitude, years, {ened, n}, {parav, static_cast<std::size_t>(years)}, {pard, n},
+                    std::span<float, dravlin::kDaysPerYear>(sunupv, dravlin::kDaysPerYear));
+  });
+}
+
+// --- Yearly hydrology driver ---
+
+// Failure channel: none (run_quietly). 30 arguments as declared in
+// dravlin.h; every array is the caller's. The outputs are bound by name:
+// several are equal by formula on some days and could not be told apart by
+// value.
+void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const float* psund,
+             const float* latitude, const float* albedo, const float* thetawp, const float* thetafc,
+             const float* thetasat, const float* theta1bar, float* tempav, float* precav, float* petav,
+             float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav, float* rfniav,
+             float* rfdeav, float* rfmirav, float* rfmirm, float* petd, float* aetd, float* psd,
+             float* qickd, float* thetad, float* rfmid, float* rfnid, float* rfded) {
+  const int32_t years = *ny > 0 ? *ny : 0;
+  const std::size_t nd = days_of(years);
+  const std::size_t nm = months_of(years);
+  const std::size_t ns = static_cast<std::size_t>(years);
+  const dravlin::SoilWater soil{.wilting_point = *thetawp,
+                                .field_capacity = *thetafc,
+                                .saturation = *thetasat,
+                                .minus_1bar = *theta1bar};
+  const dravlin::DriverOutput out{.tempav = {tempav, ns},
+                                  .precav = {precav, ns},
+                                  .petav = {petav, ns},
+                                  .aetav = {aetav, ns},
+                                  .psav = {psav, ns},
+                                  .qfav = {qfav, ns},
+                                  .thetav = {thetav, ns},
+                                  .rfmiav = {rfmiav, ns},
+                                  .rfniav = {rfniav, ns},
+                                  .rfdeav = {rfdeav, ns},
+                                  .rfmirav = {rfmirav, ns},
+                                  .rfmirm = {rfmirm, nm},
+                                  .petd = {petd, nd},
+                                  .aetd = {aetd, nd},
+                                  .psd = {psd, nd},
+                                  .qickd = {qickd, nd},
+                                  .thetad = {thetad, nd},
+                                  .rfmid = {rfmid, nd},
+                                  .rfnid = {rfnid, nd},
+                                  .rfded = {rfded, nd}};
+  run_quietly([&] {
+    dravlin::DRAVLIN(years, {tempd, nd}, {precd, nd}, {psund, nd}, *latitude, *albedo, soil, out);
+  });
+}
+
+// Failure channel: none (run_quietly). ny, tempd[365*ny] in; lseasonv[ny]
+// out (caller's): days above 5 degC.
+void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv) {
+  if (*ny <= 0) return;
+  run_quietly([&] {
+    dravlin::SEASON(*ny, {tempd, days_of(*ny)}, {lseasonv, static_cast<std::size_t>(*ny)});
+  });
+}
+
+// --- Soil hydraulic properties ---
+
+static_assert(noexcept(dravlin::PEDO_RHO(1, 0.0f, 0.0f, 0.0f)) &&
+                  noexcept(dravlin::MUALVGEN(1, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f)),
+              "PEDO_RHO and MUALVGEN export noexcept routines");
+
+// Failure channel: none (noexcept). option, oc, clay, silt in; returns g/cm3.
+float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const float* silt) {
+  return dravlin::PEDO_RHO(*option, *oc, *clay, *silt);
+}
+
+// Failure channel: none (noexcept). t, d, om, clay, silt, h in; *thetas,
+// *theta out.
+void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay, const float* silt,
+              const float* h, float* thetas, float* theta) {
+  const dravlin::Retention r = dravlin::MUALVGEN(*t, *d, *om, *clay, *silt, *h);
+  *thetas = r.thetas;
+  *theta = r.theta;
+}
+
+// Failure channel: ierr (SWHCAP_NO_TABLE on any exception). readflag in/out;
+// file[128], code[2] texts in; classno, clay, silt, oc in; sat, fc, wp out on
+// success.
+void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t* classno,
+            const float* clay, const float* silt, const float* oc, float* sat, float* fc, float* wp,
+            int32_t* ierr) {
+  try {
+    const std::string name = flib::byte2str(file, kTextBuf, kTextBuf);
+    const std::string cls = flib::byte2str(code, 2, 2);
+    dravlin::SoilClassWater w{};
+    *ierr = dravlin::SWHCAP(*readflag, name, cls, *classno, *clay, *silt, *oc, w);
+    if (*ierr == dravlin::SWHCAP_OK) {
+      *sat = w.sat;
+      *fc = w.fc;
+      *wp = w.wp;
+    }
+  } catch (...) {
+    *ierr = dravlin::SWHCAP_NO_TABLE;
+  }
 }

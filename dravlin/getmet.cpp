@@ -77,7 +77,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::span<float> ened) {
   if (ny < 1 || ny > kMaxYears)
     return "xGetMet: Number of years must be between 1 and " + std::to_string(kMaxYears) + "!";
-  const std::size_t ndays = 365 * static_cast<std::size_t>(ny);
+  const std::size_t ndays = static_cast<std::size_t>(kDaysPerYear) * static_cast<std::size_t>(ny);
   const std::size_t nmon = 12 * static_cast<std::size_t>(ny);
   std::array<int32_t, 3> jres = {iresv[0], iresv[1], iresv[2]};
 
@@ -149,9 +149,9 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
 
     if (hours) {
       // Day length in hours, or its monthly sums for monthly data.
-      std::array<float, 365> shinev{};
-      for (int d = 1; d <= 365; ++d) shinev[d - 1] = 2.0f * SUNDOWN(latitude, d);
-      std::size_t steps = 365;
+      std::array<float, kDaysPerYear> shinev{};
+      for (int d = 1; d <= kDaysPerYear; ++d) shinev[d - 1] = 2.0f * SUNDOWN(latitude, d);
+      std::size_t steps = kDaysPerYear;
       if (jres[2] == 1) {
         std::array<float, 12> sums{};
         for (int m = 0; m < 12; ++m)
@@ -169,7 +169,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
         // Monthly means spread over the days in the shape of the
         // extraterrestrial radiation; a month without daylight takes the
         // monthly value on each day.
-        std::array<float, 365> etopd{};
+        std::array<float, kDaysPerYear> etopd{};
         TOPENE(latitude, etopd);
         std::array<float, 12> factor{};
         std::array<bool, 12> dark{};
@@ -183,7 +183,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
           for (int m = 0; m < 12; ++m) {
             const float v = psun[12 * y + m];
             for (int d = JCUM[m]; d < JCUM[m + 1]; ++d)
-              ened[365 * y + d] = dark[m] ? v : v * factor[m] * etopd[d];
+              ened[static_cast<std::size_t>(kDaysPerYear) * y + d] = dark[m] ? v : v * factor[m] * etopd[d];
           }
       } else {
         std::copy(psun.begin(), psun.end(), ened.begin());

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "calendar.h"
+
 namespace dravlin {
 
 // Largest number of years whose daily series the engine can index.
-inline constexpr int32_t kMaxYears = 2147483647 / 365;
+inline constexpr int32_t kMaxYears = std::numeric_limits<int32_t>::max() / kDaysPerYear;
 
 // Builds the four daily series of ny years (365*ny values each): tempd (degC),
 // precd (mm/d), psund (% of the day length), ened (kJ/m2/d). For each of

@@ -15,7 +15,7 @@ constexpr float kResidualWater = 0.01f;           // m3/m3
 
 }  // namespace
 
-float PEDO_RHO(int option, float oc, float clay, float silt) {
+float PEDO_RHO(int option, float oc, float clay, float silt) noexcept {
   const float om = kOrganicMatterPerCarbon * oc;
   switch (option) {
     case 1:  // Manrique & Jones (1991)
@@ -33,7 +33,7 @@ float PEDO_RHO(int option, float oc, float clay, float silt) {
   }
 }
 
-Retention MUALVGEN(int t, float d, float om, float clay, float silt, float h) {
+Retention MUALVGEN(int t, float d, float om, float clay, float silt, float h) noexcept {
   const float tf = static_cast<float>(t);
   const float c = clay, s = silt;
   // Floors for the reciprocal and logarithmic terms only.

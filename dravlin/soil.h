@@ -11,7 +11,7 @@ namespace dravlin {
 // Bulk density (g/cm3) from organic carbon oc (%) by one of five
 // pedotransfer functions; option 2 also uses clay and silt (%). Any other
 // option gives 1.0. Unguarded (the caller checks oc).
-float PEDO_RHO(int option, float oc, float clay, float silt);
+float PEDO_RHO(int option, float oc, float clay, float silt) noexcept;
 
 struct Retention {
   float thetas;  // water content at saturation, m3/m3
@@ -22,7 +22,7 @@ struct Retention {
 // density d (g/cm3), organic matter om, clay and silt (%), at the pressure
 // head h (cm of water, only its magnitude counts). Unguarded: d <= 0 gives
 // non-finite values.
-Retention MUALVGEN(int t, float d, float om, float clay, float silt, float h);
+Retention MUALVGEN(int t, float d, float om, float clay, float silt, float h) noexcept;
 
 // Water contents from the soil-class table (unit of the table's values).
 struct SoilClassWater {

@@ -8,26 +8,18 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "constants.h"
+
 namespace dravlin {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;                          // 2*pi as a 32-bit float
-constexpr double kDegToRad = static_cast<double>(kPi) / 180.0;  // rad per degree
-constexpr double kRadToHours = 12.0 / static_cast<double>(kPi); // h per rad of hour angle
-constexpr float kHourAngleRate = 0.2617994f;                   // rad per hour (pi/12)
-constexpr double kHourAngleRateD = 0.2617994;
-
 constexpr float kSolarConstant = 1365.4f;  // W/m2 at the mean sun-earth distance
-constexpr float kAngstromA = 0.25f;        // global/extraterrestrial on an overcast day
-constexpr float kAngstromB = 0.5f;         // added share per unit of relative sunshine
-constexpr float kKjPerWh = 3.6f;
 constexpr float kParPerWatt = 1.98f;       // umol photons/s of PAR per W of global radiation
 
 // Day angle 2*pi*(d-1)/365, formed in double and rounded to a float.
 float day_angle(int d) {
-  return static_cast<float>(static_cast<double>(kTwoPi) * static_cast<double>(d - 1) / 365.0);
+  return static_cast<float>(static_cast<double>(kTwoPi) * static_cast<double>(d - 1) / static_cast<double>(kDaysPerYear));
 }
 
 std::size_t series_length(int ny) { return static_cast<std::size_t>(kDaysPerYear) * static_cast<std::size_t>(ny); }
@@ -40,7 +32,7 @@ bool at_pole(float latitude) { return latitude >= 90.0f || latitude <= -90.0f; }
 
 }  // namespace
 
-float SOLCONST(int d) {
+float SOLCONST(int d) noexcept {
   const float a = day_angle(d);
   const float a2 = a + a;
   float s = 0.034221f * std::cos(a);
@@ -51,7 +43,7 @@ float SOLCONST(int d) {
   return kSolarConstant * s;
 }
 
-float DECLINAT(int d) {
+float DECLINAT(int d) noexcept {
   const float a = day_angle(d);
   const float a2 = a + a;
   const float a3 = a2 + a;
@@ -76,7 +68,7 @@ float cos_sunset_angle(float latitude, float delta) {
 
 }  // namespace
 
-float SUNDOWN(float latitude, int d) {
+float SUNDOWN(float latitude, int d) noexcept {
   const float delta = DECLINAT(d);
   if (at_pole(latitude)) {
     // At the pole the sun circles the horizon: up all day while the
@@ -89,7 +81,7 @@ float SUNDOWN(float latitude, int d) {
   return static_cast<float>(kRadToHours * static_cast<double>(std::acos(c)));
 }
 
-void TOPENE(float latitude, std::span<float, kDaysPerYear> etopd) {
+void TOPENE(float latitude, std::span<float, kDaysPerYear> etopd) noexcept {
   const float phi = static_cast<float>(static_cast<double>(latitude) * kDegToRad);
   const float sin_phi = std::sin(phi);
   const float cos_phi = std::cos(phi);
@@ -136,8 +128,9 @@ void GRNDSUN(float latitude, int ny, std::span<const float> ened, std::span<floa
       float r = ened[k] / kKjPerWh / clearskyv[d];
       // Clamp to the Angstrom range; a ratio that is not a number (no
       // extraterrestrial radiation on the day) counts as full sunshine.
-      if (r < 0.25f) r = 0.25f;
-      if (!(r <= 0.75f)) r = 0.75f;
+      constexpr float kOvercast = kAngstromA, kClear = kAngstromA + kAngstromB;  // 0.25, 0.75
+      if (r < kOvercast) r = kOvercast;
+      if (!(r <= kClear)) r = kClear;
       psund[k] = 100.0f * (r - kAngstromA) * 2.0f;
     }
   }

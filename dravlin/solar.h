@@ -10,23 +10,23 @@
 #include <cstdint>
 #include <span>
 
+#include "calendar.h"
+
 namespace dravlin {
 
-inline constexpr int kDaysPerYear = 365;
-
 // Irradiance outside the atmosphere on day d, W/m2.
-float SOLCONST(int d);
+float SOLCONST(int d) noexcept;
 
 // Solar declination on day d, radians.
-float DECLINAT(int d);
+float DECLINAT(int d) noexcept;
 
 // Half day length on day d at the latitude: hours from sunrise to solar noon
 // (0 when the sun does not rise, 12 when it does not set).
-float SUNDOWN(float latitude, int d);
+float SUNDOWN(float latitude, int d) noexcept;
 
 // Daily extraterrestrial radiation at the latitude, Wh/m2 per day
 // (0 on days without sunrise).
-void TOPENE(float latitude, std::span<float, kDaysPerYear> etopd);
+void TOPENE(float latitude, std::span<float, kDaysPerYear> etopd) noexcept;
 
 // Global radiation from relative sunshine (Angstrom relation, a = 0.25,
 // b = 0.5): psund in % of the day length, ened out in kJ/m2 per day;

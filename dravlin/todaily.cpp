@@ -91,7 +91,7 @@ float SPLINT(std::span<const float> xa, std::span<const float> ya, std::span<con
          ((a * a * a - a) * y2a[klo - 1] + (b * b * b - b) * y2a[khi - 1]) * (h * h) / 6.0f;
 }
 
-void GETDTEMP(std::span<const float, 12> tempm, std::span<float, 365> temp) {
+void GETDTEMP(std::span<const float, 12> tempm, std::span<float, kDaysPerYear> temp) {
   std::array<float, 18> yv{};
   yv[0] = tempm[9];
   yv[1] = tempm[10];
@@ -117,7 +117,7 @@ void GETDTEMP(std::span<const float, 12> tempm, std::span<float, 365> temp) {
 }
 
 void GETDPREC(std::span<const float, 12> precm, std::span<const float, 12> wetdm,
-              std::span<float, 365> prec) {
+              std::span<float, kDaysPerYear> prec) {
   std::array<int32_t, 31> idv{};
   int k = 0;
   for (int m = 0; m < 12; ++m) {
@@ -132,8 +132,8 @@ void GETDPREC(std::span<const float, 12> precm, std::span<const float, 12> wetdm
   }
 }
 
-void GETDPSUN(std::span<const float, 12> psunm, std::span<const float, 365> prec,
-              std::span<float, 365> psun) {
+void GETDPSUN(std::span<const float, 12> psunm, std::span<const float, kDaysPerYear> prec,
+              std::span<float, kDaysPerYear> psun) {
   int k = 0;
   for (int m = 0; m < 12; ++m) {
     const int first = k;
@@ -157,15 +157,15 @@ void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const floa
   if (ny <= 0) return;
 
   std::array<float, 12> tempm{}, precm{}, wetdm{}, psunm{};
-  std::array<float, 365> temp{}, prec{}, psun{};
+  std::array<float, kDaysPerYear> temp{}, prec{}, psun{};
   for (std::size_t y = 0; y < static_cast<std::size_t>(ny); ++y) {
-    const std::size_t m0 = 12 * y, d0 = 365 * y;
+    const std::size_t m0 = 12 * y, d0 = static_cast<std::size_t>(kDaysPerYear) * y;
     if (jres[0] == 1) {
       for (int m = 0; m < 12; ++m) tempm[m] = tempv[m0 + m];
       GETDTEMP(tempm, temp);
-      for (int d = 0; d < 365; ++d) tempd[d0 + d] = temp[d];
+      for (int d = 0; d < kDaysPerYear; ++d) tempd[d0 + d] = temp[d];
     } else {
-      for (int d = 0; d < 365; ++d) tempd[d0 + d] = tempv[d0 + d];
+      for (int d = 0; d < kDaysPerYear; ++d) tempd[d0 + d] = tempv[d0 + d];
     }
     if (jres[1] == 1) {
       for (int m = 0; m < 12; ++m) {
@@ -174,15 +174,15 @@ void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const floa
       }
       GETDPREC(precm, wetdm, prec);
     } else {
-      for (int d = 0; d < 365; ++d) prec[d] = precv[d0 + d];
+      for (int d = 0; d < kDaysPerYear; ++d) prec[d] = precv[d0 + d];
     }
-    for (int d = 0; d < 365; ++d) precd[d0 + d] = prec[d];
+    for (int d = 0; d < kDaysPerYear; ++d) precd[d0 + d] = prec[d];
     if (jres[2] == 1) {
       for (int m = 0; m < 12; ++m) psunm[m] = psunv[m0 + m];
       GETDPSUN(psunm, prec, psun);
-      for (int d = 0; d < 365; ++d) psund[d0 + d] = psun[d];
+      for (int d = 0; d < kDaysPerYear; ++d) psund[d0 + d] = psun[d];
     } else {
-      for (int d = 0; d < 365; ++d) psund[d0 + d] = psunv[d0 + d];
+      for (int d = 0; d < kDaysPerYear; ++d) psund[d0 + d] = psunv[d0 + d];
     }
   }
 }

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <span>
 
-namespace dravlin {
+#include "calendar.h"  // MONLEN, JCUM of the 365-day year
 
-// Month lengths and cumulative day numbers of the 365-day year.
-inline constexpr int MONLEN[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-inline constexpr int JCUM[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+namespace dravlin {
 
 // Daily series of ny years from monthly or daily input. jres[v] == 1 marks
 // variable v (temperature, precipitation, sunshine) as 12*ny monthly values,
@@ -26,18 +24,18 @@ void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const floa
 // One year of daily temperature from 12 monthly means: clamped cubic spline
 // through the mid-month values (wrapped over the turn of the year), each
 // month then shifted so that it keeps its mean.
-void GETDTEMP(std::span<const float, 12> tempm, std::span<float, 365> temp);
+void GETDTEMP(std::span<const float, 12> tempm, std::span<float, kDaysPerYear> temp);
 
 // One year of daily precipitation: each month's total in equal parts on
 // randomly chosen wet days (the nearest whole number of wetdm days; a month
 // with a positive total gets at least 1 and at most its length).
 void GETDPREC(std::span<const float, 12> precm, std::span<const float, 12> wetdm,
-              std::span<float, 365> prec);
+              std::span<float, kDaysPerYear> prec);
 
 // One year of daily relative sunshine: a dry day (precipitation exactly 0)
 // gets twice the value of a wet day of its month; the month keeps its mean.
-void GETDPSUN(std::span<const float, 12> psunm, std::span<const float, 365> prec,
-              std::span<float, 365> psun);
+void GETDPSUN(std::span<const float, 12> psunm, std::span<const float, kDaysPerYear> prec,
+              std::span<float, kDaysPerYear> psun);
 
 // Second derivatives y2 of the cubic spline through (x, y), x strictly
 // increasing, at most 500 points. An end slope above 9.9e29 gives a natural

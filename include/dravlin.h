@@ -1,145 +1,231 @@
 /* Exports of dravlin: the meteorology-to-hydrology engine. Every argument is
- * passed by address; the caller owns every array and buffer. Series hold 365
- * daily values a year (no leap days), one year after another. */
+ * passed by address; the caller owns every array and buffer. Series hold
+ * DRAVLIN_DAYS_PER_YEAR (365) daily values a year (no leap days), one year
+ * after another; monthly series DRAVLIN_MONTHS_PER_YEAR (12) values a year.
+ * Below, each argument's line gives its direction (in, out, in/out), its
+ * extent (ny = number of years) and its unit. */
 #ifndef BRISKO_DRAVLIN_H
 #define BRISKO_DRAVLIN_H
 #include "brisko_api.h"
 #include "records.h"
 
+/* The engine's calendar: 365 days every year, day 1 = 1 January. */
+enum { DRAVLIN_DAYS_PER_YEAR = 365, DRAVLIN_MONTHS_PER_YEAR = 12 };
+
 /* --- Project file, meteorological data, monthly-to-daily conversion --- */
 
 /* READMET: reads the project file par->FILE (PROG and FILE set by the caller)
- * into the caller's record through FIL2LIST and checks its keywords. Text
- * buffers are 128 bytes (outflag: 2), caller-owned; texts come back
- * blank-padded to 127 characters and a NUL. Out: climate-normals file, output
- * file (in: the caller's name; out: resolved), its flag, site text, longitude,
- * latitude (degrees), first year, number of years, iresv[3] (1 monthly, other
- * daily), the three data source texts, then albedo, water contents at
- * saturation, field capacity, wilting point, -1 bar, clay, silt (computed),
- * sand, organic carbon, modbulk, bulk density (all in/out: kept when the key
- * is absent) and the growing-season limit. msg: blank on success, else "x...". */
-BRISKO_API void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag,
-                        char* siteinfo, float* longitude, float* latitude,
-                        int32_t* begyear, int32_t* metyears, int32_t* iresv,
-                        char* tempfile, char* precfile, char* sunfile, float* albedo,
-                        float* thetasat, float* thetafc, float* thetawp, float* theta1bar,
-                        float* clay, float* silt, float* sand, float* orgc,
-                        int32_t* modbulk, float* bulkdens, float* gddlim, char* msg);
+ * into the caller's record through FIL2LIST and checks its keywords. Texts
+ * come back blank-padded to the buffer's length minus one and a NUL. The
+ * numbers are in/out: they keep the caller's value when their keyword is
+ * absent. */
+BRISKO_API void READMET(
+    FILLIST* par,         /* in/out: record, PROG and FILE set; filled */
+    char* defmetfile,     /* out: [128] climate-normals file */
+    char* outfile,        /* in/out: [128] output file (in: caller's name, blank: the
+                             project's; out: resolved) */
+    char* outflag,        /* out: [2] its flag character */
+    char* siteinfo,       /* out: [128] site text */
+    float* longitude,     /* in/out: degrees, east positive */
+    float* latitude,      /* in/out: degrees, north positive */
+    int32_t* begyear,     /* in/out: first year */
+    int32_t* metyears,    /* in/out: number of years */
+    int32_t* iresv,       /* in/out: [3] temperature, precipitation, sunshine:
+                             1 monthly, other daily */
+    char* tempfile,       /* out: [128] temperature source text "file;column" */
+    char* precfile,       /* out: [128] precipitation source text */
+    char* sunfile,        /* out: [128] sunshine source text */
+    float* albedo,        /* in/out: fraction */
+    float* thetasat,      /* in/out: water content at saturation, m3/m3 */
+    float* thetafc,       /* in/out: at field capacity, m3/m3 */
+    float* thetawp,       /* in/out: at wilting point, m3/m3 */
+    float* theta1bar,     /* in/out: at -1 bar, m3/m3 */
+    float* clay,          /* in/out: % */
+    float* silt,          /* in/out: % (computed) */
+    float* sand,          /* in/out: % */
+    float* orgc,          /* in/out: organic carbon, % */
+    int32_t* modbulk,     /* in/out: bulk-density option */
+    float* bulkdens,      /* in/out: bulk density, g/cm3 */
+    float* gddlim,        /* in/out: growing-season temperature limit, degC */
+    char* msg);           /* out: [128] blank on success, else "x..." */
 
-/* GETMET: daily weather for ny years. nchar is the length of the five text
- * buffers (NUL-terminated texts in: climate-normals file, temperature,
- * precipitation and sunshine source texts "file;column", sunshine with an
- * optional unit flag "/h" or "/E" after the file part; a blank source text
- * takes the variable from the normals). iresv[3]: 1 monthly, other daily (not
- * changed). Out, 365*ny floats each, caller-owned: daily temperature (degC),
- * precipitation (mm/d), relative sunshine (%), global radiation (kJ/m2/d);
- * untouched on error. errmsg: blank on success, else "x...". */
-BRISKO_API void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
-                       const char* precfile, const char* sunfile, const float* longitude,
-                       const float* latitude, const int32_t* ny, const int32_t* iresv,
-                       float* tempd, float* precd, float* psund, float* ened, char* errmsg);
+/* GETMET: daily weather for ny years. A blank source text takes the variable
+ * from the normals; the sunshine text may carry the unit flag "/h" or "/E"
+ * after the file part. The four series are untouched on error. */
+BRISKO_API void GETMET(
+    const int32_t* nchar,       /* in: length of the five text buffers, bytes */
+    const char* defmetfile,     /* in: [nchar] NUL-ended climate-normals file */
+    const char* tempfile,       /* in: [nchar] temperature source text "file;column" */
+    const char* precfile,       /* in: [nchar] precipitation source text */
+    const char* sunfile,        /* in: [nchar] sunshine source text */
+    const float* longitude,     /* in: degrees, east positive */
+    const float* latitude,      /* in: degrees, north positive */
+    const int32_t* ny,          /* in: number of years */
+    const int32_t* iresv,       /* in: [3] 1 monthly, other daily (not changed) */
+    float* tempd,               /* out: [365*ny] daily temperature, degC */
+    float* precd,               /* out: [365*ny] precipitation, mm/d */
+    float* psund,               /* out: [365*ny] relative sunshine, % */
+    float* ened,                /* out: [365*ny] global radiation, kJ/m2/d */
+    char* errmsg);              /* out: [nchar] blank on success, else "x..." */
 
-/* PICKCLI: climate normals of the grid cell holding (longitude, latitude)
- * from the grid file named in the 128-byte buffer file (NUL-ended or
- * blank-padded). Out, 12 floats each, caller-owned: temperature (degC),
- * precipitation (mm), auxiliary group, wet days, relative sunshine (%).
- * istat: 0 found, 1 no record for the cell, -1 no data or unreadable file. */
-BRISKO_API void PICKCLI(const char* file, const float* longitude, const float* latitude,
-                        float* tempm, float* precm, float* auxm, float* wetm, float* sunm,
-                        int32_t* istat);
+/* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
+BRISKO_API void PICKCLI(
+    const char* file,           /* in: [128] grid file name, NUL-ended or blank-padded */
+    const float* longitude,     /* in: degrees, east positive */
+    const float* latitude,      /* in: degrees, north positive */
+    float* tempm,               /* out: [12] temperature, degC */
+    float* precm,               /* out: [12] precipitation, mm */
+    float* auxm,                /* out: [12] auxiliary group */
+    float* wetm,                /* out: [12] wet days */
+    float* sunm,                /* out: [12] relative sunshine, % */
+    int32_t* istat);            /* out: 0 found, 1 no record for the cell,
+                                   -1 no data or unreadable file */
 
-/* MAKDAILY: monthly to daily series for ny years. jres[3] per temperature,
- * precipitation, sunshine: 1 = the input holds 12*ny monthly values, other =
- * 365*ny daily values copied through. wetdv: 12*ny wet days per month. Out,
- * 365*ny floats each, caller-owned: tempd, precd, psund. Reseeds the random
+/* MAKDAILY: monthly to daily series for ny years. Reseeds the random
  * generator with 13,13 on every call, so results are reproducible. */
-BRISKO_API void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv,
-                         const float* precv, const float* wetdv, const float* psunv,
-                         float* tempd, float* precd, float* psund);
+BRISKO_API void MAKDAILY(
+    const int32_t* ny,          /* in: number of years */
+    const int32_t* jres,        /* in: [3] per temperature, precipitation, sunshine:
+                                   1 = 12*ny monthly values, other = 365*ny daily
+                                   values copied through */
+    const float* tempv,         /* in: [12*ny or 365*ny] temperature, degC */
+    const float* precv,         /* in: [12*ny or 365*ny] precipitation, mm per month
+                                   or mm/d */
+    const float* wetdv,         /* in: [12*ny] wet days per month */
+    const float* psunv,         /* in: [12*ny or 365*ny] relative sunshine, % */
+    float* tempd,               /* out: [365*ny] daily temperature, degC */
+    float* precd,               /* out: [365*ny] precipitation, mm/d */
+    float* psund);              /* out: [365*ny] relative sunshine, % */
 
 /* --- Solar geometry, radiation and PAR ---
- * Latitude in degrees (positive north), day number 1..365, ny = number of
- * years; daily series hold 365*ny floats. At latitude +-90 the sun stays up
- * when the declination has the latitude's sign and stays down otherwise. */
+ * At latitude +-90 the sun stays up when the declination has the latitude's
+ * sign and stays down otherwise. */
 
-/* SOLCONST: day number d in; returns the irradiance outside the atmosphere
- * on day d, W/m2. */
-BRISKO_API float SOLCONST(const int32_t* d);
+/* SOLCONST: returns the irradiance outside the atmosphere on day d, W/m2. */
+BRISKO_API float SOLCONST(
+    const int32_t* d);          /* in: day number 1..365 */
 
-/* SUNDOWN: latitude and day number in; *h out = hours from sunrise to solar
- * noon (0 when the sun does not rise, 12 when it does not set). */
-BRISKO_API void SUNDOWN(const float* latitude, const int32_t* d, float* h);
+/* SUNDOWN: hours from sunrise to solar noon. */
+BRISKO_API void SUNDOWN(
+    const float* latitude,      /* in: degrees, north positive */
+    const int32_t* d,           /* in: day number 1..365 */
+    float* h);                  /* out: hours (0 when the sun does not rise, 12 when
+                                   it does not set) */
 
-/* TOPENE: latitude in; etopd[365] out (caller-owned) = daily extraterrestrial
- * radiation, Wh/m2 per day (0 on days without sunrise). */
-BRISKO_API void TOPENE(const float* latitude, float* etopd);
+/* TOPENE: daily extraterrestrial radiation of one year. */
+BRISKO_API void TOPENE(
+    const float* latitude,      /* in: degrees, north positive */
+    float* etopd);              /* out: [365] Wh/m2 per day (0 on days without
+                                   sunrise) */
 
-/* GRNDENE: latitude, ny, psund[365*ny] (relative sunshine, %) in;
- * ened[365*ny] out (caller-owned) = daily global radiation, kJ/m2 per day.
- * ny <= 0 writes nothing. */
-BRISKO_API void GRNDENE(const float* latitude, const int32_t* ny, const float* psund,
-                        float* ened);
+/* GRNDENE: global radiation from relative sunshine. ny <= 0 writes nothing. */
+BRISKO_API void GRNDENE(
+    const float* latitude,      /* in: degrees, north positive */
+    const int32_t* ny,          /* in: number of years */
+    const float* psund,         /* in: [365*ny] relative sunshine, % */
+    float* ened);               /* out: [365*ny] global radiation, kJ/m2 per day */
 
-/* GRNDSUN: latitude, ny, ened[365*ny] (kJ/m2 per day) in; psund[365*ny] out
- * (caller-owned) = relative sunshine 0..100 %. ny <= 0 writes nothing. */
-BRISKO_API void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened,
-                        float* psund);
+/* GRNDSUN: relative sunshine from global radiation. ny <= 0 writes nothing. */
+BRISKO_API void GRNDSUN(
+    const float* latitude,      /* in: degrees, north positive */
+    const int32_t* ny,          /* in: number of years */
+    const float* ened,          /* in: [365*ny] global radiation, kJ/m2 per day */
+    float* psund);              /* out: [365*ny] relative sunshine, 0..100 % */
 
-/* TOPPAR: latitude, ny, ened[365*ny] (kJ/m2 per day) in; out (caller-owned):
- * parav[ny] yearly PAR and pard[365*ny] daily PAR (umol/m2/s averaged over
- * the daylight hours), sunupv[365] day length in hours. ny <= 0 fills only
- * sunupv. */
-BRISKO_API void TOPPAR(const float* latitude, const int32_t* ny, const float* ened,
-                       float* parav, float* pard, float* sunupv);
+/* TOPPAR: PAR (umol/m2/s averaged over the daylight hours) from global
+ * radiation. ny <= 0 fills only sunupv. */
+BRISKO_API void TOPPAR(
+    const float* latitude,      /* in: degrees, north positive */
+    const int32_t* ny,          /* in: number of years */
+    const float* ened,          /* in: [365*ny] global radiation, kJ/m2 per day */
+    float* parav,               /* out: [ny] yearly PAR, umol/m2/s */
+    float* pard,                /* out: [365*ny] daily PAR, umol/m2/s */
+    float* sunupv);             /* out: [365] day length, hours */
 
 /* --- Yearly hydrology driver --- */
 
-/* DRAVLIN: in: ny; tempd (degC), precd (mm/d), psund (% of day length), each
- * 365*ny; latitude (deg); albedo (fraction); wilting point, field capacity,
- * saturation and -1 bar water contents (m3/m3 times the thickness factor).
- * Out (caller-owned): yearly [ny] tempav, precav, petav, aetav, psav
- * (percolation), qfav (quick flow), thetav, rfmiav, rfniav, rfdeav, rfmirav;
- * monthly [12*ny] rfmirm; daily [365*ny] petd, aetd, psd, qickd, thetad,
- * rfmid, rfnid, rfded. ny <= 0 writes nothing. No checks, no message. */
-BRISKO_API void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd,
-                        const float* psund, const float* latitude, const float* albedo,
-                        const float* thetawp, const float* thetafc, const float* thetasat,
-                        const float* theta1bar, float* tempav, float* precav, float* petav,
-                        float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav,
-                        float* rfniav, float* rfdeav, float* rfmirav, float* rfmirm,
-                        float* petd, float* aetd, float* psd, float* qickd, float* thetad,
-                        float* rfmid, float* rfnid, float* rfded);
+/* DRAVLIN: snow and soil-water balance, reduction factors and their means.
+ * Water contents are m3/m3 times the thickness factor. ny <= 0 writes
+ * nothing. No checks, no message. */
+BRISKO_API void DRAVLIN(
+    const int32_t* ny,          /* in: number of years */
+    const float* tempd,         /* in: [365*ny] temperature, degC */
+    const float* precd,         /* in: [365*ny] precipitation, mm/d */
+    const float* psund,         /* in: [365*ny] relative sunshine, % of day length */
+    const float* latitude,      /* in: degrees, north positive */
+    const float* albedo,        /* in: fraction */
+    const float* thetawp,       /* in: water content at wilting point */
+    const float* thetafc,       /* in: at field capacity */
+    const float* thetasat,      /* in: at saturation */
+    const float* theta1bar,     /* in: at -1 bar */
+    float* tempav,              /* out: [ny] yearly mean temperature, degC */
+    float* precav,              /* out: [ny] yearly precipitation, mm */
+    float* petav,               /* out: [ny] potential evaporation, mm */
+    float* aetav,               /* out: [ny] actual evaporation, mm */
+    float* psav,                /* out: [ny] percolation, mm */
+    float* qfav,                /* out: [ny] quick flow, mm */
+    float* thetav,              /* out: [ny] mean water content */
+    float* rfmiav,              /* out: [ny] mean mineralisation factor, - */
+    float* rfniav,              /* out: [ny] mean nitrification factor, - */
+    float* rfdeav,              /* out: [ny] mean denitrification factor, - */
+    float* rfmirav,             /* out: [ny] mean RothC factor, - */
+    float* rfmirm,              /* out: [12*ny] monthly RothC factor, - */
+    float* petd,                /* out: [365*ny] potential evaporation, mm/d */
+    float* aetd,                /* out: [365*ny] actual evaporation, mm/d */
+    float* psd,                 /* out: [365*ny] percolation, mm/d */
+    float* qickd,               /* out: [365*ny] quick flow, mm/d */
+    float* thetad,              /* out: [365*ny] water content */
+    float* rfmid,               /* out: [365*ny] mineralisation factor, - */
+    float* rfnid,               /* out: [365*ny] nitrification factor, - */
+    float* rfded);              /* out: [365*ny] denitrification factor, - */
 
-/* SEASON: ny and tempd[365*ny] (degC) in; lseasonv[ny] out (caller-owned) =
- * number of days of each year warmer than 5.0 degC. */
-BRISKO_API void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv);
+/* SEASON: days of each year warmer than 5.0 degC. */
+BRISKO_API void SEASON(
+    const int32_t* ny,          /* in: number of years */
+    const float* tempd,         /* in: [365*ny] temperature, degC */
+    int32_t* lseasonv);         /* out: [ny] days */
 
 /* --- Soil hydraulic properties --- */
 
-/* PEDO_RHO: option 1..5, organic carbon, clay, silt (%) in; returns bulk
- * density, g/cm3 (1.0 for any other option). Unguarded: oc < 0 gives NaN
- * with option 1; oc = 0 gives +inf and oc < 0 NaN with options 4 and 5;
- * option 3 divides by zero near oc = -15.6. */
-BRISKO_API float PEDO_RHO(const int32_t* option, const float* oc, const float* clay,
-                          const float* silt);
+/* PEDO_RHO: returns bulk density, g/cm3 (1.0 for an option outside 1..5).
+ * Unguarded: oc < 0 gives NaN with option 1; oc = 0 gives +inf and oc < 0
+ * NaN with options 4 and 5; option 3 divides by zero near oc = -15.6. */
+BRISKO_API float PEDO_RHO(
+    const int32_t* option,      /* in: 1..5 */
+    const float* oc,            /* in: organic carbon, % */
+    const float* clay,          /* in: % */
+    const float* silt);         /* in: % */
 
-/* MUALVGEN: topsoil indicator t, bulk density d (g/cm3), organic matter om,
- * clay, silt (%), pressure head h (cm, sign ignored) in; *thetas, *theta out
- * = van Genuchten water content at saturation and at h (m3/m3). Unguarded:
- * d = 0 gives non-finite results (1/d, ln d), d < 0 NaN (ln d). */
-BRISKO_API void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay,
-                         const float* silt, const float* h, float* thetas, float* theta);
+/* MUALVGEN: van Genuchten water contents. Unguarded: d = 0 gives non-finite
+ * results (1/d, ln d), d < 0 NaN (ln d). */
+BRISKO_API void MUALVGEN(
+    const int32_t* t,           /* in: topsoil indicator */
+    const float* d,             /* in: bulk density, g/cm3 */
+    const float* om,            /* in: organic matter, % */
+    const float* clay,          /* in: % */
+    const float* silt,          /* in: % */
+    const float* h,             /* in: pressure head, cm (sign ignored) */
+    float* thetas,              /* out: water content at saturation, m3/m3 */
+    float* theta);              /* out: water content at h, m3/m3 */
 
-/* SWHCAP: *readflag in/out (bit 0 set: read the table file on this call;
- * cleared to 0 after a complete read); file[128] NUL-terminated table file
- * name; code[2] soil class code; class number; clay, silt, organic carbon (%)
- * in. Out: *sat, *fc, *wp (written only when *ierr = 0); *ierr = 0 ok, 1 code
- * not in the table, -1 more than 160 rows, -2 file missing, unreadable, without
- * data or with a record that is not a code and four numbers, -3 class number
- * below 1. The table stays in the library between calls (a failed read
- * leaves none); the file is closed on every path. */
-BRISKO_API void SWHCAP(int32_t* readflag, const char* file, const char* code,
-                       const int32_t* classno, const float* clay, const float* silt,
-                       const float* oc, float* sat, float* fc, float* wp, int32_t* ierr);
+/* SWHCAP: water contents of a soil class from a table file. The table stays
+ * in the library between calls (a failed read leaves none); the file is
+ * closed on every path. */
+BRISKO_API void SWHCAP(
+    int32_t* readflag,          /* in/out: bit 0 set: read the table file on this
+                                   call; cleared to 0 after a complete read */
+    const char* file,           /* in: [128] NUL-terminated table file name */
+    const char* code,           /* in: [2] soil class code */
+    const int32_t* classno,     /* in: class number, 1 or more */
+    const float* clay,          /* in: % */
+    const float* silt,          /* in: % */
+    const float* oc,            /* in: organic carbon, % */
+    float* sat,                 /* out: saturation, m3/m3 (only when *ierr = 0) */
+    float* fc,                  /* out: field capacity, m3/m3 (only when *ierr = 0) */
+    float* wp,                  /* out: wilting point, m3/m3 (only when *ierr = 0) */
+    int32_t* ierr);             /* out: 0 ok, 1 code not in the table, -1 more than
+                                   160 rows, -2 file missing, unreadable, without
+                                   data or with a record that is not a code and
+                                   four numbers, -3 class number below 1 */
 
 #endif

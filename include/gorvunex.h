@@ -5,8 +5,10 @@
 #include "records.h"
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
- * its trailing blanks) into the record's keys and value texts. par->N becomes
- * the number of entries (at most 206), or -1 when the file does not exist. */
-BRISKO_API void FIL2LIST(FILLIST* par);
+ * its trailing blanks) into the record's keys and value texts. */
+BRISKO_API void FIL2LIST(
+    FILLIST* par);  /* in/out: FILE in; KEY, LINE, GOT, DEF, DIR out; N out =
+                       number of entries (at most 206), or -1 when the file
+                       does not exist */
 
 #endif

@@ -2,7 +2,7 @@
 # Installs with apt-get whatever of the build's packages is missing.
 set -euo pipefail
 PACKAGES=(
-  cmake g++ make binutils pkg-config python3
+  cmake g++ gfortran make binutils pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libgl-dev
   xvfb xauth

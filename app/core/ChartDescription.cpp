@@ -35,8 +35,8 @@ const std::array<const char*, 3> kLevelTitles{"Saturation", "Field capacity", "W
 namespace {
 
 constexpr int kItemSoilWater = 6;
-constexpr int kDaysPerYear = 365;
-constexpr int kMonthsPerYear = 12;
+constexpr int kDaysPerYear = THydrology::DaysPerYear;
+constexpr int kMonthsPerYear = THydrology::MonthsPerYear;
 
 const char* ChartTitle(int item, int resolution) {
   if (item <= 2) return resolution == 1 ? "Daily  from monthly data" : "Daily Meteo";
@@ -78,7 +78,7 @@ void LinePoints(std::span<const float> v, double x0, double xScale, int columns,
   const std::size_t n = v.size();
   if (columns <= 0 || n <= 4 * static_cast<std::size_t>(columns)) {
     out.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) out.push_back({static_cast<double>(k + 1), v[k]});
+    for (std::size_t k = 0; k < n; ++k) out.push_back({static_cast<double>(k + 1), static_cast<double>(v[k])});
     return;
   }
   out.reserve(4 * static_cast<std::size_t>(columns) + 4);
@@ -87,7 +87,7 @@ void LinePoints(std::span<const float> v, double x0, double xScale, int columns,
   };
   auto emit = [&](std::size_t k) {
     if (!out.empty() && out.back().x == static_cast<double>(k + 1)) return;
-    out.push_back({static_cast<double>(k + 1), v[k]});
+    out.push_back({static_cast<double>(k + 1), static_cast<double>(v[k])});
   };
   std::size_t first = 0;
   while (first < n) {
@@ -116,7 +116,7 @@ void ImpulsePoints(std::span<const float> v, double x0, double xScale, int colum
     for (std::size_t k = 0; k < n; ++k) {
       const double x = static_cast<double>(k + 1);
       out.push_back({x, 0});
-      out.push_back({x, v[k]});
+      out.push_back({x, static_cast<double>(v[k])});
       out.push_back({x, 0});
     }
     return;
@@ -166,7 +166,7 @@ ChartDescription DescribeChart(const ChartInput& in) {
     const float levels[3] = {in.saturation * in.thickness, in.fieldCapacity * in.thickness,
                              in.wiltingPoint * in.thickness};
     for (int i = 0; i < 3; ++i)
-      d.levels.push_back({kLevelTitles[static_cast<std::size_t>(i)], levels[i], 0.0,
+      d.levels.push_back({kLevelTitles[static_cast<std::size_t>(i)], static_cast<double>(levels[i]), 0.0,
                           static_cast<double>(in.dayCount)});
     d.legendVisible = true;
   }
@@ -174,7 +174,7 @@ ChartDescription DescribeChart(const ChartInput& in) {
   // Year separators from the set left minimum to the larger of the data
   // maximum (never below -999) and the set left maximum.
   Extent values;
-  for (const float v : in.values) values.Add(v);
+  for (const float v : in.values) values.Add(static_cast<double>(v));
   const double top = std::max(static_cast<double>(MaxOfFloats(in.values)), d.leftMax);
   const std::size_t step = monthly ? kMonthsPerYear : kDaysPerYear;
   for (std::size_t k = step; k < in.values.size() && d.separators.size() < kMaxYearLines;

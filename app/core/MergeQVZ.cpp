@@ -49,7 +49,7 @@ std::string_view FirstWord(std::string_view line) {
 // for this purpose either.
 float FieldFloat(std::string_view text) {
   const double v = StrToFloat(text);
-  if (std::fabs(v) > std::numeric_limits<float>::max())
+  if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   return static_cast<float>(v);
 }
@@ -255,14 +255,14 @@ std::string YearlyFileText(int64_t firstYear, const YearlySeries& y) {
       out += ',';
       AppendFixed6(out, v);
     };
-    value(y.rfmi[i]);
-    value(y.rfni[i]);
-    value(y.rfde[i]);
-    value(y.rfmir[i]);
+    value(static_cast<double>(y.rfmi[i]));
+    value(static_cast<double>(y.rfni[i]));
+    value(static_cast<double>(y.rfde[i]));
+    value(static_cast<double>(y.rfmir[i]));
     const float percol = y.ps[i] + y.qf[i];
     value(static_cast<double>(percol) * 0.001);  // mm into m
-    value(y.theta[i]);
-    value(y.temp[i]);
+    value(static_cast<double>(y.theta[i]));
+    value(static_cast<double>(y.temp[i]));
     value(static_cast<double>(y.prec[i]) * 0.001);
     out += '\n';
   }

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "dravlin.h"  // the engine's calendar (the exports are bound at run time)
 #include "records.h"
 
 class THydrology {
 public:
   static constexpr int MaxYears = 1001;
-  static constexpr int DaysPerYear = 365;
-  static constexpr int MonthsPerYear = 12;
+  static constexpr int DaysPerYear = DRAVLIN_DAYS_PER_YEAR;
+  static constexpr int MonthsPerYear = DRAVLIN_MONTHS_PER_YEAR;
   static constexpr int TextLen = 128;  // file-name and message buffers of the engine
 
   // Loads libDir + "libdravlin.so" and libDir + "libplimsek.so" (libDir is an

@@ -683,7 +683,7 @@ void TForm1::ButtonRunModelClick() {
     cursor.Hourglass();
     h.RunHydrology();
     DrawGraph();
-    auto show = [](QLineEdit* e, float v) { e->setText(QString::fromLatin1(FloatToStrFixed(v, 4, 4).c_str())); };
+    auto show = [](QLineEdit* e, float v) { e->setText(QString::fromLatin1(FloatToStrFixed(static_cast<double>(v), 4, 4).c_str())); };
     show(Editrf_min, h.MeanRFMI);
     show(Editrf_nit, h.MeanRFNI);
     show(Editrf_denit, h.MeanRFDE);

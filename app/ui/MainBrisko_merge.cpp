@@ -69,13 +69,13 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
   if (dataName.isEmpty()) return;
   QByteArray content;
   {
-    QFile data(dataName);
-    if (!data.open(QIODevice::ReadOnly)) {
+    QFile file(dataName);
+    if (!file.open(QIODevice::ReadOnly)) {
       Dlg().ShowMessage(this, "Cannot open QVZ file for read...");
       return;
     }
-    content = data.readAll();
-    if (data.error() != QFileDevice::NoError) {
+    content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
       Dlg().ShowMessage(this, "Cannot open QVZ file for read...");
       return;
     }

@@ -40,7 +40,7 @@ float FieldNumber(const QLineEdit& edit) {
 }
 
 // Water contents and bulk density in the format of the result fields.
-QString Fixed44(float v) { return QString::fromStdString(FloatToStrFixed(v, 4, 4)); }
+QString Fixed44(float v) { return QString::fromStdString(FloatToStrFixed(static_cast<double>(v), 4, 4)); }
 
 }  // namespace
 

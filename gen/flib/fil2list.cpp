@@ -72,7 +72,7 @@ void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
   std::array<std::array<char, FILLIST_KEYLEN>, FILLIST_NKEY> newkey{};
   std::array<std::size_t, FILLIST_NKEY> newlen{};
   std::array<bool, FILLIST_NKEY> done{};
-  for (int32_t i = 1; i <= n; ++i) slots[i - 1] = {trim(fil_key(par, i)), i};
+  for (int32_t i = 1; i <= n; ++i) slots[static_cast<std::size_t>(i - 1)] = {trim(fil_key(par, i)), i};
   const auto first = slots.begin();
   const auto last = slots.begin() + n;
   std::sort(first, last, [](const Slot& a, const Slot& b) { return a.key < b.key; });
@@ -83,7 +83,7 @@ void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
     const std::string_view line = head(raw, kLineLen);
     int32_t f = 0, l = 0;
     STRLIMS(line, f, l);
-    if (f == 0 || line[f - 1] == '!') continue;
+    if (f == 0 || line[static_cast<std::size_t>(f - 1)] == '!') continue;
     const Entry e = split_entry(line);
     if (!e.has_value || e.word.size() > FILLIST_KEYLEN) continue;
     auto [lo, hi] = std::equal_range(first, last, Slot{e.word, 0},
@@ -121,7 +121,7 @@ void FIL2LIST(FILLIST& par) {
     std::string_view line = head(raw, kLineLen);
     int32_t f = 0, l = 0;
     STRLIMS(line, f, l);
-    if (f == 0 || line[f - 1] == '!') continue;
+    if (f == 0 || line[static_cast<std::size_t>(f - 1)] == '!') continue;
     // In-line comment: everything from the first "!" on.
     line = trim_left(line.substr(0, line.find('!')));
     const Entry e = split_entry(line);

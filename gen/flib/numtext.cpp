@@ -185,7 +185,7 @@ std::string DATETIME(std::int32_t itime) {
   std::string out(17, ' ');
   out.replace(0, 2, I2CFMT(t.day, 2, 2));
   out[2] = '-';
-  out.replace(3, 3, t.month >= 1 && t.month <= 12 ? MONTHS.substr(3 * (t.month - 1), 3) : "***");
+  out.replace(3, 3, t.month >= 1 && t.month <= 12 ? MONTHS.substr(static_cast<std::size_t>(3 * (t.month - 1)), 3) : "***");
   out[6] = '-';
   out.replace(7, 4, I2CFMT(t.year, 4));
   if (itime > 0) {
