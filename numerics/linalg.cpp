@@ -34,8 +34,8 @@ void check_square(const char* routine, std::span<const float> a, int n, int np, 
 
 // Hypotenuse of two single values formed in double precision.
 float hyp_d(float f, float g) {
-  const double fd = f;
-  const double gd = g;
+  const double fd = static_cast<double>(f);
+  const double gd = static_cast<double>(g);
   return static_cast<float>(std::sqrt(fd * fd + gd * gd));
 }
 
