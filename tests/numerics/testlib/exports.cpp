@@ -1,6 +1,7 @@
 // C boundary of the test-only library: by-address arguments in, the C++
 // routines of numerics:: called over spans of the caller's storage.
 #include <cstddef>
+#include <limits>
 #include <cstdint>
 #include <span>
 
@@ -8,6 +9,8 @@
 #include "flib/fixtext.h"
 #include "numerics/common.h"
 #include "numerics/linalg.h"
+#include "numerics/ode.h"
+#include "numerics/special.h"
 #include "numerics/quadsort.h"
 #include "numtest.h"
 
@@ -19,6 +22,21 @@ std::size_t extent(int32_t ld, int32_t cols) {
   return ld > 0 && cols > 0 ? static_cast<std::size_t>(ld) * static_cast<std::size_t>(cols) : 0;
 }
 std::size_t extent(int32_t len) { return len > 0 ? static_cast<std::size_t>(len) : 0; }
+
+// A count that must not be negative.
+std::size_t count(const char* routine, const char* name, int32_t v) {
+  if (v < 0) numerics::size_stop(routine, name);
+  return static_cast<std::size_t>(v);
+}
+
+numerics::fcomplex cx(const fcomplex* z) { return {z->re, z->im}; }
+fcomplex cx(numerics::fcomplex z) { return {z.real(), z.imag()}; }
+
+// The C derivative routine as the C++ callable.
+struct CDerivs {
+  derivs_fn f;
+  void operator()(float x, std::span<const float> y, std::span<float> dydx) const { f(&x, y.data(), dydx.data()); }
+};
 
 template <class T>
 std::span<T> vec(T* p, std::size_t n) {
@@ -76,6 +94,115 @@ void JACOBI(float* a, const int32_t* n, const int32_t* np, float* d, float* v, i
     *nrot = rot;
   });
 }
+
+// --- Ordinary differential equations -------------------------------------
+
+static_assert(sizeof(ODEPATH_REC) == sizeof(numerics::OdePath));
+static_assert(offsetof(ODEPATH_REC, dxsav) == offsetof(numerics::OdePath, dxsav));
+static_assert(offsetof(ODEPATH_REC, xp) == offsetof(numerics::OdePath, xp));
+static_assert(offsetof(ODEPATH_REC, yp) == offsetof(numerics::OdePath, yp));
+
+ODEPATH_REC* ODEPATH_STATE(void) { return reinterpret_cast<ODEPATH_REC*>(&numerics::odepath()); }
+
+void ODEINT(float* ystart, const int32_t* nvar, const float* x1, const float* x2, const float* eps, const float* h1,
+            const float* hmin, int32_t* nok, int32_t* nbad, derivs_fn derivs, stepper_fn stepper) {
+  const std::size_t nv = count("ODEINT", "nvar", *nvar);
+  guarded([&] {
+    int ok_steps = 0;
+    int bad_steps = 0;
+    numerics::odeint(
+        vec(ystart, nv), *x1, *x2, *eps, *h1, *hmin, ok_steps, bad_steps, CDerivs{derivs},
+        [stepper, derivs](std::span<float> y, std::span<const float> dydx, float& x, float htry, float e,
+                          std::span<const float> yscal, float& hdid, float& hnext, numerics::Derivs) {
+          const auto n = static_cast<int32_t>(y.size());
+          stepper(y.data(), dydx.data(), &n, &x, &htry, &e, yscal.data(), &hdid, &hnext, derivs);
+        });
+    *nok = ok_steps;
+    *nbad = bad_steps;
+  });
+}
+
+void BSSTEP(float* y, const float* dydx, const int32_t* nv, float* x, const float* htry, const float* eps,
+            const float* yscal, float* hdid, float* hnext, derivs_fn derivs) {
+  const std::size_t n = count("BSSTEP", "nv", *nv);
+  guarded([&] { numerics::bsstep(vec(y, n), vec(dydx, n), *x, *htry, *eps, vec(yscal, n), *hdid, *hnext, CDerivs{derivs}); });
+}
+
+void MIDSTEP(const float* y, const float* dydx, const int32_t* nvar, const float* xs, const float* htot,
+             const int32_t* nstep, float* yout, derivs_fn derivs) {
+  const std::size_t n = count("MIDSTEP", "nvar", *nvar);
+  guarded([&] { numerics::midstep(vec(y, n), vec(dydx, n), *xs, *htot, *nstep, vec(yout, n), CDerivs{derivs}); });
+}
+
+void POLYEXTRAP(const int32_t* iest, const float* xest, const float* yest, float* yz, float* dy, const int32_t* nv) {
+  const std::size_t n = count("POLYEXTRAP", "nv", *nv);
+  guarded([&] { numerics::polyextrap(*iest, *xest, vec(yest, n), vec(yz, n), vec(dy, n)); });
+}
+
+// --- Special functions and statistical tests -------------------------------
+
+float GAMMA_LN(const float* x) { return numerics::gamma_ln(*x); }
+
+float GAMMP(const float* a, const float* x) {
+  float r = std::numeric_limits<float>::quiet_NaN();
+  guarded([&] { r = numerics::gammp(*a, *x); });
+  return r;
+}
+
+float GAMMQ(const float* a, const float* x) {
+  float r = std::numeric_limits<float>::quiet_NaN();
+  guarded([&] { r = numerics::gammq(*a, *x); });
+  return r;
+}
+
+void GSER(float* gamser, const float* a, const float* x, float* gln) {
+  guarded([&] {
+    const numerics::GammaPart g = numerics::gser(*a, *x);
+    *gamser = g.value;
+    *gln = g.gln;
+  });
+}
+
+void GCF(float* gammcf, const float* a, const float* x, float* gln) {
+  guarded([&] {
+    const numerics::GammaPart g = numerics::gcf(*a, *x);
+    *gammcf = g.value;
+    *gln = g.gln;
+  });
+}
+
+float ERRFC(const float* x) {
+  float r = std::numeric_limits<float>::quiet_NaN();
+  guarded([&] { r = numerics::errfc(*x); });
+  return r;
+}
+
+void HYPSER(const fcomplex* a, const fcomplex* b, const fcomplex* c, const fcomplex* z, fcomplex* series,
+            fcomplex* deriv) {
+  guarded([&] {
+    const numerics::HypSeries h = numerics::hypser(cx(a), cx(b), cx(c), cx(z));
+    *series = cx(h.series);
+    *deriv = cx(h.deriv);
+  });
+}
+
+void HYPGEO_DERIV(const float* s, const float* y4, float* dyds4) {
+  guarded([&] { numerics::hypgeo_deriv(*s, vec(y4, 4), vec(dyds4, 4)); });
+}
+
+void HYPGEO(const fcomplex* a, const fcomplex* b, const fcomplex* c, const fcomplex* z, fcomplex* result) {
+  guarded([&] { *result = cx(numerics::hypgeo(cx(a), cx(b), cx(c), cx(z))); });
+}
+
+void KSTEST2(float* data1, const int32_t* na, float* data2, const int32_t* nb, float* d, float* prob) {
+  guarded([&] {
+    const numerics::KsResult r = numerics::kstest2(vec(data1, extent(*na)), vec(data2, extent(*nb)));
+    *d = r.d;
+    *prob = r.prob;
+  });
+}
+
+float KSPROB(const float* alam) { return numerics::ksprob(*alam); }
 
 // --- Quadrature and sorting ------------------------------------------------
 
