@@ -51,10 +51,13 @@ void reset() noexcept { g_work = Work{}; }
 // Gauss-Jordan elimination with full pivoting.
 
 bool gaussj(std::span<float> as, int n, int np, std::span<float> bs, int m, int mp) {
-  check_square("GAUSSJ", as, n, np, kGaussjMax);
+  check_range("GAUSSJ", "n", n, 0, kGaussjMax);
+  check_range("GAUSSJ", "np", np, std::max(n, 1), 1LL << 30);
   check_range("GAUSSJ", "m", m, 0, 1LL << 30);
   check_range("GAUSSJ", "mp", mp, m, 1LL << 30);
-  check_room("GAUSSJ", "B", bs, static_cast<long long>(np) * m);
+  // The storage must reach element (n,n) of A and (n,m) of B.
+  check_room("GAUSSJ", "A", as, n > 0 ? static_cast<long long>(np) * (n - 1) + n : 0);
+  check_room("GAUSSJ", "B", bs, n > 0 && m > 0 ? static_cast<long long>(np) * (m - 1) + n : 0);
   Mat a{as.data(), np};
   Mat b{bs.data(), np};
   auto& ipiv = g_work.ipiv;

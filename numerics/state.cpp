@@ -1,5 +1,6 @@
 // Module state of all families back to load state.
 #include "numerics/common.h"
+#include "numerics/fitting.h"
 #include "numerics/linalg.h"
 #include "numerics/ode.h"
 #include "numerics/quadsort.h"
@@ -12,6 +13,7 @@ void reset_all() noexcept {
   quadsort_detail::reset();
   ode_detail::reset();
   special_detail::reset();
+  fitting_detail::reset();
 }
 
 }  // namespace numerics

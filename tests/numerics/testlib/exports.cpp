@@ -1,5 +1,6 @@
 // C boundary of the test-only library: by-address arguments in, the C++
 // routines of numerics:: called over spans of the caller's storage.
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "flib/console.h"
 #include "flib/fixtext.h"
 #include "numerics/common.h"
+#include "numerics/fitting.h"
 #include "numerics/linalg.h"
 #include "numerics/ode.h"
 #include "numerics/special.h"
@@ -203,6 +205,90 @@ void KSTEST2(float* data1, const int32_t* na, float* data2, const int32_t* nb, f
 }
 
 float KSPROB(const float* alam) { return numerics::ksprob(*alam); }
+
+// --- Minimisation and fitting ---------------------------------------------
+
+namespace {
+
+struct CFunk {
+  funk_fn f;
+  float operator()(std::span<const float> p) const { return f(p.data()); }
+};
+
+struct CModel {
+  model_fn f;
+  void operator()(float x, std::span<const float> a, float& yfit, std::span<float> dyda) const {
+    const auto ma = static_cast<int32_t>(a.size());
+    f(&x, a.data(), &yfit, dyda.data(), &ma);
+  }
+};
+
+// Extent of the leading mp x ncols block (the routines check it again).
+std::size_t block(int32_t mp, int32_t rows, int32_t cols) {
+  return mp > 0 && rows > 0 && cols > 0 ? static_cast<std::size_t>(mp) * static_cast<std::size_t>(cols - 1) +
+                                              static_cast<std::size_t>(rows)
+                                        : 0;
+}
+
+int32_t count_fitted(const int32_t* ia, int32_t ma) {
+  int32_t n = 0;
+  for (int32_t j = 0; j < ma; ++j) n += ia[j] != 0 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+void AMOEBA(float* p, float* y, const int32_t* mp, const int32_t* np, const int32_t* ndim, const float* ftol,
+            funk_fn funk, int32_t* iter) {
+  guarded([&] {
+    int it = 0;
+    numerics::amoeba(vec(p, block(*mp, *ndim + 1, *ndim)), vec(y, extent(*ndim + 1)), *mp, *np, *ndim, *ftol,
+                     CFunk{funk}, it);
+    *iter = it;
+  });
+}
+
+float AMOEBA_TRY(float* p, float* y, float* psum, const int32_t* mp, const int32_t* np, const int32_t* ndim,
+                 funk_fn funk, const int32_t* ihi, const float* fac) {
+  float r = std::numeric_limits<float>::quiet_NaN();
+  guarded([&] {
+    r = numerics::amoeba_try(vec(p, block(*mp, *ndim + 1, *ndim)), vec(y, extent(*ndim + 1)), vec(psum, extent(*ndim)),
+                             *mp, *np, *ndim, CFunk{funk}, *ihi, *fac);
+  });
+  return r;
+}
+
+void MARQ_COEF(const float* x, const float* y, const float* sig, const int32_t* ndata, const float* a,
+               const int32_t* ia, const int32_t* ma, float* alpha, float* beta, const int32_t* nalp, float* chisq,
+               model_fn funcs) {
+  const std::size_t nd = count("MARQ_COEF", "ndata", *ndata);
+  const std::size_t npar = count("MARQ_COEF", "ma", *ma);
+  if (*ma > numerics::kMarqMaxPar) numerics::size_stop("MARQ_COEF", "ma");
+  const int32_t mfit = count_fitted(ia, *ma);
+  guarded([&] {
+    *chisq = numerics::marq_coef(vec(x, nd), vec(y, nd), vec(sig, nd), vec(a, npar), vec(ia, npar),
+                                 vec(alpha, block(*nalp, mfit, mfit)), *nalp, vec(beta, static_cast<std::size_t>(mfit)),
+                                 CModel{funcs});
+  });
+}
+
+void MARQ_STEP(const float* x, const float* y, const float* sig, const int32_t* ndata, float* a, const int32_t* ia,
+               const int32_t* ma, float* covar, float* alpha, const int32_t* nca, float* chisq, model_fn funcs,
+               float* alamda) {
+  const std::size_t nd = count("MARQ_STEP", "ndata", *ndata);
+  const std::size_t npar = count("MARQ_STEP", "ma", *ma);
+  guarded([&] {
+    numerics::marq_step(vec(x, nd), vec(y, nd), vec(sig, nd), vec(a, npar), vec(ia, npar),
+                        vec(covar, extent(*nca, std::min(*nca, *ma))), vec(alpha, extent(*nca, std::min(*nca, *ma))),
+                        *nca, *chisq, CModel{funcs},
+                        *alamda);
+  });
+}
+
+void COVAR_EXPAND(float* covar, const int32_t* npc, const int32_t* ma, const int32_t* ia, const int32_t* mfit) {
+  const std::size_t npar = count("COVAR_EXPAND", "ma", *ma);
+  guarded([&] { numerics::covar_expand(vec(covar, extent(*npc, *ma)), *npc, *ma, vec(ia, npar), *mfit); });
+}
 
 // --- Quadrature and sorting ------------------------------------------------
 
