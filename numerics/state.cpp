@@ -4,6 +4,7 @@
 #include "numerics/linalg.h"
 #include "numerics/ode.h"
 #include "numerics/quadsort.h"
+#include "numerics/simplex.h"
 #include "numerics/special.h"
 
 namespace numerics {
@@ -14,6 +15,7 @@ void reset_all() noexcept {
   ode_detail::reset();
   special_detail::reset();
   fitting_detail::reset();
+  simplex_detail::reset();
 }
 
 }  // namespace numerics

@@ -14,6 +14,7 @@
 #include "numerics/ode.h"
 #include "numerics/special.h"
 #include "numerics/quadsort.h"
+#include "numerics/simplex.h"
 #include "numtest.h"
 
 namespace {
@@ -303,6 +304,43 @@ void TRAPEZ(integrand_fn func, const float* a, const float* b, float* s, const i
 void SORT(const int32_t* n, float* arr) {
   if (*n < 0) numerics::size_stop("SORT", "n");
   guarded([&] { numerics::sort(vec(arr, extent(*n))); });
+}
+
+// --- Simplex linear programming --------------------------------------------
+
+void SIMPLX(float* a, const int32_t* m, const int32_t* n, const int32_t* mp, const int32_t* np, const int32_t* m1,
+            const int32_t* m2, const int32_t* m3, int32_t* icase, int32_t* izrov, int32_t* iposv) {
+  const std::size_t nv = count("SIMPLX", "n", *n);
+  const std::size_t nc = count("SIMPLX", "m", *m);
+  guarded([&] {
+    *icase = static_cast<int32_t>(numerics::simplx(vec(a, extent(*mp, *n + 1)), *m, *n, *mp, *np, *m1, *m2, *m3,
+                                                   vec(izrov, nv), vec(iposv, nc)));
+  });
+}
+
+void SIMPLX_MAXEL(const float* a, const int32_t* mp, const int32_t* np, const int32_t* mm, const int32_t* ll,
+                  const int32_t* nll, const int32_t* iabf, int32_t* kp, float* bmax) {
+  const std::size_t n = count("SIMPLX_MAXEL", "nll", *nll);
+  guarded([&] {
+    const numerics::Entering e = numerics::simplx_maxel(vec(a, extent(*mp, *np)), *mp, *np, *mm, vec(ll, n), *iabf != 0);
+    *kp = e.kp;
+    *bmax = e.bmax;
+  });
+}
+
+void SIMPLX_PIVROW(const float* a, const int32_t* m, const int32_t* n, const int32_t* mp, const int32_t* np,
+                   const int32_t* l2, const int32_t* nl2, int32_t* ip, const int32_t* kp, float* q1) {
+  const std::size_t nl = count("SIMPLX_PIVROW", "nl2", *nl2);
+  guarded([&] {
+    const numerics::Leaving r = numerics::simplx_pivrow(vec(a, extent(*mp, *n + 1)), *m, *n, *mp, *np, vec(l2, nl), *kp);
+    *ip = r.ip;
+    *q1 = r.q1;
+  });
+}
+
+void SIMPLX_EXCH(float* a, const int32_t* mp, const int32_t* np, const int32_t* i1, const int32_t* k1, const int32_t* ip,
+                 const int32_t* kp) {
+  guarded([&] { numerics::simplx_exch(vec(a, extent(*mp, *k1 + 1)), *mp, *np, *i1, *k1, *ip, *kp); });
 }
 
 // --- Test support ----------------------------------------------------------
