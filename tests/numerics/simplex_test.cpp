@@ -145,10 +145,46 @@ TEST_F(Simplex, BadInputReturnsNotSolvedAndKeepsTheTableau) {
   EXPECT_EQ(last, "bad input constraint counts in simplx");
 }
 
-TEST_F(Simplex, NanTableauEndsWithinTheExchangeLimit) {
-  const float nan = std::nanf("");
-  const Solved s = solve({{1, nan}, {{nan, 1}}, {{1, 1}}, {}, {3}, {1}, {}});
-  EXPECT_TRUE(s.icase >= -1 && s.icase <= 2);
+TEST_F(Simplex, FeasiblePointAtRoundOffAuxiliaryObjective) {
+  // Phase 1 ends with the largest cost <= 1e-6 and an auxiliary objective a
+  // little above +1e-6 in 32-bit floats: a feasible point, solved as
+  // linprog solves it (the first problem would otherwise come out
+  // infeasible). References: scipy.optimize.linprog(-c, ...,
+  // method='highs').fun negated; 1e-5 relative.
+  struct Row {
+    Lp lp;
+    double opt;
+  } const rows[] = {
+      {{{0.6f, -1.1f}, {{1.2f, -2.1f}}, {{-2.0f, 2.5f}}, {{-0.8f, 0.2f}}, {3.9f}, {2.4f}, {4.7f}}, -25.85},
+      {{{-1.7f, -1.6f}, {}, {{1.1f, 2.3f}, {2.6f, -2.5f}}, {{0.8f, 0.2f}, {1.3f, -1.7f}}, {}, {1.6f, 0.2f}, {4.5f, 2.0f}},
+       -12.645061728395062},
+      {{{-2.4f, -1.5f, -2.0f},
+        {{-0.8f, 0.6f, -1.9f}},
+        {{-1.1f, -0.6f, 2.7f}},
+        {{0.9f, -1.5f, 2.4f}, {2.0f, 0.3f, 0.5f}},
+        {1.2f},
+        {4.9f},
+        {1.0f, 3.0f}},
+       -11.929211332312406},
+  };
+  for (const Row& r : rows) {
+    const Solved s = solve(r.lp);
+    EXPECT_EQ(s.icase, 0) << r.opt;
+    EXPECT_NEAR(s.opt, r.opt, 1e-5 * std::fabs(r.opt));
+  }
+}
+
+TEST_F(Simplex, ExchangeLimitEndsAnEndlessExchange) {
+  // max NaN*x1 + x2 subject to x1 + x2 <= 3: the NaN cost never compares
+  // as optimal and x1 enters and leaves again and again.
+  const Solved s = solve({{std::nanf(""), 1}, {{1, 1}}, {}, {}, {3}, {}, {}});
+  EXPECT_EQ(s.icase, 2);
+  std::string last;
+  EXPECT_EQ(pauses(&last), 1);
+  EXPECT_EQ(last, "too many exchanges in simplx");
+  // NaN elsewhere in the tableau ends within the limit as well.
+  const Solved t = solve({{1, 1}, {{1, 1}}, {{std::nanf(""), 1}}, {}, {3}, {1}, {}});
+  EXPECT_TRUE(t.icase >= -1 && t.icase <= 2);
 }
 
 TEST_F(Simplex, PivrowTieTakesSmallerFollowingRatio) {
