@@ -221,3 +221,51 @@ TEST_F(Ode, SizesOutOfRangeStop) {
   EXPECT_EXIT(POLYEXTRAP(&i14, &x1, y.data(), y.data(), y.data(), &one), ::testing::ExitedWithCode(1),
               "POLYEXTRAP: iest out of range!");
 }
+
+namespace {
+
+void d_growth(const float* x, const float* y, float* dydx) {
+  ++g_evals;
+  dydx[0] = y[0] * (1.0f + *x);
+}
+
+struct Step {
+  float y, x, hnext;
+  int evals;
+};
+
+Step bs_step(float y0, float x0, float htry, float eps) {
+  float y = y0, x = x0, hdid = 0, hnext = 0;
+  const float dydx = y0 * (1.0f + x0);
+  const float yscal = std::fabs(y0) + std::fabs(htry * dydx) + 1e-30f;
+  const int32_t nv = 1;
+  g_evals = 0;
+  BSSTEP(&y, &dydx, &nv, &x, &htry, &eps, &yscal, &hdid, &hnext, d_growth);
+  return {y, x, hnext, g_evals};
+}
+
+}  // namespace
+
+TEST_F(Ode, BsstepContinuationKeepsOrderAndNewToleranceStartsAfresh) {
+  // dy/dx = y(1+x). The second step continues the first (its end and its
+  // proposed step): it keeps the order reached and so differs from the same
+  // step taken as a first step. A call with another tolerance in between
+  // rebuilds the tables and makes the step a first step again: identical
+  // to the fresh one.
+  const Step s1 = bs_step(1.0f, 0.0f, 0.5f, 1e-6f);
+  const Step cont = bs_step(s1.y, s1.x, s1.hnext, 1e-6f);
+  NUM_RESET();
+  const Step fresh = bs_step(s1.y, s1.x, s1.hnext, 1e-6f);
+  EXPECT_NE(cont.evals, fresh.evals);
+  NUM_RESET();
+  const Step again = bs_step(1.0f, 0.0f, 0.5f, 1e-6f);
+  EXPECT_EQ(again.y, s1.y);
+  bs_step(1.0f, 0.0f, 0.5f, 2e-6f);
+  const Step rebuilt = bs_step(s1.y, s1.x, s1.hnext, 1e-6f);
+  EXPECT_EQ(rebuilt.evals, fresh.evals);
+  EXPECT_EQ(rebuilt.y, fresh.y);
+  EXPECT_EQ(rebuilt.hnext, fresh.hnext);
+  // Both reach y(x) = exp(x + x^2/2) within the tolerance.
+  const double x = cont.x;
+  EXPECT_NEAR(cont.y, std::exp(x + x * x / 2), 1e-5 * std::exp(x + x * x / 2));
+}
