@@ -299,12 +299,17 @@ bool svdcmp(std::span<float> as, int m, int n, int mp, int np, std::span<float> 
     for (int i = n; i >= 1; --i) {
       if (i < n) {
         if (g != 0.0f) {
+          // Row i of A, read once into contiguous storage.
+          for (int k = l; k <= n; ++k) rowdot[static_cast<std::size_t>(k)] = a(i, k);
+          const float ail = rowdot[static_cast<std::size_t>(l)];
           // Divided twice to keep clear of underflow.
-          for (int j = l; j <= n; ++j) v(j, i) = (a(i, j) / a(i, l)) / g;
+          for (int j = l; j <= n; ++j) v(j, i) = (rowdot[static_cast<std::size_t>(j)] / ail) / g;
+          const float* vi = &v(1, i);
           for (int j = l; j <= n; ++j) {
+            float* vj = &v(1, j);
             float s = 0.0f;
-            for (int k = l; k <= n; ++k) s += a(i, k) * v(k, j);
-            for (int k = l; k <= n; ++k) v(k, j) += s * v(k, i);
+            for (int k = l; k <= n; ++k) s += rowdot[static_cast<std::size_t>(k)] * vj[k - 1];
+            for (int k = l; k <= n; ++k) vj[k - 1] += s * vi[k - 1];
           }
         }
         for (int j = l; j <= n; ++j) {
