@@ -266,6 +266,22 @@ TEST_F(Linalg, SvdsolveGivesLeastSquaresLikeNumpyLstsq) {
   EXPECT_TRUE(x.guard_intact());
 }
 
+TEST_F(Linalg, SvdcmpNanMatrixEndsAfterItsIterations) {
+  // NaN never counts as negligible: every value but the first runs its 30
+  // iterations, pauses and is left.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto a = guarded_copy({nan, 1, 2, nan, 3, 4, 5, 6, nan});
+  Guarded<float> w(3), v(9);
+  const int32_t m = 3, n = 3;
+  SVDCMP(a.data(), &m, &n, &m, &n, w.data(), v.data());
+  std::string last;
+  EXPECT_EQ(pauses(&last), 2);
+  EXPECT_EQ(last, "no convergence in svdcmp");
+  EXPECT_TRUE(a.guard_intact());
+  EXPECT_TRUE(w.guard_intact());
+  EXPECT_TRUE(v.guard_intact());
+}
+
 TEST_F(Linalg, SvdsolveIgnoresZeroSingularValue) {
   // diag(2, 3): zeroing the second value drops the second component.
   std::vector<float> u = {1, 0, 0, 1}, w = {2, 0}, v = {1, 0, 0, 1}, b = {4, 9}, x(2);
