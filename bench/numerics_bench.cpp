@@ -136,29 +136,30 @@ void BM_StdSort(benchmark::State& state) {
   }
 }
 
-constexpr int kReps = 5;
-BENCHMARK(BM_Ludcmp_Lusolve)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(kReps);
-BENCHMARK(BM_Lapack_sgetrf_sgetrs)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(kReps);
-BENCHMARK(BM_Svdcmp)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(kReps);
-BENCHMARK(BM_Lapack_sgesvd)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(kReps);
-BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Repetitions(kReps)->Iterations(3);
-BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond)->Repetitions(kReps)->Iterations(3);
+// Figures: run with --benchmark_repetitions=5 (the ratios then use medians).
+BENCHMARK(BM_Ludcmp_Lusolve)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lapack_sgetrf_sgetrs)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svdcmp)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lapack_sgesvd)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond);
 
-// Keeps the medians and prints the ratios after the console output.
+// Keeps each benchmark's median (or its single run without repetitions)
+// and prints the ratios after the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        const std::string& args = r.run_name.args;
-        medians_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
-      }
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!median && !(r.run_type == Run::RT_Iteration && r.repetitions <= 1)) continue;
+      const std::string& args = r.run_name.args;
+      medians_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nMedian real time over the counterpart's (same matrices, same run):\n");
+    std::printf("\nReal time (median over repetitions) over the counterpart's, same matrices, same run:\n");
     for (int n : {100, 200, 500}) {
       ratio("LUDCMP+LUSOLVE / sgetrf+sgetrs", "BM_Ludcmp_Lusolve/" + std::to_string(n),
             "BM_Lapack_sgetrf_sgetrs/" + std::to_string(n), n);
@@ -172,7 +173,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto ia = medians_.find(a);
     const auto ib = medians_.find(b);
     if (ia == medians_.end() || ib == medians_.end() || ib->second <= 0.0) return;
-    std::printf("  %-34s n=%-4d %10.3f ms / %10.3f ms = %6.2f\n", what, n, ia->second, ib->second,
+    const std::string size = n > 0 ? "n=" + std::to_string(n) : "";
+    std::printf("  %-34s %-6s %10.3f ms / %10.3f ms = %6.2f\n", what, size.c_str(), ia->second, ib->second,
                 ia->second / ib->second);
   }
   std::map<std::string, double> medians_;
