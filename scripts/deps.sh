@@ -4,6 +4,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ gfortran make binutils pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  liblapack-dev
   qt6-base-dev qt6-charts-dev libgl-dev
   xvfb xauth
 )
