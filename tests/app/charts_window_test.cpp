@@ -85,7 +85,7 @@ protected:
   void SetUp() override {
     EnsureApp();
     ASSERT_TRUE(dir.isValid());
-    window = std::make_unique<TForm1>(&dialogs);
+    window = std::make_unique<TForm1>(&dialogs, nullptr, BRISKO_PROGRAM_DIR);
     window->resize(1100, 720);
     dialogs.messages.clear();
   }

@@ -12,9 +12,8 @@
 
 namespace {
 
-std::string ExeDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-}
+// The program folder, where the real libraries lie.
+std::string ExeDir() { return BRISKO_PROGRAM_DIR; }
 
 std::string Message(const std::string& dir) {
   try {
