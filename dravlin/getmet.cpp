@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "datin00.h"
@@ -47,8 +49,12 @@ void take_flags(std::string& spec, bool& hours, bool& energy) {
 // The work series, kept from call to call: a run over many years needs
 // several megabytes of them, and memory already in place is neither cleared
 // nor faulted in again. Every call writes what it reads.
+// The daily results are made in work series as well and handed out only
+// when every value is finite, so that the caller's series are written only
+// on success.
 struct WorkSeries {
   std::vector<float> temp, prec, psun;
+  std::vector<float> tempd, precd, psund, ened;
 };
 
 WorkSeries& work_series() noexcept {
@@ -61,6 +67,10 @@ WorkSeries& work_series() noexcept {
 std::span<float> at_least(std::vector<float>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
   return {v.data(), n};
+}
+
+bool all_finite(std::span<const float> v) noexcept {
+  return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
 }
 
 }  // namespace
@@ -77,6 +87,11 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::span<float> ened) {
   if (ny < 1 || ny > kMaxYears)
     return "xGetMet: Number of years must be between 1 and " + std::to_string(kMaxYears) + "!";
+  // Beyond a pole, or no number at all: day length and radiation would be
+  // nonsense (negative radiation, or NaN).
+  if (!(latitude >= -90.0f && latitude <= 90.0f))
+    return "xGetMet: Latitude must lie between -90 and 90 degrees!";
+  if (!std::isfinite(longitude)) return "xGetMet: Longitude is not a finite number!";
   const std::size_t ndays = static_cast<std::size_t>(kDaysPerYear) * static_cast<std::size_t>(ny);
   const std::size_t nmon = 12 * static_cast<std::size_t>(ny);
   std::array<int32_t, 3> jres = {iresv[0], iresv[1], iresv[2]};
@@ -91,6 +106,10 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   const std::span<float> temp = at_least(ws.temp, ndays);
   const std::span<float> prec = at_least(ws.prec, ndays);
   const std::span<float> psun = at_least(ws.psun, ndays);
+  const std::span<float> out_temp = at_least(ws.tempd, ndays);
+  const std::span<float> out_prec = at_least(ws.precd, ndays);
+  const std::span<float> out_psun = at_least(ws.psund, ndays);
+  const std::span<float> out_ened = at_least(ws.ened, ndays);
   std::vector<float> wetdm(nmon, kDefaultWetDays);
 
   // Normals of the site's cell: groups temperature, precipitation, auxiliary,
@@ -183,18 +202,43 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
           for (int m = 0; m < 12; ++m) {
             const float v = psun[12 * y + m];
             for (int d = JCUM[m]; d < JCUM[m + 1]; ++d)
-              ened[static_cast<std::size_t>(kDaysPerYear) * y + d] = dark[m] ? v : v * factor[m] * etopd[d];
+              out_ened[static_cast<std::size_t>(kDaysPerYear) * y + d] = dark[m] ? v : v * factor[m] * etopd[d];
           }
       } else {
-        std::copy(psun.begin(), psun.end(), ened.begin());
+        std::copy(psun.begin(), psun.end(), out_ened.begin());
       }
-      GRNDSUN(latitude, ny, ened, psun);
+      GRNDSUN(latitude, ny, out_ened, psun);
       jres[2] = 0;
     }
   }
 
-  MAKDAILY(ny, jres, temp, prec, wetdm, psun, tempd, precd, psund);
-  if (!radiation) GRNDENE(latitude, ny, psund, ened);
+  MAKDAILY(ny, jres, temp, prec, wetdm, psun, out_temp, out_prec, out_psun);
+  if (!radiation) GRNDENE(latitude, ny, out_psun, out_ened);
+
+  // Values near the float limit in a data file or the grid can still end as
+  // infinite or NaN: the series are then refused, naming the variable and
+  // the file it came from (the wet days of the grid feed the precipitation).
+  auto source = [&](int k) {
+    return std::string(flib::trim(given[k] ? specs[k] : defmetfile));
+  };
+  const bool wet_days_finite = all_finite(wetdm);
+  const struct {
+    std::span<const float> series;
+    const char* name;
+    std::string file;
+  } results[4] = {
+      {out_temp, "temperature", source(0)},
+      {out_prec, "precipitation", wet_days_finite ? source(1) : std::string(flib::trim(defmetfile))},
+      {out_psun, "relative sunshine", source(2)},
+      {out_ened, "global radiation", source(2)},
+  };
+  for (const auto& r : results)
+    if (!all_finite(r.series))
+      return std::string("xGetMet: Daily ") + r.name + " from  " + r.file + "  is not a finite number!";
+  std::copy(out_temp.begin(), out_temp.end(), tempd.begin());
+  std::copy(out_prec.begin(), out_prec.end(), precd.begin());
+  std::copy(out_psun.begin(), out_psun.end(), psund.begin());
+  std::copy(out_ened.begin(), out_ened.end(), ened.begin());
   return {};
 }
 

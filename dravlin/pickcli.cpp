@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include "flib/IOlib/units.h"
@@ -54,12 +55,24 @@ const char* plain_value(const char* p, const char* e) noexcept {
 }
 
 // One record, with the full list-directed reader, straight into i, j and the
-// groups.
+// groups. A record cut short (a "/" or a null item ",," among its values)
+// leaves values unread: it is as unreadable as one with a word among its
+// numbers (bad), although what it holds has been read in as far as it goes.
+// Each value is read through a stand-in NaN, which no item text can give, so
+// a value left as it was shows. (A null I or J keeps the index read last.)
 flib::NumStatus read_record(flib::UnitLines& lines, int32_t& i, int32_t& j, Groups groups) {
   flib::ListReader reader(lines);
+  bool cut = false;
   flib::NumStatus st = reader.read(i);
   if (st == flib::NumStatus::ok) st = reader.read(j);
-  for (int g = 0; g < 5 && st == flib::NumStatus::ok; ++g) st = reader.read(groups[g]).status;
+  for (int g = 0; g < 5; ++g)
+    for (std::size_t m = 0; m < 12 && st == flib::NumStatus::ok; ++m) {
+      float v = std::numeric_limits<float>::quiet_NaN();
+      st = reader.read(v);
+      if (std::isnan(v)) cut = true;
+      else groups[g][m] = v;
+    }
+  if (st == flib::NumStatus::ok && cut) return flib::NumStatus::bad;
   return st;
 }
 

@@ -1,7 +1,9 @@
 // The engine's project file.
 #include "readmet.h"
 
+#include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "flib/filenames.h"
 #include "flib/fillist.h"
@@ -47,6 +49,22 @@ std::optional<std::string> project_path(const FILLIST& par, std::string_view nam
   return full;
 }
 
+// A whole-number or real key with a default. A key written with an empty
+// value (the program saves an empty field that way) takes the default, as
+// an absent key does; its entry is marked as defaulted (DEF = GOT = 1).
+template <class T>
+std::string get_with_default(FILLIST& par, std::string_view key, T& value, T dflt) {
+  int32_t idx = 0;
+  if (flib::KEYINDEX(par, key, idx) && flib::is_blank(value_of(par, idx))) {
+    value = dflt;
+    par.DEF[idx - 1] = 1;
+    par.GOT[idx - 1] = 1;
+    return {};
+  }
+  if constexpr (std::is_same_v<T, float>) return flib::PARGETR(par, key, value, dflt);
+  else return flib::PARGETI(par, key, value, dflt);
+}
+
 }  // namespace
 
 std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
@@ -86,10 +104,17 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   if (msg = flib::PARGETR(par, "Longitude", p.longitude); !msg.empty()) return msg;
   if (flib::PARGOT("Longitude", par) == 0)
     return "xReadMet: Longitude of location [degrees] missing!";
+  // Beyond a pole, or no number at all (a value past the float range reads
+  // as infinite): the radiation and the grid cell would be nonsense.
+  if (!(p.latitude >= -90.0f && p.latitude <= 90.0f))
+    return "xReadMet: Latitude of location [degrees] must lie between -90 and 90!";
+  if (!std::isfinite(p.longitude))
+    return "xReadMet: Longitude of location [degrees] is not a finite number!";
 
-  if (msg = flib::PARGETI(par, "BegYear", p.begyear, 1); !msg.empty()) return msg;
-  if (msg = flib::PARGETI(par, "MetYears", p.metyears, 1); !msg.empty()) return msg;
-  if (flib::PARDEF("MetYears", par) == 1) flib::put_field(par.LINE[par.N - 1], "1");
+  if (msg = get_with_default(par, "BegYear", p.begyear, int32_t{1}); !msg.empty()) return msg;
+  if (msg = get_with_default(par, "MetYears", p.metyears, int32_t{1}); !msg.empty()) return msg;
+  if (flib::KEYINDEX(par, "MetYears", idx) && par.DEF[idx - 1] == 1)
+    flib::put_field(par.LINE[idx - 1], "1");
 
   // Resolutions of temperature, precipitation, sunshine: up to three whole
   // numbers; missing ones repeat the last one given.
@@ -168,7 +193,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   if (msg = flib::PARGETR(par, "OrgC_ct", p.orgc); !msg.empty()) return msg;
   if (msg = flib::PARGETR(par, "bulkdens", p.bulkdens); !msg.empty()) return msg;
   if (msg = flib::PARGETI(par, "modbulk", p.modbulk); !msg.empty()) return msg;
-  if (msg = flib::PARGETR(par, "GDDlim", p.gddlim, 5.0f); !msg.empty()) return msg;
+  if (msg = get_with_default(par, "GDDlim", p.gddlim, 5.0f); !msg.empty()) return msg;
   return {};
 }
 

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever of the build's packages is missing.
+# scripts/deps.sh --list prints the list instead (scripts/check_deps.sh
+# compares it with what the build reads).
 set -euo pipefail
 PACKAGES=(
   cmake g++ gfortran make binutils pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblapack-dev
-  qt6-base-dev qt6-charts-dev libgl-dev
+  # Qt6Charts' CMake files need Qt6OpenGL's, which qt6-charts-dev does not pull in.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   xvfb xauth
+  # scripts/check_deps.sh records what configure and build open.
+  strace
 )
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,8 +12,11 @@ echo "== normal build"
 scripts/build.sh build -DBRISKO_WERROR=ON
 (cd build && ctest --output-on-failure -j "$jobs")
 
+echo "== every file the build reads comes from a package of scripts/deps.sh"
+scripts/check_deps.sh build-deps
+
 echo "== benchmarks (one short pass each)"
-for b in build/bin/bench_*; do
+for b in build/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "-- $b"
   "$b" --benchmark_min_time=0.01 >/dev/null

@@ -1,7 +1,15 @@
 #include "core/ExportSeries.h"
 
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 namespace brisko {
 
@@ -29,15 +37,50 @@ std::string ExportSeriesText(bool monthly, std::string_view caption,
   return out;
 }
 
+namespace {
+
+// Every byte into fd (short writes and interruptions are taken up).
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+// The C library's calls are checked one by one: Qt's QSaveFile (Qt 6.4)
+// let a failed write or close pass and put an empty or cut file in place of
+// the old one, reporting success.
 WriteStatus WriteFileSafely(const QString& fileName, std::string_view text) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return WriteStatus::CannotOpen;
-  const auto size = static_cast<qint64>(text.size());
-  if (file.write(text.data(), size) != size) {
-    file.cancelWriting();
+  std::string target = QFile::encodeName(fileName).toStdString();
+  // A link is followed, so that the link stays and its file is replaced.
+  if (char real[PATH_MAX]; ::realpath(target.c_str(), real) != nullptr) target = real;
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return WriteStatus::CannotOpen;
+
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return WriteStatus::CannotOpen;
+  // The new file gets the old one's permissions, or those of a new file.
+  mode_t mode = old.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
     return WriteStatus::CannotWrite;
   }
-  return file.commit() ? WriteStatus::Ok : WriteStatus::CannotWrite;
+  return WriteStatus::Ok;
 }
 
 }  // namespace brisko

@@ -21,8 +21,11 @@ enum class WriteStatus {
 };
 
 // Writes text into the file fileName through a temporary file in the same
-// folder that replaces the old file only when it is complete, so that a
-// failure never leaves a half-written or lost file behind.
+// folder that replaces the old file only when every write, the sync to disk,
+// the close and the rename worked, so that a failure never leaves a
+// half-written or lost file behind (nor the temporary file). The new file
+// keeps the old one's permissions; a link is followed and stays a link; a
+// name that exists but is no regular file is not replaced (CannotOpen).
 WriteStatus WriteFileSafely(const QString& fileName, std::string_view text);
 
 // Appends value with exactly six decimals and "." ("%f"), as printf writes it.

@@ -1,9 +1,13 @@
 #include "HelpBrowser.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "Errors.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -27,8 +31,13 @@ HelpBrowser::~HelpBrowser() {
 }
 
 void HelpBrowser::ReadHeader(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) throw EBriskoError("Cannot find help header file !");
+  // Regular files only: a FIFO would wait for a writer, a device never end.
+  const int fd = OpenRegularFileForRead(fileName);
+  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    throw EBriskoError("Cannot find help header file !");
+  }
   if (file_) std::fclose(file_);
   file_ = f;
   count_ = 0;

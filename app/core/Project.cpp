@@ -1,9 +1,9 @@
 #include "Project.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 #include "Errors.h"
+#include "ExportSeries.h"
 #include "Ugenfuncs.h"
 
 std::string ProjectFileText(std::span<const std::string, 17> values,
@@ -23,10 +23,7 @@ std::string ProjectFileText(std::span<const std::string, 17> values,
 }
 
 void WriteProjectFile(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit())
+  if (brisko::WriteFileSafely(path, bytes) != brisko::WriteStatus::Ok)
     throw EBriskoError("Cannot open output file !");
 }
 

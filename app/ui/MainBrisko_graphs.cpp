@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QVBoxLayout>
 
 #include "ChartBrisko.h"
@@ -159,13 +159,23 @@ void TForm1::Button6Click() {
   const QString name = Dlg().ChooseSaveFile(this, "Save", ProjectDir, "bitmap (*.bmp)");
   if (name.isEmpty()) return;
   const QPixmap picture = ChartView1->grab();
-  QSaveFile file(name);  // the name as chosen: no extension is added
-  if (!file.open(QIODevice::WriteOnly)) {
-    Dlg().ShowMessage(this, "Cannot open output file !");
+  // The picture is made in memory, then written as any user's file (the
+  // name as chosen: no extension is added).
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "BMP")) {
+    Dlg().ShowMessage(this, "Cannot write output file !");
     return;
   }
-  if (!picture.save(&file, "BMP") || !file.commit()) {
-    file.cancelWriting();
-    Dlg().ShowMessage(this, "Cannot write output file !");
+  switch (brisko::WriteFileSafely(name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    case brisko::WriteStatus::Ok:
+      break;
+    case brisko::WriteStatus::CannotOpen:
+      Dlg().ShowMessage(this, "Cannot open output file !");
+      break;
+    case brisko::WriteStatus::CannotWrite:
+      Dlg().ShowMessage(this, "Cannot write output file !");
+      break;
   }
 }

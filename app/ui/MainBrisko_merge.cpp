@@ -1,5 +1,7 @@
 // The merge of results and soil parameters into the sibling model QVZ's data
 // file, through the merge-parameter and output-resolution dialogs.
+#include <unistd.h>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include "core/Errors.h"
 #include "core/ExportSeries.h"
 #include "core/MergeQVZ.h"
+#include "core/RegularFile.h"
 #include "core/THydrology.h"
 #include "core/Ugenfuncs.h"
 
@@ -69,8 +72,11 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
   if (dataName.isEmpty()) return;
   QByteArray content;
   {
-    QFile file(dataName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Regular files only: a FIFO would wait for a writer, a device never end.
+    QFile file;
+    const int fd = OpenRegularFileForRead(FileBytes(dataName));
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      if (fd >= 0 && !file.isOpen()) ::close(fd);
       Dlg().ShowMessage(this, "Cannot open QVZ file for read...");
       return;
     }

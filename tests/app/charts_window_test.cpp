@@ -3,6 +3,9 @@
 // and whole merges with the modal questions answered by the test.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QChart>
@@ -85,7 +88,7 @@ protected:
   void SetUp() override {
     EnsureApp();
     ASSERT_TRUE(dir.isValid());
-    window = std::make_unique<TForm1>(&dialogs);
+    window = std::make_unique<TForm1>(&dialogs, nullptr, BRISKO_PROGRAM_DIR);
     window->resize(1100, 720);
     dialogs.messages.clear();
   }
@@ -510,6 +513,23 @@ TEST_F(MergeWindow, Refusals) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "Cannot open QVZ file for read...");
   EXPECT_FALSE(QFile::exists(dir.filePath("missing.dat")));
+
+  // a FIFO or a device is no data file: refused at once (a FIFO used to block
+  // the open for ever, /dev/zero to be read until memory ran out); the alarm
+  // ends a test that hangs
+  const QString fifo = dir.filePath("fifo.dat");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  alarm(20);
+  for (const QString& name : {fifo, QString("/dev/zero")}) {
+    dialogs.messages.clear();
+    dialogs.openAnswers = {name};
+    Answer({0}, 0);
+    window->MergeresultsintoQVZdatafile1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << name.toStdString();
+    EXPECT_EQ(dialogs.messages[0], "Cannot open QVZ file for read...");
+  }
+  alarm(0);
+  QFile::remove(fifo);
 
   // no stray temporary files
   QStringList files = QDir(dir.path()).entryList(QDir::Files);

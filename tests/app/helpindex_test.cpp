@@ -1,6 +1,9 @@
 // The help topic index: header lines, limits and exact names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -59,6 +62,25 @@ TEST_F(HelpIndex, MissingAndEmptyHeader) {
   empty.ReadHeader(write(""));
   EXPECT_EQ(empty.Count(), 0);
   EXPECT_EQ(empty.FindTopic("Albedo"), 0);
+}
+
+// A FIFO, a folder or a device is no header file: refused with the message
+// of a missing one, at once (a FIFO used to block the open for ever, /dev/zero
+// to be read until memory ran out). The alarm ends a test that hangs.
+TEST_F(HelpIndex, OnlyARegularFileIsAHeader) {
+  const std::string fifo = path("fifo.h");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(20);
+  for (const std::string& name : {fifo, dir.path(""), std::string("/dev/zero")}) {
+    HelpBrowser h;
+    try {
+      h.ReadHeader(name);
+      ADD_FAILURE() << name;
+    } catch (const EBriskoError& e) {
+      EXPECT_STREQ(e.what(), "Cannot find help header file !") << name;
+    }
+  }
+  alarm(0);
 }
 
 TEST_F(HelpIndex, EveryLineTakesASlotAndLongLinesTakeSeveral) {

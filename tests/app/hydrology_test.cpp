@@ -6,15 +6,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TempFolder.h"
 #include "core/Errors.h"
 #include "core/THydrology.h"
 
 namespace {
 
-std::string ExeDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-}
+// The program folder, where the real libraries lie.
+std::string ExeDir() { return BRISKO_PROGRAM_DIR; }
 
 std::string Message(const std::string& dir) {
   try {
@@ -110,6 +112,26 @@ TEST_F(Store, EngineMessagesLoseTheirMarkerLetter) {
     EXPECT_NE(e.what()[0], 'x');
   }
   EXPECT_THROW(h->ReadInputFile(std::string(300, 'a')), EBriskoError) << "longer than the record's field";
+}
+
+// A project "file" that is a FIFO or a device is reported as a missing file,
+// at once (the reader used to block on a FIFO and read /dev/zero until memory
+// ran out). The alarm ends a test that hangs.
+TEST_F(Store, OnlyARegularFileIsAProject) {
+  const std::string fifo = dir.path("fifo.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(20);
+  for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+    try {
+      h->ReadInputFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EBriskoError& e) {
+      // The engine's message, blank-padded to its buffer.
+      EXPECT_EQ(std::string(e.what()).rfind("Fil2List: File  " + name + "  does not exist! ", 0), 0u)
+          << e.what();
+    }
+  }
+  alarm(0);
 }
 
 TEST_F(Store, ClimateNormalsFileFromTheProject) {

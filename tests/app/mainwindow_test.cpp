@@ -93,12 +93,13 @@ protected:
   }
   // A window past its splash page.
   std::unique_ptr<TForm1> ready() {
-    auto w = std::make_unique<TForm1>(&dlg);
+    auto w = std::make_unique<TForm1>(&dlg, nullptr, exeDir());
     w->Timer1Timer();
     w->show();
     return w;
   }
-  QString exeDir() const { return QCoreApplication::applicationDirPath() + "/"; }
+  // The program folder (the test program itself lies elsewhere).
+  static QString exeDir() { return QString::fromUtf8(BRISKO_PROGRAM_DIR); }
   QString write(const char* name, const std::string& text) {
     const QString p = work.path() + "/" + name;
     std::ofstream(p.toStdString(), std::ios::binary) << text;
@@ -112,7 +113,7 @@ protected:
 
 TEST_F(Window, SplashPageThenReady) {
   setDataDir("DataInstallDir=/srv/brisko");
-  TForm1 w(&dlg);
+  TForm1 w(&dlg, nullptr, exeDir());
   w.show();
   EXPECT_EQ(w.windowTitle(), "Brisko v1.9");
   EXPECT_EQ(w.DataDir, "/srv/brisko/");
@@ -158,7 +159,7 @@ TEST_F(Window, DataFolderFromTheSettings) {
   for (const Row& r : rows) {
     setDataDir(r.line);
     dlg.messages.clear();
-    TForm1 w(&dlg);
+    TForm1 w(&dlg, nullptr, exeDir());
     EXPECT_EQ(w.DataDir, r.dataDir) << r.line.toStdString();
     EXPECT_STREQ(w.Hydrology().MetFile, r.metFile);
     EXPECT_EQ(dlg.messages, r.message ? QStringList{"No install directory found in registry!"} : QStringList{});

@@ -46,7 +46,7 @@ class SoilWindowFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureApp(); }
   void SetUp() override {
-    window = std::make_unique<TForm1>(&dialogs);
+    window = std::make_unique<TForm1>(&dialogs, nullptr, BRISKO_PROGRAM_DIR);
     dialogs.messages.clear();
     window->CheckBox1->click();
     ASSERT_TRUE(window->GroupBoxSoilPhys->isEnabled());

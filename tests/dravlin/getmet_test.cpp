@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -423,4 +424,90 @@ TEST(MetData, CallsDoNotCarryOverIntoEachOther) {
     EXPECT_EQ(again.ened[d], first.ened[d]) << d;
   }
   EXPECT_EQ(again.precd[20], 1.5f);  // the file's value of the day (20 % 17 = 3)
+}
+
+// A latitude beyond a pole or no finite number, or a longitude that is no
+// finite number, is refused before anything is read (latitude 1000 gave
+// negative radiation, an infinite one NaN); the poles themselves are valid.
+TEST(MetData, SiteOutsideTheGlobeIsRefused) {
+  TempFolder dir;
+  const std::string temp = column_file(dir, "t.dat", 12, 5.0f);
+  const std::string prec = column_file(dir, "p.dat", 12, 60.0f);
+  const std::string sun = column_file(dir, "s.dat", 12, 50.0f);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string lat_msg = "xGetMet: Latitude must lie between -90 and 90 degrees!";
+  const std::string lon_msg = "xGetMet: Longitude is not a finite number!";
+  struct Row {
+    float lon, lat;
+    std::string msg;
+  };
+  const Row rows[] = {
+      {5.5f, 1000.0f, lat_msg}, {5.5f, -90.5f, lat_msg}, {5.5f, inf, lat_msg},
+      {5.5f, -inf, lat_msg},    {5.5f, nan, lat_msg},    {inf, 50.5f, lon_msg},
+      {-inf, 50.5f, lon_msg},   {nan, 50.5f, lon_msg},
+  };
+  for (const Row& r : rows) {
+    GetMet g;  // data files of the site: no grid cell is looked for
+    GetMet::set(g.temp, temp);
+    GetMet::set(g.prec, prec);
+    GetMet::set(g.sun, sun);
+    g.lon = r.lon;
+    g.lat = r.lat;
+    EXPECT_EQ(g.run(), r.msg) << r.lon << " " << r.lat;
+    EXPECT_TRUE(g.untouched()) << r.lon << " " << r.lat;
+  }
+  // At the poles.
+  for (float lat : {90.0f, -90.0f}) {
+    GetMet g;
+    GetMet::set(g.temp, temp);
+    GetMet::set(g.prec, prec);
+    GetMet::set(g.sun, sun);
+    g.lat = lat;
+    EXPECT_EQ(g.run(), "") << lat;
+    for (int d = 0; d < 365; ++d) ASSERT_TRUE(std::isfinite(g.ened[d])) << lat << " " << d;
+  }
+}
+
+// Finite values near the float limit (3e38 degrees, 1e37 % sunshine) in a
+// data file or the grid used to end as infinite or NaN daily series with a
+// blank message. Such series are refused, naming the variable and the file;
+// the caller's series are left as they were.
+TEST(MetData, NonFiniteSeriesAreRefused) {
+  TempFolder dir;
+  const std::string grid = grid_file(dir);
+  const std::string temp = column_file(dir, "t.dat", 12, 5.0f);
+  const std::string prec = column_file(dir, "p.dat", 12, 60.0f);
+  const std::string sun = column_file(dir, "s.dat", 12, 50.0f);
+  std::string big_t = "!Value\n", big_s = "!Value\n";
+  for (int m = 0; m < 12; ++m) {
+    big_t += "3e38\n";
+    big_s += "1e37\n";
+  }
+  const std::string hot = dir.write("hot.dat", big_t);
+  const std::string bright = dir.write("bright.dat", big_s);
+  // The grid's cell with sunshine normals of 1e37 %.
+  std::string g2 = "! test grid\n! 5 50 1 1 1 1\n1 1\n";
+  for (int k = 0; k < 48; ++k) g2 += "5 ";
+  for (int k = 0; k < 12; ++k) g2 += "1e37 ";
+  const std::string bright_grid = dir.write("bright.new", g2 + "\n");
+  struct Row {
+    std::string grid, temp, prec, sun, msg;
+  };
+  const Row rows[] = {
+      {grid, hot, prec, sun, "xGetMet: Daily temperature from  " + hot + "  is not a finite number!"},
+      {grid, temp, prec, bright,
+       "xGetMet: Daily global radiation from  " + bright + "  is not a finite number!"},
+      {bright_grid, temp, prec, "",
+       "xGetMet: Daily global radiation from  " + bright_grid + "  is not a finite number!"},
+  };
+  for (const Row& r : rows) {
+    GetMet g;
+    GetMet::set(g.grid, r.grid);
+    GetMet::set(g.temp, r.temp);
+    GetMet::set(g.prec, r.prec);
+    GetMet::set(g.sun, r.sun);
+    EXPECT_EQ(g.run(), r.msg);
+    EXPECT_TRUE(g.untouched()) << r.msg;
+  }
 }

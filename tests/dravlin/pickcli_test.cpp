@@ -253,3 +253,43 @@ TEST(ClimateGrid, BundledExampleHoldsTheExampleSite) {
     EXPECT_LE(l.s[m], 100.0f);
   }
 }
+
+// A record cut short, by a "/" or by null items ",," among its values, leaves
+// values unread: it is passed over like a record with a word among its
+// numbers, so the site is not found (it used to be reported as found, its
+// unread values left from the record before). A later complete record of
+// the cell is found.
+TEST(ClimateGrid, RecordCutShortIsPassedOver) {
+  TempFolder dir;
+  const std::string head = "! made-up grid\n! 5.0 0.0 10 10 1.0 1.0\n";
+  std::string values;  // 59 of the 60 values
+  for (int k = 0; k < 59; ++k) values += std::to_string(k) + " ";
+  struct Row {
+    std::string cell;
+    const char* source;
+  };
+  const Row rows[] = {
+      {"1 1 1 2 3 /\n", "a slash after three values"},
+      {"1 1 " + values + "/\n", "a slash before the last value"},
+      {"1 1 1,,3 " + values.substr(0, values.size() - 4) + "\n", "a null item"},
+      {"1 1 ,,, " + values + "\n", "null items at the start of the values"},
+  };
+  for (const Row& r : rows) {
+    Lookup plain;
+    plain.run(dir.write("g.dat", head + record(2, 1, 1000) + r.cell), 5.5f, 0.5f);
+    EXPECT_EQ(plain.istat, 1) << r.source;
+    Lookup later;
+    later.run(dir.write("h.dat", head + r.cell + record(1, 1, 2000)), 5.5f, 0.5f);
+    EXPECT_EQ(later.istat, 0) << r.source;
+    EXPECT_EQ(later.t[0], 2000.0f) << r.source;
+    EXPECT_EQ(later.s[11], 2411.0f) << r.source;
+  }
+  // Commas between all 60 values are no cut: the record is found.
+  std::string commas = "1,1";
+  for (int k = 0; k < 60; ++k) commas += "," + std::to_string(k);
+  Lookup c;
+  c.run(dir.write("c.dat", head + commas + "\n"), 5.5f, 0.5f);
+  EXPECT_EQ(c.istat, 0);
+  EXPECT_EQ(c.t[0], 0.0f);
+  EXPECT_EQ(c.s[11], 59.0f);
+}

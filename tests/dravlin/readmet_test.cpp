@@ -298,3 +298,48 @@ TEST(ProjectFile, FirstOfTwoEntriesCounts) {
   EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 10\nLongitude 2\nLatitude 20\n")), "");
   EXPECT_FLOAT_EQ(r->lat, 10.0f);
 }
+
+// A latitude beyond a pole is refused: it used to be accepted with a blank
+// message. The poles themselves are valid. (Values past the float range are
+// no number to the reader; a non-finite latitude or longitude is refused too.)
+TEST(ProjectFile, SiteOutsideTheGlobeIsRefused) {
+  TempFolder dir;
+  const std::string lat_msg = "xReadMet: Latitude of location [degrees] must lie between -90 and 90!";
+  struct Row {
+    const char* lat;
+    const char* lon;
+    std::string msg;
+  };
+  const Row rows[] = {
+      {"1000", "2", lat_msg}, {"-90.01", "2", lat_msg}, {"3.4e38", "2", lat_msg},
+      {"-1e30", "2", lat_msg}, {"90", "2", ""},        {"-90", "-180", ""},
+      {"0", "1e30", ""},
+  };
+  for (const Row& r : rows) {
+    auto m = std::make_unique<ReadMet>();
+    EXPECT_EQ(m->run(dir.write("p.txt", std::string("Latitude ") + r.lat + "\nLongitude " + r.lon + "\n")),
+              r.msg)
+        << r.lat << " " << r.lon;
+  }
+}
+
+// MetYears, BegYear and GDDlim written with an empty value (the program saves
+// an empty field that way) take their defaults, as absent keys do; they used
+// to be left unwritten. An empty MetYears gets the value text "1", as an
+// appended one does.
+TEST(ProjectFile, EmptyValuesTakeTheDefaults) {
+  TempFolder dir;
+  auto r = std::make_unique<ReadMet>();
+  EXPECT_EQ(r->run(dir.write("p.txt", "Latitude 45\nLongitude 2\nMetYears  \nBegYear\t\nGDDlim \n")), "");
+  EXPECT_EQ(r->metyears, 1);
+  EXPECT_EQ(r->begyear, 1);
+  EXPECT_FLOAT_EQ(r->gddlim, 5.0f);
+  EXPECT_EQ(r->par.N, 5) << "the entries are there: nothing is appended";
+  for (const char* key : {"MetYears", "BegYear", "GDDlim"}) {
+    const int32_t i = r->entry(key);
+    ASSERT_GE(i, 2) << key;
+    EXPECT_EQ(r->par.DEF[i], 1) << key;
+    EXPECT_EQ(r->par.GOT[i], 1) << key;
+  }
+  EXPECT_EQ(text(r->par.LINE[r->entry("MetYears")], 256), "1");
+}

@@ -1,0 +1,249 @@
+// Every writer of a user's file in the program (project save, time-series
+// export, picture, merge into the data file and its yearly file) under
+// injected failures: the C library's write, sync, close and rename calls on
+// the test's folder fail one at a time, each in turn (faultshim). After each
+// failure the old file is byte for byte as it was, no temporary file is left
+// in the folder, and the user gets a message.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "TestApplication.h"
+#include "core/THydrology.h"
+#include "faultshim/faultshim.h"
+#include "ui/Dialogs.h"
+#include "ui/MainBrisko.h"
+#include "ui/RadioGroup.h"
+#include "ui/UFAvgRes.h"
+#include "ui/UFSelectMergePars.h"
+
+namespace {
+
+// Answers the window's questions from queues; records its messages.
+class Answers : public Dialogs {
+public:
+  std::vector<QString> messages;
+  std::deque<QString> open, save;
+  std::function<int(QDialog&)> onExecute;
+  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+  void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override { return Next(open); }
+  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return Next(save); }
+  int Execute(QDialog& d) override { return onExecute ? onExecute(d) : int(QDialog::Accepted); }
+
+private:
+  static QString Next(std::deque<QString>& q) {
+    if (q.empty()) return {};
+    QString s = q.front();
+    q.pop_front();
+    return s;
+  }
+};
+
+std::string ReadAll(const QString& name) {
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+void WriteAll(const QString& name, const std::string& bytes) {
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+class WriteFailure : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureTestApplication<QApplication>("write_failure_test");
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TForm1>(&answers, nullptr, BRISKO_PROGRAM_DIR);
+    window->Timer1Timer();
+    FillStore();
+  }
+  void TearDown() override { faultshim_watch("", 0); }
+
+  // Two years of results as a run leaves them in the store.
+  void FillStore() {
+    THydrology& h = window->Hydrology();
+    h.NYears = 2;
+    h.NDays = 730;
+    h.NMonths = 24;
+    h.IRESV = {1, 0, 1};
+    h.ThetaSat = 0.45f;
+    h.ThetaFC = 0.30f;
+    h.ThetaWP = 0.12f;
+    h.Thickness = 1.0f;
+    for (size_t i = 0; i < 730; ++i) {
+      h.TEMPD[i] = static_cast<float>(i % 365) / 10.0f - 5.0f;
+      h.PRECD[i] = static_cast<float>(i % 7);
+      h.THETAD[i] = 0.25f;
+      h.ENED[i] = static_cast<float>(i);
+    }
+    for (size_t m = 0; m < 24; ++m) h.RFMIRM[m] = 0.5f;
+    for (size_t y = 0; y < 2; ++y) {
+      h.RFMIAV[y] = h.RFNIAV[y] = h.RFDEAV[y] = h.RFMIRAV[y] = 0.5f;
+      h.PSAV[y] = 100.0f;
+      h.QFAV[y] = 50.0f;
+      h.THETAV[y] = 0.25f;
+      h.TEMPAV[y] = 8.5f;
+      h.PRECAV[y] = 800.0f;
+    }
+    window->Editrf_min->setText("0.5432");
+    window->EditTemp->setText("1.3000");
+  }
+
+  // The files of the folder, with their bytes.
+  std::map<QString, std::string> Folder() const {
+    std::map<QString, std::string> files;
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      files[f] = ReadAll(dir.filePath(f));
+    return files;
+  }
+  // A short account of a file's bytes for messages: size and a hash.
+  static std::string Sum(const std::string& bytes) {
+    return std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  void Restore(const std::map<QString, std::string>& files) {
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      QFile::remove(dir.filePath(f));
+    for (const auto& [name, bytes] : files) WriteAll(dir.filePath(name), bytes);
+  }
+
+  // Runs the writer once without failures (it must succeed and change the
+  // target), then once for every counted call with that call failing.
+  // `may_be_new` names files that may hold either their old bytes or the
+  // complete new ones after a failure (the yearly file of a merge, written
+  // before the data file).
+  void EveryCallFails(const std::function<void()>& writer, const QString& target,
+                      const QString& success_message, const std::vector<QString>& may_be_new = {}) {
+    const auto before = Folder();
+    answers.messages.clear();
+    faultshim_watch(QFile::encodeName(dir.path()).constData(), 0);
+    writer();
+    const long calls = faultshim_count();
+    const std::string sequence = faultshim_calls();
+    faultshim_watch("", 0);
+    ASSERT_EQ(answers.messages, success_message.isEmpty() ? std::vector<QString>{}
+                                                          : std::vector<QString>{success_message});
+    const auto after = Folder();
+    ASSERT_NE(after.at(target), before.at(target)) << "the writer writes something new";
+    ASSERT_GE(calls, 3) << "at least a write, a close and a rename: " << sequence;
+    std::map<std::string, int> kinds;
+    for (long n = 1; n <= calls; ++n) {
+      Restore(before);
+      answers.messages.clear();
+      faultshim_watch(QFile::encodeName(dir.path()).constData(), n);
+      writer();
+      const std::string call = faultshim_failed_call();
+      faultshim_watch("", 0);
+      SCOPED_TRACE("call " + std::to_string(n) + " of " + std::to_string(calls) + " (" + sequence +
+                   "): " + call);
+      ASSERT_FALSE(call.empty());
+      ++kinds[call];
+      const auto now = Folder();
+      EXPECT_EQ(now.size(), before.size()) << "no temporary file is left";
+      for (const auto& [name, bytes] : before) {
+        ASSERT_TRUE(now.count(name)) << name.toStdString();
+        const bool either = std::find(may_be_new.begin(), may_be_new.end(), name) != may_be_new.end();
+        if (either && now.at(name) == after.at(name)) continue;
+        EXPECT_EQ(Sum(now.at(name)), Sum(bytes)) << name.toStdString() << " is as it was";
+      }
+      ASSERT_EQ(answers.messages.size(), 1u);
+      EXPECT_NE(answers.messages[0], success_message) << "the user learns of the failure";
+    }
+    for (const char* k : {"write", "close"}) EXPECT_GT(kinds[k], 0) << k << " failed in turn";
+    EXPECT_GT(kinds["fsync"] + kinds["fdatasync"], 0) << "the flush to disk failed in turn";
+    EXPECT_GT(kinds["rename"] + kinds["renameat"] + kinds["renameat2"] + kinds["linkat"], 0)
+        << "the file is put in place by a rename or link, failed in turn";
+  }
+
+  QTemporaryDir dir;
+  Answers answers;
+  std::unique_ptr<TForm1> window;
+};
+
+TEST_F(WriteFailure, ProjectSave) {
+  const QString name = dir.filePath("project.txt");
+  WriteAll(name, "SiteInfo The old project\nLatitude 50\nLongitude 8\n");
+  window->EditSiteInfo->setText("The new project");
+  EveryCallFails([&] {
+    answers.save = {name};
+    window->MSave->trigger();
+  }, "project.txt", "");
+}
+
+TEST_F(WriteFailure, TimeSeriesExport) {
+  const QString name = dir.filePath("series.txt");
+  WriteAll(name, "!an older export\n1,2.000000\n");
+  window->RadioGroupMetVar->SetItemIndex(11);  // one line per day
+  EveryCallFails([&] {
+    answers.save = {name};
+    window->Button4->click();
+  }, "series.txt", "");
+}
+
+TEST_F(WriteFailure, Picture) {
+  const QString name = dir.filePath("graph.bmp");
+  WriteAll(name, "BM an older picture");
+  window->show();
+  window->DrawGraph();
+  EveryCallFails([&] {
+    answers.save = {name};
+    window->Button6->click();
+  }, "graph.bmp", "");
+}
+
+TEST_F(WriteFailure, MergeIntoTheDataFileAndItsYearlyFile) {
+  const QString data = dir.filePath("qvz.dat");
+  WriteAll(data, "rf_min 0.3\r\n\r\nTempC 8\r\n");
+  WriteAll(dir.filePath("yearly.txt"), "!an older yearly file\n");
+  answers.onExecute = [](QDialog& d) {
+    if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
+      for (QCheckBox* b : p->CheckBoxes) b->setChecked(false);
+      p->CheckBoxes[0]->setChecked(true);
+      p->CheckBoxes[6]->setChecked(true);
+    } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
+      r->RadioGroup1->SetItemIndex(1);
+      r->EditFile->setText("yearly.txt");
+      r->EditFirstYear->setText("2000");
+    }
+    return int(QDialog::Accepted);
+  };
+  EveryCallFails([&] {
+    answers.open = {data};
+    window->MergeresultsintoQVZdatafile1->trigger();
+  }, "qvz.dat", "Results saved in " + data, {"yearly.txt"});
+}
+
+TEST_F(WriteFailure, MergeOverallAverages) {
+  const QString data = dir.filePath("qvz.dat");
+  WriteAll(data, "rf_min 0.3\nTempC 8\n");
+  answers.onExecute = [](QDialog& d) {
+    if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
+      for (QCheckBox* b : p->CheckBoxes) b->setChecked(false);
+      p->CheckBoxes[0]->setChecked(true);
+    } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
+      r->RadioGroup1->SetItemIndex(0);
+    }
+    return int(QDialog::Accepted);
+  };
+  EveryCallFails([&] {
+    answers.open = {data};
+    window->MergeresultsintoQVZdatafile1->trigger();
+  }, "qvz.dat", "Results saved in " + data);
+}
+
+}  // namespace
