@@ -1,7 +1,13 @@
 // C boundary of gorvunex.
 #include "gorvunex.h"
 
+#include <array>
+#include <cstring>
+#include <string>
+
 #include "flib/fillist.h"
+#include "flib/fixtext.h"
+#include "obsfile.h"
 
 // FIL2LIST: par is the caller's record (in/out, caller-owned); its FILE names
 // the keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the
@@ -12,5 +18,31 @@ BRISKO_API void FIL2LIST(FILLIST* par) {
     flib::FIL2LIST(*par);
   } catch (...) {
     par->N = -1;
+  }
+}
+
+// PREPOBS: rec, xmiss, first and last are read; n (one value), obs (room for
+// 1000 rows of 3 floats) and msg (128 bytes) are the caller's outputs. The
+// rows are read into a work table of 1000 rows and copied out, so obs is
+// written only up to row n.
+BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* first,
+                        const int32_t* last, int32_t* n, float* obs, char* msg) {
+  if (msg == nullptr) return;
+  if (rec == nullptr || xmiss == nullptr || first == nullptr || last == nullptr || n == nullptr ||
+      obs == nullptr) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: argument missing");
+    return;
+  }
+  try {
+    static std::array<OBSPOINT, PREPOBS_MAXOBS> rows;
+    int32_t nrows = -1;
+    const std::string m = gorvunex::read_obs(*rec, *xmiss, *first, *last, rows, nrows);
+    if (nrows >= 0) {
+      std::memcpy(obs, rows.data(), static_cast<std::size_t>(nrows) * sizeof(OBSPOINT));
+      *n = nrows;
+    }
+    flib::set_message(msg, GORVUNEX_MSGLEN, m);
+  } catch (...) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: out of memory");
   }
 }
