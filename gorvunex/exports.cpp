@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
 #include "obsfile.h"
+#include "obsspec.h"
 
 // FIL2LIST: par is the caller's record (in/out, caller-owned); its FILE names
 // the keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the
@@ -44,5 +47,19 @@ BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* fi
     flib::set_message(msg, GORVUNEX_MSGLEN, m);
   } catch (...) {
     flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: out of memory");
+  }
+}
+
+// GETOBS: mdx, par, name (namelen bytes, by value) and k (optional) are read;
+// obsrec is the caller's record array, of which record j is written. Null
+// arguments or a negative length write nothing.
+BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t namelen,
+                       OUTVAR* obsrec, const int32_t* k) {
+  if (mdx == nullptr || par == nullptr || name == nullptr || namelen < 0 || obsrec == nullptr) return;
+  try {
+    gorvunex::GETOBS(mdx, *par, std::string_view(name, static_cast<std::size_t>(namelen)), obsrec,
+                     k != nullptr ? std::optional<int32_t>(*k) : std::nullopt);
+  } catch (...) {
+    // No message channel; nothing was written (the value is parsed first).
   }
 }

@@ -30,4 +30,27 @@ BRISKO_API void PREPOBS(
     char* msg);           /* out: 128 bytes, blank (127 blanks and a NUL) on
                            * success, else an "x" message, NUL-ended */
 
+/* GETOBS: the observation record of one model output variable from the
+ * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
+ * that READINP (or FIL2LIST) filled. The value is one constant observation
+ * ("time value [value2]": FILE "1obsonly", the numbers in PAR[0..2]) or an
+ * observation file "file[/k];[fac*]\col [\col2]" (FILE its full path with
+ * the list's folder in front, TYPE k or "x", COL, COL2, FAC). The value is
+ * parsed whole before anything is written: an absent or blank key, a value
+ * that does not read, a key longer than 16 characters, K outside -99..999,
+ * a full path longer than 256 characters, or a variable the model does not
+ * know leave every record unchanged. The list is not changed. Nothing is
+ * reported. */
+BRISKO_API void GETOBS(
+    MDXFN mdx,            /* in: model-index function; called with name and
+                           * namelen unchanged, its result j (1-based) picks
+                           * obsrec[j-1]; 0 or less: nothing is written */
+    const FILLIST* par,   /* in: the parameter list (keys, values, DIR) */
+    const char* name,     /* in: variable name, namelen bytes, blank-padded */
+    int32_t namelen,      /* in, BY VALUE: length of name in bytes (0 or more) */
+    OUTVAR* obsrec,       /* in/out: the observation records; must hold every
+                           * index mdx can return; only record j is written */
+    const int32_t* k);    /* in, optional (NULL = absent): number of a further
+                           * observation set of the variable */
+
 #endif
