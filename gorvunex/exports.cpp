@@ -2,14 +2,17 @@
 #include "gorvunex.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
 #include "obsfile.h"
+#include "monfile.h"
 #include "obsspec.h"
 
 // FIL2LIST: par is the caller's record (in/out, caller-owned); its FILE names
@@ -61,5 +64,26 @@ BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t 
                      k != nullptr ? std::optional<int32_t>(*k) : std::nullopt);
   } catch (...) {
     // No message channel; nothing was written (the value is parsed first).
+  }
+}
+
+// MONWRITE: every argument is read; the file named in rec is the only
+// output. Null arguments write nothing; failures go to standard error.
+BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* vartab,
+                         const int32_t* n, const int32_t* ivar, const int32_t* ib, const int32_t* ie,
+                         const int32_t* first, const int32_t* last, const int32_t* nt,
+                         const float* time, const float* data) {
+  if (rec == nullptr || site == nullptr || vartab == nullptr || n == nullptr || ivar == nullptr ||
+      ib == nullptr || ie == nullptr || first == nullptr || last == nullptr || nt == nullptr ||
+      time == nullptr || data == nullptr || *n <= 0) {
+    return;
+  }
+  try {
+    const std::size_t ntime = *nt > 0 ? static_cast<std::size_t>(*nt) : 0;
+    gorvunex::MONWRITE(*rec, flib::field_text(site, 128), vartab,
+                       std::span<const int32_t>(ivar, static_cast<std::size_t>(*n)), *ib, *ie, *first,
+                       *last, std::span<const float>(time, ntime), data);
+  } catch (...) {
+    std::fputs("MONWRITE: out of memory; no file written\n", stderr);
   }
 }

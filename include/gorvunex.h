@@ -53,4 +53,33 @@ BRISKO_API void GETOBS(
     const int32_t* k);    /* in, optional (NULL = absent): number of a further
                            * observation set of the variable */
 
+/* MONWRITE: writes the monitoring file of a model run, named by rec->FILE,
+ * when the lowest bit of rec->OK is set, *n > 0 and *first <= *last: header
+ * lines "!<site>" and "!<name>: <description>" per column (left out when
+ * rec->TYPE is 'p'), the column header "!count        ,time    ,<name>..."
+ * (99 labels a line), then one line per time point with *first <= time <=
+ * *last: a counter from 0, the time and the column values, written with the
+ * record format (first 32 characters of rec->FMT; blank: "(i6,99g13.5)",
+ * with more than 98 columns "(i6,<n+1>g13.5)"; a format that does not parse
+ * or has no data descriptor falls back to the default with one line on
+ * standard error). The file is replaced through a temporary file; on any
+ * failure the old file stays and one line goes to standard error. An IVAR
+ * below 1 or *ie < *ib: no file, one line on standard error. */
+BRISKO_API void MONWRITE(
+    const OUTVAR* rec,     /* in: OK, FILE, FMT, TYPE are read */
+    const char* site,      /* in: 128 bytes, taken up to the first NUL */
+    const VARDESC* vartab, /* in: the model's variable table; NAME and DESC of
+                            * entries IVAR(1..n) are read */
+    const int32_t* n,      /* in: number of columns */
+    const int32_t* ivar,   /* in: n values, 1-based indices into vartab and
+                            * into the second dimension of data */
+    const int32_t* ib,     /* in: lower bound of data's first dimension */
+    const int32_t* ie,     /* in: upper bound of data's first dimension */
+    const int32_t* first,  /* in: first time written (inclusive) */
+    const int32_t* last,   /* in: last time written (inclusive) */
+    const int32_t* nt,     /* in: number of time points (clamped to ie-ib+1) */
+    const float* time,     /* in: nt times */
+    const float* data);    /* in: DATA(ib..ie, max(IVAR)), column-major: point k
+                            * of column j is data[(k-1) + (IVAR(j)-1)*(ie-ib+1)] */
+
 #endif
