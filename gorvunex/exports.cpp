@@ -1,9 +1,11 @@
 // C boundary of gorvunex.
 #include "gorvunex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,8 +14,16 @@
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
 #include "obsfile.h"
+#include "chemistry.h"
+#include "critload.h"
+#include "ions.h"
 #include "monfile.h"
 #include "obsspec.h"
+#include "valcrit.h"
+
+namespace {
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+}  // namespace
 
 // FIL2LIST: par is the caller's record (in/out, caller-owned); its FILE names
 // the keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the
@@ -86,4 +96,67 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
   } catch (...) {
     std::fputs("MONWRITE: out of memory; no file written\n", stderr);
   }
+}
+
+// FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX: t (and lgk) are read; the result is
+// returned (NaN for a null argument). noexcept computations.
+BRISKO_API float FKHCO3(const float* t) { return t != nullptr ? gorvunex::FKHCO3(*t) : kNaN; }
+BRISKO_API float FKCO3(const float* t) { return t != nullptr ? gorvunex::FKCO3(*t) : kNaN; }
+BRISKO_API float FKOH(const float* t) { return t != nullptr ? gorvunex::FKOH(*t) : kNaN; }
+BRISKO_API float FKCACO3(const float* t) { return t != nullptr ? gorvunex::FKCACO3(*t) : kNaN; }
+BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
+  return lgk != nullptr && t != nullptr ? gorvunex::FLGKALOX(*lgk, *t) : kNaN;
+}
+
+// ORGALL: h, x and p (32 values) are read; out (max(n,1)+1 values), al (3)
+// and z are the caller's outputs. Null arguments write nothing.
+BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* out, float* al,
+                       float* z) {
+  if (h == nullptr || x == nullptr || p == nullptr || out == nullptr || al == nullptr || z == nullptr)
+    return;
+  const int n = gorvunex::ORGALL_steps(p[19]);
+  const std::size_t nout = n < 0 ? 0 : static_cast<std::size_t>(std::max(n, 1)) + 1;
+  gorvunex::ORGALL(*h, *x, std::span<const float, 32>(p, 32), std::span<float>(out, nout),
+                   std::span<float, 3>(al, 3), *z);
+}
+
+// SEASALTS: iref and dep (9 values) are read, ss (9 values) written; ss may
+// be dep. Null arguments write nothing.
+BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
+  if (iref == nullptr || dep == nullptr || ss == nullptr) return;
+  gorvunex::SEASALTS(*iref, std::span<const float, 9>(dep, 9), std::span<float, 9>(ss, 9));
+}
+
+// EXCEED: the five loads and depositions are read; exn, exs and region are
+// written. Null arguments write nothing.
+BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* clmaxn,
+                       const float* ndep, const float* sdep, float* exn, float* exs,
+                       int32_t* region) {
+  if (clmaxs == nullptr || clminn == nullptr || clmaxn == nullptr || ndep == nullptr ||
+      sdep == nullptr || exn == nullptr || exs == nullptr || region == nullptr)
+    return;
+  gorvunex::EXCEED(*clmaxs, *clminn, *clmaxn, *ndep, *sdep, *exn, *exs, *region);
+}
+
+// SHFTPOLY: n, x, y (n values) and shift are read; nout and xout, yout (room
+// for n values) are written. Null arguments write nothing.
+BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const float* shift,
+                         int32_t* nout, float* xout, float* yout) {
+  if (n == nullptr || shift == nullptr || nout == nullptr) return;
+  if (*n <= 0 || x == nullptr || y == nullptr || xout == nullptr || yout == nullptr) {
+    *nout = 0;
+    return;
+  }
+  const std::size_t nn = static_cast<std::size_t>(*n);
+  *nout = gorvunex::SHFTPOLY(std::span<const float>(x, nn), std::span<const float>(y, nn), *shift,
+                             std::span<float>(xout, nn), std::span<float>(yout, nn));
+}
+
+// VAL_CRIT: code and the values are read (a null value reads as NaN, so a
+// code that does not use it is not disturbed); the result is returned.
+BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3, const float* a4,
+                          const float* a5, const float* a6, const float* a7, const float* a8) {
+  if (code == nullptr) return gorvunex::VAL_CRIT_UNDEFINED;
+  auto v = [](const float* a) { return a != nullptr ? *a : kNaN; };
+  return gorvunex::VAL_CRIT(*code, v(a2), v(a3), v(a4), v(a5), v(a6), v(a7), v(a8));
 }
