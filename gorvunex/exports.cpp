@@ -138,6 +138,27 @@ BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* cl
   gorvunex::EXCEED(*clmaxs, *clminn, *clmaxn, *ndep, *sdep, *exn, *exs, *region);
 }
 
+// MINPOLY: n1, x1, y1, n2, x2, y2 are read; nout and xout, yout (room for
+// 2*(n1+n2)-1 values) are written. Null arguments write nothing.
+BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, const int32_t* n2,
+                        const float* x2, const float* y2, int32_t* nout, float* xout, float* yout) {
+  if (n1 == nullptr || n2 == nullptr || nout == nullptr) return;
+  if (*n1 < 1 || *n2 < 1 || x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr ||
+      xout == nullptr || yout == nullptr) {
+    *nout = 0;
+    return;
+  }
+  try {
+    const std::size_t a = static_cast<std::size_t>(*n1), b = static_cast<std::size_t>(*n2);
+    const std::size_t room = 2 * (a + b) - 1;
+    *nout = gorvunex::MINPOLY(std::span<const float>(x1, a), std::span<const float>(y1, a),
+                              std::span<const float>(x2, b), std::span<const float>(y2, b),
+                              std::span<float>(xout, room), std::span<float>(yout, room));
+  } catch (...) {
+    *nout = 0;  // out of memory for the work vectors
+  }
+}
+
 // SHFTPOLY: n, x, y (n values) and shift are read; nout and xout, yout (room
 // for n values) are written. Null arguments write nothing.
 BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const float* shift,

@@ -149,6 +149,22 @@ BRISKO_API void EXCEED(
     float* exs,           /* out: sulphur exceedance */
     int32_t* region);     /* out: region 0..4, or -1 */
 
+/* MINPOLY: the lower envelope of two piecewise-linear functions given as
+ * vertex lists (ascending abscissae, ordinates 0 or more) over the abscissa
+ * range they share, with the points where they cross; points closer than
+ * 0.001 to the one before are thinned. *nout = 0 when *n1 < 1, *n2 < 1 or the
+ * ranges do not overlap. */
+BRISKO_API void MINPOLY(
+    const int32_t* n1,    /* in: number of vertices of the first list */
+    const float* x1,      /* in: n1 abscissae, ascending */
+    const float* y1,      /* in: n1 ordinates */
+    const int32_t* n2,    /* in: number of vertices of the second list */
+    const float* x2,      /* in: n2 abscissae, ascending */
+    const float* y2,      /* in: n2 ordinates */
+    int32_t* nout,        /* out: number of points written */
+    float* xout,          /* out: room for 2*(n1+n2)-1 values */
+    float* yout);         /* out: room for 2*(n1+n2)-1 values */
+
 /* SHFTPOLY: a critical-load function (vertex list falling from its first
  * vertex) lowered by *shift and cut where it reaches 0. *shift <= 0 copies
  * the list; *shift above y(1) or *n <= 0 gives *nout = 0; a list that never

@@ -2,6 +2,7 @@
 // validation criteria, through the C boundary of libgorvunex.so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -170,6 +171,109 @@ TEST(ValCrit, UnusedValuesMayBeNull) {
   const int32_t code = 2;
   const float a6 = 4.0f;
   EXPECT_EQ(VAL_CRIT(&code, nullptr, nullptr, nullptr, nullptr, &a6, nullptr, nullptr), 4.0f);
+}
+
+struct Env {
+  std::vector<float> xout, yout;
+  int32_t nout = -7;
+  void call(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
+            const std::vector<float>& y2) {
+    const int32_t n1 = static_cast<int32_t>(x1.size()), n2 = static_cast<int32_t>(x2.size());
+    const std::size_t room = std::max<std::size_t>(1, 2 * (x1.size() + x2.size())) - 1;
+    xout.assign(room + 4, kGuard);
+    yout.assign(room + 4, kGuard);
+    MINPOLY(&n1, x1.data(), y1.data(), &n2, x2.data(), y2.data(), &nout, xout.data(), yout.data());
+    for (std::size_t i = room; i < xout.size(); ++i) {
+      ASSERT_EQ(xout[i], kGuard);
+      ASSERT_EQ(yout[i], kGuard);
+    }
+  }
+  void expect(const std::vector<std::pair<float, float>>& pts) const {
+    ASSERT_EQ(nout, static_cast<int32_t>(pts.size()));
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_NEAR(xout[i], pts[i].first, 1e-6f) << i;
+      EXPECT_NEAR(yout[i], pts[i].second, 1e-6f) << i;
+    }
+  }
+};
+
+TEST(Minpoly, WorkedExamples) {
+  Env e;
+  e.call({0, 10}, {4, 0}, {0, 10}, {0, 4});
+  e.expect({{0, 0}, {5, 2}, {10, 0}});
+  e.call({0, 2, 4, 6}, {6, 4, 2, 0}, {2, 4, 8}, {1, 3, 1});
+  e.expect({{2, 1}, {3.5f, 2.5f}, {4, 2}, {6, 0}});
+  // One shared point only.
+  e.call({0, 5}, {3, 2}, {5, 9}, {1, 0});
+  e.expect({{5, 1}});
+}
+
+TEST(Minpoly, NoOverlapOrEmptyListGivesNoPoint) {
+  // Mended: no overlap gives NOUT = 0 instead of one undefined point.
+  Env e;
+  e.call({0, 1}, {1, 0}, {2, 3}, {1, 0});
+  EXPECT_EQ(e.nout, 0);
+  e.call({}, {}, {2, 3}, {1, 0});
+  EXPECT_EQ(e.nout, 0);
+  e.call({0, 1}, {1, 0}, {}, {});
+  EXPECT_EQ(e.nout, 0);
+}
+
+TEST(Minpoly, CloseCrossingIsThinned) {
+  // The lists cross 0.0005 after the vertex at 1: the crossing point is
+  // removed, the vertex after it compared on.
+  Env e;
+  e.call({0, 1, 2}, {2, 1.0005f, 0}, {0, 1, 2}, {0, 0.9995f, 3});
+  ASSERT_EQ(e.nout, 3);
+  EXPECT_EQ(e.xout[0], 0.0f);
+  EXPECT_EQ(e.xout[1], 1.0f);
+  EXPECT_EQ(e.xout[2], 2.0f);
+}
+
+// Linear interpolation of an ascending vertex list, in double.
+double interp(const std::vector<float>& x, const std::vector<float>& y, double at) {
+  for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+    if (at <= x[i + 1]) return y[i] + (y[i + 1] - y[i]) * (at - x[i]) / (x[i + 1] - x[i]);
+  }
+  return y.back();
+}
+
+TEST(Minpoly, PointwiseMinimumOfTheInterpolants) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (int trial = 0; trial < 300; ++trial) {
+    auto list = [&](std::size_t n, float start) {
+      std::vector<float> x, y;
+      float xi = start;
+      for (std::size_t i = 0; i < n; ++i) {
+        x.push_back(xi);
+        y.push_back(10 * u(gen));
+        xi += 0.05f + u(gen);
+      }
+      return std::pair{x, y};
+    };
+    const auto [x1, y1] = list(2 + static_cast<std::size_t>(u(gen) * 12), 3 * u(gen));
+    const auto [x2, y2] = list(2 + static_cast<std::size_t>(u(gen) * 12), 3 * u(gen));
+    Env e;
+    e.call(x1, y1, x2, y2);
+    const double lo = std::max(x1.front(), x2.front()), hi = std::min(x1.back(), x2.back());
+    if (lo > hi) {
+      EXPECT_EQ(e.nout, 0);
+      continue;
+    }
+    ASSERT_GE(e.nout, 1);
+    const std::vector<float> xo(e.xout.begin(), e.xout.begin() + e.nout);
+    const std::vector<float> yo(e.yout.begin(), e.yout.begin() + e.nout);
+    EXPECT_NEAR(xo.front(), lo, 1e-6);
+    EXPECT_NEAR(xo.back(), hi, 2e-3);
+    for (std::size_t i = 1; i < xo.size(); ++i) EXPECT_LE(xo[i - 1], xo[i]);
+    for (int s = 0; s <= 50; ++s) {
+      const double at = lo + (hi - lo) * s / 50.0;
+      if (at > xo.back()) continue;
+      const double want = std::min(interp(x1, y1, at), interp(x2, y2, at));
+      EXPECT_NEAR(interp(xo, yo, at), want, 2e-3) << trial << " at " << at;
+    }
+  }
 }
 
 }  // namespace
