@@ -33,6 +33,25 @@ Item take(flib::ListReader& rd, std::size_t skip, float& x) {
   return Item::bad;
 }
 
+// Item count of a data line as NITEMS counts it (words between white runs,
+// or commas + 1 when that is more; 0 for a blank line). Lines without a
+// quote, nearly all of them, are counted here in one branch-free pass;
+// lines with quoted stretches go to NITEMS.
+std::int64_t count_items(std::string_view line) noexcept {
+  std::int64_t words = 0, commas = 0, quotes = 0;
+  bool prev_white = true;
+  for (const char c : line) {
+    const bool white = (c == ' ') | (c == '\t') | (c == '\0');
+    words += static_cast<std::int64_t>(!white & prev_white);
+    commas += static_cast<std::int64_t>(c == ',');
+    quotes += static_cast<std::int64_t>(c == '\'');
+    prev_white = white;
+  }
+  if (quotes > 0) return flib::NITEMS(line);
+  if (words == 0) return 0;
+  return std::max(words, commas + 1);
+}
+
 }  // namespace
 
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
@@ -59,8 +78,9 @@ std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last
   while (unit.read_line(line)) {
     ++lineno;
     if (line.size() > OBS_LINELEN) line = line.substr(0, OBS_LINELEN);
-    if (line.empty() || line[0] == '!' || flib::is_blank(line)) continue;
-    const std::int64_t nitems = flib::NITEMS(line);
+    if (line.empty() || line[0] == '!') continue;
+    const std::int64_t nitems = count_items(line);  // 0 for a blank line
+    if (nitems == 0) continue;
     if (nitems < col + 1) continue;  // too few items: missing
 
     flib::ListReader rd(line);
