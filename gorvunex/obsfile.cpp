@@ -1,6 +1,7 @@
 #include "obsfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -34,22 +35,58 @@ Item take(flib::ListReader& rd, std::size_t skip, float& x) {
 }
 
 // Item count of a data line as NITEMS counts it (words between white runs,
-// or commas + 1 when that is more; 0 for a blank line). Lines without a
-// quote, nearly all of them, are counted here in one branch-free pass;
-// lines with quoted stretches go to NITEMS.
-std::int64_t count_items(std::string_view line) noexcept {
-  std::int64_t words = 0, commas = 0, quotes = 0;
-  bool prev_white = true;
+// or commas + 1 when that is more; 0 for a blank line), in one branch-free
+// pass; lines with quoted stretches go to NITEMS. `plain` tells whether the
+// line holds none of the characters that give list-directed items a meaning
+// beyond a blank-separated word (",", "/", "*", quotes): its items are then
+// exactly its words.
+// Character classes of the item count.
+enum : unsigned char { kWhite = 1, kComma = 2, kQuote = 4, kSpecial = 8 };
+constexpr std::array<unsigned char, 256> kClass = [] {
+  std::array<unsigned char, 256> t{};
+  t[' '] = t['\t'] = t[0] = kWhite;
+  t[','] = kComma;
+  t['\''] = t['"'] = kQuote;
+  t['/'] = t['*'] = kSpecial;
+  return t;
+}();
+
+std::int64_t count_items(std::string_view line, bool& plain) noexcept {
+  std::int64_t words = 0, commas = 0;
+  unsigned seen = 0;
+  unsigned prev_white = kWhite;
   for (const char c : line) {
-    const bool white = (c == ' ') | (c == '\t') | (c == '\0');
-    words += static_cast<std::int64_t>(!white & prev_white);
-    commas += static_cast<std::int64_t>(c == ',');
-    quotes += static_cast<std::int64_t>(c == '\'');
-    prev_white = white;
+    const unsigned k = kClass[static_cast<unsigned char>(c)];
+    words += (~k & prev_white) & 1u;  // a word starts after white
+    commas += (k >> 1) & 1u;
+    seen |= k;
+    prev_white = k & kWhite;
   }
-  if (quotes > 0) return flib::NITEMS(line);
+  plain = (seen & (kComma | kQuote | kSpecial)) == 0;
+  if ((seen & kQuote) != 0) return flib::NITEMS(line);
   if (words == 0) return 0;
   return std::max(words, commas + 1);
+}
+
+// Word number `index` (0-based) of a plain line, from position `from` on,
+// where word number `at` begins; the caller knows the line has that word.
+std::string_view plain_word(std::string_view line, std::size_t& from, std::int64_t& at,
+                            std::int64_t index) noexcept {
+  auto white = [](char c) { return (c == ' ') | (c == '\t') | (c == '\0'); };
+  std::size_t p = from;
+  for (;;) {
+    while (p < line.size() && white(line[p])) ++p;
+    const std::size_t b = p;
+    while (p < line.size() && !white(line[p])) ++p;
+    if (at++ == index || p >= line.size()) {
+      from = p;
+      return line.substr(b, p - b);
+    }
+  }
+}
+
+Item parse(std::string_view word, float& x) noexcept {
+  return flib::parse_item(word, x) ? Item::ok : Item::bad;
 }
 
 }  // namespace
@@ -79,18 +116,30 @@ std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last
     ++lineno;
     if (line.size() > OBS_LINELEN) line = line.substr(0, OBS_LINELEN);
     if (line.empty() || line[0] == '!') continue;
-    const std::int64_t nitems = count_items(line);  // 0 for a blank line
+    bool plain = false;
+    const std::int64_t nitems = count_items(line, plain);  // 0 for a blank line
     if (nitems == 0) continue;
     if (nitems < col + 1) continue;  // too few items: missing
+    const bool two = want2 && nitems >= col2 + 1;
 
-    flib::ListReader rd(line);
     float t = 0.0f, v = 0.0f, v2 = 0.0f;
-    Item it = take(rd, 0, t);
-    if (it == Item::ok) it = take(rd, static_cast<std::size_t>(col - 1), v);
-    if (it == Item::ok && want2 && nitems >= col2 + 1) {
-      const Item it2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
-      if (it2 == Item::missing) v2 = 0.0f;  // an empty second value reads 0
-      if (it2 == Item::bad) it = Item::bad;
+    Item it = Item::ok;
+    if (plain) {
+      // Items are the words: no empty items, repeats or "/" to mind.
+      std::size_t from = 0;
+      std::int64_t at = 0;
+      it = parse(plain_word(line, from, at, 0), t);
+      if (it == Item::ok) it = parse(plain_word(line, from, at, col), v);
+      if (it == Item::ok && two) it = parse(plain_word(line, from, at, col2), v2);
+    } else {
+      flib::ListReader rd(line);
+      it = take(rd, 0, t);
+      if (it == Item::ok) it = take(rd, static_cast<std::size_t>(col - 1), v);
+      if (it == Item::ok && two) {
+        const Item it2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
+        if (it2 == Item::missing) v2 = 0.0f;  // an empty second value reads 0
+        if (it2 == Item::bad) it = Item::bad;
+      }
     }
     if (it == Item::bad) {
       return "xFile  " + std::string(name) + "  line " + std::to_string(lineno) +
