@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,13 +29,28 @@ inline Lines read_lines(const std::string& path) {
   return out;
 }
 
-// Every number token of a drawing line is a plain decimal; the other tokens
-// are operator names, brackets or strings.
+// Every number token of a drawing line is a plain decimal, and no number
+// runs into a name: tokens are separated by blanks, brackets and braces;
+// strings are passed over.
+inline bool plain_decimal(const std::string& tok) {
+  std::size_t p = tok.size() > 0 && tok[0] == '-' ? 1 : 0;
+  std::size_t digits = 0;
+  while (p < tok.size() && std::isdigit(static_cast<unsigned char>(tok[p]))) ++p, ++digits;
+  if (p < tok.size() && tok[p] == '.') {
+    ++p;
+    std::size_t decimals = 0;
+    while (p < tok.size() && std::isdigit(static_cast<unsigned char>(tok[p]))) ++p, ++decimals;
+    if (decimals == 0) return false;
+    digits += decimals;
+  }
+  return digits > 0 && p == tok.size();
+}
+
 inline bool plain_numbers(const std::string& line) {
-  static const std::regex number("^-?[0-9]*\\.?[0-9]+$");
+  auto is_sep = [](char c) { return c == ' ' || c == '{' || c == '}' || c == '[' || c == ']'; };
   std::size_t p = 0;
   while (p < line.size()) {
-    if (line[p] == ' ') {
+    if (is_sep(line[p])) {
       ++p;
       continue;
     }
@@ -46,13 +60,13 @@ inline bool plain_numbers(const std::string& line) {
       ++p;
       continue;
     }
-    const std::size_t e = line.find(' ', p);
-    const std::string tok = line.substr(p, e == std::string::npos ? std::string::npos : e - p);
-    p = e == std::string::npos ? line.size() : e;
+    std::size_t e = p;
+    while (e < line.size() && !is_sep(line[e]) && line[e] != '(') ++e;
+    const std::string tok = line.substr(p, e - p);
+    p = e;
     if (std::isdigit(static_cast<unsigned char>(tok[0])) || tok[0] == '-' || tok[0] == '.') {
-      if (!std::regex_match(tok, number)) return false;
-    } else if (tok.find_first_of("0123456789") != std::string::npos && tok.find('{') == std::string::npos &&
-               tok.find('}') == std::string::npos) {
+      if (!plain_decimal(tok)) return false;
+    } else if (tok.find_first_of("0123456789*") != std::string::npos || tok == "NaN" || tok.rfind("Inf", 0) == 0) {
       return false;  // a number run into a name
     }
   }

@@ -225,6 +225,11 @@ TEST_F(Frame, CoordinatesOutsideTheWindowStayReadable) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0], "100.0000 250.0000 M -10.0000 1000000.0000 L S");
   for (const std::string& l : d) EXPECT_TRUE(epstest::plain_numbers(l)) << l;
+  // The check itself: fields that run together are caught.
+  EXPECT_FALSE(epstest::plain_numbers("  1.0000100.0000 M"));
+  EXPECT_FALSE(epstest::plain_numbers("  1.0000-10.0000 M"));
+  EXPECT_FALSE(epstest::plain_numbers("(a) 0.02010.000 W"));
+  EXPECT_FALSE(epstest::plain_numbers("  1.0000 ****** L"));
   expect_gs_ok();
 }
 
