@@ -7,3 +7,4 @@
 #include "eps/shapes.h"
 #include "eps/state.h"
 #include "eps/text.h"
+#include "eps/legend.h"
