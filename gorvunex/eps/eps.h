@@ -8,3 +8,4 @@
 #include "eps/state.h"
 #include "eps/text.h"
 #include "eps/legend.h"
+#include "eps/figures.h"
