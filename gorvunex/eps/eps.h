@@ -9,3 +9,4 @@
 #include "eps/text.h"
 #include "eps/legend.h"
 #include "eps/figures.h"
+#include "eps/overlay.h"
