@@ -54,32 +54,28 @@ std::string PSESCAPE(std::string_view text) {
 }
 
 void split_markup(std::string_view text, std::string& plain, std::vector<TextSegment>& segments) {
-  plain.assign(text);
+  // One pass; plain is the text as the markers and the blanks that end
+  // segments are taken out of it.
+  plain.clear();
   segments.clear();
   bool open = false;
-  std::size_t i = 0;
-  while (i < plain.size()) {
-    const char c = plain[i];
-    if (is_marker(c) && i > 0 && plain[i - 1] == '\\') {
-      plain.erase(i - 1, 1);  // "\^": the marker is an ordinary character
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (is_marker(c) && !plain.empty() && plain.back() == '\\') {
+      plain.back() = c;  // "\^": the marker is an ordinary character
     } else if (!open && is_marker(c)) {
-      segments.push_back({i, i, c == '_'});
+      segments.push_back({plain.size(), plain.size(), c == '_'});
       open = true;
-      plain.erase(i, 1);
-      ++i;  // the character after the marker belongs to the segment as it is
+      // The character after the marker belongs to the segment as it is.
+      if (++i < text.size()) plain.push_back(text[i]);
     } else if (open && c == ' ') {
-      segments.back().end = i;
+      segments.back().end = plain.size();
       open = false;
-      plain.erase(i, 1);
     } else {
-      ++i;
+      plain.push_back(c);
     }
   }
-  if (open) {
-    TextSegment& s = segments.back();
-    s.begin = std::min(s.begin, plain.size());
-    s.end = plain.size();
-  }
+  if (open) segments.back().end = plain.size();
 }
 
 void PSTEXT(PlotState& ps, std::int32_t just, std::int32_t fontno, float x, float y, float angle, float height,
