@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "eps/eps.h"
+#include "gorvunex/eps/eps.h"
 
 namespace {
 

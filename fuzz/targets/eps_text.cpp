@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "eps/eps.h"
+#include "gorvunex/eps/eps.h"
 #include "eps_common.h"
 
 namespace {

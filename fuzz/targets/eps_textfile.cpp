@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "eps/eps.h"
+#include "gorvunex/eps/eps.h"
 #include "eps_common.h"
 #include "flib/IOlib/units.h"
 

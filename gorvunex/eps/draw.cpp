@@ -1,5 +1,5 @@
 // Drawing primitives of the EPS plotting library.
-#include "eps/draw.h"
+#include "draw.h"
 
 #include <algorithm>
 

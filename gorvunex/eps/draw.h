@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "eps/state.h"
+#include "state.h"
 
 namespace gorvunex::eps {
 

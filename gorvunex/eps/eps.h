@@ -3,10 +3,10 @@
 // figures, grids and text overlays. Internal: nothing of it is exported.
 #pragma once
 
-#include "eps/draw.h"
-#include "eps/shapes.h"
-#include "eps/state.h"
-#include "eps/text.h"
-#include "eps/legend.h"
-#include "eps/figures.h"
-#include "eps/overlay.h"
+#include "draw.h"
+#include "figures.h"
+#include "legend.h"
+#include "overlay.h"
+#include "shapes.h"
+#include "state.h"
+#include "text.h"

@@ -1,12 +1,12 @@
 // Box plots, ellipses, braces and line labels of the EPS plotting library.
-#include "eps/figures.h"
+#include "figures.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "eps/shapes.h"
-#include "eps/text.h"
+#include "shapes.h"
+#include "text.h"
 
 namespace gorvunex::eps {
 

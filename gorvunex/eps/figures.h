@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "eps/draw.h"
-#include "eps/state.h"
+#include "draw.h"
+#include "state.h"
 
 namespace gorvunex::eps {
 

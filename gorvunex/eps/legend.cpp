@@ -1,12 +1,12 @@
 // Class legends and class-coloured segments of the EPS plotting library.
-#include "eps/legend.h"
+#include "legend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "eps/shapes.h"
-#include "eps/text.h"
+#include "shapes.h"
+#include "text.h"
 #include "flib/fixtext.h"
 #include "flib/numtext.h"
 #include "flib/text.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "eps/draw.h"
-#include "eps/state.h"
+#include "draw.h"
+#include "state.h"
 
 namespace gorvunex::eps {
 

@@ -1,10 +1,10 @@
 // Grid nets, the reference raster and text overlay files.
-#include "eps/overlay.h"
+#include "overlay.h"
 
 #include <array>
 #include <cmath>
 
-#include "eps/text.h"
+#include "text.h"
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
 #include "flib/numread.h"

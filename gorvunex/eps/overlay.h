@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "eps/draw.h"
-#include "eps/state.h"
+#include "draw.h"
+#include "state.h"
 #include "records.h"
 
 namespace gorvunex::eps {

@@ -1,11 +1,11 @@
 // Symbols, shapes and point styles of the EPS plotting library.
-#include "eps/shapes.h"
+#include "shapes.h"
 
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "eps/draw.h"
+#include "draw.h"
 
 namespace gorvunex::eps {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "eps/state.h"
+#include "state.h"
 
 namespace gorvunex::eps {
 

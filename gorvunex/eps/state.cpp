@@ -1,5 +1,5 @@
 // The plot state, the EPS line builder and the document frame.
-#include "eps/state.h"
+#include "state.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cmath>
 
-#include "eps/shapes.h"
+#include "shapes.h"
 #include "flib/console.h"
 #include "flib/editfmt.h"
 #include "flib/numtext.h"

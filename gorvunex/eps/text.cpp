@@ -1,5 +1,5 @@
 // Fonts and text of the EPS plotting library.
-#include "eps/text.h"
+#include "text.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "eps/state.h"
+#include "state.h"
 
 namespace gorvunex::eps {
 

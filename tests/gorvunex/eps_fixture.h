@@ -11,7 +11,7 @@
 
 #include "Ghostscript.h"
 #include "TempFolder.h"
-#include "eps/eps.h"
+#include "gorvunex/eps/eps.h"
 #include "flib/IOlib/units.h"
 #include "flib/numtext.h"
 
