@@ -10,6 +10,8 @@ PACKAGES=(
   # Qt6Charts' CMake files need Qt6OpenGL's, which qt6-charts-dev does not pull in.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   xvfb xauth
+  # The plotting tests judge every EPS file with ghostscript.
+  ghostscript
   # scripts/check_deps.sh records what configure and build open.
   strace
 )
