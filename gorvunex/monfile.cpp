@@ -108,15 +108,40 @@ bool MONWRITE(const OUTVAR& rec, std::string_view site, const VARDESC* vartab,
   for (std::size_t j = 0; j < ivar.size(); ++j) base[j] = (static_cast<std::int64_t>(ivar[j]) - 1) * len;
   const float tfirst = static_cast<float>(first);
   const float tlast = static_cast<float>(last);
+  // When the format's first N + 2 descriptors all take values (the default
+  // and most given formats), a data line is those fields side by side: they
+  // are written in place into a line of fixed width. Other formats (blanks,
+  // "/", more values than descriptors) go through the record writer.
+  const auto items = fmt->items();
+  const std::size_t nval = ivar.size() + 2;
+  const bool direct = items.size() >= nval &&
+                      std::all_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(nval),
+                                  [](const flib::EditDesc& d) { return d.is_data(); });
+  std::vector<std::size_t> offset;
+  if (direct) {
+    offset.resize(nval + 1, 0);
+    for (std::size_t i = 0; i < nval; ++i) offset[i + 1] = offset[i] + static_cast<std::size_t>(items[i].w);
+  }
   std::int64_t counter = 0;
   for (std::size_t k = 0; k < nt && ok; ++k) {
     const float t = time[k];
     if (!(tfirst <= t && t <= tlast)) continue;
-    line.clear();
-    flib::RecordWriter w(*fmt, line);
-    w.put(counter);
-    w.put(t);
-    for (const std::int64_t b : base) w.put(data[b + static_cast<std::int64_t>(k)]);
+    if (direct) {
+      line.resize(offset[nval]);
+      char* out = line.data();
+      flib::put_value(out + offset[0], items[0], counter);
+      flib::put_value(out + offset[1], items[1], static_cast<double>(t));
+      for (std::size_t j = 0; j < base.size(); ++j) {
+        flib::put_value(out + offset[j + 2], items[j + 2],
+                        static_cast<double>(data[base[j] + static_cast<std::int64_t>(k)]));
+      }
+    } else {
+      line.clear();
+      flib::RecordWriter w(*fmt, line);
+      w.put(counter);
+      w.put(t);
+      for (const std::int64_t b : base) w.put(data[b + static_cast<std::int64_t>(k)]);
+    }
     ok = unit.write_line(line);
     ++counter;
   }

@@ -115,6 +115,17 @@ TEST(Monwrite, RecordFormatAndReplacingAnOldFile) {
                          "  2 2000.00    0.00\n");
 }
 
+TEST(Monwrite, RecordFormatWithBlanks) {
+  TempFolder tmp;
+  const std::string path = tmp.path("run.mon");
+  MonRun run;
+  run.ivar = {1};
+  run.last = 1990;
+  run.call(monrec(path, 'p', "(i2,1x,f7.1,1x,f5.2)"));
+  EXPECT_EQ(slurp(path), "!count        ,time    ,pH      \n"
+                         " 0  1990.0  5.20\n");
+}
+
 TEST(Monwrite, FormatThatCannotBeUsedFallsBackToTheDefault) {
   for (const std::string fmt : {"(q5)", "(5x)", "i6,g13.5"}) {
     TempFolder tmp;

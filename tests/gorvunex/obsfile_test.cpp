@@ -4,13 +4,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
+#include "flib/numread.h"
+#include "flib/text.h"
 #include "gorvunex.h"
 #include "gorvunex/obsfile.h"
 
@@ -148,6 +152,51 @@ TEST(ObsFile, RoomIsNeverExceeded) {
   // Exactly as many rows as room: no message.
   expect_rows(read(tmp.write("e.dat", "1990 1\n1991 2\n"), 1, 0, -999.0f, 1600, 2500, 2),
               {{1990, 1, 0}, {1991, 2, 0}}, "exact room");
+}
+
+// The reader takes the words of a line without commas, slashes, repeats or
+// quotes directly; the list-directed reader must give the same items.
+TEST(ObsFile, PlainLinesReadAsTheListReaderReadsThem) {
+  TempFolder tmp;
+  const char* pool[] = {"1990", "-2.5", "1e3", "abc", "1.5d2", "+4", "0.125", "7.", "1.5+2", "-"};
+  std::mt19937 gen(3);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string line = (trial % 3 == 0) ? "  " : "";
+    const int nw = 1 + static_cast<int>(gen() % 5);
+    for (int w = 0; w < nw; ++w) {
+      line += pool[gen() % std::size(pool)];
+      line += (gen() % 2 != 0) ? " " : "\t ";
+    }
+    const int32_t col = static_cast<int32_t>(gen() % 5), col2 = static_cast<int32_t>(gen() % 5);
+    const Read r = read(tmp.write("p.dat", line + "\n"), col, col2, -999.0f, -100000, 100000);
+
+    // Reference: the list-directed reader over the line's items.
+    const int64_t c = std::max(col, 1);
+    const int32_t items = flib::NITEMS(line);
+    std::vector<float> item(static_cast<std::size_t>(items));
+    std::vector<bool> good(static_cast<std::size_t>(items));
+    flib::ListReader rd(line);
+    for (int32_t i = 0; i < items; ++i) {
+      good[static_cast<std::size_t>(i)] = rd.read(item[static_cast<std::size_t>(i)]) == flib::NumStatus::ok;
+    }
+    if (items < c + 1) {
+      EXPECT_EQ(r.n, 0) << line;
+      continue;
+    }
+    const bool two = c < col2 && items >= col2 + 1;
+    const bool ok = good[0] && good[static_cast<std::size_t>(c)] &&
+                    (!two || good[static_cast<std::size_t>(col2)]);
+    if (!ok) {
+      EXPECT_NE(r.msg, "") << line;
+      EXPECT_EQ(r.n, 0) << line;
+      continue;
+    }
+    EXPECT_EQ(r.msg, "") << line;
+    ASSERT_EQ(r.n, 1) << line;
+    EXPECT_EQ(r.rows[0].T, item[0]) << line;
+    EXPECT_EQ(r.rows[0].V, item[static_cast<std::size_t>(c)]) << line;
+    EXPECT_EQ(r.rows[0].V2, two ? item[static_cast<std::size_t>(col2)] : 0.0f) << line;
+  }
 }
 
 // PREPOBS through the C boundary; a guard zone behind obs and msg.
