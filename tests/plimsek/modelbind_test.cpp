@@ -5,8 +5,12 @@
 // model-index function) and empty.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "plimsek/modelbind.h"
 
@@ -125,6 +129,40 @@ TEST(ModelBind, NoFolderUsesTheSearchPathOnly) {
   std::string msg;
   EXPECT_EQ(plimsek::find_index("", "DIRa", "TEMP", msg), 0);
   EXPECT_EQ(msg, "xf_MDX: Cannot load DIRa.DLL!");
+}
+
+// Run by SearchPathWhenNoFileBeside in a child process whose loader search
+// path holds the complete folder; skipped when run on its own.
+TEST(ModelBind, SearchPathChild) {
+  if (std::getenv("MDX_SEARCH_CHILD") == nullptr) GTEST_SKIP() << "runs in a child process only";
+  std::string msg;
+  // Nothing beside: the search path finds the library.
+  EXPECT_EQ(plimsek::find_index(kEmpty, "QVZ", "TEMP", msg), 101);
+  EXPECT_EQ(msg, "");
+  // A file beside wins, even one without the entry.
+  EXPECT_EQ(plimsek::find_index(kMissing, "DIRa", "TEMP", msg), 0);
+  EXPECT_EQ(msg, "xf_mdx: Cannot find MDX in DLL!");
+}
+
+TEST(ModelBind, SearchPathWhenNoFileBeside) {
+  const std::string self = "/proc/self/exe";
+  std::vector<std::string> args = {self, "--gtest_filter=ModelBind.SearchPathChild"};
+  std::vector<std::string> env = {"MDX_SEARCH_CHILD=1", "LD_LIBRARY_PATH=" + kComplete};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    if (v.rfind("LD_LIBRARY_PATH=", 0) != 0 && v.rfind("GTEST_", 0) != 0) env.push_back(v);
+  }
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed";
 }
 
 }  // namespace
