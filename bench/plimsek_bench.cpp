@@ -6,6 +6,7 @@
 // F_MDX's calls after the first, on a stand-in model library.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -167,6 +168,28 @@ void BM_FMdxBound(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FMdxBound)->Unit(benchmark::kNanosecond);
+
+// The exported F_MDX of a copy of libplimsek.so placed beside the stand-in
+// libraries, loaded by absolute path as a soil model library loads it.
+void BM_FMdxExport(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("bench_fmdx_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(PLIMSEK_SO, dir / "libplimsek.so", fs::copy_options::overwrite_existing);
+  fs::copy_file(GORVUNEX_SO, dir / "libgorvunex.so", fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(MDX_FIXTURES) / "complete" / "libGORVA2.so", dir / "libGORVA2.so",
+                fs::copy_options::overwrite_existing);
+  void* h = dlopen((dir / "libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto f = h != nullptr ? reinterpret_cast<int32_t (*)(const char*, const char*, char*)>(dlsym(h, "F_MDX")) : nullptr;
+  char msg[64];
+  if (f == nullptr || f("GORVA2", "SOIL C", msg) != 4002) {
+    state.SkipWithError("copy of libplimsek.so not usable");
+  } else {
+    for (auto _ : state) benchmark::DoNotOptimize(f("GORVA2", "SOIL C", msg));
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);  // the loaded copies stay mapped
+}
+BENCHMARK(BM_FMdxExport)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
