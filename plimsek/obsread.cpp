@@ -123,8 +123,8 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
     if (n <= room && !msg.empty()) return msg;
   }
   if (n > room) {
-    msg = "xFREADOBS: More than " + std::to_string(room) + " observations in  " + trimmed(flib::field_text(rec.FILE, OUTVAR_FILELEN)) +
-          "  ; the first " + std::to_string(room) + " are returned";
+    msg = "xFREADOBS: More than " + std::to_string(room) + " observations; the first " + std::to_string(room) +
+          " returned from  " + trimmed(flib::field_text(rec.FILE, OUTVAR_FILELEN));
     n = room;
   }
   for (std::size_t i = 0; i < n; ++i)

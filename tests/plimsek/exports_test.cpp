@@ -172,7 +172,7 @@ TEST(PlimsekAbi, FreadObs) {
   const std::string f = tmp.write("many.dat", lines);
   ObsCall m;
   m.call((f + "/w;\\1 \\3").c_str());
-  EXPECT_EQ(m.msg.text()[0], 'x');
+  EXPECT_EQ(m.msg.text(), padded("xFREADOBS: More than 1000 observations; the first 1000 returned from  " + f, 128));
   EXPECT_EQ(m.n, 1000);
   EXPECT_EQ(m.yy.v[999], 999.0f);
   EXPECT_EQ(m.sig.v[999], 2.0f);

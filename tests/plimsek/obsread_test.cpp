@@ -221,7 +221,7 @@ TEST(FreadObs, RoomOfAThousandRows) {
   std::array<int32_t, 10> iyr{};
   std::array<float, 10> yy{}, sig{};
   const std::string msg = plimsek::FREADOBS(exact, {&n, iyr, yy, sig, &kind, &wide, &dashed});
-  ASSERT_FALSE(msg.empty());
+  EXPECT_EQ(msg, "xFREADOBS: More than 10 observations; the first 10 returned from  " + exact);
   EXPECT_EQ(n, 10);
   EXPECT_EQ(yy[9], 9.0f);
 }
