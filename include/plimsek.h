@@ -1,4 +1,8 @@
-/* Exports of plimsek: model-driver services. */
+/* Exports of plimsek: model-driver services. Texts come in as NUL-terminated
+ * byte strings, of which at most the stated number of bytes is read (a null
+ * pointer reads as an empty text); messages go out as blank-padded,
+ * NUL-ended texts filling the whole buffer: blank on success, starting with
+ * "x" on a failure. */
 #ifndef BRISKO_PLIMSEK_H
 #define BRISKO_PLIMSEK_H
 #include "brisko_api.h"
@@ -13,5 +17,106 @@ BRISKO_API void GETSCAFICOL(
     const char* spec,  /* in: NUL-terminated text; at most its first 128
                           characters count */
     OUTVAR* rec);      /* in/out: the caller's record, filled as above */
+
+/* F_MDX: the index that a sibling model library gives to an output
+ * variable. The model word picks the library by a case-sensitive prefix:
+ * "QVZ" libQVZ.so, "DIRa" libDIRa.so, "GORVA" libGORVA.so, "GORVA2"
+ * libGORVA2.so (the longer prefix wins), loaded from the folder of
+ * libplimsek.so, or through the loader's search when no file of that name is
+ * there; the library's MDX (MDX2 for GORVA2) is called with the name as 12
+ * blank-padded bytes and the length 12. The library stays loaded.
+ * Messages: "xf_mdx: Unknown model!", "xf_MDX: Cannot load <word>.DLL!",
+ * "xf_mdx: Cannot find MDX in DLL!", "xf_mdx: Cannot find MDX2 in GORVA2-DLL!".
+ * Returns the model's index (1 or more), 0 or less for a name the model does
+ * not know, and 0 on every failure. */
+BRISKO_API int32_t F_MDX(
+    const char* model,  /* in: model word, NUL-terminated; its first 6 bytes count */
+    const char* name,   /* in: variable name, NUL-terminated; its first 12 bytes
+                         * count; TAB becomes a blank */
+    char* msg);         /* out: 64 bytes (nothing is done when null) */
+
+/* FREADOBS: the observations of one output variable. spec is either a
+ * constant observation "time [value [second value]]" (only blanks, signs,
+ * digits and points; numbers not given keep what the previous constant
+ * left, the second value is 0 each time; a blank spec gives n = 0), or
+ * "file[/k];[fac*]\col [\col2]" naming an observation file (no folder is put
+ * in front), read with the missing value -999 for the times 1600..2500. A
+ * file part starting with "1obsonly" returns the previous constant again;
+ * an empty file part writes nothing but the blank message (n keeps its
+ * value). On a reader's message ("xFile  <name>  not found", a line that
+ * does not read) or a time out of the 32-bit range only msg is written. A
+ * file with more than 1000 observations gives n = 1000, the first 1000
+ * rows, kind and flags, and an "x" message. */
+BRISKO_API void FREADOBS(
+    const char* spec,   /* in: NUL-terminated; its first 256 bytes count */
+    int32_t* n,         /* out: number of observations, 0..1000 */
+    int32_t* iyr,       /* out: [1000] times cut towards zero; written up to n */
+    float* yy,          /* out: [1000] values; written up to n */
+    float* sig,         /* out: [1000] second values (0 when the file gives none) */
+    int32_t* kind,      /* out: character code of the kind letter ('x' without one) */
+    int32_t* wide,      /* out: 1 when the kind letter is 'w' or 'b', else 0 */
+    int32_t* dashed,    /* out: 1 when the kind letter is 'd' or 'b', else 0 */
+    char* msg);         /* out: 128 bytes (nothing is done when null) */
+
+/* INVEC0: a yearly input vector for the years *ib..*ie from a number (every
+ * year gets it) or "file;[fac*]\col" (columns counted after the year; a
+ * column name reads column 1; an additive term is not applied). Values of
+ * -999 or below are gaps; only the file's years *ib..*ie count; gaps are
+ * filled linearly, the ends with the nearest valid value. vec is untouched
+ * after an "x" message; without any valid year it is -1998 throughout and
+ * msg is "all values in vec(nbeg:nend) are <= vlim". */
+BRISKO_API void INVEC0(
+    const int32_t* ib,  /* in: first year */
+    const int32_t* ie,  /* in: last year ("xINVEC0: IE < IB!" when below ib) */
+    const char* spec,   /* in: NUL-terminated; its first 128 bytes count */
+    float* vec,         /* out: [*ie - *ib + 1] values, vec[0] is year *ib */
+    char* msg);         /* out: 64 bytes (nothing is done when null) */
+
+/* VARIN02: a yearly series for the years *iyrb..*iyre from a number,
+ * from "=" (vec[0] becomes -999999, nothing else is written), or from
+ * "file;[fac*]col" with col "\" and a number (counted after the year) or a
+ * name in the file's header (the last leading "!" line without its "!", or
+ * the first line; the year's word names column 0). Values of -999 or below
+ * are gaps, filled linearly between the nearest valid years of the file
+ * (years outside the period count); the factor is applied, an additive term
+ * is not. vec is untouched after every "xVARIN02" message. */
+BRISKO_API void VARIN02(
+    const int32_t* iyrb, /* in: first year */
+    const int32_t* iyre, /* in: last year ("xVARIN02: IYRE < IYRB!" when below iyrb) */
+    const char* spec,    /* in: NUL-terminated; its first 128 bytes count */
+    float* vec,          /* out: [*iyre - *iyrb + 1] values, vec[0] is year *iyrb */
+    char* msg);          /* out: 64 bytes (nothing is done when null) */
+
+/* EFROMLOG: an exchange selectivity constant from its decimal logarithm:
+ * E = (zj^a / zi^b) * 10^(lgK + n (a - b)) with a = zi, b = zj for mode 1,
+ * a = 1/zj, b = 1/zi for any other mode; 32-bit float arithmetic. A charge
+ * of 0 gives IEEE infinity or NaN. NaN when an argument is null. */
+BRISKO_API float EFROMLOG(
+    const int32_t* mode, /* in: 1 or any other value (charge convention) */
+    const float* lgk,    /* in: decimal logarithm of the constant */
+    const int32_t* zi,   /* in: charge of ion i */
+    const int32_t* zj,   /* in: charge of ion j */
+    const int32_t* n);   /* in: unit term shifting the decimal exponent */
+
+/* LOGFROME: the inverse: lgK = log10(E zi^b / zj^a) + n (b - a). An E of 0
+ * or below gives -infinity or NaN. NaN when an argument is null. */
+BRISKO_API float LOGFROME(
+    const int32_t* mode, /* in: as for EFROMLOG */
+    const float* e,      /* in: the constant E */
+    const int32_t* zi,   /* in: charge of ion i */
+    const int32_t* zj,   /* in: charge of ion j */
+    const int32_t* n);   /* in: unit term */
+
+/* GETNICEINT: an axis range of nice numbers (one significant digit) around
+ * *xmin..*xmax: *xhi = *xmax taken up, *xlo = *xmin taken down; when both
+ * have one sign and |xhi / xlo| > 5, xlo becomes 0 (two negative bounds are
+ * never changed so); when xlo < 0 < xhi and xhi > 10 |xlo|, xlo = -xhi / 10;
+ * unchanged when *xmin >= *xmax. The inputs are read before the outputs are
+ * written (the same addresses may be passed). Null arguments write nothing. */
+BRISKO_API void GETNICEINT(
+    const float* xmin,  /* in: lower end of the values */
+    const float* xmax,  /* in: upper end of the values */
+    float* xlo,         /* out: lower bound of the axis */
+    float* xhi);        /* out: upper bound of the axis */
 
 #endif

@@ -1,0 +1,163 @@
+#include "modelbind.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "flib/fixtext.h"
+#include "records.h"
+
+namespace plimsek {
+
+namespace {
+
+// A library that was loaded, with its entry (null when it has none). The
+// entry of a loaded library cannot change, and a library is never unloaded,
+// so later calls skip the loader.
+struct Bound {
+  std::string folder;
+  Family family = Family::none;
+  bool beside = false;  // loaded from the folder, not through the search path
+  void* handle = nullptr;
+  MDXFN entry = nullptr;
+};
+
+std::vector<Bound>& bound() {
+  static std::vector<Bound> b;
+  return b;
+}
+
+bool starts_with(std::string_view s, std::string_view p) noexcept { return s.substr(0, p.size()) == p; }
+
+std::string beside_path(std::string_view folder, Family f) {
+  if (folder.empty()) return {};
+  std::string path(folder);
+  if (path.back() != '/') path += '/';
+  path += library_file(f);
+  return path;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// Loads the library of the family: beside the folder when a file of that
+// name is there, else by its bare name through the loader's search. The
+// handle is null when the load failed.
+Bound load(std::string_view folder, Family f) {
+  Bound b;
+  b.folder = std::string(folder);
+  b.family = f;
+  const std::string path = beside_path(folder, f);
+  b.beside = exists(path);
+  const std::string target = b.beside ? path : std::string(library_file(f));
+  b.handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (b.handle != nullptr) {
+    void* sym = ::dlsym(b.handle, f == Family::gorva2 ? "MDX2" : "MDX");
+    b.entry = reinterpret_cast<MDXFN>(sym);
+  }
+  return b;
+}
+
+// The bound library of the family for the folder, loading it when needed;
+// null when it cannot be loaded.
+const Bound* binding(std::string_view folder, Family f) {
+  auto& all = bound();
+  auto it = std::find_if(all.begin(), all.end(),
+                         [&](const Bound& b) { return b.family == f && b.folder == folder; });
+  if (it != all.end()) {
+    // Found through the search path: a file put beside since then wins.
+    if (it->beside || !exists(beside_path(folder, f))) return &*it;
+  }
+  Bound b = load(folder, f);
+  if (b.handle == nullptr) return nullptr;
+  if (it != all.end()) {
+    *it = std::move(b);
+    return &*it;
+  }
+  all.push_back(std::move(b));
+  return &all.back();
+}
+
+}  // namespace
+
+Family model_family(std::string_view word) noexcept {
+  word = word.substr(0, MODEL_LEN);
+  if (starts_with(word, "GORVA2")) return Family::gorva2;
+  if (starts_with(word, "GORVA")) return Family::gorva;
+  if (starts_with(word, "DIRa")) return Family::dira;
+  if (starts_with(word, "QVZ")) return Family::qvz;
+  return Family::none;
+}
+
+std::string_view library_file(Family f) noexcept {
+  switch (f) {
+    case Family::qvz:
+      return "libQVZ.so";
+    case Family::dira:
+      return "libDIRa.so";
+    case Family::gorva:
+      return "libGORVA.so";
+    case Family::gorva2:
+      return "libGORVA2.so";
+    case Family::none:
+      break;
+  }
+  return {};
+}
+
+int32_t find_index(std::string_view folder, std::string_view model, std::string_view name, std::string& msg) {
+  msg.clear();
+  const std::string word = flib::padded(model, MODEL_LEN);
+  // The name as the model library receives it: exactly 12 bytes, blank-padded,
+  // TAB and NUL turned into blanks.
+  std::array<char, VARNAME_LEN> var;
+  const std::string_view src = name.substr(0, VARNAME_LEN);
+  std::fill(var.begin(), var.end(), ' ');
+  std::copy(src.begin(), src.end(), var.begin());
+  for (char& c : var)
+    if (c == '\t' || c == '\0') c = ' ';
+
+  const Family f = model_family(word);
+  if (f == Family::none) {
+    msg = "xf_mdx: Unknown model!";
+    return 0;
+  }
+  const Bound* b = binding(folder, f);
+  if (b == nullptr) {
+    msg = "xf_MDX: Cannot load " + std::string(flib::trim_blanks(word)) + ".DLL!";
+    return 0;
+  }
+  if (b->entry == nullptr) {
+    msg = f == Family::gorva2 ? "xf_mdx: Cannot find MDX2 in GORVA2-DLL!" : "xf_mdx: Cannot find MDX in DLL!";
+    return 0;
+  }
+  return b->entry(var.data(), static_cast<int32_t>(VARNAME_LEN));
+}
+
+std::string own_folder() {
+  static const char anchor = 0;
+  Dl_info info{};
+  void* extra = nullptr;
+  if (::dladdr1(&anchor, &info, &extra, RTLD_DL_LINKMAP) == 0) return {};
+  const std::string_view fname = info.dli_fname != nullptr ? info.dli_fname : "";
+  if (!fname.empty() && fname.front() == '/') {
+    const std::size_t slash = fname.rfind('/');
+    return std::string(fname.substr(0, slash == 0 ? 1 : slash));
+  }
+  // Loaded by a relative name: the loader kept the absolute folder it was
+  // found in when the object was loaded.
+  if (extra != nullptr) {
+    static char origin[2 * PATH_MAX + 2];
+    if (::dlinfo(extra, RTLD_DI_ORIGIN, origin) == 0 && origin[0] == '/') return origin;
+  }
+  return {};
+}
+
+}  // namespace plimsek

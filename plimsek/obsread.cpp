@@ -1,0 +1,145 @@
+#include "obsread.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "flib/IOlib/colfiles.h"
+#include "flib/fixtext.h"
+#include "flib/numread.h"
+#include "flib/text.h"
+#include "gorvunex/obsfile.h"
+#include "gorvunex/specsplit.h"
+
+namespace plimsek {
+
+namespace {
+
+constexpr std::size_t kWordLen = 32;  // column words
+constexpr float kMissing = -999.0f;
+constexpr int32_t kFirstTime = 1600;
+constexpr int32_t kLastTime = 2500;
+constexpr std::string_view kConstName = "1obsonly";
+
+// The record that FREADOBS fills and hands to the file reader; what a call
+// does not write keeps what an earlier call left.
+OUTVAR& record() {
+  static OUTVAR rec = [] {
+    OUTVAR r{};
+    std::memset(r.FILE, ' ', sizeof r.FILE);
+    std::memset(r.FMT, ' ', sizeof r.FMT);
+    r.TYPE = ' ';
+    return r;
+  }();
+  return rec;
+}
+
+// Work table: one row more than a call returns, so that a file holding more
+// is told apart from one that fits.
+std::array<OBSPOINT, MAXOBS + 1>& table() {
+  static std::array<OBSPOINT, MAXOBS + 1> t;
+  return t;
+}
+
+// The constant form, tested literally: a TAB or a comma makes a file
+// specification.
+bool is_constant(std::string_view spec) noexcept {
+  return std::all_of(spec.begin(), spec.end(), [](char c) {
+    return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+  });
+}
+
+// A time that converts to a 32-bit whole number by dropping its fraction.
+bool time_in_range(float t) noexcept {
+  return std::isfinite(t) && std::trunc(t) >= -2147483648.0f && std::trunc(t) < 2147483648.0f;
+}
+
+std::string trimmed(std::string_view s) { return std::string(flib::trim_blanks(s)); }
+
+}  // namespace
+
+const OUTVAR& obs_record() noexcept { return record(); }
+
+std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
+  const std::string spec = flib::padded(spec_in, OBSSPEC_LEN);
+  OUTVAR& rec = record();
+  char kind = 'x';
+
+  if (is_constant(spec)) {
+    // Up to three numbers: time, value, second value.
+    const std::size_t k = static_cast<std::size_t>(std::min(flib::NITEMS(spec), 3));
+    std::array<float, 3> v{};
+    if (k > 0 && !flib::read_numbers(spec, std::span<float>(v.data(), k)).ok())
+      return "xFREADOBS: Cannot read the observation  " + trimmed(spec) + "  !";
+    flib::put_field(rec.FILE, kConstName);
+    rec.OK = 1;
+    rec.COL = 1;
+    rec.COL2 = 2;
+    rec.PAR[2] = 0.0f;
+    rec.FAC = 1.0f;
+    std::copy_n(v.begin(), k, rec.PAR);
+    if (k == 0) {
+      // A blank text: no observation.
+      *out.n = 0;
+      *out.kind = kind;
+      *out.wide = 0;
+      *out.dashed = 0;
+      return {};
+    }
+  } else {
+    const gorvunex::SpecSplit split = gorvunex::split_spec(spec, OBSSPEC_LEN, kWordLen);
+    if (split.has_kind) kind = split.kind;
+    rec.OK = split.file.empty() ? 0 : 1;
+    if (split.file.empty()) return {};
+    flib::put_field(rec.FILE, split.file);
+    float fac = 1.0f, add = 0.0f;
+    std::string cname;
+    bool isname = false;
+    int32_t icol = 1;
+    flib::COLSPEC(split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{}, fac, add, cname,
+                  isname, icol);
+    rec.FAC = fac;
+    rec.COL = icol;
+    rec.COL2 = 0;
+    if (split.nwords >= 2) {
+      flib::COLSPEC(split.words[1], fac, add, cname, isname, icol);
+      rec.COL2 = icol;
+    }
+  }
+
+  // Room: 1000 rows, or less when the caller's arrays are shorter.
+  const std::size_t room = std::min({static_cast<std::size_t>(MAXOBS), out.iyr.size(), out.yy.size(), out.sig.size()});
+  auto& rows = table();
+  std::size_t n = 0;
+  std::string msg;
+  if (std::string_view(rec.FILE, kConstName.size()) == kConstName) {
+    rows[0] = OBSPOINT{rec.PAR[0], rec.PAR[1], rec.PAR[2]};
+    n = 1;
+  } else {
+    int32_t nread = 0;
+    msg = gorvunex::read_obs(rec, kMissing, kFirstTime, kLastTime, std::span<OBSPOINT>(rows.data(), room + 1), nread);
+    n = static_cast<std::size_t>(std::max(nread, 0));
+    if (n <= room && !msg.empty()) return msg;
+  }
+  if (n > room) {
+    msg = "xFREADOBS: More than " + std::to_string(room) + " observations; the first " + std::to_string(room) +
+          " returned from  " + trimmed(flib::field_text(rec.FILE, OUTVAR_FILELEN));
+    n = room;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (!time_in_range(rows[i].T)) return "xFREADOBS: Time of observation " + std::to_string(i + 1) + " out of range!";
+
+  for (std::size_t i = 0; i < n; ++i) {
+    out.iyr[i] = static_cast<int32_t>(rows[i].T);
+    out.yy[i] = rows[i].V;
+    out.sig[i] = rows[i].V2;
+  }
+  *out.n = static_cast<int32_t>(n);
+  *out.wide = (kind == 'w' || kind == 'b') ? 1 : 0;
+  *out.dashed = (kind == 'd' || kind == 'b') ? 1 : 0;
+  *out.kind = static_cast<unsigned char>(kind);
+  return msg;
+}
+
+}  // namespace plimsek

@@ -1,0 +1,119 @@
+#include "yearlyin.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "flib/IOlib/colfiles.h"
+#include "flib/IOlib/units.h"
+#include "flib/IOlib/yearly.h"
+#include "flib/fixtext.h"
+#include "flib/interp.h"
+#include "flib/numread.h"
+#include "flib/numtext.h"
+#include "flib/text.h"
+
+namespace plimsek {
+
+namespace {
+
+constexpr float kMissing = -999.0f;
+constexpr float kPreset = -1998.0f;  // twice the missing value
+// Years without a valid value while the file is read: below every value, so
+// that validity rests on the raw file value alone.
+constexpr float kHole = -std::numeric_limits<float>::infinity();
+constexpr std::size_t kLineLen = 256;  // characters of a line that count
+constexpr std::size_t kWordLen = 32;
+
+bool is_constant(std::string_view spec) noexcept {
+  return std::all_of(spec.begin(), spec.end(), [](char c) {
+    return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+  });
+}
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+}  // namespace
+
+std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<float> vec) {
+  if (ie < ib) return "xINVEC0: IE < IB!";
+  const int64_t ny = int64_t{ie} - ib + 1;
+  if (ny > std::numeric_limits<int32_t>::max()) return "xINVEC0: Too many years!";
+  if (static_cast<int64_t>(vec.size()) < ny) return "xINVEC0: Vector shorter than the years IB..IE!";
+  const std::span<float> out = vec.first(static_cast<std::size_t>(ny));
+
+  const std::string spec = flib::padded(spec_in, YEARSPEC_LEN);
+  if (flib::is_blank(spec)) return "xINVEC0: Empty string.";
+  if (is_constant(spec)) {
+    float x = 0.0f;
+    if (!flib::read_number(spec, x)) return cat({"xINVEC0: Cannot read a number from  ", flib::trim(spec), "  !"});
+    std::fill(out.begin(), out.end(), x);
+    return {};
+  }
+
+  std::array<std::string, 2> parts;
+  flib::SPLITDLM(spec, ';', parts, YEARSPEC_LEN);
+  const std::string file(flib::trim_blanks(parts[0]));
+  if (file.empty()) return "xINVEC0: Empty string.";
+  if (!flib::file_exists(file)) return cat({"xINVEC0: File ", file, " does not exist."});
+
+  std::array<std::string, 2> words;
+  int32_t nw = 0;
+  flib::SPLITWRD(parts[1], words, kWordLen, nw, ' ');
+  float fac = 1.0f, add = 0.0f;
+  std::string cname;
+  bool isname = false;
+  int32_t icol = 1;
+  flib::COLSPEC(nw >= 1 ? std::string_view(words[0]) : std::string_view{}, fac, add, cname, isname, icol);
+  // A column name is not looked up: it reads the first column.
+  const std::size_t skip = icol > 1 ? static_cast<std::size_t>(icol - 1) : 0;
+
+  flib::Unit u = flib::Unit::open_read(file);
+  if (!u) return cat({"xINVEC0: File ", file, " cannot be opened."});
+
+  std::vector<float> work(static_cast<std::size_t>(ny), kHole);
+  bool found = false;
+  int64_t k = 0;  // data lines
+  std::string_view line;
+  while (u.read_line(line)) {
+    if (line.size() > kLineLen) line = line.substr(0, kLineLen);
+    if ((!line.empty() && line[0] == '!') || flib::is_blank(line)) continue;
+    ++k;
+    flib::ListReader r(line);
+    int32_t year = std::numeric_limits<int32_t>::min();  // stays so for a null item
+    if (r.read(year) != flib::NumStatus::ok || year == std::numeric_limits<int32_t>::min())
+      return cat({"xINVEC0: File ", file, ": No year in data line ", std::to_string(k)});
+    float x = kMissing;  // a null item is a gap
+    flib::NumStatus st = skip > 0 ? r.skip(skip) : flib::NumStatus::ok;
+    if (st == flib::NumStatus::ok) st = r.read(x);
+    if (st != flib::NumStatus::ok)
+      return cat({"xINVEC0: File ", file, ": No number in column", flib::I2CFMT(std::max(icol, 1), 4),
+                  " of data line ", std::to_string(k)});
+    if (!(x > kMissing) || year < ib || year > ie) continue;
+    if (fac != 1.0f) x = x * fac;
+    work[static_cast<std::size_t>(int64_t{year} - ib)] = x;
+    found = true;
+  }
+  u.close();
+
+  if (!found) {
+    std::fill(out.begin(), out.end(), kPreset);
+    return "all values in vec(nbeg:nend) are <= vlim";
+  }
+  flib::VECINTP(0, 0, static_cast<int32_t>(ny - 1), kHole, work);
+  std::copy(work.begin(), work.end(), out.begin());
+  return {};
+}
+
+std::string VARIN02(int32_t iyrb, int32_t iyre, std::string_view spec, std::span<float> vec) {
+  if (iyre < iyrb) return "xVARIN02: IYRE < IYRB!";
+  return flib::read_yearly(flib::padded(spec, YEARSPEC_LEN), {"xVARIN02", false, 256}, iyrb, iyrb, iyre, 1,
+                           kMissing, vec);
+}
+
+}  // namespace plimsek
