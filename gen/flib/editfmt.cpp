@@ -144,6 +144,7 @@ struct Parser {
   std::vector<EditDesc>& items;
   std::size_t revert = 0;
   bool ok = true;
+  bool reading = false;  // D is an input descriptor only
 
   bool at(char c) const noexcept { return i < s.size() && s[i] == c; }
 
@@ -214,6 +215,9 @@ struct Parser {
       case 'E':
       case 'G':
         break;
+      case 'D':
+        if (!reading) return false;
+        break;
       default:
         return false;
     }
@@ -233,9 +237,14 @@ struct Parser {
 
 }  // namespace
 
-std::optional<EditFormat> EditFormat::parse(std::string_view text) {
+std::optional<EditFormat> EditFormat::parse(std::string_view text) { return parse_as(text, false); }
+
+std::optional<EditFormat> EditFormat::parse_input(std::string_view text) { return parse_as(text, true); }
+
+std::optional<EditFormat> EditFormat::parse_as(std::string_view text, bool reading) {
   EditFormat f;
   Parser p{{}, 0, f.items_};
+  p.reading = reading;
   p.s.reserve(text.size());
   for (char c : text) {
     if (c == ' ' || c == '\t') continue;
@@ -465,5 +474,189 @@ void RecordWriter::put(std::int64_t v) {
   out_.resize(at + static_cast<std::size_t>(d->w));
   put_value(out_.data() + at, *d, v);
 }
+
+FLIB_NS_END
+
+FLIB_NS_BEGIN
+
+namespace {
+
+// The characters of a field that count: blanks (and TABs) left out.
+// Returns false when the field is longer than any number can be.
+bool squeeze(std::string_view field, char* buf, std::size_t room, std::size_t& n) noexcept {
+  n = 0;
+  for (char c : field) {
+    if (c == ' ' || c == '\t') continue;
+    if (n == room) return false;
+    buf[n++] = c;
+  }
+  return true;
+}
+
+// A real field into x: blanks ignored, blank = 0, d implied decimals when
+// there is no point.
+template <class T>
+bool read_real(std::string_view field, int d, T& x) noexcept {
+  char t[EDIT_MAX_WIDTH + 1];
+  std::size_t n = 0;
+  if (!squeeze(field, t, sizeof t, n)) return false;
+  if (n == 0) {
+    x = T(0);
+    return true;
+  }
+  // The mantissa ends at the exponent letter, or at a sign after its start.
+  std::size_t mant_end = n;
+  bool point = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = t[i];
+    if (c == '.') {
+      point = true;
+    } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || ((c == '+' || c == '-') && i > 0)) {
+      mant_end = i;
+      break;
+    }
+  }
+  std::string_view text(t, n);
+  // Without a point the last d digits of the mantissa are decimals.
+  char u[2 * EDIT_MAX_WIDTH + 8];
+  if (!point && d > 0) {
+    const std::size_t sign = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    const std::string_view digits(t + sign, mant_end - sign);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return false;
+    const auto dd = static_cast<std::size_t>(d);
+    std::size_t m = 0;
+    if (sign) u[m++] = t[0];
+    if (digits.size() > dd) {
+      const std::size_t ip = digits.size() - dd;
+      std::memcpy(u + m, digits.data(), ip);
+      m += ip;
+      u[m++] = '.';
+      std::memcpy(u + m, digits.data() + ip, dd);
+      m += dd;
+    } else {
+      u[m++] = '.';
+      std::memset(u + m, '0', dd - digits.size());
+      m += dd - digits.size();
+      std::memcpy(u + m, digits.data(), digits.size());
+      m += digits.size();
+    }
+    std::memcpy(u + m, t + mant_end, n - mant_end);
+    m += n - mant_end;
+    text = std::string_view(u, m);
+  }
+  T v{};
+  if (!parse_item(text, v)) return false;
+  x = v;
+  return true;
+}
+
+
+
+// A whole number under I into a real target: the digits as they stand.
+template <class T>
+bool read_whole(std::string_view field, T& x) noexcept {
+  char t[EDIT_MAX_WIDTH + 1];
+  std::size_t n = 0;
+  if (!squeeze(field, t, sizeof t, n)) return false;
+  if (n == 0) {
+    x = T(0);
+    return true;
+  }
+  const std::size_t sign = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (n == sign || !std::all_of(t + sign, t + n, is_digit)) return false;
+  T v{};
+  if (!parse_item(std::string_view(t, n), v)) return false;
+  x = v;
+  return true;
+}
+
+template <class T>
+bool read_real_field(std::string_view field, const EditDesc& desc, T& x) noexcept {
+  if (desc.kind == 'I') return read_whole(field, x);
+  if (desc.kind != 'F' && desc.kind != 'E' && desc.kind != 'D' && desc.kind != 'G') return false;
+  return read_real(field, desc.d, x);
+}
+
+}  // namespace
+
+bool read_field(std::string_view field, const EditDesc& desc, double& x) noexcept {
+  return read_real_field(field, desc, x);
+}
+
+bool read_field(std::string_view field, const EditDesc& desc, float& x) noexcept {
+  return read_real_field(field, desc, x);
+}
+
+bool read_field(std::string_view field, const EditDesc& desc, int32_t& x) noexcept {
+  if (desc.kind != 'I') return false;
+  char buf[EDIT_MAX_WIDTH + 1];
+  std::size_t n = 0;
+  if (!squeeze(field, buf, sizeof buf, n)) return false;
+  if (n == 0) {
+    x = 0;
+    return true;
+  }
+  return parse_item(std::string_view(buf, n), x);
+}
+
+bool read_field(std::string_view field, const EditDesc& desc, bool& x) noexcept {
+  if (desc.kind != 'L') return false;
+  std::size_t p = 0;
+  while (p < field.size() && (field[p] == ' ' || field[p] == '\t')) ++p;
+  if (p == field.size()) {
+    x = false;
+    return true;
+  }
+  if (field[p] == '.') ++p;
+  const char c = p < field.size() ? field[p] : ' ';
+  if (c == 'T' || c == 't') {
+    x = true;
+    return true;
+  }
+  if (c == 'F' || c == 'f') {
+    x = false;
+    return true;
+  }
+  return false;
+}
+
+bool RecordReader::next_record() noexcept {
+  col_ = 0;
+  return src_.next_line(line_);
+}
+
+template <class T>
+NumStatus RecordReader::read_one(T& x) noexcept {
+  const auto items = fmt_.items();
+  if (fmt_.first_data() == nullptr) return NumStatus::bad;
+  if (!started_) {
+    started_ = true;
+    if (!next_record()) return NumStatus::end;
+  }
+  for (;;) {
+    if (pos_ == items.size()) {
+      // Format reversion: on with the next record.
+      pos_ = fmt_.reversion();
+      if (!next_record()) return NumStatus::end;
+    }
+    const EditDesc& d = items[pos_++];
+    const auto w = static_cast<std::size_t>(d.w);
+    if (d.kind == 'X') {
+      col_ += w;
+    } else if (d.kind == '/') {
+      if (!next_record()) return NumStatus::end;
+    } else {
+      const std::string_view field =
+          col_ < line_.size() ? line_.substr(col_, std::min(w, line_.size() - col_)) : std::string_view{};
+      col_ += w;
+      return read_field(field, d, x) ? NumStatus::ok : NumStatus::bad;
+    }
+  }
+}
+
+template NumStatus RecordReader::read_one(double&) noexcept;
+template NumStatus RecordReader::read_one(float&) noexcept;
+template NumStatus RecordReader::read_one(int32_t&) noexcept;
+template NumStatus RecordReader::read_one(bool&) noexcept;
 
 FLIB_NS_END

@@ -38,12 +38,13 @@
 #include <vector>
 
 #include "flib/ns.h"
+#include "flib/numread.h"
 
 FLIB_NS_BEGIN
 
 // One edit descriptor.
 struct EditDesc {
-  char kind = 'I';  // 'I', 'F', 'E', 'G', 'L', 'A', 'X' or '/' (upper case)
+  char kind = 'I';  // 'I', 'F', 'E', 'D', 'G', 'L', 'A', 'X' or '/' (upper case; D in input formats only)
   int w = 0;        // field width (for X the number of blanks; 0 for A and /)
   int d = -1;       // I: minimum digits m, F and E: decimals, G: significant digits; -1 = absent
 
@@ -62,6 +63,8 @@ class EditFormat {
   // Parses a format such as "(10f8.2)"; nothing (no value) when the text is
   // not a well-formed list of the descriptors above.
   static std::optional<EditFormat> parse(std::string_view text);
+  // The same for reading records: Dw.d (a real, as Ew.d) is accepted too.
+  static std::optional<EditFormat> parse_input(std::string_view text);
 
   std::span<const EditDesc> items() const noexcept { return items_; }
   std::size_t reversion() const noexcept { return revert_; }
@@ -69,6 +72,7 @@ class EditFormat {
   const EditDesc* first_data() const noexcept;
 
  private:
+  static std::optional<EditFormat> parse_as(std::string_view text, bool reading);
   std::vector<EditDesc> items_;
   std::size_t revert_ = 0;
 };
@@ -109,5 +113,62 @@ class RecordWriter {
   std::string& out_;
   std::size_t pos_ = 0;
 };
+
+// Reading records with a format (formats parsed by EditFormat::parse_input).
+// A field is the next w columns of the record; a record shorter than that is
+// taken as padded with blanks. Inside a field blanks are ignored and a field
+// of blanks reads 0. I fields hold an optional sign and digits. F, E, D and G
+// fields hold a real: an optional sign, digits with an optional point, and
+// an optional exponent written with E, D (either case) or a bare sign
+// ("1.5E2", "1.5D2", "1.5+2"); without a point the last d digits of the
+// number are decimals (F8.2 reads "1234" as 12.34). L fields read T or F (an
+// optional point before them; lower case too; blank reads false). X passes n
+// columns, "/" goes on to the next record, and a format that runs out of
+// descriptors starts again at its reversion point on the next record.
+
+// One field: true when the text is a value of the descriptor's kind (reals
+// are rounded once from the decimal text to the target type).
+bool read_field(std::string_view field, const EditDesc& desc, double& x) noexcept;
+bool read_field(std::string_view field, const EditDesc& desc, float& x) noexcept;
+bool read_field(std::string_view field, const EditDesc& desc, int32_t& x) noexcept;
+bool read_field(std::string_view field, const EditDesc& desc, bool& x) noexcept;
+
+// One read with a format: it starts at the next line of the source, takes the
+// values in order and leaves the rest of its last record unread. Status end:
+// the source ended first; bad: a field is not a value of its kind (its target
+// keeps its value; the targets before it are read), or the format takes no
+// value.
+class RecordReader {
+ public:
+  RecordReader(const EditFormat& fmt, LineSource& src) noexcept : fmt_(fmt), src_(src) {}
+  NumStatus read(double& x) noexcept { return read_one(x); }
+  NumStatus read(float& x) noexcept { return read_one(x); }
+  NumStatus read(int32_t& x) noexcept { return read_one(x); }
+  NumStatus read(bool& x) noexcept { return read_one(x); }
+
+ private:
+  template <class T>
+  NumStatus read_one(T& x) noexcept;
+  bool next_record() noexcept;
+  const EditFormat& fmt_;
+  LineSource& src_;
+  std::string_view line_;
+  std::size_t col_ = 0;
+  std::size_t pos_ = 0;
+  bool started_ = false;
+};
+
+// A whole read of out.size() values (one READ statement).
+template <class T>
+NumResult read_record(const EditFormat& fmt, LineSource& src, std::span<T> out) noexcept {
+  RecordReader r(fmt, src);
+  NumResult res;
+  for (T& x : out) {
+    res.status = r.read(x);
+    if (res.status != NumStatus::ok) return res;
+    ++res.count;
+  }
+  return res;
+}
 
 FLIB_NS_END

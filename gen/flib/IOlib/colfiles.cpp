@@ -16,6 +16,11 @@ FLIB_NS_BEGIN
 
 namespace {
 
+// Only the first 256 characters of a data line count.
+[[maybe_unused]] constexpr std::size_t kLineLen = 256;
+// Separators of header words: blank, NUL, TAB and comma.
+constexpr std::string_view kHeaderSeps{" \0\t,", 4};
+
 std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
 
 // s[from, to) with an empty result for an empty or reversed range.
@@ -90,6 +95,18 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
   return ok;
 }
 
+int32_t header_word(int32_t unit, int32_t ncom, std::string_view name, std::size_t maxlen) {
+  std::string_view line;
+  std::string_view header;
+  if (ncom == 0) {
+    if (read_line(unit, line)) header = head(line, maxlen);
+  } else {
+    backspace(unit, 1);
+    if (read_line(unit, line)) header = head(line, maxlen).substr(std::min<std::size_t>(1, line.size()));
+  }
+  return WORDNUM(header, name, kHeaderSeps);
+}
+
 bool is_constant_spec(std::string_view spec) noexcept {
   return std::all_of(spec.begin(), spec.end(), [](char c) {
     return is_white(c) || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
@@ -97,15 +114,6 @@ bool is_constant_spec(std::string_view spec) noexcept {
 }
 
 #if !FLIB_LATE
-
-namespace {
-
-// Only the first 256 characters of a data line count.
-constexpr std::size_t kLineLen = 256;
-// Separators of header words: blank, NUL, TAB and comma.
-constexpr std::string_view kHeaderSeps{" \0\t,", 4};
-
-}  // namespace
 
 void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, float xmiss,
              std::span<float> vec, std::string& errmsg) {
@@ -182,16 +190,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
 
   std::string_view line;
   if (isname) {
-    // Header: the last comment line of the leading block without its "!",
-    // or else the first line of the file, which is then not data.
-    std::string_view header;
-    if (ncom == 0) {
-      if (u.read_line(line)) header = head(line, kLineLen);
-    } else {
-      u.backspace(1);
-      if (u.read_line(line)) header = head(line, kLineLen).substr(std::min<std::size_t>(1, line.size()));
-    }
-    icol = WORDNUM(header, cname, kHeaderSeps) - 1;
+    icol = header_word(u.number(), ncom, cname, kLineLen) - 1;
     if (icol < 0) {
       errmsg = "xVARIN00: Column with name  ";
       errmsg += trim_blanks(cname);

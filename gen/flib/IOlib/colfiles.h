@@ -39,6 +39,15 @@ inline constexpr std::size_t COLSPEC_NAMELEN = 32;
 bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
              int32_t& icol);
 
+// Column of a header word: the unit has just passed the leading comment block
+// of a column file (ncom lines, as SKIPCOM counted them). The header is the
+// last of those lines without its "!", or, when there is none, the first line
+// of the file; at most the first `maxlen` characters of the line count.
+// Returns the number of the header word equal to the name (words separated by
+// blanks, NUL, TAB and commas), 0 when none is. The unit is left at the line
+// after the header: the first data line.
+int32_t header_word(int32_t unit, int32_t ncom, std::string_view name, std::size_t maxlen);
+
 // True when the source text (TAB and NUL taken as blanks) consists only of
 // the characters " +-0123456789." and is therefore a constant, not a file.
 bool is_constant_spec(std::string_view spec) noexcept;

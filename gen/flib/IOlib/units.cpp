@@ -466,7 +466,7 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
     if (std::fclose(f->out) != 0) ok = false;
     f->out = nullptr;
   }
-  if (delete_file) std::remove(f->name.c_str());
+  if (delete_file) ::unlink(f->name.c_str());  // a file, never a folder
   return ok;
 }
 

@@ -1,0 +1,221 @@
+#include "flib/IOlib/parfiles.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "flib/IOlib/units.h"
+#include "flib/fillist.h"
+#include "flib/fixtext.h"
+#include "flib/text.h"
+
+FLIB_NS_BEGIN
+
+namespace {
+
+// Characters of a line that count, and of a record of the two-record form.
+constexpr std::size_t kLineLen = 256;
+// Characters of a key record that are compared.
+constexpr std::size_t kKeyLen = 8;
+// The unit of the two-record parameter file.
+constexpr int32_t kParUnit = 1;
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
+
+// Text without leading and trailing blanks (only blanks).
+std::string_view strip_blanks(std::string_view s) noexcept {
+  s = trim_blanks(s);
+  const std::size_t p = s.find_first_not_of(' ');
+  return p == std::string_view::npos ? std::string_view{} : s.substr(p);
+}
+
+// The entries of a keyword-value file in order, each handed to `take`
+// (keyword field, rest field; both 256 characters, blank-padded), until the
+// file ends, a keyword is not allowed (stored in dict(NDICT + 1)) or `take`
+// returns false. Returns an "x" message when the file cannot be read.
+template <class Take>
+std::string scan_entries(std::string_view routine, std::string_view fname, std::string_view skip, int32_t ndict,
+                         CharVecRef dict, Take take) {
+  const std::string_view file = trim_blanks(fname);
+  Unit u = Unit::open_read(file);
+  if (!u) {
+    if (!file_exists(file)) return cat({"x", routine, ": File  ", file, "  does not exist!"});
+    if (GETUNIT() < 0) return cat({"x", routine, ": No free unit to open  ", file, "  !"});
+    return cat({"x", routine, ": File  ", file, "  cannot be opened!"});
+  }
+  const char mark = skip.empty() ? ' ' : skip[0];
+  std::array<std::string, 2> fields;
+  std::string tidy;
+  std::string_view line;
+  while (u.read_line(line)) {
+    line = head(line, kLineLen);
+    if ((line.empty() ? ' ' : line[0]) == mark) continue;
+    tidy.assign(line);
+    std::replace_if(tidy.begin(), tidy.end(), [](char c) { return c == '\t' || c == '\0'; }, ' ');
+    if (is_blank(tidy)) continue;
+    SPLITDLM(tidy, ' ', fields, kLineLen);
+    if (ndict >= 1) {
+      int32_t idx = 0;
+      if (!CVECFIND(ndict, dict, fields[0], idx)) {
+        dict.set(static_cast<std::size_t>(ndict), fields[0]);
+        break;
+      }
+    }
+    if (!take(fields[0], fields[1])) break;
+  }
+  return {};
+}
+
+bool dict_fits(int32_t ndict, const CharVecRef& dict) noexcept {
+  return ndict >= 0 && static_cast<std::size_t>(ndict) < dict.size();
+}
+
+// Reads the next key record of unit 1; false at the end of the file.
+bool next_key(std::string_view& key) noexcept { return read_line(kParUnit, key); }
+
+}  // namespace
+
+std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict, CharVecRef dict, FILLIST& par) {
+  if (par.N < 0) return "xPARAGET: The parameter list holds no entries (N < 0): nothing appended!";
+  if (!dict_fits(ndict, dict)) return "xPARAGET: The list of allowed keywords has no room for its result!";
+
+  std::string status;
+  // The list of the files read, joined by "+".
+  const std::string old = TIDY(field_text(par.FILE, FILLIST_LINELEN));
+  std::string files;
+  if (!is_blank(old)) {
+    files = trim_blanks(old);
+    files += '+';
+  }
+  files += trim_blanks(fname);
+  if (files.size() > FILLIST_LINELEN) status = "xPARAGET: The list of file names is cut to 256 characters!";
+  put_field(par.FILE, files);
+
+  if constexpr (!FLIB_LATE) dict.set(static_cast<std::size_t>(ndict), "");
+  int32_t n = std::min<int32_t>(par.N, FILLIST_NKEY);
+  bool full = false;
+  std::string read = scan_entries("PARAGET", fname, skip, ndict, dict, [&](std::string_view key, std::string_view rest) {
+    if (n >= FILLIST_NKEY) {
+      full = true;
+      return false;
+    }
+    ++n;
+    put_field(par.KEY[n - 1], trim_left(key));
+    put_field(par.LINE[n - 1], trim_left(rest));
+    return true;
+  });
+  par.N = n;
+  if (full) return cat({"xPARAGET: Parameter list full, entries of  ", trim_blanks(fname), "  not all added!"});
+  if (!read.empty()) return read;
+  return status;
+}
+
+std::string PARPREP0(int32_t iunit, std::string_view fname, std::string_view skip, int32_t ndict, CharVecRef dict) {
+  if (!dict_fits(ndict, dict)) return "xPARPREP0: The list of allowed keywords has no room for its result!";
+  if constexpr (!FLIB_LATE) dict.set(static_cast<std::size_t>(ndict), "");
+  bool written = true;
+  std::string read = scan_entries("PARPREP0", fname, skip, ndict, dict, [&](std::string_view key, std::string_view rest) {
+    written = write_line(iunit, key) && write_line(iunit, rest);
+    return written;
+  });
+  if (!read.empty()) return read;
+  if (!written) return cat({"xPARPREP0: Cannot write to unit ", std::to_string(iunit), " !"});
+  return {};
+}
+
+bool PARFOUND(std::string_view keyword) {
+  if (!unit_connected(kParUnit)) return false;
+  rewind(kParUnit);
+  std::string_view rec;
+  while (next_key(rec)) {
+    if (same_text(padded(head(rec, kKeyLen), kKeyLen), keyword)) return true;
+    if (!read_line(kParUnit, rec)) return false;
+  }
+  return false;
+}
+
+void PARCOPY(int32_t iunit, std::string_view keyword) {
+  if (!PARFOUND(keyword)) return;
+  std::string_view value;
+  if (!read_line(kParUnit, value)) value = {};
+  write_line(iunit, cat({trim_blanks(keyword), " ", trim_blanks(head(value, kLineLen))}));
+}
+
+bool YESNO(int32_t idef, std::string_view keyword) {
+  const bool dflt = idef > 0;
+  if (!PARFOUND(keyword)) return dflt;
+  std::string_view value;
+  if (!read_line(kParUnit, value)) return dflt;
+  value = head(value, kLineLen);
+  // The first character of the first item; a quoted item starts after its
+  // quote. A blank value, a null item or a slash gives no answer.
+  const std::size_t p = value.find_first_not_of(std::string_view(" \t\0", 3));
+  if (p == std::string_view::npos) return dflt;
+  char c = value[p];
+  if (c == '\'' || c == '"') c = p + 1 < value.size() ? value[p + 1] : ' ';
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (dflt && c == 'n') return false;
+  if (!dflt && c == 'y') return true;
+  return dflt;
+}
+
+int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfield, std::string& errmsg) {
+  errmsg.clear();
+  if (!unit_connected(kParUnit)) return 0;
+  const std::string_view file = trim_blanks(fname);
+  // 128 characters hold at most 128 separators, so more fields than 129 are
+  // blank lines; the split needs no more room than that.
+  constexpr int32_t kMaxSplit = 129;
+  constexpr std::size_t kValueLen = 128;
+  std::vector<std::string> fields(static_cast<std::size_t>(std::clamp(nfield, 0, kMaxSplit)));
+  Unit out;
+  bool ok = true;
+  int32_t count = 0;
+  rewind(kParUnit);
+  std::string_view rec;
+  while (next_key(rec)) {
+    const bool match = same_text(padded(head(rec, kKeyLen), kKeyLen), keyword);
+    if (!read_line(kParUnit, rec)) rec = {};
+    if (!match) continue;
+    if (++count == 1) {
+      out = Unit::open_replace(file);
+      if (!out) ok = false;
+    }
+    if (!ok) continue;
+    SPLITDLM(head(rec, kValueLen), ';', fields, kValueLen);
+    for (const std::string& f : fields) ok = ok && out.write_line(trim_blanks(f));
+    for (int32_t k = kMaxSplit; k < nfield && ok; ++k) ok = out.write_line({});
+  }
+  if (count > 0) {
+    if (out && !out.close()) ok = false;
+    if (!ok) errmsg = cat({"xMADEFILE: File  ", file, "  could not be written!"});
+  }
+  return count;
+}
+
+void PARSUSED(std::string_view title, int32_t iunit, std::string_view prefix, std::string_view fname) {
+  if (iunit == 0 || iunit == std::numeric_limits<int32_t>::min()) return;
+  const std::string_view file = trim_blanks(fname);
+  if (!file_exists(file)) return;
+  Unit in = Unit::open_read(file);
+  if (!in) return;
+  const int32_t out = iunit < 0 ? -iunit : iunit;
+  write_line(out, cat({prefix, "-- Begin: Parameters used by ", title, " --"}));
+  std::string text;
+  std::string_view line;
+  while (in.read_line(line)) {
+    text.assign(prefix);
+    text += strip_blanks(head(line, 512));
+    write_line(out, text);
+  }
+  write_line(out, cat({prefix, "-- End: Parameters used by ", title, " --"}));
+}
+
+FLIB_NS_END

@@ -1,0 +1,81 @@
+// Yearly series: NSTEP values per year for the years IYRB..IYRE, from a
+// constant or from one column of a column data file whose data lines start
+// with the year.
+//
+// The series lies year after year, step after step within a year: step s of
+// year y stands at position IYRB + (y - IYRB) * NSTEP + s - 1 of a vector
+// whose first position is N0. Data line k of the file (comment and blank
+// lines not counted) is step ((k - 1) mod NSTEP) + 1 of the year the line
+// gives. Values at or below the missing-value marker are gaps; for each step
+// the gaps are filled along the years: linearly between the two nearest
+// valid years, with the first or last valid value beyond them. Years of the
+// file outside the period count as neighbours, so the edge of the period is
+// interpolated towards the next valid year outside it.
+//
+// Only the period is held in memory, plus, per step, the nearest valid year
+// on each side of it: a wrong year in a file (19990, or 2e9) costs nothing.
+// The file is read once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "flib/ns.h"
+
+FLIB_NS_BEGIN
+
+// What the callers of the shared reader differ in.
+struct YearlyCaller {
+  // Start of every message: "xVARIN01", "xVARIN02".
+  std::string_view prefix;
+  // Whether the additive term of the column reference is added to the values
+  // (the factor is always applied).
+  bool apply_add = true;
+  // Only the first this many characters of a line count (0: the whole line).
+  std::size_t line_limit = 0;
+};
+
+// The shared reader. vec holds the positions n0 .. n0 + vec.size() - 1.
+// spec: a constant (only blanks, signs, digits and points), the file part "="
+// (sets position IYRB to -999999 and nothing else), or 'file;column' with the
+// column reference of COLSPEC. Returns an empty text on success, otherwise an
+// "x" message that starts with the caller's prefix (in dravlin's build a
+// failed column check gives the column resolver's own message). vec is left
+// untouched after every failure except "<prefix>: Error in vecintp!" (a step
+// without any valid year), after which the steps before it are filled.
+//
+// The convention of the build decides the column counting: in the earlier
+// one the year is a whole number and column k is item k + 1 (a column name's
+// header word k + 1 names column k); in the later one (dravlin) the year is
+// read as a real number and rounded, the column comes from SCALCOLN and the
+// value is item max(ICOL, 2), and a period outside every valid year of the
+// file is an error.
+//
+// VARIN02 (one value per year, vector starting at IYRB, marker -999, the
+// additive term accepted but not applied, 256-character lines) calls it as
+//   read_yearly(spec, {"xVARIN02", false, 256}, iyrb, iyrb, iyre, 1, -999.0f, vec)
+std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
+                        int32_t iyre, int32_t nstep, float xmiss, std::span<float> vec);
+
+// VARIN01: the yearly series reader of the library's parameter lists (prefix
+// "xVARIN01", additive term applied, whole lines). IYRB below N0 gives
+// "xVARINO1: iyrb < n0!" (the letter O, as the message has always read).
+// Earlier convention: errmsg is written only on failure (callers blank it).
+// Later convention: errmsg is blanked (emptied) on entry.
+void VARIN01(std::string_view spec, int32_t n0, int32_t iyrb, int32_t iyre, int32_t nstep, float xmiss,
+             std::span<float> vec, std::string& errmsg);
+
+#if FLIB_LATE
+// SCALCOLN: checks the file of a column reference and resolves the column.
+// errmsg is emptied first; a file that does not exist, a "\" or "#" without a
+// column number, a file holding comment lines only, or a name missing from
+// the header give an "x" message. A column number is taken without opening
+// the file. On success icol >= 1 counts every item of a data line (the year
+// is column 1), fac and add are the reference's factor and term.
+void SCALCOLN(std::string_view file, std::string_view spec, int32_t& icol, float& fac, float& add,
+              std::string& errmsg);
+#endif
+
+FLIB_NS_END

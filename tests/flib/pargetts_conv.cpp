@@ -1,0 +1,189 @@
+// PARGETTS, the series accessor of the parameter list, and its message
+// buffer in the two builds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "flib/IOlib/units.h"
+#include "flib/fillist.h"
+#include "flib/fixtext.h"
+#include "flib/pargetts.h"
+
+namespace {
+
+constexpr float kUntouched = 12345.0f;
+
+struct Pargetts : ::testing::Test {
+  TempFolder tmp{"pargetts"};
+  std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
+  void SetUp() override {
+    std::memset(par.get(), ' ', sizeof(FILLIST));
+    par->N = 0;
+    std::memset(par->GOT, 0, sizeof par->GOT);
+    std::memset(par->DEF, 0, sizeof par->DEF);
+    flib::reset_series_message();
+  }
+  void TearDown() override {
+    EXPECT_EQ(flib::GETUNIT(), 101);
+    flib::reset_units();
+  }
+  void add(const std::string& key, const std::string& value) {
+    const int i = par->N++;
+    flib::put_field(par->KEY[i], key);
+    flib::put_field(par->LINE[i], value);
+  }
+  std::string line(int i) const { return std::string(flib::trim_blanks(flib::fil_line(*par, i))); }
+};
+
+TEST_F(Pargetts, ConstantValue) {
+  add("depo", "12.5");
+  std::vector<float> vec(5, kUntouched);
+  flib::PARGETTS(*par, "depo", 1990, 1990, 1991, 2, vec);
+  EXPECT_EQ(line(1), "12.5");
+  EXPECT_EQ(vec, (std::vector<float>{12.5f, 12.5f, 12.5f, 12.5f, kUntouched}));
+  EXPECT_EQ(par->GOT[0], 1);
+  EXPECT_EQ(flib::series_message(), "");
+}
+
+TEST_F(Pargetts, RelativeFileNameGetsTheFolder) {
+  flib::put_field(par->DIR, "C:\\site\\");
+  add("depo", "dep.dat;3");
+  add("rate", "1.5e3");
+  std::vector<float> vec(3, kUntouched);
+  flib::PARGETTS(*par, "depo", 1990, 1990, 1992, 1, vec);
+  EXPECT_EQ(line(1), "C:\\site\\dep.dat;3");
+  EXPECT_EQ(par->GOT[0], 1);
+  // The file does not exist: the reader's message, the series untouched.
+#if FLIB_LATE
+  EXPECT_EQ(flib::series_message(), "xFile  C:\\site\\dep.dat  does not exist!");
+#else
+  EXPECT_EQ(flib::series_message(), "xVARIN01: File  C:\\site\\dep.dat  does not exist!");
+#endif
+  EXPECT_EQ(vec, std::vector<float>(3, kUntouched));
+  // The letter e makes a file name of '1.5e3'.
+  flib::PARGETTS(*par, "rate", 1990, 1990, 1992, 1, vec);
+  EXPECT_EQ(line(2), "C:\\site\\1.5e3");
+}
+
+TEST_F(Pargetts, ReadsAFileSeries) {
+  tmp.write("dep.dat", "!Year Dep\n2001 5\n2004 8\n");
+  flib::put_field(par->DIR, tmp.dir() + "/");
+  add("depo", "dep.dat;Dep");
+  std::vector<float> vec(8, kUntouched);
+  flib::PARGETTS(*par, "depo", 1998, 2000, 2005, 1, vec);
+  EXPECT_EQ(flib::series_message(), "");
+  EXPECT_EQ(vec, (std::vector<float>{kUntouched, kUntouched, 5, 5, 6, 7, 8, 8}));
+}
+
+TEST_F(Pargetts, DefaultForAMissingKey) {
+  std::vector<float> vec(8, kUntouched);
+  flib::PARGETTS(*par, "depo", 1989, 1990, 1992, 2, vec, 3.0f);
+  EXPECT_EQ(vec, (std::vector<float>{kUntouched, 3, 3, 3, 3, 3, 3, kUntouched}));
+  ASSERT_EQ(par->N, 1);
+  EXPECT_EQ(std::string(flib::fil_key(*par, 1)), "depo            ");
+  EXPECT_EQ(par->DEF[0], 1);
+  EXPECT_EQ(par->GOT[0], 1);
+  // Without a default nothing changes.
+  std::vector<float> other(8, kUntouched);
+  flib::PARGETTS(*par, "other", 1989, 1990, 1992, 2, other);
+  EXPECT_EQ(other, std::vector<float>(8, kUntouched));
+  EXPECT_EQ(par->N, 1);
+  EXPECT_EQ(flib::series_message(), "");
+}
+
+TEST_F(Pargetts, DefaultRefusedForBadPeriods) {
+  struct Case {
+    int n0, iyrb, iyre, nstep;
+    const char* why;
+  } cases[] = {{1991, 1990, 1992, 1, "iyrb < n0!"},
+               {1990, 1990, 1992, 0, "nstep < 1!"},
+               {1990, 1992, 1990, 1, "iyre < iyrb!"},
+               {1990, 1990, 1992, 3, "Period beyond the end of the vector!"}};
+  for (const Case& c : cases) {
+    flib::reset_series_message();
+    std::vector<float> vec(4, kUntouched);
+    flib::PARGETTS(*par, "depo", c.n0, c.iyrb, c.iyre, c.nstep, vec, 1.0f);
+    EXPECT_EQ(vec, std::vector<float>(4, kUntouched)) << c.why;
+    EXPECT_EQ(flib::series_message(), std::string("xPARGETTS: Default of key  depo  not set: ") + c.why);
+    EXPECT_EQ(par->N, 0);
+  }
+}
+
+TEST_F(Pargetts, FullListRefusalReachesTheBuffer) {
+  par->N = 256;
+  std::vector<float> vec(1, kUntouched);
+  flib::PARGETTS(*par, "depo", 1990, 1990, 1990, 1, vec, 2.0f);
+  EXPECT_EQ(vec[0], 2.0f);
+  EXPECT_EQ(par->N, 256);
+  EXPECT_EQ(flib::series_message(), "xPARGETTS: Parameter list full, default of  depo  not recorded!");
+}
+
+TEST_F(Pargetts, TooLongFullPathIsRefused) {
+  flib::put_field(par->DIR, std::string(250, 'd') + "/");
+  add("depo", "dep.dat;3");
+  std::vector<float> vec(1, kUntouched);
+  flib::PARGETTS(*par, "depo", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(line(1), "dep.dat;3");
+  EXPECT_EQ(par->GOT[0], 0);
+  EXPECT_EQ(vec[0], kUntouched);
+  EXPECT_EQ(flib::series_message(), "xPARGETTS: Full file name of key  depo  is longer than 256 characters!");
+}
+
+TEST_F(Pargetts, MessageBufferOverSeveralReads) {
+  add("a", tmp.path("a.dat") + ";1");
+  add("b", "4");
+  add("c", tmp.path("c.dat") + ";1");
+  std::vector<float> vec(1, kUntouched);
+  flib::PARGETTS(*par, "a", 1990, 1990, 1990, 1, vec);
+  flib::PARGETTS(*par, "b", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(vec[0], 4.0f);
+  flib::PARGETTS(*par, "c", 1990, 1990, 1990, 1, vec);
+#if FLIB_LATE
+  // The first message stays; each read's own buffer holds its message.
+  EXPECT_EQ(flib::series_message(), "xFile  " + tmp.path("a.dat") + "  does not exist!");
+  EXPECT_EQ(flib::series_last_message(), "xFile  " + tmp.path("c.dat") + "  does not exist!");
+  flib::PARGETTS(*par, "b", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(flib::series_last_message(), "");
+  flib::keep_series_message("xPARGETTM: other");
+  EXPECT_EQ(flib::series_message(), "xFile  " + tmp.path("a.dat") + "  does not exist!");
+  flib::reset_series_message();
+  flib::keep_series_message("xPARGETTM: other");
+  EXPECT_EQ(flib::series_message(), "xPARGETTM: other");
+#else
+  // The last failing read's message; a good read does not blank it.
+  EXPECT_EQ(flib::series_message(), "xVARIN01: File  " + tmp.path("c.dat") + "  does not exist!");
+  flib::PARGETTS(*par, "b", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(flib::series_message(), "xVARIN01: File  " + tmp.path("c.dat") + "  does not exist!");
+  flib::reset_series_message();
+  EXPECT_EQ(flib::series_message(), "");
+#endif
+}
+
+TEST_F(Pargetts, MessageCutTo128) {
+  const std::string name = tmp.path(std::string(150, 'n') + ".dat");
+  add("a", name + ";1");
+  std::vector<float> vec(1, kUntouched);
+  flib::PARGETTS(*par, "a", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(flib::series_message().size(), 128u);
+}
+
+TEST_F(Pargetts, MissingValueMarkerOfTheBuild) {
+  // The earlier build's marker is -99, the later build's -998: -500 is a
+  // gap only in the earlier one.
+  tmp.write("m.dat", "1990 1\n1991 -500\n1992 3\n");
+  add("a", tmp.path("m.dat") + ";\\1");
+  std::vector<float> vec(3, kUntouched);
+  flib::PARGETTS(*par, "a", 1990, 1990, 1992, 1, vec);
+  EXPECT_EQ(flib::series_message(), "");
+#if FLIB_LATE
+  EXPECT_EQ(vec[1], -500.0f);
+#else
+  EXPECT_EQ(vec[1], 2.0f);
+#endif
+}
+
+}  // namespace
