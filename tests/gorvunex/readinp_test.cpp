@@ -16,6 +16,7 @@
 #include "gorvunex.h"
 #include "gorvunex/readinp.h"
 #include "gorvunex/soilkeys.h"
+#include "flib/fixtext.h"
 #include "TempFolder.h"
 
 namespace {
@@ -343,7 +344,11 @@ TEST_F(ReadInp, EdgeCases) {
          EXPECT_EQ(Soil::at(s.uptake, 2, 0), kCaller);
        }},
       {"lower-case name", "qvz", "", "xREADINP: Unknown model!",
-       [](const Soil& s) { EXPECT_EQ(s.par->N, static_cast<int32_t>(0x23232323)); }},
+       [](const Soil& s) {
+         EXPECT_EQ(s.par->N, static_cast<int32_t>(0x23232323));
+         EXPECT_EQ(s.site[0], '#');
+         EXPECT_EQ(s.theta[0], kCaller);
+       }},
       {"QVZ period of three numbers reads two", "QVZ", "period 1990 1992 12\n", "",
        [](const Soil& s) {
          EXPECT_EQ(s.iyrb, 1990);
@@ -485,6 +490,12 @@ TEST_F(ReadInp, EdgeCases) {
          EXPECT_EQ(s.balfile.OK, -1);
          EXPECT_EQ(s.par->GOT[s.index_of("balfile") - 1], -1);
        }},
+      {"balfile path longer than 256", "QVZ", "balfile " + std::string(248, 'b') + "\n",
+       "xREADINP: Full file name of key  balfile  is longer than 256 characters!",
+       [](const Soil& s) {
+         EXPECT_EQ(s.balfile.OK, 0x20202020);
+         EXPECT_EQ(s.par->GOT[0], 0);
+       }},
       {"balfile blank", "QVZ", "balfile\n", "", [](const Soil& s) { EXPECT_EQ(s.balfile.OK, 0x20202020); }},
       {"monfile given", "QVZ", "monfile /abs/run.mon\n", "",
        [](const Soil& s) {
@@ -515,6 +526,57 @@ TEST_F(ReadInp, EdgeCases) {
     EXPECT_EQ(s.run(c.model, file(c.contents)), c.msg);
     c.check(s);
   }
+}
+
+// The export hands out what the C++ routine writes, output by output.
+TEST_F(ReadInp, ExportGivesTheOutputsOfTheCxxRoutine) {
+  file("!Year a b\n1990 1 2\n1990 1.5 2.5\n1991 4 5\n1991 4.5 5.5\n", "s.dat");
+  const std::string name =
+      file("SiteInfo plot\nperiod 1990 1991 2\nthick 0.4\nTheta s.dat;b\nCa_we s.dat;\\1\nMg_we 0.2\n"
+           "ECa_0 0.3\nEMg_0 0.2\nlgKHAl 1.5\ncRCOO 0.5\nRCOOmod 3\nRCOOpars 1 2 3\nAlApars 7 8\n"
+           "F_growth 1.5\nctMgst 2\nbalfile bal.txt\nSO4obs 1990 3\nCaobs c.dat;\\2\n");
+  Soil viac(1989, 1994);
+  ASSERT_EQ(viac.run("GORVA", name), "");
+
+  Soil s(1989, 1994);
+  std::memset(s.par->PROG, ' ', 16);
+  std::memcpy(s.par->PROG, "GORVA", 5);
+  std::memset(s.par->FILE, ' ', 256);
+  std::memcpy(s.par->FILE, name.data(), name.size());
+  VARDESC vars[2];
+  std::memset(vars, ' ', sizeof vars);
+  std::memcpy(vars[0].NAME, "SO4", 3);
+  std::memcpy(vars[1].NAME, "Ca", 2);
+  const gorvunex::SoilInputs out{
+      .siteinfo = std::span<char, 128>(s.site.data(), 128), .iyrb = s.iyrb, .iyre = s.iyre, .nstep = s.nstep,
+      .addso4ss = s.addso4ss, .thick = s.thick, .bulkdens = s.bulkdens, .theta = {s.theta.p(), s.n},
+      .pco2fac = {s.pco2fac.p(), s.n}, .cec = s.cec, .eca0 = s.eca0, .emg0 = s.emg0, .ek0 = s.ek0,
+      .bsat0 = s.bsat0, .excmod = s.excmod, .lgkex = std::span<float, 36>(s.lgkex.p(), 36), .expal = s.expal,
+      .lgkalox = {s.lgkalox.p(), s.n}, .nimacc = {s.nimacc.p(), s.n}, .cpool0 = s.cpool0, .cnrat0 = s.cnrat0,
+      .cnratmin = s.cnratmin, .cnratmax = s.cnratmax, .cnratseq = s.cnratseq, .fde = s.fde,
+      .rcoomod = s.rcoomod, .rcoopars = std::span<float, 3>(s.rcoopars.p(), 3), .crcoo = {s.crcoo.p(), s.n},
+      .tempc = {s.tempc.p(), s.n}, .percol = {s.percol.p(), s.n},
+      .cmin = std::span<float, 9>(s.cmin.p(), 9), .weath = {s.weath.p(), 9 * s.n},
+      .uptake = {s.uptake.p(), 9 * s.n}, .dep = {s.dep.p(), 9 * s.n}, .monfile = s.monfile,
+      .obsrec = {s.obsrec.data(), 2}, .parentca = s.parentca, .alox0 = s.alox0, .so4admax = s.so4admax,
+      .so4half = s.so4half, .po4admax = s.po4admax, .po4half = s.po4half, .exph = s.exph,
+      .alapars = std::span<float, 2>(s.alapars.p(), 2), .fni = s.fni, .alwe = {s.alwe.p(), s.n},
+      .nfix = {s.nfix.p(), s.n}, .balfile = s.balfile};
+  const std::string msg = gorvunex::READINP(vars, mdx, *s.par, 1989, 1994, out);
+  EXPECT_EQ(msg, "");
+  flib::set_message(s.msg.data(), 128, msg);
+  EXPECT_TRUE(s.outputs() == viac.outputs());
+  EXPECT_EQ(std::memcmp(s.par.get(), viac.par.get(), sizeof(FILLIST)), 0);
+  // A few by hand: two years of two steps are the indices 1990..1993.
+  EXPECT_EQ(viac.nstep, 2);
+  EXPECT_EQ(viac.rcoopars[2], 3.0f);
+  EXPECT_EQ(viac.alapars[1], 8.0f);
+  EXPECT_EQ(Soil::at(viac.uptake, 5, 1), 0.823f * 2.0f * 1.5f);
+  EXPECT_EQ(Soil::at(viac.uptake, 5, 5), kCaller);
+  EXPECT_EQ(viac.lgkex[6], 1.5f);
+  EXPECT_EQ(viac.eca0, 0.3f);
+  const float theta[] = {kCaller, 2, 2.5f, 5, 5.5f, kCaller};
+  for (std::size_t t = 0; t < 6; ++t) EXPECT_EQ(viac.theta[t], theta[t]) << t;
 }
 
 TEST_F(ReadInp, CallerSetMonitoringFileGetsTheFolder) {
