@@ -76,14 +76,17 @@ class Fetch {
   std::string_view value(int32_t i) const noexcept { return flib::fil_line(par_, i); }
   void set_got(int32_t i, int32_t got) noexcept { par_.GOT[i - 1] = got; }
 
+  // Stops unless the list can take one more entry (the key of `row`).
+  void need_room(const KeyRow& row) const {
+    if (par_.N >= 0 && par_.N < FILLIST_NKEY) return;
+    std::string m = "No room in the parameter list for key  ";
+    m += row.key;
+    m += "  !";
+    stop(m);
+  }
   // Appends an absent key (DEF 1, GOT 1); stops when the list has no room.
   void append(const KeyRow& row) {
-    if (par_.N < 0 || par_.N >= FILLIST_NKEY) {
-      std::string m = "No room in the parameter list for key  ";
-      m += row.key;
-      m += "  !";
-      stop(m);
-    }
+    need_room(row);
     flib::fil_append_default(par_, row.key, routine_);
   }
   // Appends an entry the reader keeps itself: DEF -1 and the row's GOT.
@@ -125,7 +128,7 @@ class Fetch {
     std::optional<float> dflt;
     if (find(row) == 0) {
       if (row.append != Append::accessor) return;
-      if (par_.N < 0 || par_.N >= FILLIST_NKEY) append(row);  // stops with the message
+      need_room(row);  // the accessor appends the key with the default
       dflt = row.dflt;
     }
     flib::PARGETTS(par_, row.key, ib_, first_, last_, nstep_, s.first(extent()), dflt);

@@ -476,6 +476,11 @@ TEST_F(ReadInp, EdgeCases) {
          }
          EXPECT_EQ(s.par->GOT[s.index_of("Ca_upt") - 1], 0);  // not read
        }},
+      {"growth series from a missing file counts as 0", "QVZ", "F_growth none.dat;\\1\nctCast 10\n",
+       "xVARIN01: File  " + std::string("@DIR@") + "/none.dat  does not exist!",
+       [](const Soil& s) {
+         for (std::size_t t = 0; t < s.n; ++t) EXPECT_EQ(Soil::at(s.uptake, 4, t), 0.0f);
+       }},
       {"growth uptake only in the period", "GORVA", "period 1991 1992\nF_growth 1\nctKst 4\n", "",
        [](const Soil& s) {
          EXPECT_EQ(Soil::at(s.uptake, 6, 0), kCaller);
@@ -523,7 +528,9 @@ TEST_F(ReadInp, EdgeCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Soil s(1990, 1993);
-    EXPECT_EQ(s.run(c.model, file(c.contents)), c.msg);
+    std::string msg = c.msg;
+    if (const auto at = msg.find("@DIR@"); at != std::string::npos) msg.replace(at, 5, folder_.dir());
+    EXPECT_EQ(s.run(c.model, file(c.contents)), msg);
     c.check(s);
   }
 }
