@@ -1,8 +1,8 @@
 // The yearly series reader VARIN01 (earlier convention; varin01_late.cpp
 // compiles it in the later one). The input's first line holds N0, IYRB, IYRE,
-// NSTEP and XMISS, its second line the column part of the specification;
+// NSTEP and XMISS, its second line the column part of the series text;
 // after a line "%%" follows the data file. A first line "c" instead reads the
-// second line as the whole specification (a constant, "=", or anything).
+// second line as the whole series text (a constant, "=", or anything).
 #include "FuzzSupport.h"
 #include "flib/IOlib/units.h"
 #include "flib/IOlib/yearly.h"

@@ -135,6 +135,24 @@ TEST(RecordReader, EndAndBadFields) {
   EXPECT_EQ(flib::read_record(*none, any, std::span<int32_t>(w)).status, flib::NumStatus::bad);
 }
 
+TEST(RecordReader, FormatsAsWritten) {
+  // Letters of either case, blanks inside the parentheses ignored.
+  struct Case {
+    const char* fmt;
+    const char* record;
+    double want;
+  } cases[] = {{"(i8)", "    1990", 1990}, {"(f 5.1)", "  125", 12.5}, {"(G12.4)", "  0.1250E+02", 12.5},
+               {"(F8.2)", "-1234567", -12345.67}};
+  for (const Case& c : cases) {
+    const auto fmt = flib::EditFormat::parse_input(c.fmt);
+    ASSERT_TRUE(fmt) << c.fmt;
+    TextLines lines({c.record});
+    double x = 0;
+    EXPECT_TRUE(flib::read_record(*fmt, lines, std::span<double>(&x, 1)).ok()) << c.fmt;
+    EXPECT_DOUBLE_EQ(x, c.want) << c.fmt;
+  }
+}
+
 TEST(RecordReader, InputDescriptorOnlyInInputFormats) {
   EXPECT_TRUE(flib::EditFormat::parse_input("(d12.4)"));
   EXPECT_FALSE(flib::EditFormat::parse("(d12.4)"));  // the writer does not know it

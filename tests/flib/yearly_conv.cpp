@@ -219,6 +219,19 @@ TEST_F(Reader, FailuresLeaveTheVectorAlone) {
   }
 }
 
+TEST_F(Reader, NoFreeUnit) {
+  const std::string f = write("u.dat", "!Year V\n1990 1\n");
+  for (int32_t u = 101; u <= 999; ++u) ASSERT_TRUE(flib::open_read(u, f));
+  const Result r = varin01(f + ";V", 1990, 1990, 1990, 1, -99.0f, 1);
+#if FLIB_LATE
+  EXPECT_EQ(r.msg, "xNo free unit to open  " + f + "  !");
+#else
+  EXPECT_EQ(r.msg, "xVARIN01: No free unit to open  " + f + "  !");
+#endif
+  EXPECT_EQ(r.vec[0], kUntouched);
+  flib::reset_units();
+}
+
 TEST_F(Reader, FarYearsCostNothing) {
   // A typo year far away is only a neighbour: no table over the years
   // between, and the period holds its value beyond the last valid year.
