@@ -34,13 +34,7 @@ Item take(flib::ListReader& rd, std::size_t skip, float& x) {
   return Item::bad;
 }
 
-// Item count of a data line as NITEMS counts it (words between white runs,
-// or commas + 1 when that is more; 0 for a blank line), in one branch-free
-// pass; lines with quoted stretches go to NITEMS. `plain` tells whether the
-// line holds none of the characters that give list-directed items a meaning
-// beyond a blank-separated word (",", "/", "*", quotes): its items are then
-// exactly its words.
-// Character classes of the item count.
+// Character classes of a line's scan.
 enum : unsigned char { kWhite = 1, kComma = 2, kQuote = 4, kSpecial = 8 };
 constexpr std::array<unsigned char, 256> kClass = [] {
   std::array<unsigned char, 256> t{};
@@ -50,39 +44,56 @@ constexpr std::array<unsigned char, 256> kClass = [] {
   t['/'] = t['*'] = kSpecial;
   return t;
 }();
+constexpr unsigned char cls(char c) noexcept { return kClass[static_cast<unsigned char>(c)]; }
 
-std::int64_t count_items(std::string_view line, bool& plain) noexcept {
+// One pass over a data line: its words (runs of characters other than
+// blank, TAB and NUL), with words number 0, i1 and i2 (0-based) kept, and
+// whether the line is plain: none of ",", "/", "*" or a quote, which give
+// list-directed items a meaning beyond a word. A plain line's items are its
+// words.
+struct Scan {
+  std::int64_t words = 0;
+  bool plain = true;
+  std::array<std::string_view, 3> want;
+};
+
+Scan scan_words(std::string_view line, std::int64_t i1, std::int64_t i2) noexcept {
+  Scan s;
+  unsigned seen = 0;
+  const char* d = line.data();
+  const std::size_t n = line.size();
+  std::size_t p = 0;
+  for (;;) {
+    while (p < n && (cls(d[p]) & kWhite) != 0) ++p;
+    if (p >= n) break;
+    const std::size_t b = p;
+    for (unsigned k; p < n && ((k = cls(d[p])) & kWhite) == 0; ++p) seen |= k;
+    const std::string_view w(d + b, p - b);
+    if (s.words == 0) s.want[0] = w;
+    if (s.words == i1) s.want[1] = w;
+    if (s.words == i2) s.want[2] = w;
+    ++s.words;
+  }
+  s.plain = seen == 0;
+  return s;
+}
+
+// Item count of a line that is not plain, as NITEMS counts it (words, or
+// commas + 1 when that is more); lines with quoted stretches go to NITEMS.
+std::int64_t count_items(std::string_view line) noexcept {
   std::int64_t words = 0, commas = 0;
   unsigned seen = 0;
   unsigned prev_white = kWhite;
   for (const char c : line) {
-    const unsigned k = kClass[static_cast<unsigned char>(c)];
+    const unsigned k = cls(c);
     words += (~k & prev_white) & 1u;  // a word starts after white
     commas += (k >> 1) & 1u;
     seen |= k;
     prev_white = k & kWhite;
   }
-  plain = (seen & (kComma | kQuote | kSpecial)) == 0;
   if ((seen & kQuote) != 0) return flib::NITEMS(line);
   if (words == 0) return 0;
   return std::max(words, commas + 1);
-}
-
-// Word number `index` (0-based) of a plain line, from position `from` on,
-// where word number `at` begins; the caller knows the line has that word.
-std::string_view plain_word(std::string_view line, std::size_t& from, std::int64_t& at,
-                            std::int64_t index) noexcept {
-  auto white = [](char c) { return (c == ' ') | (c == '\t') | (c == '\0'); };
-  std::size_t p = from;
-  for (;;) {
-    while (p < line.size() && white(line[p])) ++p;
-    const std::size_t b = p;
-    while (p < line.size() && !white(line[p])) ++p;
-    if (at++ == index || p >= line.size()) {
-      from = p;
-      return line.substr(b, p - b);
-    }
-  }
 }
 
 Item parse(std::string_view word, float& x) noexcept {
@@ -116,21 +127,19 @@ std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last
     ++lineno;
     if (line.size() > OBS_LINELEN) line = line.substr(0, OBS_LINELEN);
     if (line.empty() || line[0] == '!') continue;
-    bool plain = false;
-    const std::int64_t nitems = count_items(line, plain);  // 0 for a blank line
-    if (nitems == 0) continue;
+    const Scan sc = scan_words(line, col, want2 ? col2 : -1);
+    const std::int64_t nitems = sc.plain ? sc.words : count_items(line);
+    if (nitems == 0) continue;       // blank line
     if (nitems < col + 1) continue;  // too few items: missing
     const bool two = want2 && nitems >= col2 + 1;
 
     float t = 0.0f, v = 0.0f, v2 = 0.0f;
     Item it = Item::ok;
-    if (plain) {
+    if (sc.plain) {
       // Items are the words: no empty items, repeats or "/" to mind.
-      std::size_t from = 0;
-      std::int64_t at = 0;
-      it = parse(plain_word(line, from, at, 0), t);
-      if (it == Item::ok) it = parse(plain_word(line, from, at, col), v);
-      if (it == Item::ok && two) it = parse(plain_word(line, from, at, col2), v2);
+      it = parse(sc.want[0], t);
+      if (it == Item::ok) it = parse(sc.want[1], v);
+      if (it == Item::ok && two) it = parse(sc.want[2], v2);
     } else {
       flib::ListReader rd(line);
       it = take(rd, 0, t);

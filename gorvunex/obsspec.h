@@ -1,4 +1,4 @@
-// Observation specifications: the input-file key "<name>obs" (or
+// Observation sources: the input-file key "<name>obs" (or
 // "<name>obs_<K>") of a model output variable names its observations, either
 // one constant observation ("time value [value2]") or an observation file
 // with its columns ("file[/k];[fac*]\col [\col2]"), and fills that
@@ -21,7 +21,7 @@ struct ObsValue {
   // Constant observation: up to three numbers (time, value, second value).
   int32_t nvals = 0;
   std::array<float, 3> vals{};
-  // File specification.
+  // File source.
   bool has_file = false;  // the file part is not empty
   std::string path;       // the file part made a full path (at most 256 characters)
   char kind = 'x';        // the letter after "/" at the end of the file part, else "x"
@@ -43,13 +43,13 @@ std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t>
 // than 256 characters.
 //
 // Constant: the text holds only blanks, "+", "-", digits and "." (a TAB or
-// an exponent letter makes it a file specification); its first
+// an exponent letter makes it a file source); its first
 // min(items, 3) numbers are read.
 std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view dir);
 
 // Writes a parsed value into the record: TYPE always; a constant sets
 // FILE "1obsonly", OK -1, COL 1, COL2 2, FAC 1, PAR[2] 0 and then
-// PAR[0..nvals-1]; a file specification sets OK (-1 with a file part, else
+// PAR[0..nvals-1]; a file source sets OK (-1 with a file part, else
 // 0), FILE (only with a file part), COL, COL2 and FAC.
 void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept;
 

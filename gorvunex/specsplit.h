@@ -1,6 +1,6 @@
-// The split of a data-source or observation specification
+// The split of a data-source or observation text
 // 'file[/k];col1 [col2]' into its file part, its kind letter and its column
-// words, shared by gorvunex's observation specifications and plimsek's
+// words, shared by gorvunex's observation keys and plimsek's
 // data-source texts.
 #pragma once
 

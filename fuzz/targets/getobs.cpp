@@ -1,4 +1,4 @@
-// GETOBS (gorvunex export): an observation specification into the record
+// GETOBS (gorvunex export): an observation source into the record
 // of one variable. The input's first line is the variable name (up to 16
 // characters), the second the list's folder (DIR), the third K ("-" or
 // empty: absent), the rest the value text of the key "<name>obs[_K]" (cut to

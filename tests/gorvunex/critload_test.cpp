@@ -115,6 +115,14 @@ TEST(Shftpoly, Cases) {
   EXPECT_EQ(s.yout[0], 2.0f);
   s.call({}, {}, 1);
   EXPECT_EQ(s.nout, 0);
+  // A negative count gives no vertex.
+  const int32_t n = -2;
+  const float x = 0, y = 3, shift = 1;
+  int32_t nout = 7;
+  float xo = kGuard, yo = kGuard;
+  SHFTPOLY(&n, &x, &y, &shift, &nout, &xo, &yo);
+  EXPECT_EQ(nout, 0);
+  EXPECT_EQ(xo, kGuard);
 }
 
 TEST(Shftpoly, FlatSegmentAtTheShiftLevel) {
@@ -217,6 +225,13 @@ TEST(Minpoly, NoOverlapOrEmptyListGivesNoPoint) {
   EXPECT_EQ(e.nout, 0);
   e.call({0, 1}, {1, 0}, {}, {});
   EXPECT_EQ(e.nout, 0);
+  const int32_t n1 = -1, n2 = 2;
+  const float x[2] = {0, 1}, y[2] = {1, 0};
+  int32_t nout = 7;
+  float xo = kGuard, yo = kGuard;
+  MINPOLY(&n1, x, y, &n2, x, y, &nout, &xo, &yo);
+  EXPECT_EQ(nout, 0);
+  EXPECT_EQ(xo, kGuard);
 }
 
 TEST(Minpoly, CloseCrossingIsThinned) {

@@ -1,4 +1,4 @@
-// Observation specifications: GETOBS through the C boundary of
+// Observation sources: GETOBS through the C boundary of
 // libgorvunex.so, and the value parser the soil-model reader shares.
 #include <gtest/gtest.h>
 
