@@ -20,6 +20,7 @@
 #include "ions.h"
 #include "monfile.h"
 #include "obsspec.h"
+#include "readinp.h"
 #include "valcrit.h"
 
 namespace {
@@ -182,4 +183,146 @@ BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3,
   if (code == nullptr) return gorvunex::VAL_CRIT_UNDEFINED;
   auto v = [](const float* a) { return a != nullptr ? *a : kNaN; };
   return gorvunex::VAL_CRIT(*code, v(a2), v(a3), v(a4), v(a5), v(a6), v(a7), v(a8));
+}
+
+namespace {
+
+// Elements of a series over IB..IE (0 when IE < IB; the reader then stops
+// at the period check before it touches any series).
+std::size_t series_extent(int32_t ib, int32_t ie) noexcept {
+  const int64_t n = int64_t{ie} - ib + 1;
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+}  // namespace
+
+// READINP: message channel msg (any exception becomes "xREADINP: ..."). The
+// series and tables are viewed over IB..IE, the fixed arrays with their
+// extents; obsrec holds nvar records. Null arguments: only the message.
+BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, FILLIST* par,
+                        const int32_t* ib, const int32_t* ie, char* siteinfo, int32_t* iyrb,
+                        int32_t* iyre, int32_t* nstep, int32_t* addso4ss, float* thick,
+                        float* bulkdens, float* theta, float* pco2fac, float* cec, float* eca0,
+                        float* emg0, float* ek0, float* bsat0, int32_t* excmod, float* lgkex,
+                        float* expal, float* lgkalox, float* nimacc, float* cpool0, float* cnrat0,
+                        float* cnratmin, float* cnratmax, float* cnratseq, float* fde,
+                        int32_t* rcoomod, float* rcoopars, float* crcoo, float* tempc,
+                        float* percol, float* cmin, float* weath, float* uptake, float* dep,
+                        OUTVAR* monfile, OUTVAR* obsrec, float* parentca_carbonat, float* alox0,
+                        float* so4admax, float* so4half, float* po4admax, float* po4half,
+                        float* exph, float* alapars, float* fni, float* alwe, float* nfix,
+                        OUTVAR* balfile, char* msg) {
+  if (msg == nullptr) return;
+  const std::array<const void*, 54> args{
+      nvar,     vartab,    par,      ib,    ie,       siteinfo,  iyrb,     iyre,   nstep,
+      addso4ss, thick,     bulkdens, theta, pco2fac,  cec,       eca0,     emg0,   ek0,
+      bsat0,    excmod,    lgkex,    expal, lgkalox,  nimacc,    cpool0,   cnrat0, cnratmin,
+      cnratmax, cnratseq,  fde,      rcoomod, rcoopars, crcoo,   tempc,    percol, cmin,
+      weath,    uptake,    dep,      monfile, parentca_carbonat, alox0,    so4admax, so4half,
+      po4admax, po4half,   exph,     alapars, fni,      alwe,      nfix,     balfile, msg,
+      obsrec};
+  const bool no_vars = nvar != nullptr && *nvar <= 0;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const bool optional = no_vars && (k == 1 || k == args.size() - 1);  // vartab, obsrec
+    if (args[k] == nullptr && !optional) {
+      flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINP: argument missing!");
+      return;
+    }
+  }
+  try {
+    const std::size_t n = series_extent(*ib, *ie);
+    const std::size_t nv = no_vars ? 0 : static_cast<std::size_t>(*nvar);
+    auto series = [n](float* p) { return std::span<float>(p, n); };
+    auto table = [n](float* p) { return std::span<float>(p, gorvunex::kIons * n); };
+    const gorvunex::SoilInputs out{
+        .siteinfo = std::span<char, GORVUNEX_MSGLEN>(siteinfo, GORVUNEX_MSGLEN),
+        .iyrb = *iyrb,
+        .iyre = *iyre,
+        .nstep = *nstep,
+        .addso4ss = *addso4ss,
+        .thick = *thick,
+        .bulkdens = *bulkdens,
+        .theta = series(theta),
+        .pco2fac = series(pco2fac),
+        .cec = *cec,
+        .eca0 = *eca0,
+        .emg0 = *emg0,
+        .ek0 = *ek0,
+        .bsat0 = *bsat0,
+        .excmod = *excmod,
+        .lgkex = std::span<float, 36>(lgkex, 36),
+        .expal = *expal,
+        .lgkalox = series(lgkalox),
+        .nimacc = series(nimacc),
+        .cpool0 = *cpool0,
+        .cnrat0 = *cnrat0,
+        .cnratmin = *cnratmin,
+        .cnratmax = *cnratmax,
+        .cnratseq = *cnratseq,
+        .fde = *fde,
+        .rcoomod = *rcoomod,
+        .rcoopars = std::span<float, 3>(rcoopars, 3),
+        .crcoo = series(crcoo),
+        .tempc = series(tempc),
+        .percol = series(percol),
+        .cmin = std::span<float, gorvunex::kIons>(cmin, gorvunex::kIons),
+        .weath = table(weath),
+        .uptake = table(uptake),
+        .dep = table(dep),
+        .monfile = *monfile,
+        .obsrec = std::span<OUTVAR>(obsrec, nv),
+        .parentca = *parentca_carbonat,
+        .alox0 = *alox0,
+        .so4admax = *so4admax,
+        .so4half = *so4half,
+        .po4admax = *po4admax,
+        .po4half = *po4half,
+        .exph = *exph,
+        .alapars = std::span<float, 2>(alapars, 2),
+        .fni = *fni,
+        .alwe = series(alwe),
+        .nfix = series(nfix),
+        .balfile = *balfile,
+    };
+    const std::string m = gorvunex::READINP(std::span<const VARDESC>(vartab, nv), mdx, *par, *ib, *ie, out);
+    flib::set_message(msg, GORVUNEX_MSGLEN, m);
+  } catch (...) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINP: out of memory!");
+  }
+}
+
+// READINPW: message channel msg (any exception becomes "xREADINPw: ...").
+// mdocw is viewed over IB..IE, ret, orgparw and alaparw with their extents.
+// Null arguments: only the message.
+BRISKO_API void READINPW(FILLIST* par, const int32_t* ib, const int32_t* ie, const int32_t* iyrb,
+                         const int32_t* iyre, const int32_t* nstep, float* areac, float* areal,
+                         float* depthl, float* pco2facw, float* expalw, float* lgkaloxw, float* ret,
+                         int32_t* orgmodw, float* orgparw, float* mdocw, float* alaparw, char* msg) {
+  if (msg == nullptr) return;
+  const std::array<const void*, 17> args{par,      ib,     ie,       iyrb,    iyre,    nstep,
+                                         areac,    areal,  depthl,   pco2facw, expalw, lgkaloxw,
+                                         ret,      orgmodw, orgparw, mdocw,   alaparw};
+  if (std::any_of(args.begin(), args.end(), [](const void* a) { return a == nullptr; })) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINPw: argument missing!");
+    return;
+  }
+  try {
+    const gorvunex::WaterInputs out{
+        .areac = *areac,
+        .areal = *areal,
+        .depthl = *depthl,
+        .pco2facw = *pco2facw,
+        .expalw = *expalw,
+        .lgkaloxw = *lgkaloxw,
+        .ret = std::span<float, gorvunex::kIons>(ret, gorvunex::kIons),
+        .orgmodw = *orgmodw,
+        .orgparw = std::span<float, 3>(orgparw, 3),
+        .mdocw = std::span<float>(mdocw, series_extent(*ib, *ie)),
+        .alaparw = std::span<float, 2>(alaparw, 2),
+    };
+    flib::set_message(msg, GORVUNEX_MSGLEN,
+                      gorvunex::READINPW(*par, *ib, *ie, *iyrb, *iyre, *nstep, out));
+  } catch (...) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINPw: out of memory!");
+  }
 }

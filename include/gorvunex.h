@@ -197,4 +197,111 @@ BRISKO_API float VAL_CRIT(
     const float* a7,      /* in */
     const float* a8);     /* in */
 
+/* READINP: reads a soil model's keyword input file into the parameter list
+ * and hands out the model's inputs. The model name in par->PROG (16
+ * characters, up to a NUL or trailing blanks) picks the family: "QVZ...",
+ * "GORVA2...", or "GORVA" with any other sixth character. An input whose key
+ * is absent and has no default keeps the caller's value; a key fetched
+ * without its entry is appended to the list with its default (DEF 1, GOT 1);
+ * "monfile" and "ratwAlBC" are appended by the reader itself (DEF -1).
+ * "Series" below are IE-IB+1 floats for the indices IB..IE (element 0 is
+ * index IB); "tables" are 9*(IE-IB+1) floats, nine ions a step in the order
+ * SO4 NO3 NH4 Ca Mg K Na Cl PO4. The period is the index range
+ * first .. first + (last-first+1)*steps - 1; a constant series value or
+ * default fills the period only. Message: blank on success; starting with
+ * "xREADINP" when the reading stopped early (unknown model, missing file,
+ * a period outside IB..IE, steps per year < 1, last year < first year,
+ * incomplete exchangeable fractions, a value that holds no number, a full
+ * path longer than 256 characters, no room in the list); otherwise the
+ * series reader's message of a failed series file (every output written).
+ * Numbers are handed out in the units of the input file; nothing is
+ * converted. */
+BRISKO_API void READINP(
+    const int32_t* nvar,        /* in: number of output variables of the model */
+    const VARDESC* vartab,      /* in: [nvar] the model's variable table (NAME read) */
+    MDXFN mdx,                  /* in: model-index function; may be NULL (no observations) */
+    FILLIST* par,               /* in/out: PROG and FILE in; read anew from FILE */
+    const int32_t* ib,          /* in: IB, first index of every series and table */
+    const int32_t* ie,          /* in: IE, last index of every series and table */
+    char* siteinfo,             /* out: 128 bytes, SiteInfo, NUL-ended (blank when absent) */
+    int32_t* iyrb,              /* out: first year of the period (IB without period) */
+    int32_t* iyre,              /* out: last year (IE without period) */
+    int32_t* nstep,             /* out: steps per year (1 unless GORVA/GORVA2 give three numbers) */
+    int32_t* addso4ss,          /* out: AddSO4ss, sea-salt SO4 switch (default 0) */
+    float* thick,               /* in/out: thick, soil layer thickness */
+    float* bulkdens,            /* in/out: bulkdens, bulk density */
+    float* theta,               /* in/out: series, Theta, water content, m3/m3 (default 0.3) */
+    float* pco2fac,             /* in/out: series, pCO2fac, soil CO2 over air (default 20) */
+    float* cec,                 /* in/out: CEC, cation exchange capacity */
+    float* eca0,                /* out: ECa_0, exchangeable Ca fraction (-1 when not given) */
+    float* emg0,                /* out: EMg_0, exchangeable Mg fraction (-1 when not given) */
+    float* ek0,                 /* out: EK_0, exchangeable K fraction, QVZ (-1 when not given) */
+    float* bsat0,               /* out: bsat_0, base saturation (-1 when not given) */
+    int32_t* excmod,            /* out: Excmod, exchange model (default 1) */
+    float* lgkex,               /* out: [6*6] log10 exchange constants, column by column,
+                                 * ions H Al Ca(BC) Mg K; -999 where no key gives one */
+    float* expal,               /* out: expAl, Al solubility exponent (default 3) */
+    float* lgkalox,             /* in/out: series, lgKAlox, log10 Al solubility constant */
+    float* nimacc,              /* in/out: series, Nim_acc, N immobilisation (default 0) */
+    float* cpool0,              /* out: Cpool_0, initial C pool (default 0) */
+    float* cnrat0,              /* out: CNrat_0, initial C/N ratio (default 0) */
+    float* cnratmin,            /* out: CNratmin (default 10) */
+    float* cnratmax,            /* out: CNratmax (default 40) */
+    float* cnratseq,            /* out: CNratseq (default 0) */
+    float* fde,                 /* out: f_de, denitrification fraction (default 0) */
+    int32_t* rcoomod,           /* out: RCOOmod, organic-anion model (-1 unless cRCOO > 0 somewhere) */
+    float* rcoopars,            /* out: [3] RCOOpars (0 where not read) */
+    float* crcoo,               /* in/out: series, cRCOO, organic-anion concentration (default 0) */
+    float* tempc,               /* in/out: series, TempC, soil temperature, degrees C (default 8) */
+    float* percol,              /* in/out: series, percol, percolation */
+    float* cmin,                /* out: [9] minimum concentrations (NO3 Ca Mg K PO4 from keys) */
+    float* weath,               /* in/out: table, weathering (Ca Mg K Na PO4 rows) */
+    float* uptake,              /* in/out: table, uptake (not written for GORVA2) */
+    float* dep,                 /* in/out: table, deposition (all nine rows) */
+    OUTVAR* monfile,            /* in/out: monitoring-file record (FILE, OK written) */
+    OUTVAR* obsrec,             /* in/out: [nvar] observation records, record j written for a
+                                 * variable that the model-index function maps to j <= nvar */
+    float* parentca_carbonat,   /* out: parentCa (QVZ, at most 1, default -1) or Carbonat
+                                 * (GORVA, GORVA2, default 0) */
+    float* alox0,               /* in/out: Alox_0 (GORVA, GORVA2, default 1e9) */
+    float* so4admax,            /* out: SO4admax, maximum SO4 adsorption (default 0) */
+    float* so4half,             /* in/out: SO4half, half-saturation concentration (read when SO4admax > 0) */
+    float* po4admax,            /* in/out: PO4admax (GORVA, GORVA2, default 0) */
+    float* po4half,             /* in/out: PO4half (read when PO4admax > 0) */
+    float* exph,                /* in/out: expH (GORVA, GORVA2 with Excmod 1, default 2) */
+    float* alapars,             /* in/out: [2] AlApars (GORVA, GORVA2: 0 unless RCOOmod >= 2) */
+    float* fni,                 /* in/out: f_ni, nitrification fraction (GORVA, GORVA2, default 1) */
+    float* alwe,                /* in/out: series, Al_we, Al weathering (GORVA, GORVA2) */
+    float* nfix,                /* in/out: series, N_fix, N fixation (default 0) */
+    OUTVAR* balfile,            /* in/out: balance-file record (FILE, OK written when given) */
+    char* msg);                 /* out: 128 bytes, message, NUL-ended */
+
+/* READINPW: the water-body keys of a list that READINP has just filled
+ * (QVZ and GORVA; the file is not read again). Nothing but Area_c is
+ * written when Area_c is absent or not positive (message blank). Message:
+ * blank on success; "xREADINPw: ..." for an unknown model, a list READINP
+ * did not fill, a period outside IB..IE (checked as READINP checks it), a
+ * value that holds no number, no room in the list; otherwise the series
+ * reader's message of a failed mDOCw file. */
+BRISKO_API void READINPW(
+    FILLIST* par,               /* in/out: the list as READINP left it */
+    const int32_t* ib,          /* in: IB, first index of mdocw */
+    const int32_t* ie,          /* in: IE, last index of mdocw */
+    const int32_t* iyrb,        /* in: first year, as READINP returned it */
+    const int32_t* iyre,        /* in: last year */
+    const int32_t* nstep,       /* in: steps per year */
+    float* areac,               /* out: Area_c, catchment area (default 0) */
+    float* areal,               /* in/out: Area_l, lake area */
+    float* depthl,              /* in/out: depth_l, lake depth */
+    float* pco2facw,            /* in/out: pCO2facw, CO2 factor of the water body */
+    float* expalw,              /* in/out: expAlw, Al exponent of the water body */
+    float* lgkaloxw,            /* in/out: lgKAloxw, log10 Al constant of the water body */
+    float* ret,                 /* in/out: [9] retention; SO4 NO3 (and NH4, GORVA) from keys,
+                                 * the rest 0 */
+    int32_t* orgmodw,           /* in/out: Orgmodw, organic-anion model (default -1) */
+    float* orgparw,             /* in/out: [3] Orgparw (0 where not read) */
+    float* mdocw,               /* in/out: [IE-IB+1] mDOCw, DOC series, 0 unless Orgparw is read */
+    float* alaparw,             /* in/out: [2] AlAparw (GORVA: 0 unless Orgmodw >= 2) */
+    char* msg);                 /* out: 128 bytes, message, NUL-ended */
+
 #endif
