@@ -3,3 +3,101 @@
 // and column checks), exported by the test-only library beside the
 // numerical routines. Each routine here gets its name in exports.txt.
 #include "numtest.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+
+#include "flib/extras.h"
+#include "flib/fixtext.h"
+
+namespace {
+
+std::size_t len(int32_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// Elements of a table XV(N0:I2) handed over at its element N0.
+std::size_t table_len(int32_t n0, int32_t i2) {
+  const int64_t k = int64_t{i2} - n0 + 1;
+  return k > 0 ? static_cast<std::size_t>(k) : 0;
+}
+
+// No routine here has a failure channel beyond its result: an exception
+// (an allocation that failed) ends in the fallback value, never across the
+// C boundary.
+template <class F, class R>
+R quietly(F&& f, R fallback) noexcept {
+  try {
+    return f();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+// --- Vector, table and index routines ---------------------------------------
+
+// No channel: SUCCDIST allocates nothing and throws only through fatal_stop.
+void SUCCDIST(const int32_t* np, const double* pv, double* probv) {
+  if (*np < 0) return;
+  flib::SUCCDIST(*np, {pv, len(*np)}, {probv, len(*np) + 1});
+}
+
+// Channel: the result, NaN when the search fails.
+double ROOTSTEP(const double* x0, const double* dx, void* arg, const double* tol, rootfn func) {
+  return quietly(
+      [&] { return flib::ROOTSTEP(*x0, *dx, *tol, [&](double x) { return func(&x, arg); }); },
+      std::numeric_limits<double>::quiet_NaN());
+}
+
+// Channel: the result; idef when the work copy cannot be made.
+int32_t IVECDUP(const int32_t* n, const int32_t* ivec, const int32_t* idef) {
+  return quietly([&] { return flib::IVECDUP(*n, {ivec, len(*n)}, *idef); }, *idef);
+}
+
+// No channel: misuse of the ranks ends the process; nothing else can fail.
+float INTPXF(const int32_t* n0, const int32_t* i1, const int32_t* i2, const float* xv, const float* fv,
+             const float* f) {
+  const std::size_t m = table_len(*n0, *i2);
+  return flib::INTPXF(*n0, *i1, *i2, {xv, m}, {fv, m}, *f);
+}
+
+float INTPFX(const int32_t* n0, const int32_t* i1, const int32_t* i2, const float* xv, const float* fv,
+             const float* x) {
+  const std::size_t m = table_len(*n0, *i2);
+  return flib::INTPFX(*n0, *i1, *i2, {xv, m}, {fv, m}, *x);
+}
+
+// No channel: neither routine allocates.
+void LIN2IND(const int32_t* ilin, const int32_t* n, const int32_t* numv, int32_t* indv) {
+  flib::LIN2IND(*ilin, *n, {numv, len(*n)}, {indv, len(*n)});
+}
+
+int32_t IND2LIN(const int32_t* n, const int32_t* indv, const int32_t* numv) {
+  return flib::IND2LIN(*n, {indv, len(*n)}, {numv, len(*n)});
+}
+
+// Channel: the line; blank when the text cannot be built.
+void IVEC2TXT(const int32_t* n, const int32_t* ivec, char* line, const int32_t* nline) {
+  if (line == nullptr || *nline <= 0) return;
+  const auto size = static_cast<std::size_t>(*nline);
+  try {
+    flib::set_message(line, size, flib::IVEC2TXT(*n, {ivec, len(*n)}, size - 1));
+  } catch (...) {
+    flib::clear_message(line, size);
+  }
+}
+
+void IONTO6(const float* v9, float* out6) {
+  static_assert(noexcept(flib::IONTO6(std::span<const float, 9>(v9, 9))));
+  const auto r = flib::IONTO6(std::span<const float, 9>(v9, 9));
+  for (std::size_t i = 0; i < r.size(); ++i) out6[i] = r[i];
+}
+
+void IONCOPY(const float* v9, float* out9) {
+  const auto r = flib::IONCOPY(std::span<const float, 9>(v9, 9));
+  for (std::size_t i = 0; i < r.size(); ++i) out9[i] = r[i];
+}

@@ -391,6 +391,76 @@ BRISKO_API void SIMPLX_EXCH(float* a,
                  const int32_t* ip,
                  const int32_t* kp);
 
+/* --- Vector, table and index routines ------------------------------------ */
+
+typedef double (*rootfn)(const double* x, void* arg);
+
+/* Probability of k successes, k = 0..np, among np independent events.
+ * np:    in, number of events; < 0 writes nothing
+ * pv:    in, PV(np), probability of each event
+ * probv: out, PROBV(0:np), np+1 elements */
+BRISKO_API void SUCCDIST(const int32_t* np,
+              const double* pv,
+              double* probv);
+/* Root of func(x, arg) to the right of x0: steps of dx until the sign
+ * changes, then halving to tol; quiet NaN when no change of sign is found.
+ * x0: in; dx: in, step; arg: in, handed on to func; tol: in, bracket width
+ * func: in, function of x (by address) and arg */
+BRISKO_API double ROOTSTEP(const double* x0,
+                const double* dx,
+                void* arg,
+                const double* tol,
+                rootfn func);
+/* Smallest value occurring more than once in IVEC(n), else idef.
+ * n: in; ivec: in, IVEC(n); idef: in */
+BRISKO_API int32_t IVECDUP(const int32_t* n,
+                const int32_t* ivec,
+                const int32_t* idef);
+/* Abscissa at which the table FV reaches f (inverse linear interpolation).
+ * n0: in, first index of the tables; i1, i2: in, ranks used, n0 <= i1 <= i2
+ * xv: in, XV(n0:i2), xv points at element n0; fv: in, FV(n0:i2); f: in */
+BRISKO_API float INTPXF(const int32_t* n0,
+             const int32_t* i1,
+             const int32_t* i2,
+             const float* xv,
+             const float* fv,
+             const float* f);
+/* FV at x for XV rising (linear interpolation, clamped at the ends).
+ * n0, i1, i2, xv, fv: in, as for INTPXF; x: in */
+BRISKO_API float INTPFX(const int32_t* n0,
+             const int32_t* i1,
+             const int32_t* i2,
+             const float* xv,
+             const float* fv,
+             const float* x);
+/* Linear index (1-based, first dimension fastest) to an index vector.
+ * ilin: in; n: in, dimensions; numv: in, NUMV(n), extents
+ * indv: out, INDV(n), 1-based indices */
+BRISKO_API void LIN2IND(const int32_t* ilin,
+             const int32_t* n,
+             const int32_t* numv,
+             int32_t* indv);
+/* Index vector to the linear index; 0 beyond the 32-bit range.
+ * n: in; indv: in, INDV(n); numv: in, NUMV(n) */
+BRISKO_API int32_t IND2LIN(const int32_t* n,
+                const int32_t* indv,
+                const int32_t* numv);
+/* Run-length text of IVEC(n): "3*5,2,2*7".
+ * n: in; ivec: in, IVEC(n)
+ * line: out, buffer of nline bytes (text blank-padded to nline-1, then NUL)
+ * nline: in */
+BRISKO_API void IVEC2TXT(const int32_t* n,
+              const int32_t* ivec,
+              char* line,
+              const int32_t* nline);
+/* Nine-ion vector to six values: SO4, NO3, NH4, Ca+Mg+K, Na, Cl.
+ * v9: in, 9 floats; out6: out, 6 floats */
+BRISKO_API void IONTO6(const float* v9,
+            float* out6);
+/* Copy of the nine-ion vector. v9: in, 9 floats; out9: out, 9 floats */
+BRISKO_API void IONCOPY(const float* v9,
+             float* out9);
+
 /* --- Test support -------------------------------------------------------- */
 
 /* Module state of the numerical routines back to load state; pause count 0. */
