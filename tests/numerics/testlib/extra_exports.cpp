@@ -4,15 +4,19 @@
 // numerical routines. Each routine here gets its name in exports.txt.
 #include "numtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "flib/extras.h"
 #include "flib/fixtext.h"
+#include "flib/pargetts.h"
+#include "flib/pargettm.h"
 
 namespace {
 
@@ -100,4 +104,43 @@ void IONTO6(const float* v9, float* out6) {
 void IONCOPY(const float* v9, float* out9) {
   const auto r = flib::IONCOPY(std::span<const float, 9>(v9, 9));
   for (std::size_t i = 0; i < r.size(); ++i) out9[i] = r[i];
+}
+
+// --- Multi-series parameter reader -------------------------------------------
+
+// Channel: the kept series message.
+void PARGETTM(const int32_t* maxc, const int32_t* nc, FILLIST* par, const char* key, const int32_t* n0,
+              const int32_t* iyrb, const int32_t* iyre, const int32_t* nstep, float* arr, const float* dfltv) {
+  try {
+    // ARR(maxc, n0:nend) as the caller holds it.
+    const int64_t nend = int64_t{*iyrb} - 1 + (int64_t{*iyre} - *iyrb + 1) * std::max(*nstep, 0);
+    const int64_t times = nend - *n0 + 1;
+    const std::size_t extent =
+        *maxc > 0 && times > 0 ? static_cast<std::size_t>(*maxc) * static_cast<std::size_t>(times) : 0;
+    std::optional<std::span<const float>> dflt;
+    if (dfltv != nullptr) dflt = std::span<const float>(dfltv, len(*nc));
+    flib::PARGETTM(*maxc, *nc, *par, key, *n0, *iyrb, *iyre, *nstep, {arr, extent}, dflt);
+  } catch (...) {
+    flib::keep_series_message("xPARGETTM: Not enough memory!");
+  }
+}
+
+// Channel: the result and msg.
+int32_t PARNEED(const FILLIST* par, const char* key, const char* txt, char* msg, const int32_t* nmsg) {
+  const std::size_t size = *nmsg > 0 ? static_cast<std::size_t>(*nmsg) : 0;
+  try {
+    std::string m;
+    const int32_t r = flib::PARNEED(*par, key, txt, m);
+    flib::set_message(msg, size, m);
+    return r;
+  } catch (...) {
+    flib::set_message(msg, size, "E ");
+    return 1;
+  }
+}
+
+// No channel: reading and blanking the buffer allocate nothing.
+void SERIESMSG(char* msg, const int32_t* clear) {
+  flib::set_message(msg, flib::SERIES_MSGLEN, flib::series_message());
+  if (*clear != 0) flib::reset_series_message();
 }

@@ -461,6 +461,45 @@ BRISKO_API void IONTO6(const float* v9,
 BRISKO_API void IONCOPY(const float* v9,
              float* out9);
 
+/* --- Multi-series parameter reader --------------------------------------- */
+
+/* Series from one key whose value lists specifications separated by "|",
+ * one per row of ARR; rows after the last specification copy it.
+ * maxc:  in, rows of ARR
+ * nc:    in, rows to fill, <= maxc
+ * par:   in/out, parameter list (GOT, and N/KEY/GOT/DEF of an appended key)
+ * key:   in, NUL-terminated
+ * n0:    in, first time index of ARR, <= iyrb
+ * iyrb, iyre: in, first and last year
+ * nstep: in, steps per year
+ * arr:   in/out, ARR(maxc, n0:nend), nend = iyrb-1+(iyre-iyrb+1)*nstep;
+ *        element (c,t) at arr[(c-1) + (t-n0)*maxc]
+ * dfltv: in, DFLTV(nc), default per row; NULL = absent */
+BRISKO_API void PARGETTM(const int32_t* maxc,
+              const int32_t* nc,
+              FILLIST* par,
+              const char* key,
+              const int32_t* n0,
+              const int32_t* iyrb,
+              const int32_t* iyre,
+              const int32_t* nstep,
+              float* arr,
+              const float* dfltv);
+/* 1 when the key is absent or unread (msg = "E " + txt), else 0 (msg blank).
+ * par: in; key: in, NUL-terminated; txt: in, NUL-terminated
+ * msg: out, buffer of nmsg bytes (blank-padded to nmsg-1, then NUL)
+ * nmsg: in */
+BRISKO_API int32_t PARNEED(const FILLIST* par,
+                const char* key,
+                const char* txt,
+                char* msg,
+                const int32_t* nmsg);
+/* The kept series message (first non-blank message of the series reads).
+ * msg: out, 128 bytes (blank-padded to 127, then NUL)
+ * clear: in, non-zero blanks the kept message after reading it */
+BRISKO_API void SERIESMSG(char* msg,
+               const int32_t* clear);
+
 /* --- Test support -------------------------------------------------------- */
 
 /* Module state of the numerical routines back to load state; pause count 0. */
