@@ -8,11 +8,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "flib/IOlib/datahead.h"
+#include "flib/IOlib/units.h"
+#include "flib/IOlib/yearly.h"
 #include "flib/extras.h"
 #include "flib/fixtext.h"
 #include "flib/pargetts.h"
@@ -144,3 +148,43 @@ void SERIESMSG(char* msg, const int32_t* clear) {
   flib::set_message(msg, flib::SERIES_MSGLEN, flib::series_message());
   if (*clear != 0) flib::reset_series_message();
 }
+
+// --- Data-file header and column checks --------------------------------------
+
+// Channel: errmsg.
+void SCALCOLN(const char* file, const char* spec, int32_t* icol, float* fac, float* add, char* errmsg) {
+  try {
+    std::string m;
+    flib::SCALCOLN(file, spec, *icol, *fac, *add, m);
+    flib::set_message(errmsg, flib::SERIES_MSGLEN, m);
+  } catch (...) {
+    flib::set_message(errmsg, flib::SERIES_MSGLEN, "xSCALCOLN: Not enough memory!");
+  }
+}
+
+// Channel: standard error (the routine has no message argument), head blank.
+void GETHEAD(const char* file, const char* com, char* head, const int32_t* nhead) {
+  const std::size_t size = *nhead > 0 ? static_cast<std::size_t>(*nhead) : 0;
+  try {
+    std::string h;
+    const std::string m = flib::GETHEAD(file, com, size > 0 ? size - 1 : 0, h);
+    flib::set_message(head, size, h);
+    if (!m.empty()) std::fprintf(stderr, "%s\n", m.c_str());
+  } catch (...) {
+    flib::clear_message(head, size);
+    std::fputs("GETHEAD: Not enough memory!\n", stderr);
+  }
+}
+
+// Channel: the answer; the default's when the record cannot be looked at.
+int32_t YESS(const char* key, const char* dflt) {
+  const bool fallback = dflt[0] == 'y' || dflt[0] == 'Y';
+  return quietly([&] { return flib::YESS(key, dflt); }, fallback) ? -1 : 0;
+}
+
+// Channel: the result, 0 when the file cannot be connected (closing cannot fail).
+int32_t UNIT1_OPEN(const char* file) {
+  return quietly([&] { return flib::open_read(1, file); }, false) ? 1 : 0;
+}
+
+void UNIT1_CLOSE(void) { flib::close_unit(1); }

@@ -500,6 +500,41 @@ BRISKO_API int32_t PARNEED(const FILLIST* par,
 BRISKO_API void SERIESMSG(char* msg,
                const int32_t* clear);
 
+/* --- Data-file header and column checks ---------------------------------- */
+
+/* Checks a column data file and resolves a column reference ("\N", "#N",
+ * a header name, with factor "f*" and term "+a").
+ * file: in, NUL-terminated; spec: in, NUL-terminated
+ * icol: out, column counting the year column (0 when not found)
+ * fac: out, factor; add: out, additive term
+ * errmsg: out, 128 bytes ("x..." or blank, padded to 127, then NUL) */
+BRISKO_API void SCALCOLN(const char* file,
+              const char* spec,
+              int32_t* icol,
+              float* fac,
+              float* add,
+              char* errmsg);
+/* Header line of a data file (the last top comment line without its mark,
+ * or the first line); a missing file or one of comments only writes its
+ * message to standard error and leaves head blank.
+ * file: in, NUL-terminated; com: in, NUL-terminated, first character marks comments
+ * head: out, buffer of nhead bytes (blank-padded to nhead-1, then NUL)
+ * nhead: in */
+BRISKO_API void GETHEAD(const char* file,
+             const char* com,
+             char* head,
+             const int32_t* nhead);
+/* Yes/no answer of a key of the two-record parameter file on unit 1:
+ * -1 yes, 0 no; dflt's first character answers when the key gives none.
+ * key: in, NUL-terminated; dflt: in, NUL-terminated */
+BRISKO_API int32_t YESS(const char* key,
+                const char* dflt);
+/* Connects the two-record parameter file to unit 1: 1 when done, else 0.
+ * file: in, NUL-terminated */
+BRISKO_API int32_t UNIT1_OPEN(const char* file);
+/* Closes unit 1 (nothing when it is not connected). */
+BRISKO_API void UNIT1_CLOSE(void);
+
 /* --- Test support -------------------------------------------------------- */
 
 /* Module state of the numerical routines back to load state; pause count 0. */
