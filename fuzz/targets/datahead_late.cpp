@@ -1,7 +1,7 @@
 // dravlin's header and parameter routines (later convention of the utility
 // library): GETHEAD on a data file, YESS on a two-record parameter file
 // connected to unit 1, and PARGETTM on a key whose value lists series
-// specifications separated by "|" (file names relative to the scratch
+// sources separated by "|" (file names relative to the scratch
 // folder, where the data file is "d.dat").
 // Input: control lines (1: COM for GETHEAD and the key for YESS; 2: the value
 // of PARGETTM's key; 3: NC and NSTEP), "%%", the data file, "%%", the

@@ -1,5 +1,5 @@
 // Several yearly or stepwise series from one key of a parameter list (later
-// build, dravlin): the key's value lists series specifications separated by
+// build, dravlin): the key's value lists series sources separated by
 // "|", one per column of a two-dimensional array, and a required key can be
 // checked for having been read.
 #pragma once

@@ -69,7 +69,7 @@ struct Arr {
   }
 };
 
-TEST_F(Pargettm, TwoSpecificationsFillThreeRows) {
+TEST_F(Pargettm, TwoSourcesFillThreeRows) {
   read_list("Climate climate.dat;Prec | 2.5\n");
   Arr a(4, 1999, 2004);  // one spare row and a spare year on each side
   flib::PARGETTM(4, 3, *par, "Climate", 1999, 2000, 2003, 1, a.v);

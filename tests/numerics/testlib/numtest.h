@@ -463,8 +463,9 @@ BRISKO_API void IONCOPY(const float* v9,
 
 /* --- Multi-series parameter reader --------------------------------------- */
 
-/* Series from one key whose value lists specifications separated by "|",
- * one per row of ARR; rows after the last specification copy it.
+/* Series from one key whose value lists series sources (a number, or
+ * file;column) separated by "|", one per row of ARR; rows after the last
+ * source copy it.
  * maxc:  in, rows of ARR
  * nc:    in, rows to fill, <= maxc
  * par:   in/out, parameter list (GOT, and N/KEY/GOT/DEF of an appended key)
