@@ -391,6 +391,151 @@ BRISKO_API void SIMPLX_EXCH(float* a,
                  const int32_t* ip,
                  const int32_t* kp);
 
+/* --- Vector, table and index routines ------------------------------------ */
+
+typedef double (*rootfn)(const double* x, void* arg);
+
+/* Probability of k successes, k = 0..np, among np independent events.
+ * np:    in, number of events; < 0 writes nothing
+ * pv:    in, PV(np), probability of each event
+ * probv: out, PROBV(0:np), np+1 elements */
+BRISKO_API void SUCCDIST(const int32_t* np,
+              const double* pv,
+              double* probv);
+/* Root of func(x, arg) to the right of x0: steps of dx until the sign
+ * changes, then halving to tol; quiet NaN when no change of sign is found.
+ * x0: in; dx: in, step; arg: in, handed on to func; tol: in, bracket width
+ * func: in, function of x (by address) and arg */
+BRISKO_API double ROOTSTEP(const double* x0,
+                const double* dx,
+                void* arg,
+                const double* tol,
+                rootfn func);
+/* Smallest value occurring more than once in IVEC(n), else idef.
+ * n: in; ivec: in, IVEC(n); idef: in */
+BRISKO_API int32_t IVECDUP(const int32_t* n,
+                const int32_t* ivec,
+                const int32_t* idef);
+/* Abscissa at which the table FV reaches f (inverse linear interpolation).
+ * n0: in, first index of the tables; i1, i2: in, ranks used, n0 <= i1 <= i2
+ * xv: in, XV(n0:i2), xv points at element n0; fv: in, FV(n0:i2); f: in */
+BRISKO_API float INTPXF(const int32_t* n0,
+             const int32_t* i1,
+             const int32_t* i2,
+             const float* xv,
+             const float* fv,
+             const float* f);
+/* FV at x for XV rising (linear interpolation, clamped at the ends).
+ * n0, i1, i2, xv, fv: in, as for INTPXF; x: in */
+BRISKO_API float INTPFX(const int32_t* n0,
+             const int32_t* i1,
+             const int32_t* i2,
+             const float* xv,
+             const float* fv,
+             const float* x);
+/* Linear index (1-based, first dimension fastest) to an index vector.
+ * ilin: in; n: in, dimensions; numv: in, NUMV(n), extents
+ * indv: out, INDV(n), 1-based indices */
+BRISKO_API void LIN2IND(const int32_t* ilin,
+             const int32_t* n,
+             const int32_t* numv,
+             int32_t* indv);
+/* Index vector to the linear index; 0 beyond the 32-bit range.
+ * n: in; indv: in, INDV(n); numv: in, NUMV(n) */
+BRISKO_API int32_t IND2LIN(const int32_t* n,
+                const int32_t* indv,
+                const int32_t* numv);
+/* Run-length text of IVEC(n): "3*5,2,2*7".
+ * n: in; ivec: in, IVEC(n)
+ * line: out, buffer of nline bytes (text blank-padded to nline-1, then NUL)
+ * nline: in */
+BRISKO_API void IVEC2TXT(const int32_t* n,
+              const int32_t* ivec,
+              char* line,
+              const int32_t* nline);
+/* Nine-ion vector to six values: SO4, NO3, NH4, Ca+Mg+K, Na, Cl.
+ * v9: in, 9 floats; out6: out, 6 floats */
+BRISKO_API void IONTO6(const float* v9,
+            float* out6);
+/* Copy of the nine-ion vector. v9: in, 9 floats; out9: out, 9 floats */
+BRISKO_API void IONCOPY(const float* v9,
+             float* out9);
+
+/* --- Multi-series parameter reader --------------------------------------- */
+
+/* Series from one key whose value lists series sources (a number, or
+ * file;column) separated by "|", one per row of ARR; rows after the last
+ * source copy it.
+ * maxc:  in, rows of ARR
+ * nc:    in, rows to fill, <= maxc
+ * par:   in/out, parameter list (GOT, and N/KEY/GOT/DEF of an appended key)
+ * key:   in, NUL-terminated
+ * n0:    in, first time index of ARR, <= iyrb
+ * iyrb, iyre: in, first and last year
+ * nstep: in, steps per year
+ * arr:   in/out, ARR(maxc, n0:nend), nend = iyrb-1+(iyre-iyrb+1)*nstep;
+ *        element (c,t) at arr[(c-1) + (t-n0)*maxc]
+ * dfltv: in, DFLTV(nc), default per row; NULL = absent */
+BRISKO_API void PARGETTM(const int32_t* maxc,
+              const int32_t* nc,
+              FILLIST* par,
+              const char* key,
+              const int32_t* n0,
+              const int32_t* iyrb,
+              const int32_t* iyre,
+              const int32_t* nstep,
+              float* arr,
+              const float* dfltv);
+/* 1 when the key is absent or unread (msg = "E " + txt), else 0 (msg blank).
+ * par: in; key: in, NUL-terminated; txt: in, NUL-terminated
+ * msg: out, buffer of nmsg bytes (blank-padded to nmsg-1, then NUL)
+ * nmsg: in */
+BRISKO_API int32_t PARNEED(const FILLIST* par,
+                const char* key,
+                const char* txt,
+                char* msg,
+                const int32_t* nmsg);
+/* The kept series message (first non-blank message of the series reads).
+ * msg: out, 128 bytes (blank-padded to 127, then NUL)
+ * clear: in, non-zero blanks the kept message after reading it */
+BRISKO_API void SERIESMSG(char* msg,
+               const int32_t* clear);
+
+/* --- Data-file header and column checks ---------------------------------- */
+
+/* Checks a column data file and resolves a column reference ("\N", "#N",
+ * a header name, with factor "f*" and term "+a").
+ * file: in, NUL-terminated; spec: in, NUL-terminated
+ * icol: out, column counting the year column (0 when not found)
+ * fac: out, factor; add: out, additive term
+ * errmsg: out, 128 bytes ("x..." or blank, padded to 127, then NUL) */
+BRISKO_API void SCALCOLN(const char* file,
+              const char* spec,
+              int32_t* icol,
+              float* fac,
+              float* add,
+              char* errmsg);
+/* Header line of a data file (the last top comment line without its mark,
+ * or the first line); a missing file or one of comments only writes its
+ * message to standard error and leaves head blank.
+ * file: in, NUL-terminated; com: in, NUL-terminated, first character marks comments
+ * head: out, buffer of nhead bytes (blank-padded to nhead-1, then NUL)
+ * nhead: in */
+BRISKO_API void GETHEAD(const char* file,
+             const char* com,
+             char* head,
+             const int32_t* nhead);
+/* Yes/no answer of a key of the two-record parameter file on unit 1:
+ * -1 yes, 0 no; dflt's first character answers when the key gives none.
+ * key: in, NUL-terminated; dflt: in, NUL-terminated */
+BRISKO_API int32_t YESS(const char* key,
+                const char* dflt);
+/* Connects the two-record parameter file to unit 1: 1 when done, else 0.
+ * file: in, NUL-terminated */
+BRISKO_API int32_t UNIT1_OPEN(const char* file);
+/* Closes unit 1 (nothing when it is not connected). */
+BRISKO_API void UNIT1_CLOSE(void);
+
 /* --- Test support -------------------------------------------------------- */
 
 /* Module state of the numerical routines back to load state; pause count 0. */
