@@ -2,7 +2,29 @@
 // gorvunex.h, each with its failure channel stated above it.
 #include "gorvunex.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "flib/fillist.h"
+#include "flib/fixtext.h"
+#include "obsfile.h"
+#include "chemistry.h"
+#include "critload.h"
+#include "ions.h"
+#include "monfile.h"
+#include "obsspec.h"
+#include "valcrit.h"
+
+namespace {
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+}  // namespace
 
 // Failure channel: par->N = -1 (any exception too). par is the caller's
 // record (in/out); its FILE names the keyword file. Fills KEY, LINE, GOT,
@@ -15,4 +37,149 @@ BRISKO_API void FIL2LIST(FILLIST* par) {
   } catch (...) {
     par->N = -1;
   }
+}
+
+// PREPOBS: rec, xmiss, first and last are read; n (one value), obs (room for
+// 1000 rows of 3 floats) and msg (128 bytes) are the caller's outputs. The
+// rows are read into a work table of 1000 rows and copied out, so obs is
+// written only up to row n.
+BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* first,
+                        const int32_t* last, int32_t* n, float* obs, char* msg) {
+  if (msg == nullptr) return;
+  if (rec == nullptr || xmiss == nullptr || first == nullptr || last == nullptr || n == nullptr ||
+      obs == nullptr) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: argument missing");
+    return;
+  }
+  try {
+    static std::array<OBSPOINT, PREPOBS_MAXOBS> rows;
+    int32_t nrows = -1;
+    const std::string m = gorvunex::read_obs(*rec, *xmiss, *first, *last, rows, nrows);
+    if (nrows >= 0) {
+      std::memcpy(obs, rows.data(), static_cast<std::size_t>(nrows) * sizeof(OBSPOINT));
+      *n = nrows;
+    }
+    flib::set_message(msg, GORVUNEX_MSGLEN, m);
+  } catch (...) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: out of memory");
+  }
+}
+
+// GETOBS: mdx, par, name (namelen bytes, by value) and k (optional) are read;
+// obsrec is the caller's record array, of which record j is written. Null
+// arguments or a negative length write nothing.
+BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t namelen,
+                       OUTVAR* obsrec, const int32_t* k) {
+  if (mdx == nullptr || par == nullptr || name == nullptr || namelen < 0 || obsrec == nullptr) return;
+  try {
+    gorvunex::GETOBS(mdx, *par, std::string_view(name, static_cast<std::size_t>(namelen)), obsrec,
+                     k != nullptr ? std::optional<int32_t>(*k) : std::nullopt);
+  } catch (...) {
+    // No message channel; nothing was written (the value is parsed first).
+  }
+}
+
+// MONWRITE: every argument is read; the file named in rec is the only
+// output. Null arguments write nothing; failures go to standard error.
+BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* vartab,
+                         const int32_t* n, const int32_t* ivar, const int32_t* ib, const int32_t* ie,
+                         const int32_t* first, const int32_t* last, const int32_t* nt,
+                         const float* time, const float* data) {
+  if (rec == nullptr || site == nullptr || vartab == nullptr || n == nullptr || ivar == nullptr ||
+      ib == nullptr || ie == nullptr || first == nullptr || last == nullptr || nt == nullptr ||
+      time == nullptr || data == nullptr || *n <= 0) {
+    return;
+  }
+  try {
+    const std::size_t ntime = *nt > 0 ? static_cast<std::size_t>(*nt) : 0;
+    gorvunex::MONWRITE(*rec, flib::field_text(site, 128), vartab,
+                       std::span<const int32_t>(ivar, static_cast<std::size_t>(*n)), *ib, *ie, *first,
+                       *last, std::span<const float>(time, ntime), data);
+  } catch (...) {
+    std::fputs("MONWRITE: out of memory; no file written\n", stderr);
+  }
+}
+
+// FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX: t (and lgk) are read; the result is
+// returned (NaN for a null argument). noexcept computations.
+BRISKO_API float FKHCO3(const float* t) { return t != nullptr ? gorvunex::FKHCO3(*t) : kNaN; }
+BRISKO_API float FKCO3(const float* t) { return t != nullptr ? gorvunex::FKCO3(*t) : kNaN; }
+BRISKO_API float FKOH(const float* t) { return t != nullptr ? gorvunex::FKOH(*t) : kNaN; }
+BRISKO_API float FKCACO3(const float* t) { return t != nullptr ? gorvunex::FKCACO3(*t) : kNaN; }
+BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
+  return lgk != nullptr && t != nullptr ? gorvunex::FLGKALOX(*lgk, *t) : kNaN;
+}
+
+// ORGALL: h, x and p (32 values) are read; out (max(n,1)+1 values), al (3)
+// and z are the caller's outputs. Null arguments write nothing.
+BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* out, float* al,
+                       float* z) {
+  if (h == nullptr || x == nullptr || p == nullptr || out == nullptr || al == nullptr || z == nullptr)
+    return;
+  const int n = gorvunex::ORGALL_steps(p[19]);
+  const std::size_t nout = n < 0 ? 0 : static_cast<std::size_t>(std::max(n, 1)) + 1;
+  gorvunex::ORGALL(*h, *x, std::span<const float, 32>(p, 32), std::span<float>(out, nout),
+                   std::span<float, 3>(al, 3), *z);
+}
+
+// SEASALTS: iref and dep (9 values) are read, ss (9 values) written; ss may
+// be dep. Null arguments write nothing.
+BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
+  if (iref == nullptr || dep == nullptr || ss == nullptr) return;
+  gorvunex::SEASALTS(*iref, std::span<const float, 9>(dep, 9), std::span<float, 9>(ss, 9));
+}
+
+// EXCEED: the five loads and depositions are read; exn, exs and region are
+// written. Null arguments write nothing.
+BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* clmaxn,
+                       const float* ndep, const float* sdep, float* exn, float* exs,
+                       int32_t* region) {
+  if (clmaxs == nullptr || clminn == nullptr || clmaxn == nullptr || ndep == nullptr ||
+      sdep == nullptr || exn == nullptr || exs == nullptr || region == nullptr)
+    return;
+  gorvunex::EXCEED(*clmaxs, *clminn, *clmaxn, *ndep, *sdep, *exn, *exs, *region);
+}
+
+// MINPOLY: n1, x1, y1, n2, x2, y2 are read; nout and xout, yout (room for
+// 2*(n1+n2)-1 values) are written. Null arguments write nothing.
+BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, const int32_t* n2,
+                        const float* x2, const float* y2, int32_t* nout, float* xout, float* yout) {
+  if (n1 == nullptr || n2 == nullptr || nout == nullptr) return;
+  if (*n1 < 1 || *n2 < 1 || x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr ||
+      xout == nullptr || yout == nullptr) {
+    *nout = 0;
+    return;
+  }
+  try {
+    const std::size_t a = static_cast<std::size_t>(*n1), b = static_cast<std::size_t>(*n2);
+    const std::size_t room = 2 * (a + b) - 1;
+    *nout = gorvunex::MINPOLY(std::span<const float>(x1, a), std::span<const float>(y1, a),
+                              std::span<const float>(x2, b), std::span<const float>(y2, b),
+                              std::span<float>(xout, room), std::span<float>(yout, room));
+  } catch (...) {
+    *nout = 0;  // out of memory for the work vectors
+  }
+}
+
+// SHFTPOLY: n, x, y (n values) and shift are read; nout and xout, yout (room
+// for n values) are written. Null arguments write nothing.
+BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const float* shift,
+                         int32_t* nout, float* xout, float* yout) {
+  if (n == nullptr || shift == nullptr || nout == nullptr) return;
+  if (*n <= 0 || x == nullptr || y == nullptr || xout == nullptr || yout == nullptr) {
+    *nout = 0;
+    return;
+  }
+  const std::size_t nn = static_cast<std::size_t>(*n);
+  *nout = gorvunex::SHFTPOLY(std::span<const float>(x, nn), std::span<const float>(y, nn), *shift,
+                             std::span<float>(xout, nn), std::span<float>(yout, nn));
+}
+
+// VAL_CRIT: code and the values are read (a null value reads as NaN, so a
+// code that does not use it is not disturbed); the result is returned.
+BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3, const float* a4,
+                          const float* a5, const float* a6, const float* a7, const float* a8) {
+  if (code == nullptr) return gorvunex::VAL_CRIT_UNDEFINED;
+  auto v = [](const float* a) { return a != nullptr ? *a : kNaN; };
+  return gorvunex::VAL_CRIT(*code, v(a2), v(a3), v(a4), v(a5), v(a6), v(a7), v(a8));
 }

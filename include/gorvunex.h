@@ -11,4 +11,190 @@ BRISKO_API void FIL2LIST(
                        number of entries (at most 206), or -1 when the file
                        does not exist */
 
+/* PREPOBS: reads the observation file of one model output variable and
+ * returns the observations inside a time window, in file order, as rows
+ * (time, value, second value). Lines whose value equals *xmiss exactly, or
+ * whose time lies outside *first .. *last, are dropped. Room for 1000 rows
+ * (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and an
+ * "x" message. On "xFile  <name>  not found" (and on a file that cannot be
+ * opened) *n and obs are not touched. */
+BRISKO_API void PREPOBS(
+    const OUTVAR* rec,    /* in: FILE names the file, COL the value column
+                           * (counted after the time; below 1 taken as 1),
+                           * COL2 the second-value column (used only when
+                           * above COL); other fields ignored */
+    const float* xmiss,   /* in: missing-value marker of the values */
+    const int32_t* first, /* in: first time kept (inclusive), time units of the file */
+    const int32_t* last,  /* in: last time kept (inclusive) */
+    int32_t* n,           /* out: number of rows stored, 0..1000 */
+    float* obs,           /* out: OBS(3, 1000), row k = obs[3k-3 .. 3k-1] = (time,
+                           * value, second value); rows after n not written */
+    char* msg);           /* out: 128 bytes, blank (127 blanks and a NUL) on
+                           * success, else an "x" message, NUL-ended */
+
+/* GETOBS: the observation record of one model output variable from the
+ * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
+ * that READINP (or FIL2LIST) filled. The value is one constant observation
+ * ("time value [value2]": FILE "1obsonly", the numbers in PAR[0..2]) or an
+ * observation file "file[/k];[fac*]\col [\col2]" (FILE its full path with
+ * the list's folder in front, TYPE k or "x", COL, COL2, FAC). The value is
+ * parsed whole before anything is written: an absent or blank key, a value
+ * that does not read, a key longer than 16 characters, K outside -99..999,
+ * a full path longer than 256 characters, or a variable the model does not
+ * know leave every record unchanged. The list is not changed. Nothing is
+ * reported. */
+BRISKO_API void GETOBS(
+    MDXFN mdx,            /* in: model-index function; called with name and
+                           * namelen unchanged, its result j (1-based) picks
+                           * obsrec[j-1]; 0 or less: nothing is written */
+    const FILLIST* par,   /* in: the parameter list (keys, values, DIR) */
+    const char* name,     /* in: variable name, namelen bytes, blank-padded */
+    int32_t namelen,      /* in, BY VALUE: length of name in bytes (0 or more) */
+    OUTVAR* obsrec,       /* in/out: the observation records; must hold every
+                           * index mdx can return; only record j is written */
+    const int32_t* k);    /* in, optional (NULL = absent): number of a further
+                           * observation set of the variable */
+
+/* MONWRITE: writes the monitoring file of a model run, named by rec->FILE,
+ * when the lowest bit of rec->OK is set, *n > 0 and *first <= *last: header
+ * lines "!<site>" and "!<name>: <description>" per column (left out when
+ * rec->TYPE is 'p'), the column header "!count        ,time    ,<name>..."
+ * (99 labels a line), then one line per time point with *first <= time <=
+ * *last: a counter from 0, the time and the column values, written with the
+ * record format (first 32 characters of rec->FMT; blank: "(i6,99g13.5)",
+ * with more than 98 columns "(i6,<n+1>g13.5)"; a format that does not parse
+ * or has no data descriptor falls back to the default with one line on
+ * standard error). The file is replaced through a temporary file; on any
+ * failure the old file stays and one line goes to standard error. An IVAR
+ * below 1 or *ie < *ib: no file, one line on standard error. */
+BRISKO_API void MONWRITE(
+    const OUTVAR* rec,     /* in: OK, FILE, FMT, TYPE are read */
+    const char* site,      /* in: 128 bytes, taken up to the first NUL */
+    const VARDESC* vartab, /* in: the model's variable table; NAME and DESC of
+                            * entries IVAR(1..n) are read */
+    const int32_t* n,      /* in: number of columns */
+    const int32_t* ivar,   /* in: n values, 1-based indices into vartab and
+                            * into the second dimension of data */
+    const int32_t* ib,     /* in: lower bound of data's first dimension */
+    const int32_t* ie,     /* in: upper bound of data's first dimension */
+    const int32_t* first,  /* in: first time written (inclusive) */
+    const int32_t* last,   /* in: last time written (inclusive) */
+    const int32_t* nt,     /* in: number of time points (clamped to ie-ib+1) */
+    const float* time,     /* in: nt times */
+    const float* data);    /* in: DATA(ib..ie, max(IVAR)), column-major: point k
+                            * of column j is data[(k-1) + (IVAR(j)-1)*(ie-ib+1)] */
+
+/* FKHCO3: temperature-dependent equilibrium constant of bicarbonate
+ * formation, 10^(2386/T - 14.018 + 6 - 3404/T + 14.844 - 0.0175 T), T = t + 273
+ * (mmol/l units). */
+BRISKO_API float FKHCO3(
+    const float* t);      /* in: temperature, °C */
+
+/* FKCO3: twice the carbonate equilibrium constant,
+ * 2 * 10^(6.53 - 2906/T - 0.0238 T + 3), T = t + 273. */
+BRISKO_API float FKCO3(
+    const float* t);      /* in: temperature, °C */
+
+/* FKOH: equilibrium constant of water, 10^(6.09 - 4471/T - 0.0171 T + 3),
+ * T = t + 273. */
+BRISKO_API float FKOH(
+    const float* t);      /* in: temperature, °C */
+
+/* FKCACO3: calcite solubility constant,
+ * 141263.5 * exp(2718.3064 * (1/298 - 1/T)), T = t + 273. */
+BRISKO_API float FKCACO3(
+    const float* t);      /* in: temperature, °C */
+
+/* FLGKALOX: log10 of an aluminium-hydroxide solubility constant at t from
+ * its value at 10 °C: lgk - 4988.0654 * (1/283 - 1/T), T = t + 273. */
+BRISKO_API float FLGKALOX(
+    const float* lgk,     /* in: log10 K at 10 °C */
+    const float* t);      /* in: temperature, °C */
+
+/* ORGALL: organic-acid species and aluminium-organic complexes. n = P(20)
+ * rounded (halves away from zero); n = 0: one site type with
+ * pK = P(21) + P(22) pH - P(23) pH^2; n = 1..10: n dissociation steps with
+ * constants P(21..20+n); n outside 0..10 (or NaN): AL and Z zero, OUT not
+ * touched. */
+BRISKO_API void ORGALL(
+    const float* h,       /* in: hydrogen-ion concentration, mmol/l (pH = 3 - log10 h) */
+    const float* x,       /* in: aluminium concentration, mmol/l */
+    const float* p,       /* in: P(1..32); P(19) total sites, P(20) model,
+                           * P(21..30) constants, P(31), P(32) complexation
+                           * constants A1, A2 */
+    float* out,           /* out: OUT(0..max(n,1)), max(n,1)+1 values: OUT(1)
+                           * the singly dissociated acid, OUT(i>=2) the charge
+                           * of the i-fold one, OUT(0) the total anion charge */
+    float* al,            /* out: AL(1..3), 3 values: complexed aluminium */
+    float* z);            /* out: charge of the complexes */
+
+/* SEASALTS: the sea-salt part of a deposition from one reference ion and the
+ * composition of sea water (nine-ion order SO4, NO3, NH4, Ca, Mg, K, Na, Cl,
+ * PO4; charge equivalents). SO4 from the charge balance; NO3, NH4, PO4
+ * zero. iref outside 1..5: all zeros. ss may be dep itself. */
+BRISKO_API void SEASALTS(
+    const int32_t* iref,  /* in: reference ion 1 Cl, 2 Na, 3 Mg, 4 Ca, 5 K */
+    const float* dep,     /* in: 9 values, deposition */
+    float* ss);           /* out: 9 values, sea-salt deposition */
+
+/* EXCEED: exceedance of the critical-load function (0, clmaxs) -
+ * (clminn, clmaxs) - (clmaxn, 0) by a deposition pair, and its region (0 none,
+ * 1 nearest point (clmaxn, 0), 2 on the sloping part, 3 the corner, 4 left of
+ * clminn); a negative critical load gives -1, -1, -1. */
+BRISKO_API void EXCEED(
+    const float* clmaxs,  /* in: maximum critical load of sulphur, eq/ha/yr */
+    const float* clminn,  /* in: minimum critical load of nitrogen */
+    const float* clmaxn,  /* in: maximum critical load of nitrogen */
+    const float* ndep,    /* in: nitrogen deposition */
+    const float* sdep,    /* in: sulphur deposition */
+    float* exn,           /* out: nitrogen exceedance */
+    float* exs,           /* out: sulphur exceedance */
+    int32_t* region);     /* out: region 0..4, or -1 */
+
+/* MINPOLY: the lower envelope of two piecewise-linear functions given as
+ * vertex lists (ascending abscissae, ordinates 0 or more) over the abscissa
+ * range they share, with the points where they cross; points closer than
+ * 0.001 to the one before are thinned. *nout = 0 when *n1 < 1, *n2 < 1 or the
+ * ranges do not overlap. */
+BRISKO_API void MINPOLY(
+    const int32_t* n1,    /* in: number of vertices of the first list */
+    const float* x1,      /* in: n1 abscissae, ascending */
+    const float* y1,      /* in: n1 ordinates */
+    const int32_t* n2,    /* in: number of vertices of the second list */
+    const float* x2,      /* in: n2 abscissae, ascending */
+    const float* y2,      /* in: n2 ordinates */
+    int32_t* nout,        /* out: number of points written */
+    float* xout,          /* out: room for 2*(n1+n2)-1 values */
+    float* yout);         /* out: room for 2*(n1+n2)-1 values */
+
+/* SHFTPOLY: a critical-load function (vertex list falling from its first
+ * vertex) lowered by *shift and cut where it reaches 0. *shift <= 0 copies
+ * the list; *shift above y(1) or *n <= 0 gives *nout = 0; a list that never
+ * falls to the shift level gives *nout = 0 and "SHFTPOLY: Impossible!" on
+ * standard error. */
+BRISKO_API void SHFTPOLY(
+    const int32_t* n,     /* in: number of vertices */
+    const float* x,       /* in: n abscissae */
+    const float* y,       /* in: n ordinates */
+    const float* shift,   /* in: amount to lower by */
+    int32_t* nout,        /* out: number of vertices written, 0..n */
+    float* xout,          /* out: room for n values */
+    float* yout);         /* out: room for n values */
+
+/* VAL_CRIT: one validation criterion chosen by *code from the values a2..a8
+ * (named by their argument positions): 1 (a6/3) / ((a2+a3)/2 + a4);
+ * 2 a6; 3 a8; 4 3 - log10(a5) (-999 for a5 <= 0 or NaN); 5 a7;
+ * 6 ((a2+a3)/2 + a4) / a5; 8 (a6/3) / (a2/2); 11 a6 when a6 <= 0.1, else
+ * code 1; other codes -999. A zero divisor gives +-0.001 or +-1/0.001
+ * (999.99994). A value a code does not use may be NULL. */
+BRISKO_API float VAL_CRIT(
+    const int32_t* code,  /* in: criterion code */
+    const float* a2,      /* in */
+    const float* a3,      /* in */
+    const float* a4,      /* in */
+    const float* a5,      /* in */
+    const float* a6,      /* in */
+    const float* a7,      /* in */
+    const float* a8);     /* in */
+
 #endif

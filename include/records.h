@@ -19,7 +19,9 @@ enum {
   FILLIST_KEYLEN = 16,
   FILLIST_LINELEN = 256,
   OUTVAR_FILELEN = 256,
-  OUTVAR_FMTLEN = 64
+  OUTVAR_FMTLEN = 64,
+  GORVUNEX_MSGLEN = 128,  /* message buffers of gorvunex's exports */
+  PREPOBS_MAXOBS = 1000   /* rows PREPOBS stores at most */
 };
 
 /* Parameter list: the keyword file read into keys and value texts, with the
@@ -50,6 +52,28 @@ typedef struct OUTVAR {
   float PAR[9];                     /* offset, or constant observations */
 } OUTVAR;
 
+/* One entry of a model library's table of output variables. */
+typedef struct VARDESC {
+  char NAME[8];                     /* variable name, blank-padded */
+  char DESC[64];                    /* description, blank-padded */
+  float YMIN;                       /* lower display limit of the value axis */
+  float YMAX;                       /* upper display limit of the value axis */
+  int32_t NINT;                     /* number of value-axis intervals */
+} VARDESC;
+
+/* One observation; observation arrays are OBS(3, n), one OBSPOINT a row. */
+typedef struct OBSPOINT {
+  float T;                          /* time */
+  float V;                          /* value */
+  float V2;                         /* second value, 0 when the file gives none */
+} OBSPOINT;
+
+/* Model-index function of a sibling model library: the record number
+ * (1-based) of the variable whose name is the len bytes at name
+ * (blank-padded, not NUL-ended); 0 or less for a name the model does not
+ * know. */
+typedef int32_t (*MDXFN)(const char* name, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif
@@ -79,5 +103,17 @@ BRISKO_STATIC_ASSERT(offsetof(OUTVAR, COL) == 328, "COL at 328");
 BRISKO_STATIC_ASSERT(offsetof(OUTVAR, COL2) == 332, "COL2 at 332");
 BRISKO_STATIC_ASSERT(offsetof(OUTVAR, FAC) == 368, "FAC at 368");
 BRISKO_STATIC_ASSERT(offsetof(OUTVAR, PAR) == 372, "PAR at 372");
+
+BRISKO_STATIC_ASSERT(sizeof(VARDESC) == 84, "VARDESC is 84 bytes");
+BRISKO_STATIC_ASSERT(offsetof(VARDESC, NAME) == 0, "NAME at 0");
+BRISKO_STATIC_ASSERT(offsetof(VARDESC, DESC) == 8, "DESC at 8");
+BRISKO_STATIC_ASSERT(offsetof(VARDESC, YMIN) == 72, "YMIN at 72");
+BRISKO_STATIC_ASSERT(offsetof(VARDESC, YMAX) == 76, "YMAX at 76");
+BRISKO_STATIC_ASSERT(offsetof(VARDESC, NINT) == 80, "NINT at 80");
+
+BRISKO_STATIC_ASSERT(sizeof(OBSPOINT) == 12, "OBSPOINT is 12 bytes");
+BRISKO_STATIC_ASSERT(offsetof(OBSPOINT, T) == 0, "T at 0");
+BRISKO_STATIC_ASSERT(offsetof(OBSPOINT, V) == 4, "V at 4");
+BRISKO_STATIC_ASSERT(offsetof(OBSPOINT, V2) == 8, "V2 at 8");
 
 #endif

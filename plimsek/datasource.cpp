@@ -8,6 +8,7 @@
 #include "flib/IOlib/colfiles.h"
 #include "flib/fixtext.h"
 #include "flib/text.h"
+#include "gorvunex/specsplit.h"
 
 namespace plimsek {
 
@@ -17,17 +18,12 @@ constexpr std::size_t kWordLen = 64;   // column words
 }  // namespace
 
 void GETSCAFICOL(std::string_view spec, OUTVAR& rec) {
-  const std::string text = flib::padded(spec, SPEC_LEN);
-  std::array<std::string, 2> parts;
-  flib::SPLITDLM(text, ';', parts, kPartLen);
+  const gorvunex::SpecSplit split =
+      gorvunex::split_spec(flib::padded(spec, SPEC_LEN), kPartLen, kWordLen);
 
-  // A file part ending in "/t" names the style letter t.
-  rec.TYPE = 's';
-  std::string_view file = flib::trim_blanks(parts[0]);
-  if (file.size() >= 2 && file[file.size() - 2] == '/') {
-    rec.TYPE = file.back();
-    file.remove_suffix(2);
-  }
+  // The style letter of the file part, "s" without one.
+  rec.TYPE = split.has_kind ? split.kind : 's';
+  const std::string_view file = split.file;
   rec.OK = file.empty() ? 0 : 1;
   if (file.empty()) return;
 
@@ -39,10 +35,8 @@ void GETSCAFICOL(std::string_view spec, OUTVAR& rec) {
   rec.FAC = 1.0f;
   rec.PAR[0] = 0.0f;
 
-  // Up to two column words; quotes have no meaning here.
-  std::array<std::string, 2> words{std::string(kWordLen, ' '), std::string(kWordLen, ' ')};
-  int32_t nw = 0;
-  flib::SPLITWRD(parts[1], words, kWordLen, nw, ' ');
+  const auto& words = split.words;
+  const int32_t nw = split.nwords;
   float fac = 1.0f, add = 0.0f;
   std::string cname;
   bool isname = false;

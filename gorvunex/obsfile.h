@@ -1,0 +1,42 @@
+// Observation files: the observations of one model output variable, read
+// from a text file as rows (time, value, second value).
+//
+// File: lines of free-format numbers separated by blanks or commas. A line
+// starting with "!" in its first column is a comment, a line of nothing but
+// blanks, TABs and NULs is skipped; only the first 1024 characters of a line
+// count. Item 1 is the time; columns are counted after it: the value is item
+// COL + 1, the second value item COL2 + 1 (only when COL < COL2 and the line
+// has that many items; otherwise the second value is 0).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "records.h"
+
+namespace gorvunex {
+
+// Characters of a line that count.
+inline constexpr std::size_t OBS_LINELEN = 1024;
+
+// Reads the file named by rec.FILE (up to its first NUL, trailing blanks
+// dropped) with the columns rec.COL (below 1 taken as 1) and rec.COL2 and
+// stores, in file order, every line whose value is not exactly `xmiss` and
+// whose time lies in real(first) .. real(last) (both ends included) into
+// room[0 .. n-1]. Each line starts from fresh values: a line with fewer
+// items than the time and value need, or whose time or value is an empty
+// item (",,") or cut off by "/", is skipped as missing; an empty second
+// value reads 0.
+//
+// Returns the message: empty on success, else an "x" text:
+//  - "xFile  <name>  not found": no such file; n is not touched;
+//  - the file exists but cannot be opened (a folder, no permission): n is
+//    not touched;
+//  - an item the line needs is not a number: reading stops at that line
+//    (named in the message), n holds the rows stored before it;
+//  - more rows than room.size(): n = room.size(), the rows up to then kept.
+std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
+                     std::span<OBSPOINT> room, int32_t& n);
+
+}  // namespace gorvunex

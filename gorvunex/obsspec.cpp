@@ -1,0 +1,124 @@
+#include "obsspec.h"
+
+#include <limits>
+
+#include "flib/IOlib/colfiles.h"
+#include "flib/filenames.h"
+#include "flib/fillist.h"
+#include "flib/fixtext.h"
+#include "flib/numread.h"
+#include "flib/text.h"
+#include "specsplit.h"
+
+namespace gorvunex {
+
+namespace {
+
+// Only blanks, signs, digits and "." over the whole text: one constant
+// observation. Unlike the column files' test, a TAB does not count as blank.
+bool is_constant_obs(std::string_view value) noexcept {
+  for (const char c : value) {
+    const bool ok = c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// One column word through the column-reference parser; false when a factor,
+// term or column number does not read.
+bool column_word(std::string_view word, float& fac, int32_t& icol) {
+  float add = 0.0f;
+  std::string cname;
+  bool isname = false;
+  fac = 1.0f;
+  icol = 1;
+  return flib::COLSPEC(word, fac, add, cname, isname, icol);
+}
+
+}  // namespace
+
+std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t> k) {
+  std::string key(flib::trim_blanks(flib::TIDY(name)));
+  key += "obs";
+  if (k) {
+    if (*k < -99 || *k > 999) return std::nullopt;
+    key += '_';
+    key += std::to_string(*k);
+  }
+  if (key.size() > FILLIST_KEYLEN) return std::nullopt;
+  return key;
+}
+
+std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view dir) {
+  if (flib::is_blank(value)) return std::nullopt;
+  ObsValue out;
+  if (is_constant_obs(value)) {
+    out.constant = true;
+    out.nvals = std::min<int32_t>(flib::NITEMS(value), 3);
+    const flib::NumResult r = flib::read_numbers(
+        value, std::span<float>(out.vals.data(), static_cast<std::size_t>(out.nvals)));
+    if (!r.ok() || r.count != static_cast<std::size_t>(out.nvals)) return std::nullopt;
+    return out;
+  }
+
+  // Parts and words as long as the value itself: nothing is cut.
+  const SpecSplit split = split_spec(value, FILLIST_LINELEN, FILLIST_LINELEN);
+  if (split.has_kind) out.kind = split.kind;
+  out.has_file = !split.file.empty();
+  if (out.has_file) {
+    out.path = std::string(flib::trim_blanks(flib::FULLPATH(dir, split.file)));
+    if (out.path.size() > OUTVAR_FILELEN) return std::nullopt;
+  }
+  // An empty column part is a blank word 1: column 1, factor 1.
+  if (!column_word(split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{},
+                   out.fac, out.col)) {
+    return std::nullopt;
+  }
+  out.col2 = 0;
+  if (split.nwords >= 2) {
+    float fac2 = 1.0f;
+    if (!column_word(split.words[1], fac2, out.col2)) return std::nullopt;
+  }
+  return out;
+}
+
+void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept {
+  rec.TYPE = v.kind;
+  if (v.constant) {
+    flib::put_field(rec.FILE, "1obsonly");
+    rec.OK = -1;
+    rec.COL = 1;
+    rec.COL2 = 2;
+    rec.PAR[2] = 0.0f;
+    rec.FAC = 1.0f;
+    for (int32_t i = 0; i < v.nvals; ++i) rec.PAR[i] = v.vals[static_cast<std::size_t>(i)];
+    return;
+  }
+  rec.OK = v.has_file ? -1 : 0;
+  if (v.has_file) flib::put_field(rec.FILE, v.path);
+  rec.COL = v.col;
+  rec.COL2 = v.col2;
+  rec.FAC = v.fac;
+}
+
+std::optional<ObsValue> find_obs_value(const FILLIST& par, std::string_view name,
+                                       std::optional<int32_t> k) {
+  const std::optional<std::string> key = obs_key(name, k);
+  if (!key) return std::nullopt;
+  int32_t idx = 0;
+  if (!flib::KEYINDEX(par, *key, idx)) return std::nullopt;
+  return parse_obs_value(flib::fil_line(par, idx), {par.DIR, sizeof par.DIR});
+}
+
+void GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
+            std::optional<int32_t> k, int32_t nrec) {
+  if (mdx == nullptr || obsrec == nullptr) return;
+  if (name.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return;
+  const std::optional<ObsValue> v = find_obs_value(par, name, k);
+  if (!v) return;
+  const int32_t j = mdx(name.data(), static_cast<int32_t>(name.size()));
+  if (j <= 0 || (nrec >= 0 && j > nrec)) return;
+  apply_obs_value(*v, obsrec[j - 1]);
+}
+
+}  // namespace gorvunex

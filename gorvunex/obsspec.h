@@ -1,0 +1,70 @@
+// Observation sources: the input-file key "<name>obs" (or
+// "<name>obs_<K>") of a model output variable names its observations, either
+// one constant observation ("time value [value2]") or an observation file
+// with its columns ("file[/k];[fac*]\col [\col2]"), and fills that
+// variable's output-variable record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+namespace gorvunex {
+
+// A value text taken apart, before anything is written.
+struct ObsValue {
+  bool constant = false;
+  // Constant observation: up to three numbers (time, value, second value).
+  int32_t nvals = 0;
+  std::array<float, 3> vals{};
+  // File source.
+  bool has_file = false;  // the file part is not empty
+  std::string path;       // the file part made a full path (at most 256 characters)
+  char kind = 'x';        // the letter after "/" at the end of the file part, else "x"
+  int32_t col = 1;        // column of word 1 (1 without one, 0 for a name)
+  int32_t col2 = 0;       // column of word 2, 0 without one
+  float fac = 1.0f;       // factor of word 1
+};
+
+// The observation key of a variable: the name with TABs and NULs made blanks
+// and trailing blanks removed, "obs", and with K "_" and K. Nothing when K
+// lies outside -99..999 or the key would not fit the list's 16 characters
+// (such a key cannot exist).
+std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t> k);
+
+// Parses an observation value (the entry's whole value text). dir is the
+// list's directory field, put in front of a relative file part. Nothing when
+// there is nothing to write: a blank value, a constant whose items do not
+// read as numbers, a column word that does not read, or a full path longer
+// than 256 characters.
+//
+// Constant: the text holds only blanks, "+", "-", digits and "." (a TAB or
+// an exponent letter makes it a file source); its first
+// min(items, 3) numbers are read.
+std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view dir);
+
+// Writes a parsed value into the record: TYPE always; a constant sets
+// FILE "1obsonly", OK -1, COL 1, COL2 2, FAC 1, PAR[2] 0 and then
+// PAR[0..nvals-1]; a file source sets OK (-1 with a file part, else
+// 0), FILE (only with a file part), COL, COL2 and FAC.
+void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept;
+
+// The parsed value of the variable's key in the list; nothing when the key
+// is absent or cannot exist, or its value gives nothing to write.
+std::optional<ObsValue> find_obs_value(const FILLIST& par, std::string_view name,
+                                       std::optional<int32_t> k);
+
+// GETOBS: the observation record of one variable. name is passed unchanged
+// (its whole length) to the model-index function mdx; its result j (1-based)
+// chooses obsrec[j-1]. Nothing is written when the key is absent or its
+// value gives nothing, mdx is null or returns 0 or less, or, when nrec >= 0
+// is given, j exceeds nrec. With nrec < 0 obsrec must hold every index mdx
+// can return. The list is not changed.
+void GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
+            std::optional<int32_t> k, int32_t nrec = -1);
+
+}  // namespace gorvunex
