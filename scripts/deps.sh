@@ -7,6 +7,7 @@ PACKAGES=(
   liblapack-dev
   qt6-base-dev qt6-charts-dev libgl-dev
   xvfb xauth
+  ghostscript
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,210 @@
+// Ghostscript as the independent judge of the EPS files the tests write.
+//
+//   ghostscript::available()      gs can be run (tests skip when it cannot)
+//   ghostscript::check_valid(f)   the file runs without error, ends with one
+//                                 showpage, and leaves the operand stack, the
+//                                 gsave level and the dictionary stack as they
+//                                 were ("" when so, else what is wrong)
+//   ghostscript::check_inside(f)  everything painted lies inside the declared
+//                                 %%BoundingBox (1 point tolerance)
+//   ghostscript::check(f)         both of the above
+//   ghostscript::text(f)          the text shown, as the txtwrite device reads it
+//   ghostscript::render(f)        the page cropped to the box at 72 dpi, one
+//                                 pixel per point; pixel(x, y) takes points
+//                                 from the box's lower-left corner
+//
+// gs runs through posix_spawnp with its output captured; -dNOEPS keeps gs's
+// EPS handler from emptying the stack and adding a missing showpage, which
+// would hide exactly the faults checked here.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace ghostscript {
+
+struct Run {
+  int status = -1;  // exit status, -1 when gs could not be started
+  std::string out;  // standard output and standard error
+};
+
+inline Run run(const std::vector<std::string>& args) {
+  Run r;
+  int fds[2];
+  if (pipe(fds) != 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  posix_spawn_file_actions_addclose(&fa, fds[1]);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", 0, 0);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>("gs"));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "gs", &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return r;
+  }
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      r.out.append(buf, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return r;
+}
+
+inline bool available() {
+  static const bool ok = run({"--version"}).status == 0;
+  return ok;
+}
+
+struct Box {
+  double llx = 0, lly = 0, urx = 0, ury = 0;
+  bool found = false;
+};
+
+// The first "%%BoundingBox:" (or "%%HiResBoundingBox:") line of a text.
+inline Box parse_box(const std::string& text, const std::string& key = "%%BoundingBox:") {
+  Box b;
+  const std::size_t p = text.find(key);
+  if (p == std::string::npos) return b;
+  std::istringstream in(text.substr(p + key.size()));
+  b.found = static_cast<bool>(in >> b.llx >> b.lly >> b.urx >> b.ury);
+  return b;
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::string check_valid(const std::string& path) {
+  // Counters of gsave level and showpage calls, defined before the file.
+  const std::string before =
+      "/gs_level 0 def /gs_pages 0 def "
+      "/gsave {gsave /gs_level gs_level 1 add store} bind def "
+      "/grestore {grestore /gs_level gs_level 1 sub store} bind def "
+      "/showpage {showpage /gs_pages gs_pages 1 add store} bind def "
+      "(BASE) = countdictstack =";
+  const Run r = run({"-q", "-dNODISPLAY", "-dNOEPS", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-c", before, "-f", path, "-c",
+                     "(STATE) = count = countdictstack = gs_level = gs_pages ="});
+  if (r.status != 0) return "gs failed (" + std::to_string(r.status) + "): " + r.out;
+  std::istringstream in(r.out);
+  std::string tag1, tag2;
+  long base_dicts = -1, count = -1, dicts = -1, level = -1, pages = -1;
+  in >> tag1 >> base_dicts >> tag2 >> count >> dicts >> level >> pages;
+  if (tag1 != "BASE" || tag2 != "STATE") return "unexpected gs output: " + r.out;
+  std::string msg;
+  if (count != 0) msg += "operand stack holds " + std::to_string(count) + "; ";
+  if (dicts != base_dicts) msg += "dictionary stack " + std::to_string(dicts) + " not " + std::to_string(base_dicts) + "; ";
+  if (level != 0) msg += "gsave level " + std::to_string(level) + "; ";
+  if (pages != 1) msg += "showpage " + std::to_string(pages) + " times; ";
+  return msg;
+}
+
+inline std::string check_inside(const std::string& path) {
+  const Box declared = parse_box(read_file(path));
+  if (!declared.found) return "no %%BoundingBox in the file";
+  const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", path});
+  if (r.status != 0) return "gs bbox failed: " + r.out;
+  const Box painted = parse_box(r.out, "%%HiResBoundingBox:");
+  if (!painted.found) return "";  // nothing painted
+  if (painted.llx == 0 && painted.lly == 0 && painted.urx == 0 && painted.ury == 0) return "";
+  if (painted.llx < declared.llx - 1 || painted.lly < declared.lly - 1 || painted.urx > declared.urx + 1 ||
+      painted.ury > declared.ury + 1) {
+    std::ostringstream s;
+    s << "painted " << painted.llx << " " << painted.lly << " " << painted.urx << " " << painted.ury
+      << " outside the box " << declared.llx << " " << declared.lly << " " << declared.urx << " " << declared.ury;
+    return s.str();
+  }
+  return "";
+}
+
+inline std::string check(const std::string& path) { return check_valid(path) + check_inside(path); }
+
+inline std::string text(const std::string& path) {
+  return run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", path}).out;
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  bool ok() const { return width > 0 && height > 0 && rgb.size() == static_cast<std::size_t>(width) * height * 3; }
+  // Colour of the pixel covering the point (x, y), in points from the
+  // lower-left corner of the box.
+  std::array<int, 3> pixel(int x, int y) const {
+    const int row = height - 1 - y;
+    if (x < 0 || x >= width || row < 0 || row >= height) return {-1, -1, -1};
+    const std::size_t k = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[k], rgb[k + 1], rgb[k + 2]};
+  }
+};
+
+inline Image render(const std::string& path) {
+  Image img;
+  const std::string ppm = path + ".ppm";
+  const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=ppmraw", "-r72",
+                     "-sOutputFile=" + ppm, path});
+  if (r.status != 0) return img;
+  const std::string data = read_file(ppm);
+  std::remove(ppm.c_str());
+  // P6 header: magic, width, height, maximum, each after white space or a
+  // comment line.
+  std::size_t p = 0;
+  auto token = [&]() {
+    for (;;) {
+      while (p < data.size() && std::isspace(static_cast<unsigned char>(data[p]))) ++p;
+      if (p < data.size() && data[p] == '#') {
+        while (p < data.size() && data[p] != '\n') ++p;
+        continue;
+      }
+      break;
+    }
+    const std::size_t b = p;
+    while (p < data.size() && !std::isspace(static_cast<unsigned char>(data[p]))) ++p;
+    return data.substr(b, p - b);
+  };
+  if (token() != "P6") return img;
+  const int w = std::stoi(token()), h = std::stoi(token());
+  if (token() != "255") return img;
+  ++p;  // the one white character before the pixels
+  if (data.size() - p < static_cast<std::size_t>(w) * h * 3) return img;
+  img.width = w;
+  img.height = h;
+  img.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(p), data.begin() + static_cast<std::ptrdiff_t>(p) + w * h * 3);
+  return img;
+}
+
+}  // namespace ghostscript
