@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
@@ -19,6 +20,7 @@
 #include "critload.h"
 #include "ions.h"
 #include "monfile.h"
+#include "panes.h"
 #include "obsspec.h"
 #include "valcrit.h"
 
@@ -98,6 +100,35 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
   } catch (...) {
     std::fputs("MONWRITE: out of memory; no file written\n", stderr);
   }
+}
+
+// GETPANES: no failure channel; the C++ routine is noexcept. mode, npane,
+// the page and pane shape are read; ncol, nrow, wpane and hpane are read
+// when npane < 1 and written; xpane and ypane receive one position per pane
+// (npane, or ncol * nrow when npane < 1). Null arguments write nothing.
+static_assert(noexcept(gorvunex::GETPANES(0, 0, std::declval<const gorvunex::PageSpec&>(),
+                                          std::declval<gorvunex::PaneGrid&>(), {}, {})));
+BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float* wpage,
+                         const float* hpage, const float* fleft, const float* fright,
+                         const float* ftop, const float* fbottom, const float* aspect,
+                         const float* hgap, const float* vgap, int32_t* ncol, int32_t* nrow,
+                         float* xpane, float* ypane, float* wpane, float* hpane) {
+  if (mode == nullptr || npane == nullptr || wpage == nullptr || hpage == nullptr || fleft == nullptr ||
+      fright == nullptr || ftop == nullptr || fbottom == nullptr || aspect == nullptr || hgap == nullptr ||
+      vgap == nullptr || ncol == nullptr || nrow == nullptr || xpane == nullptr || ypane == nullptr ||
+      wpane == nullptr || hpane == nullptr)
+    return;
+  const gorvunex::PageSpec page{.wpage = *wpage, .hpage = *hpage, .fleft = *fleft, .fright = *fright,
+                                .ftop = *ftop, .fbottom = *fbottom, .aspect = *aspect, .hgap = *hgap,
+                                .vgap = *vgap};
+  gorvunex::PaneGrid grid{.ncol = *ncol, .nrow = *nrow, .wpane = *wpane, .hpane = *hpane};
+  const auto count = static_cast<std::size_t>(gorvunex::pane_count(*npane, grid));
+  gorvunex::GETPANES(*mode, *npane, page, grid, std::span<float>(xpane, count),
+                     std::span<float>(ypane, count));
+  *ncol = grid.ncol;
+  *nrow = grid.nrow;
+  *wpane = grid.wpane;
+  *hpane = grid.hpane;
 }
 
 // FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX: t (and lgk) are read; the result is

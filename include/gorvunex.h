@@ -84,6 +84,34 @@ BRISKO_API void MONWRITE(
     const float* data);    /* in: DATA(ib..ie, max(IVAR)), column-major: point k
                             * of column j is data[(k-1) + (IVAR(j)-1)*(ie-ib+1)] */
 
+/* GETPANES: divides a page into a grid of equally sized panes, numbered row
+ * by row from the top left. For *npane >= 1 it chooses the columns, rows and
+ * pane size (panes of aspect *aspect that leave the least empty area); for
+ * *npane < 1 the caller's *ncol, *nrow, *wpane and *hpane stand. *mode 2
+ * stretches the panes to fill the usable area. Then writes each pane's
+ * position. Pure arithmetic, no messages. */
+BRISKO_API void GETPANES(
+    const int32_t* mode,   /* in: 2 stretch the panes; other values keep *aspect */
+    const int32_t* npane,  /* in: number of panes; below 1: ncol, nrow, wpane and
+                            * hpane are inputs */
+    const float* wpage,    /* in: page width, caller's units */
+    const float* hpage,    /* in: page height, caller's units */
+    const float* fleft,    /* in: left margin, fraction of *wpage */
+    const float* fright,   /* in: right margin, fraction of *wpage */
+    const float* ftop,     /* in: top margin, fraction of *hpage */
+    const float* fbottom,  /* in: bottom margin, fraction of *hpage */
+    const float* aspect,   /* in: pane width / pane height */
+    const float* hgap,     /* in: gap between columns, fraction of the pane width */
+    const float* vgap,     /* in: gap between rows, fraction of the pane height */
+    int32_t* ncol,         /* out (in when *npane < 1): columns of the grid */
+    int32_t* nrow,         /* out (in when *npane < 1): rows of the grid */
+    float* xpane,          /* out: [*npane, or *ncol * *nrow when *npane < 1] left
+                            * edge of each pane from the left page edge */
+    float* ypane,          /* out: [as xpane] distance from the top page edge
+                            * down to each pane's lower edge */
+    float* wpane,          /* out (in when *npane < 1): pane width */
+    float* hpane);         /* out (in when *npane < 1): pane height */
+
 /* FKHCO3: temperature-dependent equilibrium constant of bicarbonate
  * formation, 10^(2386/T - 14.018 + 6 - 3404/T + 14.844 - 0.0175 T), T = t + 273
  * (mmol/l units). */
