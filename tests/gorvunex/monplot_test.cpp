@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -140,17 +141,22 @@ constexpr float kW = 1.618f * kHp;                      // pane width
 constexpr float kX1 = 0.06f;                            // left edge of both windows
 constexpr float kY1 = kH - (0.07f * kH + kHp);          // lower edge of window 1
 constexpr float kY2 = kH - (0.07f * kH + 2.18f * kHp);  // lower edge of window 2
+// A plot of one window: one width-limited pane 0.91 wide.
+constexpr float kW1 = 0.91f;
+constexpr float kHp1 = kW1 / 1.618f;
+constexpr float kYs = kH - (0.07f * kH + kHp1);
 
 class Monplot : public ::testing::Test {
  protected:
   void SetUp() override { flib::set_clock(&fixed_time); }
   void TearDown() override { flib::set_clock(nullptr); }
+  void keep(const std::string& p) { if (std::getenv("MONPLOT_KEEP")) std::filesystem::copy_file(p, std::string(std::getenv("MONPLOT_KEEP")) + "/" + std::filesystem::path(p).filename().string(), std::filesystem::copy_options::overwrite_existing); }
   void expect_gs_ok(const std::string& path) {
+    keep(path);
     if (!ghostscript::available()) return;
     EXPECT_EQ(ghostscript::check(path), "") << path;
   }
   TempFolder folder_{"monplot"};
-  void keep(const std::string& p) { if (std::getenv("MONPLOT_KEEP")) std::filesystem::copy_file(p, std::string(std::getenv("MONPLOT_KEEP")) + "/" + std::filesystem::path(p).filename().string(), std::filesystem::copy_options::overwrite_existing); }
 };
 
 TEST_F(Monplot, ChecksReturnTheirMessageAndLeaveTheFileAlone) {
@@ -258,7 +264,6 @@ TEST_F(Monplot, TwoWindowsWithObservationsAndAComparisonFile) {
   for (int k = 0; k < 10; ++k) earlier.at(k, 2) = 3.5f;
   p.cmp[0] = source(write_monfile(folder_, "earlier.mon", earlier));
   EXPECT_EQ(p.run(), "");
-  keep(path);
   expect_gs_ok(path);
   const std::vector<std::string> lines = read_lines(path);
   ASSERT_FALSE(lines.empty());
@@ -320,6 +325,310 @@ TEST_F(Monplot, TwoWindowsWithObservationsAndAComparisonFile) {
     if (d[0] + d[1] + d[2] < 3 * 128) ++dark;
   }
   EXPECT_GT(dark, 5);
+}
+
+std::string at_point(float x, float y) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%8.4f%8.4f", static_cast<double>(x), static_cast<double>(y));
+  return buf;
+}
+
+bool has_line_starting(const std::vector<std::string>& lines, const std::string& head) {
+  for (const std::string& l : lines)
+    if (l.rfind(head, 0) == 0) return true;
+  return false;
+}
+
+std::size_t count_ending(const std::vector<std::string>& lines, const std::string& tail) {
+  std::size_t n = 0;
+  for (const std::string& l : lines)
+    if (l.size() >= tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0) ++n;
+  return n;
+}
+
+std::size_t count_lines(const std::vector<std::string>& lines, const std::string& part) {
+  std::size_t n = 0;
+  for (const std::string& l : lines)
+    if (l.find(part) != std::string::npos) ++n;
+  return n;
+}
+
+// The lines from the first drawing after the legends up to the first end of
+// a line (the observations of a plot with one source).
+std::vector<std::string> observation_block(const std::vector<std::string>& lines, const std::string& last_legend) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& l : lines) {
+    if (in && l == "S 0.12 Th [] 0 setdash 0 SG") break;
+    if (in) out.push_back(l);
+    if (l.rfind("(" + last_legend + ")", 0) == 0) in = true;
+  }
+  return out;
+}
+
+// Number of diagonal crosses (two strokes on one line) among the lines.
+std::size_t crosses(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  for (const std::string& l : lines)
+    if (count_lines({l}, " M") == 1 && l.find(" M", l.find(" M") + 2) != std::string::npos) ++n;
+  return n;
+}
+
+TEST_F(Monplot, ObservationCases) {
+  // NO3 alone in one window, limits -1000..4 so that -998.9 lies inside.
+  auto plot = [&](const std::string& obsname, char kind, int32_t nskip) {
+    Plot p;
+    p.n = 1;
+    p.ivar = {2};
+    p.iwin = {1};
+    p.cumul = {0};
+    p.vartab[1].YMIN = -1000.0f;
+    p.nskip = nskip;
+    p.obs[1] = source(folder_.path(obsname), kind, 1, 2);
+    const std::string path = folder_.path("obs.eps");
+    p.name(path);
+    EXPECT_EQ(p.run(), "");
+    expect_gs_ok(path);
+    return observation_block(read_lines(path), "Nitrate concentration");
+  };
+  folder_.write("a.obs",
+                "2000 1.0\n"       // at start + NSKIP (NSKIP 0): drawn
+                "2009 1.5\n"       // at end: drawn
+                "2004 -999 2\n"    // missing value: not drawn
+                "2005 -998.9\n"    // drawn
+                "2006 2\n"         // no second value: no error bar
+                "2007 2 0.5\n");   // error bar
+  const auto a = plot("a.obs", 'x', 0);
+  EXPECT_EQ(crosses(a), 5u);
+  EXPECT_EQ(count_lines(a, " L S") - crosses(a), 1u);  // one error bar
+  const auto b = plot("a.obs", 'x', 1);
+  EXPECT_EQ(crosses(b), 4u);  // 2000 lies before start + NSKIP
+
+  // Kind letters: line width and dashes of the observation line.
+  struct Kind {
+    char kind;
+    const char* width;
+    bool dashed;
+  };
+  for (const Kind k : {Kind{'b', " 0.50000 Th", true}, Kind{'w', " 0.50000 Th", false},
+                       Kind{'d', " 0.24000 Th", true}, Kind{'s', " 0.24000 Th", false}}) {
+    SCOPED_TRACE(k.kind);
+    const auto lines = plot("a.obs", k.kind, 0);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(count_lines(lines, k.width), 1u);
+    EXPECT_EQ(count_lines(lines, "dA 0  4 Da dA 1  2 Da dA 2  4 Da dA 3  2 Da dA 0 setdash"), k.dashed ? 1u : 0u);
+  }
+}
+
+TEST_F(Monplot, ConstantObservationOutsideTheTimeWindow) {
+  Plot p;
+  p.obs[1] = source("1obsonly", 'x');
+  p.obs[1].PAR[0] = 2015.0f;  // beyond the axis end 2009
+  p.obs[1].PAR[1] = 2.0f;
+  p.obs[1].PAR[2] = 1.0f;
+  p.taxis.END = 2019.0f;      // room on the page for it
+  const std::string path = folder_.path("const.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  // x = x1 + (2015 - 2000) * W / 20; value 2 +- 1 of 0..4.
+  const float x = kX1 + 15.0f * kW / 20.0f;
+  EXPECT_TRUE(has_line_starting(lines, at_point(x, kY1 + 0.25f * kHp) + " M" + at_point(x, kY1 + 0.75f * kHp) + " L S"));
+}
+
+TEST_F(Monplot, MissingObservationFileIsReportedAndTheRestDrawn) {
+  Plot p;
+  const std::string missing = folder_.path("missing.obs");
+  p.obs[1] = source(missing);
+  const std::string path = folder_.path("m.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "xFile  " + missing + "  not found");
+  expect_gs_ok(path);
+  EXPECT_EQ(count_lines(read_lines(path), "(2.000)"), 1u);  // the NO3 curve's label
+}
+
+TEST_F(Monplot, CumulativeBlocksAndMeanLabel) {
+  // 24 monthly points of 1.0 over two years, sums in blocks of 12: two
+  // straight rises 1..12, which the thinning keeps as their end points.
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {-1};
+  p.vartab[1].YMIN = 0.0f;
+  p.vartab[1].YMAX = 12.0f;
+  p.taxis.END = 2002.0f;
+  p.nstep = 12;
+  p.nblock = 12;
+  p.labmode = 0;
+  p.ie = 24;
+  p.npt = 24;
+  p.time.clear();
+  for (int k = 0; k < 24; ++k) p.time.push_back(2000.0f + static_cast<float>(k) / 12.0f);
+  p.data.assign(24 * 3, 1.0f);
+  const std::string path = folder_.path("cumul.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  // One time unit spans W / 3; the points k = 0, 11, 12, 23.
+  const float u = kW1 / 3.0f;
+  auto xp = [&](float t) { return kX1 + (t - 2000.0f) * u; };
+  auto yp = [&](float v) { return kYs + v / 12.0f * kHp1; };
+  EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2000.0f + 11.0f / 12.0f), yp(12.0f)) +
+                                           " L" + at_point(xp(2001.0f), yp(1.0f)) + " L" +
+                                           at_point(xp(2000.0f + 23.0f / 12.0f), yp(12.0f)) + " L"))
+      << "4-point poly";
+  EXPECT_EQ(count_lines(lines, "(1.000)"), 1u);  // mean of the raw values
+}
+
+TEST_F(Monplot, TwelveStepsATimeUnitSpanTheWholeWindow) {
+  // Monthly points over ten years 2000..2009: one year spans W / 10, so the
+  // last point (2009) stands at the start of the last year's column and the
+  // first at the left edge, as the labels of the years do.
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.nstep = 12;
+  p.ie = 120;
+  p.npt = 120;
+  p.time.clear();
+  for (int k = 0; k < 120; ++k) p.time.push_back(2000.0f + static_cast<float>(k) / 12.0f);
+  p.data.assign(120 * 3, 0.0f);
+  for (int k = 0; k < 120; ++k) p.at(k, 2) = static_cast<float>(k % 2);  // a zigzag: every point kept
+  const std::string path = folder_.path("monthly.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  // Point k = 108 (2009.0, value 0) at x1 + 0.9 W.
+  bool found = false;
+  const std::string last = at_point(kX1 + 0.9f * kW1, kYs) + " L";
+  for (const std::string& l : lines)
+    if (l.size() >= last.size() && l.compare(l.size() - last.size(), last.size(), last) == 0) found = true;
+  EXPECT_TRUE(found) << last;
+  EXPECT_TRUE(has_line_starting(lines, at_point(kX1, kYs) + " M"));
+  // The time label of 2009 is centred in the last column: x1 + 0.95 W.
+  EXPECT_EQ(count_lines(lines, "(2009) "), 1u);
+}
+
+TEST_F(Monplot, ArrowsForCurvesWithoutALine) {
+  Plot p;
+  p.labmode = -1;
+  for (int k = 0; k < 10; ++k) {
+    p.at(k, 1) = -6.0f;                   // SO4 below its window -5..10
+    p.at(k, 2) = k == 3 ? 2.0f : NAN;     // NO3: one plotted point
+    p.at(k, 3) = NAN;                     // CA: none
+  }
+  const std::string path = folder_.path("arrows.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  // Window 2 has two variables: arrows at x + k W / 3. SO4 (k = 1) points
+  // down to the window's lower edge; CA (k = 2) up to its top. NO3 in
+  // window 1 (k = 1 of 1): x + W / 2, up.
+  EXPECT_TRUE(has_line_starting(lines, at_point(kX1 + kW / 3.0f, kY2) + " M"));
+  EXPECT_TRUE(has_line_starting(lines, at_point(kX1 + 2.0f * kW / 3.0f, kY2 + kHp) + " M"));
+  EXPECT_TRUE(has_line_starting(lines, at_point(kX1 + kW / 2.0f, kY1 + kHp) + " M"));
+  // Labels: the last value of SO4 (-6) although below, the one value of
+  // NO3; none for CA, which has no plotted point.
+  EXPECT_EQ(count_lines(lines, "(-6.000)"), 1u);
+  EXPECT_EQ(count_lines(lines, "(2.000)"), 1u);
+  EXPECT_EQ(count_ending(lines, " WB"), 3u + 2u);
+}
+
+TEST_F(Monplot, NoPlottedPointGivesNoLabel) {
+  Plot p;
+  p.labmode = 0;
+  p.nskip = 8;
+  p.npt = 3;  // times 2000..2002: none in the window 2008..2009
+  p.time.resize(3);
+  const std::string path = folder_.path("nolabel.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  EXPECT_EQ(count_ending(lines, " WB"), 3u);  // the three legend texts only
+}
+
+TEST_F(Monplot, WindowWithoutVariablesKeepsItsFrameOnly) {
+  Plot p;
+  p.iwin = {2, 2, 2};  // window 1 exists but holds nothing
+  const std::string path = folder_.path("empty.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  EXPECT_EQ(count_lines(lines, "E+3"), 0u);
+  // Both frames are drawn.
+  EXPECT_EQ(count_ending(lines, " RS"), 2u);
+}
+
+int open_fds() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(Monplot, ComparisonFailuresAndPassedOverLines) {
+  Plot earlier;
+  for (int k = 0; k < 10; ++k) earlier.at(k, 2) = 3.5f;
+  const std::string good = write_monfile(folder_, "good.mon", earlier);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string msg;
+    bool curves;       // model curves drawn
+    std::size_t polys;  // dashed comparison curves
+  };
+  const std::vector<Case> cases = {
+      {"comments only", folder_.write("c.mon", "! site\n!count ,time ,NO3\n"),
+       "xplotcomp: Error in comparison plot  2", false, 3},
+      {"empty file", folder_.write("e.mon", ""), "xplotcomp: Error in comparison plot  2", false, 3},
+      {"missing file", folder_.path("none.mon"), "xplotcomp: Error in comparison plot  2", false, 3},
+      {"no name matches", folder_.write("n.mon", "!count ,time ,XX\n0 2001 1\n"), "", true, 3},
+      {"no comment lines", folder_.write("h.mon", "0 2001 1 2 3\n1 2002 1 2 3\n"), "", true, 3},
+      {"overflowing field and short line",
+       folder_.write("b.mon", "!count ,time ,NO3\n0 2001 1\n1 2002 *********\n2 2003\n3 2004 1\n"),
+       "xplotcomp: Unreadable lines passed over in comparison plot  2", true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plot p;
+    p.cmp[0] = source(good);
+    p.cmp[1] = source(c.file);
+    const std::string path = folder_.path("cmp.eps");
+    p.name(path);
+    const int fds = open_fds();
+    EXPECT_EQ(p.run(), c.msg);
+    EXPECT_EQ(open_fds(), fds);
+    expect_gs_ok(path);
+    const auto lines = read_lines(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "%%EOF");
+    EXPECT_EQ(count_lines(lines, "(2.000)"), c.curves ? 1u : 0u);
+    EXPECT_EQ(count_lines(lines, " Da dA 0 setdash"), c.polys);
+  }
+}
+
+TEST_F(Monplot, NinthComparisonSourceIsSolid) {
+  Plot earlier;
+  const std::string good = write_monfile(folder_, "good.mon", earlier);
+  Plot p;
+  for (auto& c : p.cmp) c = source(good);
+  const std::string path = folder_.path("nine.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  // Sources 1..8 dash their three curves; source 9 sets a solid line.
+  EXPECT_EQ(count_lines(lines, " Da dA 0 setdash"), 24u);
+  EXPECT_EQ(count_lines(lines, "dA 0  6 Da dA 1  1 Da dA 2  1 Da dA 3  1 Da dA 0 setdash"), 3u);
+  EXPECT_GE(count_lines(lines, "[] 0 setdash"), 3u);
 }
 
 TEST_F(Monplot, EpsThatCannotBeCreatedIsReported) {
