@@ -158,10 +158,42 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
 }
 
 std::size_t CurveWork::thin() {
-  const std::size_t n = std::min(x.size(), y.size());
+  const std::size_t n0 = std::min(x.size(), y.size());
   kx.clear();
   ky.clear();
-  if (n < 2 || n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+  if (n0 < 2 || n0 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+  // Dense curves first: of a run of consecutive points within one column
+  // MONPLOT_TOL / 10 wide, the first, the lowest, the highest and the last
+  // stay (in their order). Every other point of the run lies within the
+  // column width of the line through those, so the thinning below still
+  // keeps every point within 1.1 tolerances of the drawn line. Runs of one
+  // or two points stay whole: a curve with at most two points in any
+  // column is thinned exactly as without this step. Without this step dense curves (thousands of points on a
+  // millimetre) make the thinning's running time grow with the square of
+  // the points.
+  constexpr float kColumn = MONPLOT_TOL / 10.0f;
+  std::size_t n = 0;
+  std::size_t b = 0;
+  while (b < n0) {
+    const float col = std::floor(x[b] / kColumn);
+    std::size_t e = b + 1;
+    std::size_t lo = b, hi = b;
+    while (e < n0 && std::floor(x[e] / kColumn) == col) {
+      if (y[e] < y[lo]) lo = e;
+      if (y[e] > y[hi]) hi = e;
+      ++e;
+    }
+    std::array<std::size_t, 4> keep4 = {b, std::min(lo, hi), std::max(lo, hi), e - 1};
+    std::size_t prev = n0;
+    for (const std::size_t k : keep4) {
+      if (k == prev) continue;
+      x[n] = x[k];
+      y[n] = y[k];
+      ++n;
+      prev = k;
+    }
+    b = e;
+  }
   keep.resize(n);
   std::int32_t npt = 0;
   flib::DOUPEU(1, 1, static_cast<std::int32_t>(n), std::span<const float>(x.data(), n),
