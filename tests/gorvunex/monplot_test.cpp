@@ -631,6 +631,50 @@ TEST_F(Monplot, NinthComparisonSourceIsSolid) {
   EXPECT_GE(count_lines(lines, "[] 0 setdash"), 3u);
 }
 
+TEST_F(Monplot, EveryObservationIsDrawnHoweverMany) {
+  // 3000 observations for a plot of 10 points: more than 100 per point and
+  // more than a first reading holds.
+  std::string text;
+  for (int k = 0; k < 3000; ++k) text += std::to_string(2000.0 + k * 0.003) + " 3.0\n";
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.obs[1] = source(folder_.write("many.obs", text), 'x');
+  const std::string path = folder_.path("many.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  EXPECT_EQ(crosses(observation_block(read_lines(path), "Nitrate concentration")), 3000u);
+}
+
+TEST_F(Monplot, NotFinitePointsKeepTheirPlaceInTheBlocks) {
+  // Blocks of 2 over 1, NaN, 1, 1: sums 1, -, 1, 2 (the NaN point counts as
+  // the second of the first block); label 0: mean of the plotted 1, 1, 1.
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {1};
+  p.nblock = 2;
+  p.labmode = 0;
+  p.npt = 4;
+  p.time.resize(4);
+  p.time[3] = 2005.0f;
+  for (int k = 0; k < 4; ++k) p.at(k, 2) = k == 1 ? NAN : 1.0f;
+  const std::string path = folder_.path("nan.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
+  auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
+  EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2002.0f), yp(1.0f)) + " L" +
+                                           at_point(xp(2005.0f), yp(2.0f)) + " L"));
+  EXPECT_EQ(count_lines(lines, "(1.000)"), 1u);
+}
+
 TEST_F(Monplot, EpsThatCannotBeCreatedIsReported) {
   Plot p;
   const std::string path = folder_.path("no/such/folder/plot.eps");
