@@ -303,15 +303,38 @@ void edit_f(char* out, int w, int d, double v) noexcept {
     const double whole = std::floor(p);
     std::uint64_t u = static_cast<std::uint64_t>(whole);
     if (p - whole >= 0.5) ++u;
-    char rev[40];
-    int n = 0;
-    do {
-      rev[n++] = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0 || n <= d);  // at least one digit before the point
-    for (int k = n - 1; k >= d; --k) buf[len++] = rev[k];
-    if (d > 0) buf[len++] = '.';
-    for (int k = d - 1; k >= 0; --k) buf[len++] = rev[k];
+    // The field built from its right end: decimals, the point (written for
+    // d = 0 too), at least one digit before it, sign; written at once when
+    // it fits.
+    char rev[48];
+    char* e = rev + sizeof rev;
+    char* q = e;
+    if (u <= 0xFFFFFFFFu) {  // the usual case: 32-bit arithmetic is cheaper
+      auto u32 = static_cast<std::uint32_t>(u);
+      for (int k = 0; k < d; ++k, u32 /= 10) *--q = static_cast<char>('0' + u32 % 10);
+      *--q = '.';
+      do {
+        *--q = static_cast<char>('0' + u32 % 10);
+        u32 /= 10;
+      } while (u32 != 0);
+    } else {
+      for (int k = 0; k < d; ++k, u /= 10) *--q = static_cast<char>('0' + u % 10);
+      *--q = '.';
+      do {
+        *--q = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+    }
+    const int n = static_cast<int>(e - q) + (neg ? 1 : 0);
+    if (n <= w) {
+      if (neg) *--q = '-';
+      blanks(out, w - n);
+      std::memcpy(out + (w - n), q, static_cast<std::size_t>(n));
+      return;
+    }
+    // Too wide: the rules below decide, on the digits without a point for d = 0.
+    len = static_cast<int>(e - q) - (d > 0 ? 0 : 1);
+    std::memcpy(buf, q, static_cast<std::size_t>(len));
   } else if (a != 0 && half_place(a) == d) {
     // Exactly halfway: the expansion ends in that 5; drop it and round up.
     len = static_cast<int>(std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, d + 1).ptr - buf);
