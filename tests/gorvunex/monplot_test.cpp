@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -150,9 +149,7 @@ class Monplot : public ::testing::Test {
  protected:
   void SetUp() override { flib::set_clock(&fixed_time); }
   void TearDown() override { flib::set_clock(nullptr); }
-  void keep(const std::string& p) { if (std::getenv("MONPLOT_KEEP")) std::filesystem::copy_file(p, std::string(std::getenv("MONPLOT_KEEP")) + "/" + std::filesystem::path(p).filename().string(), std::filesystem::copy_options::overwrite_existing); }
   void expect_gs_ok(const std::string& path) {
-    keep(path);
     if (!ghostscript::available()) return;
     EXPECT_EQ(ghostscript::check(path), "") << path;
   }
@@ -539,6 +536,16 @@ TEST_F(Monplot, ArrowsForCurvesWithoutALine) {
   EXPECT_EQ(count_lines(lines, "(-6.000)"), 1u);
   EXPECT_EQ(count_lines(lines, "(2.000)"), 1u);
   EXPECT_EQ(count_ending(lines, " WB"), 3u + 2u);
+}
+
+TEST_F(Monplot, SumLabelDividesByTheLabelMode) {
+  Plot p;
+  p.labmode = 5;  // NO3: ten points of 2, sum 20 / 5
+  const std::string path = folder_.path("sum.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  EXPECT_EQ(count_lines(read_lines(path), "(4.000)"), 1u);
 }
 
 TEST_F(Monplot, NoPlottedPointGivesNoLabel) {
