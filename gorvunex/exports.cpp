@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
@@ -19,6 +20,8 @@
 #include "critload.h"
 #include "ions.h"
 #include "monfile.h"
+#include "monplot.h"
+#include "panes.h"
 #include "obsspec.h"
 #include "readinp.h"
 #include "valcrit.h"
@@ -98,6 +101,102 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
                        *last, std::span<const float>(time, ntime), data);
   } catch (...) {
     std::fputs("MONWRITE: out of memory; no file written\n", stderr);
+  }
+}
+
+// GETPANES: no failure channel; the C++ routine is noexcept. mode, npane,
+// the page and pane shape are read; ncol, nrow, wpane and hpane are read
+// when npane < 1 and written; xpane and ypane receive one position per pane
+// (npane, or ncol * nrow when npane < 1). Null arguments write nothing.
+static_assert(noexcept(gorvunex::GETPANES(0, 0, std::declval<const gorvunex::PageSpec&>(),
+                                          std::declval<gorvunex::PaneGrid&>(), {}, {})));
+BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float* wpage,
+                         const float* hpage, const float* fleft, const float* fright,
+                         const float* ftop, const float* fbottom, const float* aspect,
+                         const float* hgap, const float* vgap, int32_t* ncol, int32_t* nrow,
+                         float* xpane, float* ypane, float* wpane, float* hpane) {
+  if (mode == nullptr || npane == nullptr || wpage == nullptr || hpage == nullptr || fleft == nullptr ||
+      fright == nullptr || ftop == nullptr || fbottom == nullptr || aspect == nullptr || hgap == nullptr ||
+      vgap == nullptr || ncol == nullptr || nrow == nullptr || xpane == nullptr || ypane == nullptr ||
+      wpane == nullptr || hpane == nullptr)
+    return;
+  const gorvunex::PageSpec page{.wpage = *wpage, .hpage = *hpage, .fleft = *fleft, .fright = *fright,
+                                .ftop = *ftop, .fbottom = *fbottom, .aspect = *aspect, .hgap = *hgap,
+                                .vgap = *vgap};
+  gorvunex::PaneGrid grid{.ncol = *ncol, .nrow = *nrow, .wpane = *wpane, .hpane = *hpane};
+  const auto count = static_cast<std::size_t>(gorvunex::pane_count(*npane, grid));
+  gorvunex::GETPANES(*mode, *npane, page, grid, std::span<float>(xpane, count),
+                     std::span<float>(ypane, count));
+  *ncol = grid.ncol;
+  *nrow = grid.nrow;
+  *wpane = grid.wpane;
+  *hpane = grid.hpane;
+}
+
+// MONPLOT: msg (128 bytes) is the failure channel; any exception becomes
+// an "xMonplot" message. Every other argument is read (unused24 not at all);
+// the arrays are taken with the extents the header gives. A null argument
+// other than unused24 is reported.
+BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* nvd, const int32_t* n,
+                        const int32_t* ivar, const int32_t* nset, const int32_t* iset, const int32_t* cumul,
+                        const int32_t* iwin, const VARDESC* vartab, const PSAXIS* taxis,
+                        const float* pageasp, const char* title2, const int32_t* idate, const float* lwidth,
+                        const int32_t* coltab, const int32_t* igrid, const int32_t* nblock,
+                        const int32_t* labmode, const float* tmark, const float* zerow, const int32_t* ib,
+                        const int32_t* ie, const void* /*unused24*/, const int32_t* nskip,
+                        const int32_t* nstep, const int32_t* npt, const float* time, const float* data,
+                        const OUTVAR* cmpsrc, const OUTVAR* obssrc, char* msg) {
+  if (msg == nullptr) return;
+  if (epsname == nullptr || title1 == nullptr || nvd == nullptr || n == nullptr || ivar == nullptr ||
+      nset == nullptr || iset == nullptr || cumul == nullptr || iwin == nullptr || vartab == nullptr ||
+      taxis == nullptr || pageasp == nullptr || title2 == nullptr || idate == nullptr || lwidth == nullptr ||
+      coltab == nullptr || igrid == nullptr || nblock == nullptr || labmode == nullptr || tmark == nullptr ||
+      zerow == nullptr || ib == nullptr || ie == nullptr || nskip == nullptr || nstep == nullptr ||
+      npt == nullptr || time == nullptr || data == nullptr || cmpsrc == nullptr || obssrc == nullptr) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xMonplot: argument missing");
+    return;
+  }
+  try {
+    const auto count = [](int32_t v) { return v > 0 ? static_cast<std::size_t>(v) : std::size_t{0}; };
+    const std::size_t nv = count(*n);
+    const std::size_t ns = count(*nset);
+    int32_t maxset = 0;
+    for (std::size_t s = 0; s < ns; ++s) maxset = std::max(maxset, iset[s]);
+    const std::size_t columns = count(maxset) * count(*nvd);
+    const std::int64_t rows = static_cast<std::int64_t>(*ie) - *ib + 1;
+    const std::size_t nrows = rows > 0 ? static_cast<std::size_t>(rows) : 0;
+    gorvunex::MonplotInput in{
+        .epsname = flib::field_text(epsname, GORVUNEX_MSGLEN),
+        .title1 = flib::field_text(title1, GORVUNEX_MSGLEN),
+        .title2 = flib::field_text(title2, GORVUNEX_MSGLEN),
+        .nvd = *nvd,
+        .ivar = std::span<const int32_t>(ivar, nv),
+        .iset = std::span<const int32_t>(iset, ns),
+        .cumul = std::span<const int32_t>(cumul, nv),
+        .iwin = std::span<const int32_t>(iwin, nv),
+        .vartab = std::span<const VARDESC>(vartab, count(*nvd)),
+        .taxis = gorvunex::time_axis(*taxis),
+        .pageasp = *pageasp,
+        .date = *idate == 1,
+        .igrid = *igrid,
+        .nblock = *nblock,
+        .labmode = *labmode,
+        .tmark = *tmark,
+        .zerow = *zerow,
+        .ib = *ib,
+        .ie = *ie,
+        .nskip = *nskip,
+        .nstep = *nstep,
+        .time = std::span<const float>(time, count(*npt)),
+        .data = std::span<const float>(data, nrows * columns),
+        .cmpsrc = std::span<const OUTVAR>(cmpsrc, gorvunex::MONPLOT_NCMP),
+        .obssrc = std::span<const OUTVAR>(obssrc, columns),
+    };
+    std::copy_n(lwidth, 9, in.lwidth.begin());
+    for (std::size_t c = 0; c < 9; ++c) in.coltab[c] = {coltab[3 * c], coltab[3 * c + 1], coltab[3 * c + 2]};
+    flib::set_message(msg, GORVUNEX_MSGLEN, gorvunex::MONPLOT(in));
+  } catch (...) {
+    flib::set_message(msg, GORVUNEX_MSGLEN, "xMonplot: out of memory");
   }
 }
 

@@ -84,6 +84,87 @@ BRISKO_API void MONWRITE(
     const float* data);    /* in: DATA(ib..ie, max(IVAR)), column-major: point k
                             * of column j is data[(k-1) + (IVAR(j)-1)*(ie-ib+1)] */
 
+/* GETPANES: divides a page into a grid of equally sized panes, numbered row
+ * by row from the top left. For *npane >= 1 it chooses the columns, rows and
+ * pane size (panes of aspect *aspect that leave the least empty area); for
+ * *npane < 1 the caller's *ncol, *nrow, *wpane and *hpane stand. *mode 2
+ * stretches the panes to fill the usable area. Then writes each pane's
+ * position. Pure arithmetic, no messages. */
+BRISKO_API void GETPANES(
+    const int32_t* mode,   /* in: 2 stretch the panes; other values keep *aspect */
+    const int32_t* npane,  /* in: number of panes; below 1: ncol, nrow, wpane and
+                            * hpane are inputs */
+    const float* wpage,    /* in: page width, caller's units */
+    const float* hpage,    /* in: page height, caller's units */
+    const float* fleft,    /* in: left margin, fraction of *wpage */
+    const float* fright,   /* in: right margin, fraction of *wpage */
+    const float* ftop,     /* in: top margin, fraction of *hpage */
+    const float* fbottom,  /* in: bottom margin, fraction of *hpage */
+    const float* aspect,   /* in: pane width / pane height */
+    const float* hgap,     /* in: gap between columns, fraction of the pane width */
+    const float* vgap,     /* in: gap between rows, fraction of the pane height */
+    int32_t* ncol,         /* out (in when *npane < 1): columns of the grid */
+    int32_t* nrow,         /* out (in when *npane < 1): rows of the grid */
+    float* xpane,          /* out: [*npane, or *ncol * *nrow when *npane < 1] left
+                            * edge of each pane from the left page edge */
+    float* ypane,          /* out: [as xpane] distance from the top page edge
+                            * down to each pane's lower edge */
+    float* wpane,          /* out (in when *npane < 1): pane width */
+    float* hpane);         /* out (in when *npane < 1): pane height */
+
+/* MONPLOT: draws the time series of a model run into one EPS page: up to 25
+ * windows of up to 9 variables each, a common time axis, value axes,
+ * legends, the observations of each variable and the curves of earlier runs
+ * read from their monitoring files (comparison files). *n <= 0 or a blank
+ * epsname: nothing is drawn and msg is blank. A failed check returns its
+ * "xMonplot: ..." message and creates no file; a missing observation file
+ * or a failing comparison file is reported in msg after the EPS is
+ * finished. */
+BRISKO_API void MONPLOT(
+    const char* epsname,     /* in: 128 bytes, EPS file name up to the first NUL */
+    const char* title1,      /* in: 128 bytes, centre title up to the first NUL */
+    const int32_t* nvd,      /* in: entries of vartab; DATA columns per data set */
+    const int32_t* n,        /* in: number of plotted variables */
+    const int32_t* ivar,     /* in: [n] vartab entry (1..nvd) and data column of each variable */
+    const int32_t* nset,     /* in: number of data sets drawn */
+    const int32_t* iset,     /* in: [nset] data-set numbers (1, 2, ...); set s holds the
+                              * DATA columns (iset-1)*nvd+1 .. iset*nvd */
+    const int32_t* cumul,    /* in: [n] logicals (lowest bit): plot running sums in blocks
+                              * of *nblock points */
+    const int32_t* iwin,     /* in: [n] window of each variable, 1..25 */
+    const VARDESC* vartab,   /* in: [nvd] variable table: name, description, value-axis
+                              * limits and interval count */
+    const PSAXIS* taxis,     /* in: time axis: NOLAB ('n': no labels), FMT, NTICK, LSTEP,
+                              * LFIRST, START, END (whole time units after rounding) */
+    const float* pageasp,    /* in: page width / page height (positive) */
+    const char* title2,      /* in: 128 bytes, left title up to the first NUL */
+    const int32_t* idate,    /* in: 1: the current date at the top right */
+    const float* lwidth,     /* in: [9] line widths (points) by a curve's position in its
+                              * window; comparison file m: 1.6 * lwidth[m-1] */
+    const int32_t* coltab,   /* in: [9][3] red, green, blue 0..255 by a curve's position */
+    const int32_t* igrid,    /* in: grid gray level 0..254; 255 or more: no grid */
+    const int32_t* nblock,   /* in: block length of running sums; <= 0: no reset */
+    const int32_t* labmode,  /* in: value label: < -1 none, -1 last value, 0 mean,
+                              * > 0 sum / *labmode */
+    const float* tmark,      /* in: time of the green marker line */
+    const float* zerow,      /* in: zero-line width (points); negative: none */
+    const int32_t* ib,       /* in: lower bound of DATA's first dimension */
+    const int32_t* ie,       /* in: upper bound of DATA's first dimension */
+    const void* unused24,    /* in: not used; may be NULL */
+    const int32_t* nskip,    /* in: leading time units of the axis not drawn */
+    const int32_t* nstep,    /* in: time steps per time unit (1 or more) */
+    const int32_t* npt,      /* in: output points, at most *ie - *ib + 1 */
+    const float* time,       /* in: [npt] time of each point, time units */
+    const float* data,       /* in: DATA(ib..ie, max(iset)*nvd), column-major: point p of
+                              * column c is data[(p-1) + (c-1)*(ie-ib+1)] */
+    const OUTVAR* cmpsrc,    /* in: [9] comparison files, used in order while OK is set;
+                              * FILE is read */
+    const OUTVAR* obssrc,    /* in: [max(iset)*nvd] observation sources, entry
+                              * (iset-1)*nvd + ivar: OK, FILE ("1obsonly": PAR[0..2]),
+                              * TYPE (point style), COL, COL2, FAC */
+    char* msg);              /* out: 128 bytes, blank (127 blanks and a NUL) on success,
+                              * else an "x" message, NUL-ended */
+
 /* FKHCO3: temperature-dependent equilibrium constant of bicarbonate
  * formation, 10^(2386/T - 14.018 + 6 - 3404/T + 14.844 - 0.0175 T), T = t + 273
  * (mmol/l units). */

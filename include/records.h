@@ -84,37 +84,6 @@ typedef int32_t (*MDXFN)(const char* name, int32_t len);
 #define BRISKO_STATIC_ASSERT _Static_assert
 #endif
 
-/* Axis record of the plots (2164 bytes). Only the fields named here are
- * read; the rest of the record belongs to its writer and is not touched. */
-#ifdef __cplusplus
-extern "C" {
-#endif
-typedef struct PSAXIS {
-  char RESERVED0[4];
-  char NOLAB;                       /* "n": the axis gets no labels */
-  char RESERVED1;
-  char FMT[8];                      /* label format, such as "(f5.1)" */
-  char RESERVED2[2126];
-  int32_t NTICK;                    /* number of axis intervals */
-  int32_t LSTEP;                    /* label every LSTEP-th tick */
-  int32_t LFIRST;                   /* first labelled tick */
-  char RESERVED3[4];
-  float START;                      /* axis start */
-  float END;                        /* axis end */
-} PSAXIS;
-#ifdef __cplusplus
-}
-#endif
-
-BRISKO_STATIC_ASSERT(sizeof(PSAXIS) == 2164, "PSAXIS is 2164 bytes");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, NOLAB) == 4, "NOLAB at 4");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, FMT) == 6, "FMT at 6");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, NTICK) == 2140, "NTICK at 2140");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, LSTEP) == 2144, "LSTEP at 2144");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, LFIRST) == 2148, "LFIRST at 2148");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, START) == 2156, "START at 2156");
-BRISKO_STATIC_ASSERT(offsetof(PSAXIS, END) == 2160, "END at 2160");
-
 BRISKO_STATIC_ASSERT(sizeof(FILLIST) == 72212, "FILLIST is 72212 bytes");
 BRISKO_STATIC_ASSERT(offsetof(FILLIST, PROG) == 0, "PROG at 0");
 BRISKO_STATIC_ASSERT(offsetof(FILLIST, KEY) == 16, "KEY at 16");
@@ -146,5 +115,36 @@ BRISKO_STATIC_ASSERT(sizeof(OBSPOINT) == 12, "OBSPOINT is 12 bytes");
 BRISKO_STATIC_ASSERT(offsetof(OBSPOINT, T) == 0, "T at 0");
 BRISKO_STATIC_ASSERT(offsetof(OBSPOINT, V) == 4, "V at 4");
 BRISKO_STATIC_ASSERT(offsetof(OBSPOINT, V2) == 8, "V2 at 8");
+
+/* Axis record of the plots (2164 bytes). Only the fields named here are
+ * read; the rest of the record belongs to its writer and is not touched. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+typedef struct PSAXIS {
+  char RESERVED0[4];
+  char NOLAB;                       /* "n": the axis gets no labels */
+  char RESERVED1;
+  char FMT[8];                      /* label format, such as "(f5.1)" */
+  char RESERVED2[2126];
+  int32_t NTICK;                    /* number of axis intervals */
+  int32_t LSTEP;                    /* label every LSTEP-th tick */
+  int32_t LFIRST;                   /* first labelled tick */
+  char RESERVED3[4];
+  float START;                      /* axis start */
+  float END;                        /* axis end */
+} PSAXIS;
+#ifdef __cplusplus
+}
+#endif
+
+BRISKO_STATIC_ASSERT(sizeof(PSAXIS) == 2164, "PSAXIS is 2164 bytes");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, NOLAB) == 4, "NOLAB at 4");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, FMT) == 6, "FMT at 6");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, NTICK) == 2140, "NTICK at 2140");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, LSTEP) == 2144, "LSTEP at 2144");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, LFIRST) == 2148, "LFIRST at 2148");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, START) == 2156, "START at 2156");
+BRISKO_STATIC_ASSERT(offsetof(PSAXIS, END) == 2160, "END at 2160");
 
 #endif

@@ -1,0 +1,132 @@
+// The monitoring plot of 10 variables x 365,365 daily points (1001 years) in
+// 4 windows, each variable with an observation file of one value a month.
+// Reported: the time of one MONPLOT call, and how far the curve thinning
+// reduces the points (points drawn / points given, read from the EPS).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gorvunex/monplot.h"
+
+namespace {
+
+constexpr int kVars = 10;
+constexpr int kPoints = 365 * 1001;
+
+void put(char* field, std::size_t n, const std::string& s) {
+  std::memset(field, ' ', n);
+  std::memcpy(field, s.data(), std::min(n, s.size()));
+}
+
+struct Data {
+  std::string dir;
+  std::vector<VARDESC> vartab = std::vector<VARDESC>(kVars);
+  std::vector<std::int32_t> ivar, iwin, cumul = std::vector<std::int32_t>(kVars, 0), iset{1};
+  std::vector<float> time = std::vector<float>(kPoints);
+  std::vector<float> data = std::vector<float>(static_cast<std::size_t>(kPoints) * kVars);
+  std::vector<OUTVAR> obs = std::vector<OUTVAR>(kVars);
+  std::vector<OUTVAR> cmp = std::vector<OUTVAR>(9);
+  gorvunex::MonplotInput in;
+
+  explicit Data(float sd) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "bench_monplot_XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
+    std::mt19937 rng(7);
+    std::normal_distribution<float> noise(0.0f, sd);
+    for (int k = 0; k < kPoints; ++k) time[static_cast<std::size_t>(k)] = 1000.0f + static_cast<float>(k) / 365.0f;
+    for (int v = 0; v < kVars; ++v) {
+      VARDESC& d = vartab[static_cast<std::size_t>(v)];
+      put(d.NAME, 8, "V" + std::to_string(v + 1));
+      put(d.DESC, 64, "Variable " + std::to_string(v + 1));
+      d.YMIN = -5.0f;
+      d.YMAX = 15.0f;
+      d.NINT = 4;
+      ivar.push_back(v + 1);
+      iwin.push_back(v % 4 + 1);
+      // A seasonal cycle with day-to-day noise and a slow trend.
+      for (int k = 0; k < kPoints; ++k) {
+        const float season = 4.0f * std::sin(6.2831853f * static_cast<float>(k % 365) / 365.0f + static_cast<float>(v));
+        data[static_cast<std::size_t>(v) * kPoints + static_cast<std::size_t>(k)] =
+            5.0f + season + noise(rng) + 0.002f * static_cast<float>(k / 365);
+      }
+      // One observation a month.
+      const std::string file = dir + "/v" + std::to_string(v + 1) + ".obs";
+      std::ofstream out(file);
+      for (int m = 0; m < 1001 * 12; ++m) out << 1000.0 + m / 12.0 << ' ' << 5.0 + (m % 7) << '\n';
+      OUTVAR& o = obs[static_cast<std::size_t>(v)];
+      o.OK = -1;
+      put(o.FILE, OUTVAR_FILELEN, file);
+      o.TYPE = 'x';
+      o.COL = 1;
+      o.FAC = 1.0f;
+    }
+    in.epsname = "";
+    in.title1 = "Benchmark";
+    in.title2 = "10 x 365,365";
+    in.nvd = kVars;
+    in.ivar = ivar;
+    in.iset = iset;
+    in.cumul = cumul;
+    in.iwin = iwin;
+    in.vartab = vartab;
+    in.taxis.fmt = "(i4)    ";
+    in.taxis.ntick = 10;
+    in.taxis.lstep = 1;
+    in.taxis.start = 1000.0f;
+    in.taxis.end = 2000.0f;
+    in.pageasp = 1.414f;
+    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    in.igrid = 200;
+    in.labmode = 0;
+    in.zerow = 0.5f;
+    in.ib = 1;
+    in.ie = kPoints;
+    in.nstep = 365;
+    in.time = time;
+    in.data = data;
+    in.cmpsrc = cmp;
+    in.obssrc = obs;
+  }
+  ~Data() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Argument: day-to-day noise in hundredths of the value unit (the value
+// axes span 20 units); 30 keeps nearly every point, 1 is a smooth series.
+void BM_Monplot(benchmark::State& state) {
+  Data d(static_cast<float>(state.range(0)) / 100.0f);
+  const std::string eps = d.dir + "/plot.eps";
+  d.in.epsname = eps;
+  for (auto _ : state) {
+    const std::string msg = gorvunex::MONPLOT(d.in);
+    if (!msg.empty()) state.SkipWithError(msg.c_str());
+  }
+  // Curve vertices written: the points of the polyline lines (those ending
+  // in " L"; segments, crosses and frames end otherwise).
+  std::ifstream in(eps);
+  std::string line;
+  std::size_t pairs = 0;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, " L") != 0) continue;
+    for (std::size_t p = line.find(" L"); p != std::string::npos; p = line.find(" L", p + 2)) ++pairs;
+    if (line.find(" M") != std::string::npos) ++pairs;
+  }
+  state.counters["points_given"] = static_cast<double>(kVars) * kPoints;
+  state.counters["points_drawn"] = static_cast<double>(pairs);
+  state.counters["kept_share"] = static_cast<double>(pairs) / (static_cast<double>(kVars) * kPoints);
+  state.counters["eps_bytes"] = static_cast<double>(std::filesystem::file_size(eps));
+}
+BENCHMARK(BM_Monplot)->Arg(30)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,211 @@
+// The curves of a comparison file drawn into the windows of a monitoring
+// plot.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "eps/shapes.h"
+#include "flib/IOlib/units.h"
+#include "flib/fixtext.h"
+#include "flib/geometry.h"
+#include "flib/numread.h"
+#include "monplot.h"
+
+namespace gorvunex {
+
+namespace {
+
+constexpr std::array<eps::Dash, MONPLOT_NCMP> kCompDash = {{
+    {4, 2, 4, 2}, {3, 1, 3, 1}, {4, 1, 1, 1}, {6, 3, 6, 3}, {1, 1, 1, 1},
+    {5, 1, 2, 1}, {2, 1, 1, 1}, {6, 1, 1, 1}, {0, 0, 0, 0},
+}};
+
+constexpr std::size_t kHeaderLen = 512;  // characters of the column header that count
+
+bool header_separator(char c) noexcept { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
+
+// The header's words, each cut or blank-padded to 8 characters.
+std::vector<std::string> header_words(std::string_view header) {
+  std::vector<std::string> words;
+  std::size_t p = 0;
+  while (p < header.size()) {
+    while (p < header.size() && header_separator(header[p])) ++p;
+    const std::size_t b = p;
+    while (p < header.size() && !header_separator(header[p])) ++p;
+    if (p > b) words.push_back(flib::padded(header.substr(b, p - b), 8));
+  }
+  return words;
+}
+
+// One curve of the comparison file being collected.
+struct Collect {
+  std::size_t item = 0;  // 0-based item of the value on a data line
+  const CompVariable* var = nullptr;
+  BlockSum sum{0};
+  std::vector<float> x, y;
+};
+
+}  // namespace
+
+eps::Dash comparison_dash(std::int32_t m) noexcept {
+  return kCompDash[static_cast<std::size_t>(std::clamp(m, 1, MONPLOT_NCMP) - 1)];
+}
+
+CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const CompVariable> vars,
+                    const MonFrame& frame, float width, const eps::Dash& dash, CurveWork& work) {
+  CompResult res;
+  flib::Unit unit = flib::Unit::open_read(file);
+  if (!unit) return res;
+
+  // Leading comment lines; the last of them (or, without any, the first
+  // line) names the columns.
+  std::string header;
+  std::string_view line;
+  bool have_data = false;
+  bool first_line = true;
+  while (unit.read_line(line)) {
+    if (!line.empty() && line[0] == '!') {
+      header.assign(line.substr(0, std::min(line.size(), kHeaderLen)));
+      first_line = false;
+      continue;
+    }
+    if (first_line) header.assign(line.substr(0, std::min(line.size(), kHeaderLen)));
+    have_data = true;
+    break;
+  }
+  if (!have_data) return res;  // closes the file
+
+  const std::vector<std::string> words = header_words(header);
+  std::vector<Collect> curves;
+  for (const CompVariable& v : vars) {
+    const auto it = std::find(words.begin(), words.end(), v.name);
+    if (it == words.end()) continue;
+    const auto idx = static_cast<std::size_t>(it - words.begin()) + 1;  // 1-based position
+    Collect c;
+    c.item = std::max<std::size_t>(idx, 3) - 1;
+    c.var = &v;
+    c.sum = BlockSum(frame.nblock);
+    curves.push_back(std::move(c));
+  }
+
+  if (!curves.empty()) {
+    std::size_t need = 0;
+    for (const Collect& c : curves) need = std::max(need, c.item + 1);
+    std::vector<float> items(need);
+    // The data lines: the line that ended the comments first, then the rest.
+    bool more = true;
+    while (more) {
+      const std::size_t nb = line.find_first_not_of(" \t\r");
+      if (nb != std::string_view::npos) {
+        std::fill(items.begin(), items.end(), std::numeric_limits<float>::quiet_NaN());
+        flib::ListReader rd(line);
+        const flib::NumResult r = rd.read(std::span<float>(items));
+        // Items read: all on success; before the end, a bad item or a "/".
+        const std::size_t got = r.count;
+        bool passed = false;
+        if (got < 2) {
+          passed = true;
+        } else {
+          const float t = items[1];
+          for (Collect& c : curves) {
+            if (c.item >= got) {
+              passed = true;
+              continue;
+            }
+            if (!(frame.in_window(t) || std::isnan(t))) continue;
+            const float v = items[c.item];
+            const float s = c.sum.add(v);
+            if (!std::isfinite(t) || !std::isfinite(v)) continue;
+            const MonWindow& w = frame.win[static_cast<std::size_t>(c.var->window - 1)];
+            c.x.push_back(frame.xpos(w, t));
+            c.y.push_back(frame.ypos(w, c.var->cumul ? s : v));
+          }
+        }
+        if (passed) ++res.passed_over;
+      }
+      more = unit.read_line(line);
+    }
+  }
+
+  for (Collect& c : curves) {
+    const MonWindow& w = frame.win[static_cast<std::size_t>(c.var->window - 1)];
+    work.x.swap(c.x);
+    work.y.swap(c.y);
+    const std::size_t nk = work.thin();
+    const float xm = w.x + 0.5f * frame.wpane;
+    const float top = w.y + frame.hpane;
+    const auto kx = std::span<const float>(work.kx.data(), nk);
+    const auto ky = std::span<const float>(work.ky.data(), nk);
+    const bool above = std::all_of(ky.begin(), ky.end(), [top](float yy) { return yy > top; });
+    const bool below = std::all_of(ky.begin(), ky.end(), [&w](float yy) { return yy < w.y; });
+    if (nk == 0 || above) {
+      eps::PSSOLID(ps);
+      eps::PSWIDTH(ps, 0.0f);
+      eps::PSARROW(ps, xm, top - 0.2f * frame.hpane, xm, top, 0.05f * frame.hpane, 0.01f * frame.wpane, 0.0f, 0);
+    } else if (below) {
+      eps::PSSOLID(ps);
+      eps::PSWIDTH(ps, 0.0f);
+      eps::PSARROW(ps, xm, w.y + 0.2f * frame.hpane, xm, w.y, 0.05f * frame.hpane, 0.01f * frame.wpane, 0.0f, 0);
+    } else {
+      eps::PSDASH(ps, dash);
+      eps::PSWIDTH(ps, width);
+      eps::PSPOLY(ps, 1, static_cast<std::int32_t>(nk), kx, ky, 0);
+    }
+  }
+  eps::PSENDLINE(ps);
+  res.status = 0;
+  return res;
+}
+
+std::size_t CurveWork::thin() {
+  const std::size_t n0 = std::min(x.size(), y.size());
+  kx.clear();
+  ky.clear();
+  if (n0 < 2 || n0 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+  // Dense curves first: of a run of consecutive points within one column
+  // MONPLOT_TOL / 10 wide, the first, the lowest, the highest and the last
+  // stay (in their order). Every other point of the run lies within the
+  // column width of the line through those, so the thinning below still
+  // keeps every point within 1.1 tolerances of the drawn line. Runs of one
+  // or two points stay whole: a curve with at most two points in any
+  // column is thinned exactly as without this step. Without this step dense curves (thousands of points on a
+  // millimetre) make the thinning's running time grow with the square of
+  // the points.
+  constexpr float kColumn = MONPLOT_TOL / 10.0f;
+  std::size_t n = 0;
+  std::size_t b = 0;
+  while (b < n0) {
+    const float col = std::floor(x[b] / kColumn);
+    std::size_t e = b + 1;
+    std::size_t lo = b, hi = b;
+    while (e < n0 && std::floor(x[e] / kColumn) == col) {
+      if (y[e] < y[lo]) lo = e;
+      if (y[e] > y[hi]) hi = e;
+      ++e;
+    }
+    std::array<std::size_t, 4> keep4 = {b, std::min(lo, hi), std::max(lo, hi), e - 1};
+    std::size_t prev = n0;
+    for (const std::size_t k : keep4) {
+      if (k == prev) continue;
+      x[n] = x[k];
+      y[n] = y[k];
+      ++n;
+      prev = k;
+    }
+    b = e;
+  }
+  keep.resize(n);
+  std::int32_t npt = 0;
+  flib::DOUPEU(1, 1, static_cast<std::int32_t>(n), std::span<const float>(x.data(), n),
+               std::span<const float>(y.data(), n), MONPLOT_TOL, npt, keep);
+  kx.reserve(static_cast<std::size_t>(npt));
+  ky.reserve(static_cast<std::size_t>(npt));
+  for (std::int32_t k = 0; k < npt; ++k) {
+    const auto i = static_cast<std::size_t>(keep[static_cast<std::size_t>(k)] - 1);
+    kx.push_back(x[i]);
+    ky.push_back(y[i]);
+  }
+  return kx.size();
+}
+
+}  // namespace gorvunex
