@@ -22,7 +22,7 @@
 #include "monfile.h"
 #include "monplot.h"
 #include "panes.h"
-#include "obsspec.h"
+#include "obssource.h"
 #include "readinp.h"
 #include "valcrit.h"
 

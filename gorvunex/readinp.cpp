@@ -16,7 +16,7 @@
 #include "flib/numread.h"
 #include "flib/pargetts.h"
 #include "flib/text.h"
-#include "obsspec.h"
+#include "obssource.h"
 
 namespace gorvunex {
 

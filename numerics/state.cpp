@@ -5,7 +5,7 @@
 #include "numerics/ode.h"
 #include "numerics/quadsort.h"
 #include "numerics/simplex.h"
-#include "numerics/special.h"
+#include "numerics/mathfunc.h"
 
 namespace numerics {
 

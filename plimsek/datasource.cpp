@@ -8,7 +8,7 @@
 #include "flib/IOlib/colfiles.h"
 #include "flib/fixtext.h"
 #include "flib/text.h"
-#include "gorvunex/specsplit.h"
+#include "gorvunex/sourcesplit.h"
 
 namespace plimsek {
 

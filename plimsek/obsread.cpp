@@ -10,7 +10,7 @@
 #include "flib/numread.h"
 #include "flib/text.h"
 #include "gorvunex/obsfile.h"
-#include "gorvunex/specsplit.h"
+#include "gorvunex/sourcesplit.h"
 
 namespace plimsek {
 
@@ -43,7 +43,7 @@ std::array<OBSPOINT, MAXOBS + 1>& table() {
 }
 
 // The constant form, tested literally: a TAB or a comma makes a file
-// specification.
+// source text.
 bool is_constant(std::string_view spec) noexcept {
   return std::all_of(spec.begin(), spec.end(), [](char c) {
     return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');

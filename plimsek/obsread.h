@@ -15,7 +15,7 @@
 
 namespace plimsek {
 
-// Length to which an observation specification is taken.
+// Length to which an observation source text is taken.
 inline constexpr std::size_t OBSSPEC_LEN = 256;
 // Most observations one call returns.
 inline constexpr int32_t MAXOBS = 1000;

@@ -13,7 +13,7 @@
 
 namespace plimsek {
 
-// Length to which the specification text of the yearly readers is taken.
+// Length to which the source text of the yearly readers is taken.
 inline constexpr std::size_t YEARSPEC_LEN = 128;
 
 // INVEC0: vec holds the years ib..ie (at least ie - ib + 1 elements). spec:

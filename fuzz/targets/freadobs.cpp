@@ -1,6 +1,6 @@
 // FREADOBS (plimsek export): observations from a constant or from an
-// observation file. The input's first line is the specification: when it
-// starts with "#", the rest of the line is the whole specification (a
+// observation file. The input's first line is the source text: when it
+// starts with "#", the rest of the line is the whole source text (a
 // constant, or a file name that mostly does not exist); otherwise it follows
 // the scratch file's name ("/w;\1 \2"). The rest of the input is the file.
 #include <algorithm>

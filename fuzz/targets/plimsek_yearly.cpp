@@ -2,7 +2,7 @@
 // yearly column file. The input's first line holds the control numbers
 // "IB IE" (defaults 1990 2000; the period is kept within 2000 years), the
 // second line the column part ("Dep", "2*\2") or, starting with "#", the
-// whole specification; the rest is the file.
+// whole source text; the rest is the file.
 #include <algorithm>
 #include <cstring>
 #include <vector>

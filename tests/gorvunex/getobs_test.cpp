@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gorvunex.h"
-#include "gorvunex/obsspec.h"
+#include "gorvunex/obssource.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(GetObs, ConstantObservations) {
   }
 }
 
-TEST(GetObs, FileSpecifications) {
+TEST(GetObs, FileSourceTexts) {
   struct Case {
     const char* what;
     std::string value;

@@ -189,7 +189,7 @@ TEST(PlimsekAbi, FreadObs) {
   EXPECT_EQ(x.kind, -7);
   EXPECT_TRUE(x.guards());
 
-  // Null specification: blank, no observation.
+  // Null source text: blank, no observation.
   ObsCall b;
   b.call(nullptr);
   EXPECT_EQ(b.msg.text(), std::string(127, ' '));
@@ -233,7 +233,7 @@ TEST(PlimsekAbi, YearlyReaders) {
     for (std::size_t i = 0; i < n; ++i)
       EXPECT_NEAR(vec.v[i], c.expect.empty() ? 77.0f : c.expect[i], 1e-5f) << c.spec << " " << i;
   }
-  // A specification is read only up to its 128th byte.
+  // A source text is read only up to its 128th byte.
   std::string spec128(200, ' ');
   spec128.replace(0, 3, "2.5");
   spec128.replace(130, 4, "junk");

@@ -104,7 +104,7 @@ TEST(FreadObs, BlankAndUnreadableConstants) {
   EXPECT_TRUE(big.untouched());
 }
 
-TEST(FreadObs, FileSpecifications) {
+TEST(FreadObs, FileSourceTexts) {
   TempFolder tmp("freadobs");
   const std::string f = tmp.write("obs.dat",
                                   "! time value c2 c3 c4\n"
@@ -161,7 +161,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
   };
   const Case cases[] = {
       {missing + ";\\1", "xFile  " + missing + "  not found"},
-      {"1990\t4.5", "xFile  1990\t4.5  not found"},  // a TAB makes a file specification
+      {"1990\t4.5", "xFile  1990\t4.5  not found"},  // a TAB makes it a file reference
       {"1990,4.5", "xFile  1990,4.5  not found"},    // so does a comma
       {"1e3 4", "xFile  1e3 4  not found"},          // and an exponent letter
       {bad, ""},
@@ -226,7 +226,7 @@ TEST(FreadObs, RoomOfAThousandRows) {
   EXPECT_EQ(yy[9], 9.0f);
 }
 
-TEST(FreadObs, SpecificationIsJudgedOnItsFirst256Characters) {
+TEST(FreadObs, SourceTextIsJudgedOnItsFirst256Characters) {
   TempFolder tmp("freadobs");
   const std::string f = tmp.write("o.dat", "2000 1 2 3\n");
   // The column part lies beyond character 256: column 1 is read.

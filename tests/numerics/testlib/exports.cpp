@@ -12,7 +12,7 @@
 #include "numerics/fitting.h"
 #include "numerics/linalg.h"
 #include "numerics/ode.h"
-#include "numerics/special.h"
+#include "numerics/mathfunc.h"
 #include "numerics/quadsort.h"
 #include "numerics/simplex.h"
 #include "numtest.h"

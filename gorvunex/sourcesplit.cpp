@@ -1,4 +1,4 @@
-#include "specsplit.h"
+#include "sourcesplit.h"
 
 #include <span>
 

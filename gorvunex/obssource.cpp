@@ -1,4 +1,4 @@
-#include "obsspec.h"
+#include "obssource.h"
 
 #include <limits>
 
@@ -8,7 +8,7 @@
 #include "flib/fixtext.h"
 #include "flib/numread.h"
 #include "flib/text.h"
-#include "specsplit.h"
+#include "sourcesplit.h"
 
 namespace gorvunex {
 

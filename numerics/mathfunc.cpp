@@ -1,4 +1,4 @@
-#include "numerics/special.h"
+#include "numerics/mathfunc.h"
 
 #include <algorithm>
 #include <array>
