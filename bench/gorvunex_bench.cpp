@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CatBaseline.h"
 #include "gorvunex/monfile.h"
 #include "gorvunex/obsfile.h"
 
@@ -72,14 +73,10 @@ BENCHMARK(BM_ReadObsFile)->Unit(benchmark::kMillisecond);
 void BM_CatSameBytes(benchmark::State& state) {
   std::size_t bytes = 0;
   const std::string& path = obs_file(bytes);
-  std::vector<char> buf(1 << 16);
   for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::size_t total = 0;
-    for (ssize_t k; (k = ::read(fd, buf.data(), buf.size())) > 0;) total += static_cast<std::size_t>(k);
-    ::close(fd);
+    const std::size_t total = read_all(path);
     if (total != bytes) state.SkipWithError("short read");
-    benchmark::DoNotOptimize(buf.data());
+    benchmark::DoNotOptimize(total);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }

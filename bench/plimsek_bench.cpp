@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CatBaseline.h"
 #include "plimsek/modelbind.h"
 #include "plimsek/obsread.h"
 #include "plimsek/yearlyin.h"
@@ -69,20 +70,6 @@ const fs::path& yearly_file() {
     return p;
   }();
   return path;
-}
-
-std::size_t read_all(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY);
-  if (fd < 0) return 0;
-  static std::vector<char> buf(1 << 20);
-  std::size_t total = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n <= 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return total;
 }
 
 // Median time of five plain reads of the file.

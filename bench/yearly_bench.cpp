@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CatBaseline.h"
 #include "flib/IOlib/parfiles.h"
 #include "flib/IOlib/yearly.h"
 #include "flib/fillist.h"
@@ -50,21 +51,6 @@ const fs::path& yearly_file() {
     return p;
   }();
   return path;
-}
-
-// Reads the whole file with read(2); returns the bytes read.
-std::size_t read_all(const fs::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY);
-  if (fd < 0) return 0;
-  static std::vector<char> buf(1 << 20);
-  std::size_t total = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n <= 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return total;
 }
 
 void BM_CatBaseline(benchmark::State& state) {
