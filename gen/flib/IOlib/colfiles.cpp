@@ -16,11 +16,6 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// Only the first 256 characters of a data line count.
-constexpr std::size_t kLineLen = 256;
-// Separators of header words: blank, NUL, TAB and comma.
-constexpr std::string_view kHeaderSeps{" \0\t,", 4};
-
 std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
 
 // s[from, to) with an empty result for an empty or reversed range.
@@ -102,6 +97,15 @@ bool is_constant_spec(std::string_view spec) noexcept {
 }
 
 #if !FLIB_LATE
+
+namespace {
+
+// Only the first 256 characters of a data line count.
+constexpr std::size_t kLineLen = 256;
+// Separators of header words: blank, NUL, TAB and comma.
+constexpr std::string_view kHeaderSeps{" \0\t,", 4};
+
+}  // namespace
 
 void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, float xmiss,
              std::span<float> vec, std::string& errmsg) {
