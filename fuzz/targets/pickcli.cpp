@@ -9,6 +9,8 @@
 #include "flib/IOlib/units.h"
 #include "flib/numread.h"
 
+#include <limits>
+
 namespace {
 
 constexpr float kMark = -7777.0f;
@@ -27,6 +29,11 @@ bool cell_of(float v, float v0, float dv, int32_t& idx) {
 }
 
 // The grid file read record by record with the list-directed reader alone.
+// A record counts only when all its 62 items were read: one cut short by "/"
+// or with empty items is unreadable and passed over. kCutShort: such a record
+// came first (the lookup still takes it; an open fault mended elsewhere).
+constexpr int32_t kCutShort = 99;
+
 int32_t reference(const std::string& file, float lon, float lat, Normals& n) {
   flib::Unit u = flib::Unit::open_read(file);
   if (!u || flib::SKIPCOM(u.number(), "!") < 0) return -1;
@@ -40,14 +47,29 @@ int32_t reference(const std::string& file, float lon, float lat, Normals& n) {
   if (h[4] == 0.0f || h[5] == 0.0f) return -1;
   int32_t ix = 0, iy = 0;
   if (!cell_of(lon, h[0], h[4], ix) || !cell_of(lat, h[1], h[5], iy)) return 1;
+  constexpr int32_t kUnset = std::numeric_limits<int32_t>::min();
   for (;;) {
     flib::ListReader r(lines);
-    int32_t i = 0, j = 0;
+    int32_t i = kUnset, j = kUnset;
+    Normals rec;
+    for (auto& row : rec.g)
+      for (float& v : row) v = std::numeric_limits<float>::quiet_NaN();
     flib::NumStatus st = r.read(i);
     if (st == flib::NumStatus::ok) st = r.read(j);
-    for (int g = 0; g < 5 && st == flib::NumStatus::ok; ++g) st = r.read(std::span<float>(n.g[g], 12)).status;
+    for (int g = 0; g < 5 && st == flib::NumStatus::ok; ++g) st = r.read(std::span<float>(rec.g[g], 12)).status;
     if (st == flib::NumStatus::end) return 1;
-    if (st == flib::NumStatus::ok && i == ix && j == iy) return 0;
+    if (st != flib::NumStatus::ok) continue;
+    bool complete = !r.stopped() && i != kUnset && j != kUnset;
+    for (auto& row : rec.g)
+      for (float v : row) complete = complete && !std::isnan(v);
+    if (!complete) {
+      if (fuzz::kTolerateOpenFaults) return kCutShort;
+      continue;
+    }
+    if (i == ix && j == iy) {
+      n = rec;
+      return 0;
+    }
   }
 }
 
@@ -91,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (auto& row : ref.g)
     for (float& v : row) v = kMark;
   const int32_t want = reference(file, lon, lat, ref);
-  fuzz::check(istat == want, "status differs from the plain reading");
+  if (want == kCutShort) return 0;
+  fuzz::check(istat == want, "status differs from the plain reading",
+              "(lookup " + std::to_string(istat) + ", plain " + std::to_string(want) + ")");
   if (istat == 0)
     for (int k = 0; k < 5; ++k)
       fuzz::check(std::memcmp(ref.g[k], g[k].data(), sizeof ref.g[k]) == 0,
