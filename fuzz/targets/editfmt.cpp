@@ -31,6 +31,7 @@ void check_round_trip(const flib::EditDesc& d, std::string_view field, double v)
   double back = 0.0;
   if (!flib::read_number(field, back)) {
     if (d.kind == 'I' && d.d == 0 && flib::trim(field).empty()) return;  // I w.0 writes zero as blanks
+    if (std::fabs(v) > 1e307) return;  // rounded up beyond the largest double ("0.2+309")
     fuzz::fail("a written number field does not read back", field);
   }
   double tol = 0.0;
