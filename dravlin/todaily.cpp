@@ -1,14 +1,11 @@
 // Weather generation: monthly values to daily values of a 365-day year.
 #include "todaily.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
+#include "flib/console.h"
 #include "flib/random.h"
 #include "flib/vectors.h"
 
@@ -34,27 +31,13 @@ int32_t nearest_int(float v) {
   return static_cast<int32_t>(std::lround(v));
 }
 
-// The console pause: the text on standard output, then one line from standard
-// input when that is a terminal (never blocks in batch runs).
-void console_pause(const char* text) {
-  std::fputs(text, stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-  if (isatty(STDIN_FILENO)) {
-    int c;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
-    }
-  }
-}
-
 }  // namespace
 
 void SPLINE(std::span<const float> x, std::span<const float> y, float yp1, float ypn,
             std::span<float> y2) {
   const std::size_t n = x.size();
   if (n < 2 || y.size() < n || y2.size() < n || n > kSplineMax) {
-    std::fputs("SPLINE: between 2 and 500 knots needed!\n", stderr);
-    std::exit(1);
+    flib::fatal_stop("SPLINE: between 2 and 500 knots needed!");
   }
   std::array<float, kSplineMax> u{};
   if (yp1 > 0.99e30f) {
@@ -99,7 +82,7 @@ float SPLINT(std::span<const float> xa, std::span<const float> ya, std::span<con
   const float xlo = xa[klo - 1], xhi = xa[khi - 1];
   const float h = xhi - xlo;
   if (h == 0.0f) {
-    console_pause("bad xa input in splint");
+    flib::console_pause("bad xa input in splint");
     return 0.5f * (ya[klo - 1] + ya[khi - 1]);
   }
   const float a = (xhi - x) / h;

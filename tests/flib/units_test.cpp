@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -234,23 +235,123 @@ TEST_F(Units, LargeFileLinesAndSteppingBack) {
   EXPECT_EQ(all_lines(101), want) << "after rewinding";
 }
 
-// A pipe has no size to map: it is read whole, with the same lines, stepping
-// back and rewinding as a file.
-TEST_F(Units, PipeReadsLikeAFile) {
+// Only regular files are read: a FIFO with no writer would block the open for
+// ever, and a device such as /dev/zero never ends. Both fail like a missing
+// file, at once.
+TEST_F(Units, OnlyRegularFilesAreOpenedForReading) {
   const std::string fifo = folder_.path("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "a\r\n\nc"; });
-  const bool opened = flib::open_read(101, fifo);
-  writer.join();
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(all_lines(101), (V{"a", "", "c"}));
-  EXPECT_EQ(flib::backspace(101, 2), 2);
-  std::string_view line;
-  ASSERT_TRUE(flib::read_line(101, line));
-  EXPECT_EQ(line, "");
-  flib::rewind(101);
-  ASSERT_TRUE(flib::read_line(101, line));
-  EXPECT_EQ(line, "a");
+  EXPECT_FALSE(flib::open_read(101, fifo)) << "a FIFO without a writer";
+  EXPECT_FALSE(flib::unit_connected(101));
+  if (fs::exists("/dev/zero")) {
+    EXPECT_FALSE(flib::Unit::open_read("/dev/zero"));
+  }
+  EXPECT_FALSE(flib::Unit::open_read(folder_.dir())) << "a folder";
+  EXPECT_EQ(flib::GETUNIT(), 101) << "nothing stays connected";
+}
+
+// The replacing writer: the old file is replaced only by a complete new one.
+class ReplacingWriter : public Units {
+ protected:
+  void TearDown() override {
+    flib::io_faults::fail_at(0);
+    Units::TearDown();
+  }
+  static std::string slurp(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Names in the folder other than the ones given (left-over temporary files).
+  std::vector<std::string> others(std::initializer_list<std::string> keep) const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder_.dir())) {
+      const std::string n = e.path().filename().string();
+      if (std::find(keep.begin(), keep.end(), n) == keep.end()) out.push_back(n);
+    }
+    return out;
+  }
+  static bool write_three(const std::string& f) {
+    flib::Unit u = flib::Unit::open_replace(f);
+    if (!u) return false;
+    u.write_line("one");
+    u.write_line("two");
+    u.write_line("three");
+    return u.close();
+  }
+};
+
+TEST_F(ReplacingWriter, WritesANewFileAndReplacesAnOldOne) {
+  const std::string f = folder_.path("new.txt");
+  ASSERT_TRUE(write_three(f));
+  EXPECT_EQ(slurp(f), "one\ntwo\nthree\n");
+  write("old.txt", "the old contents\n");
+  ASSERT_TRUE(write_three(folder_.path("old.txt")));
+  EXPECT_EQ(slurp(folder_.path("old.txt")), "one\ntwo\nthree\n");
+  EXPECT_EQ(others({"new.txt", "old.txt"}), std::vector<std::string>{});
+}
+
+// Each operation in turn fails (every line, the flush, the close, the
+// rename): the old file stays byte for byte, no temporary file is left, and
+// the close reports the failure. The loop ends at the first count that no
+// longer fails, which must write the new file.
+TEST_F(ReplacingWriter, AFailureAtAnyStepKeepsTheOldFile) {
+  const std::string f = write("data.txt", "keep me\r\n");
+  long n = 1;
+  for (;; ++n) {
+    flib::io_faults::fail_at(n);
+    const bool ok = write_three(f);
+    const long ops = flib::io_faults::operations();
+    if (ops < n) {
+      ASSERT_TRUE(ok);
+      break;
+    }
+    EXPECT_FALSE(ok) << "operation " << n;
+    EXPECT_EQ(slurp(f), "keep me\r\n") << "operation " << n;
+    EXPECT_EQ(others({"data.txt"}), std::vector<std::string>{}) << "operation " << n;
+  }
+  EXPECT_EQ(n, 7) << "three lines, flush, close and rename were each failed once";
+  EXPECT_EQ(slurp(f), "one\ntwo\nthree\n");
+}
+
+TEST_F(ReplacingWriter, ADeletingOrMissingCloseKeepsTheOldFile) {
+  const std::string f = write("data.txt", "old\n");
+  {
+    flib::Unit u = flib::Unit::open_replace(f);
+    ASSERT_TRUE(u);
+    u.write_line("new");
+    EXPECT_TRUE(u.close(true));
+  }
+  EXPECT_EQ(slurp(f), "old\n");
+  ASSERT_TRUE(flib::open_replace(105, f));
+  flib::write_line(105, "new");
+  flib::reset_units();  // the program ends its run without closing
+  EXPECT_EQ(slurp(f), "old\n");
+  EXPECT_EQ(others({"data.txt"}), std::vector<std::string>{});
+}
+
+TEST_F(ReplacingWriter, KeepsPermissionsAndLinksAndRefusesOtherTargets) {
+  const std::string f = write("ro.txt", "old\n");
+  ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+  ASSERT_TRUE(write_three(f));
+  struct stat st {};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  const std::string link = folder_.path("link.txt");
+  ASSERT_EQ(::symlink(f.c_str(), link.c_str()), 0);
+  flib::Unit u = flib::Unit::open_replace(link);
+  ASSERT_TRUE(u);
+  u.write_line("through the link");
+  ASSERT_TRUE(u.close());
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+  EXPECT_EQ(slurp(f), "through the link\n");
+
+  EXPECT_FALSE(flib::Unit::open_replace(folder_.dir())) << "a folder";
+  EXPECT_FALSE(flib::Unit::open_replace(folder_.path("no/such/dir.txt")));
+  const std::string fifo = folder_.path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(flib::Unit::open_replace(fifo));
+  EXPECT_EQ(flib::GETUNIT(), 101);
 }
 
 TEST_F(Units, WriteFailureIsReported) {

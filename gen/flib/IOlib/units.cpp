@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -51,6 +52,8 @@ struct UnitFile {
   std::uint64_t pos = 0;   // file offset of the next line
   std::FILE* out = nullptr;
   bool failed = false;  // a write went wrong
+  std::string temp;     // replacing writer: the temporary file written instead of name
+  std::string target;   // replacing writer: the file it replaces (a link resolved)
 
   UnitFile() = default;
   UnitFile(const UnitFile&) = delete;
@@ -58,6 +61,7 @@ struct UnitFile {
   ~UnitFile() {
     if (out) std::fclose(out);
     if (fd >= 0) ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());  // never finished: the old file stays
   }
   const char* wdata() const noexcept { return whole.empty() ? window[cur].data() : whole.data(); }
 };
@@ -195,24 +199,28 @@ int64_t prev_newline(UnitFile& f, std::uint64_t q) noexcept {
   return -1;
 }
 
-// Opens the contents of the file for reading: a small file or anything that
-// is not a regular file (a pipe, a device) is read whole, a large one is read
-// in windows as the lines are wanted (the unit then keeps fd; otherwise it is
-// closed here).
+// Opens the contents of the file for reading: a small file is read whole, a
+// large one is read in windows as the lines are wanted (the unit then keeps
+// fd; otherwise it is closed here). Only regular files are read: a FIFO would
+// wait for a writer for ever and a device such as /dev/zero never ends.
 bool load(int fd, UnitFile& f) {
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }
-  if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kWindow) {
+  // Opened without blocking (a FIFO would block in open itself); a regular
+  // file reads the same either way, but keep the descriptor in its plain mode.
+  const int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) (void)fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  if (static_cast<std::uint64_t>(st.st_size) > kWindow) {
     f.fd = fd;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.size = static_cast<std::uint64_t>(st.st_size);
     return true;
   }
-  const bool ok = read_all(fd, f.window[0], S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  const bool ok = read_all(fd, f.window[0], static_cast<std::size_t>(st.st_size) + 1);
   ::close(fd);
   if (!ok) return false;
   f.size = f.window[0].size();
@@ -249,6 +257,25 @@ void detach_readers(const std::string& native) {
 bool is_folder(const std::string& native) {
   struct stat st {};
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Test seam of the replacing writer (see io_faults in units.h).
+struct FaultSeam {
+  long fail_at = 0;
+  long ops = 0;
+};
+
+FaultSeam& seam() noexcept {
+  static FaultSeam s;
+  return s;
+}
+
+// Counts one operation of a replacing writer; true when it is the one that
+// a test asked to fail.
+bool injected_fault() noexcept {
+  FaultSeam& s = seam();
+  ++s.ops;
+  return s.fail_at > 0 && s.ops == s.fail_at;
 }
 
 bool connect(int32_t unit, std::unique_ptr<UnitFile> f) {
@@ -292,7 +319,7 @@ bool open_read(int32_t unit, std::string_view name) {
   f->name = native_name(name);
   f->reading = true;
   if (f->name.empty() || is_folder(f->name)) return false;
-  const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   if (!load(fd, *f)) return false;  // load keeps fd or closes it
   return connect(unit, std::move(f));
@@ -306,6 +333,57 @@ bool open_write(int32_t unit, std::string_view name) {
   detach_readers(f->name);
   f->out = std::fopen(f->name.c_str(), "wb");
   if (f->out == nullptr) return false;
+  return connect(unit, std::move(f));
+}
+
+bool open_replace(int32_t unit, std::string_view name) {
+  if (unit < 1 || unit > kLastUnit || find(unit) != nullptr) return false;
+  auto f = std::make_unique<UnitFile>();
+  f->name = native_name(name);
+  if (f->name.empty()) return false;
+  f->target = f->name;
+  struct stat st {};
+  const bool exists = ::stat(f->target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return false;  // a folder, a device, a FIFO
+  if (exists) {
+    // Through a symbolic link the file it points to is replaced; the link stays.
+    if (char* real = ::realpath(f->target.c_str(), nullptr)) {
+      f->target = real;
+      std::free(real);
+    }
+  }
+  const std::size_t slash = f->target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : f->target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? f->target : f->target.substr(slash + 1);
+  // The temporary file lies in the target's folder, so that the rename is
+  // atomic; a name too long for the folder falls back to a short one.
+  int fd = -1;
+  for (const std::string& stem : {folder + "." + base + ".", folder + ".brisko."}) {
+    std::string tmpl = stem + "XXXXXX";
+    fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      f->temp = std::move(tmpl);
+      break;
+    }
+    if (errno != ENAMETOOLONG) break;
+  }
+  if (fd < 0) return false;
+  // The new file keeps the old one's permissions; a new one gets the usual
+  // ones (mkstemp makes it private).
+  mode_t mode = 0;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = static_cast<mode_t>(0666 & ~mask);
+  }
+  (void)::fchmod(fd, mode);
+  f->out = ::fdopen(fd, "wb");
+  if (f->out == nullptr) {
+    ::close(fd);
+    return false;  // the destructor removes the temporary file
+  }
   return connect(unit, std::move(f));
 }
 
@@ -355,7 +433,10 @@ void rewind(int32_t unit) noexcept {
 bool write_line(int32_t unit, std::string_view text) noexcept {
   UnitFile* f = find(unit);
   if (f == nullptr || f->out == nullptr) return false;
-  if (std::fwrite(text.data(), 1, text.size(), f->out) != text.size() ||
+  if (f->failed) return false;
+  if (!f->temp.empty() && injected_fault())
+    f->failed = true;
+  else if (std::fwrite(text.data(), 1, text.size(), f->out) != text.size() ||
       std::fputc('\n', f->out) == EOF)
     f->failed = true;
   return !f->failed;
@@ -367,6 +448,20 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
   if (!f) return true;
   recycle(*f);
   bool ok = !f->failed;
+  if (!f->temp.empty()) {
+    // Replacing writer: flush, close, then rename over the target; any
+    // failure (or a close that deletes) removes the temporary file and leaves
+    // the old file as it was.
+    if (ok && !delete_file && (injected_fault() || std::fflush(f->out) != 0)) ok = false;
+    const bool closed = std::fclose(f->out) == 0;
+    f->out = nullptr;
+    if (ok && !delete_file && (injected_fault() || !closed)) ok = false;
+    if (ok && !delete_file && (injected_fault() || std::rename(f->temp.c_str(), f->target.c_str()) != 0))
+      ok = false;
+    if (!ok || delete_file) ::unlink(f->temp.c_str());
+    f->temp.clear();
+    return ok;
+  }
   if (f->out) {
     if (std::fclose(f->out) != 0) ok = false;
     f->out = nullptr;
@@ -376,7 +471,12 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
 }
 
 void reset_units() noexcept {
-  for (int32_t u = 1; u <= kLastUnit; ++u) close_unit(u);
+  // A replacing writer still open here was never finished: it is dropped and
+  // the old file stays.
+  for (int32_t u = 1; u <= kLastUnit; ++u) {
+    const UnitFile* f = find(u);
+    close_unit(u, f != nullptr && !f->temp.empty());
+  }
   UnitTable& t = table();
   for (std::string& w : t.spare) std::string().swap(w);
   t.nspare = 0;
@@ -396,6 +496,20 @@ Unit Unit::open_read(std::string_view name) {
   if (n < 0 || !flib::open_read(n, name)) return Unit();
   return Unit(n);
 }
+
+Unit Unit::open_replace(std::string_view name) {
+  const int32_t n = GETUNIT();
+  if (n < 0 || !flib::open_replace(n, name)) return Unit();
+  return Unit(n);
+}
+
+namespace io_faults {
+void fail_at(long n) noexcept {
+  seam().fail_at = n;
+  seam().ops = 0;
+}
+long operations() noexcept { return seam().ops; }
+}  // namespace io_faults
 
 Unit Unit::open_write(std::string_view name) {
   const int32_t n = GETUNIT();

@@ -47,8 +47,19 @@ std::string_view unit_name(int32_t unit) noexcept;
 // Unit numbers from 1 to 999 can be connected. Opening fails (false) when the
 // number is out of range or already connected, or the file cannot be opened;
 // nothing is then connected.
+// Only regular files are opened for reading: a folder, a FIFO or a device
+// (which would block for ever or never end) fails like a missing file.
+// open_write creates or truncates the file in place (scratch files only).
+// open_replace is the writer for a user's file: the lines go into a new
+// temporary file in the same folder, and close_unit renames it over the
+// target only when every write, the flush and the close worked; otherwise,
+// or when the unit is closed with delete_file or never closed, the temporary
+// file is removed and the old file stays as it was. The new file keeps the
+// old one's permissions; a symbolic link is followed (the link stays). A
+// target that exists but is not a regular file is refused.
 bool open_read(int32_t unit, std::string_view name);
 bool open_write(int32_t unit, std::string_view name);
+bool open_replace(int32_t unit, std::string_view name);
 
 // Next line of a unit opened for reading; false at end of file (the unit
 // stays at its end), or when the unit is not connected for reading.
@@ -62,11 +73,22 @@ void rewind(int32_t unit) noexcept;
 // unit is not open for writing or the write failed.
 bool write_line(int32_t unit, std::string_view text) noexcept;
 // Closes the unit (deleting the file when asked); false when a write to it had
-// failed or the file could not be finished. Closing a unit that is not
+// failed or the file could not be finished (for a replacing writer: could
+// not be put in place of the old one). Closing a unit that is not
 // connected does nothing and returns true.
 bool close_unit(int32_t unit, bool delete_file = false) noexcept;
-// Closes every unit (for tests and for a fresh start of a run).
+// Closes every unit (for tests and for a fresh start of a run); a replacing
+// writer still open is dropped, its target left as it was.
 void reset_units() noexcept;
+
+// Test seam of the replacing writers: counts their operations (each line
+// written, and the flush, the close and the rename of close_unit) and makes
+// the n-th one from now on fail, so that a test can fail a writer at every
+// step in turn; fail_at(0) switches it off. The count is per library build.
+namespace io_faults {
+void fail_at(long n) noexcept;
+long operations() noexcept;
+}  // namespace io_faults
 
 // Owning handle of a connected unit.
 class Unit {
@@ -84,6 +106,7 @@ class Unit {
   // file cannot be opened.
   static Unit open_read(std::string_view name);
   static Unit open_write(std::string_view name);
+  static Unit open_replace(std::string_view name);
 
   explicit operator bool() const noexcept { return n_ != 0; }
   int32_t number() const noexcept { return n_; }
