@@ -13,7 +13,11 @@
 # Environment: FUZZ_PARALLEL  targets run at once (default: the cores);
 #              FUZZ_FRESH=1   start from the seeds alone, keep nothing (the
 #                             brief runs of scripts/test.sh);
-#              FUZZ_NO_BUILD=1  use the targets as built.
+#              FUZZ_RUNS=N    stop a target after N inputs too (campaigns of
+#                             "10^7 inputs or the given time");
+#              FUZZ_NO_BUILD=1  use the targets as built;
+#              FUZZ_OUT       folder of the logs and findings (default
+#                             build-fuzz/fuzz-out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,6 +25,7 @@ which=${1:-all}
 secs=${2:-600}
 parallel=${FUZZ_PARALLEL:-$(nproc 2>/dev/null || echo 2)}
 build=$root/build-fuzz
+outs=${FUZZ_OUT:-$build/fuzz-out}
 
 if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -42,7 +47,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 run_one() {
-  local name=$1 out=$build/fuzz-out/$1 corpus
+  local name=$1 out=$outs/$1 corpus
   rm -rf "$out"
   mkdir -p "$out"
   if [ "${FUZZ_FRESH:-0}" = 1 ]; then
@@ -56,6 +61,7 @@ run_one() {
   local args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
               -artifact_prefix="$out/")
   [ -f "$root/fuzz/dict/$name.dict" ] && args+=(-dict="$root/fuzz/dict/$name.dict")
+  [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs="$FUZZ_RUNS")
   local start=$SECONDS rc=0
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/fuzz_$name" "${args[@]}" "$corpus" >"$out/log" 2>&1 || rc=$?
@@ -82,22 +88,22 @@ wait
 status=0
 printf '%-16s %12s %8s %10s %8s  %s\n' target executions seconds exec/s corpus result
 for t in "${targets[@]}"; do
-  read -r name execs took files rc <"$build/fuzz-out/$t/summary"
+  read -r name execs took files rc <"$outs/$t/summary"
   rate=?
   [[ "$execs" =~ ^[0-9]+$ ]] && [ "$took" -gt 0 ] && rate=$((execs / took))
   result=ok
   if [ "$rc" != 0 ]; then
-    result="FAILED (exit $rc): see $build/fuzz-out/$t/log"
+    result="FAILED (exit $rc): see $outs/$t/log"
     status=1
   fi
   printf '%-16s %12s %8s %10s %8s  %s\n' "$name" "$execs" "$took" "$rate" "$files" "$result"
 done
 if [ "$status" != 0 ]; then
   for t in "${targets[@]}"; do
-    read -r _ _ _ _ rc <"$build/fuzz-out/$t/summary"
+    read -r _ _ _ _ rc <"$outs/$t/summary"
     [ "$rc" = 0 ] && continue
     echo "---- $t"
-    grep -E "fuzz check failed|ERROR: |SUMMARY|runtime error|Test unit written" "$build/fuzz-out/$t/log" | head -20
+    grep -E "fuzz check failed|ERROR: |SUMMARY|runtime error|Test unit written" "$outs/$t/log" | head -20
   done
 fi
 exit $status
