@@ -37,9 +37,12 @@ inline void check(bool ok, const char* what, std::string_view detail = {}) {
 }
 
 // Known faults that another change mends: while true, the checks that would
-// catch them are left out (each target says which). Set to false once the
-// mends are merged.
-inline constexpr bool kTolerateOpenFaults = true;
+// catch them are left out (each target says which). The CMake option
+// BRISKO_FUZZ_STRICT turns them on; make it the default once the mends are in.
+#ifndef BRISKO_FUZZ_STRICT
+#define BRISKO_FUZZ_STRICT 0
+#endif
+inline constexpr bool kTolerateOpenFaults = !BRISKO_FUZZ_STRICT;
 
 // The input split at the lines "%%" into `want` parts (the last one takes the
 // rest, separators included).
