@@ -75,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 "a series written on an error", m);
     return 0;
   }
+  // A site off the globe is refused (an open fault, mended elsewhere).
+  if (!fuzz::kTolerateOpenFaults)
+    fuzz::check(std::fabs(lat) <= 90.0f && std::isfinite(lon), "a site outside the globe accepted");
   // Open faults mended elsewhere: a latitude outside -90..90 or a site that
   // is not finite, and values near the float limit, give non-finite series.
   const bool excused =

@@ -65,5 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Numbers come from the number reader, which refuses "inf" and "nan".
   fuzz::check(fuzz::all_finite(std::span<const float>(r, 13)), "a non-finite number from the project",
               std::string_view(t.msg.data(), kText));
+  // A latitude outside -90..90 is refused (an open fault, mended elsewhere).
+  if (!fuzz::kTolerateOpenFaults && t.msg[0] == ' ')
+    fuzz::check(std::fabs(r[1]) <= 90.0f, "a latitude outside -90..90 accepted");
   return 0;
 }
