@@ -188,7 +188,10 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
                           {"Sand_ct", &p.sand}};
   for (const RealKey& r : soil)
     if (msg = flib::PARGETR(par, r.key, *r.value); !msg.empty()) return msg;
-  p.silt = (100.0f - p.clay) - p.sand;
+  // Contents near the float limit leave no silt content to hand out.
+  const float silt = (100.0f - p.clay) - p.sand;
+  if (!std::isfinite(silt)) return "xReadMet:  Clay_ct and Sand_ct give a silt content out of range!";
+  p.silt = silt;
 
   if (msg = flib::PARGETR(par, "OrgC_ct", p.orgc); !msg.empty()) return msg;
   if (msg = flib::PARGETR(par, "bulkdens", p.bulkdens); !msg.empty()) return msg;

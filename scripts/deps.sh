@@ -14,6 +14,8 @@ PACKAGES=(
   ghostscript
   # scripts/check_deps.sh records what configure and build open.
   strace
+  # The fuzz build: clang with libFuzzer and the sanitizer runtimes.
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${PACKAGES[@]}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the normal and the sanitizer configuration
 # and runs every test (and each benchmark once, briefly, so that they keep
-# working; their figures are for people to read, not asserted).
+# working; their figures are for people to read, not asserted), then every
+# fuzz target for a few seconds from its seeds (scripts/fuzz.sh runs longer
+# campaigns).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -26,3 +28,6 @@ echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 scripts/build.sh build-asan -DBRISKO_SANITIZE=ON -DBRISKO_BUILD_BENCH=OFF -DBRISKO_BUILD_APP=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz targets (clang, libFuzzer; ${FUZZ_SECONDS:-10} s each from the seed corpora)"
+FUZZ_FRESH=1 scripts/fuzz.sh all "${FUZZ_SECONDS:-10}"

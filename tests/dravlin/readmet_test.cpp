@@ -1,6 +1,7 @@
 // The project file through the exported READMET, as the program calls it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -342,4 +343,26 @@ TEST(ProjectFile, EmptyValuesTakeTheDefaults) {
     EXPECT_EQ(r->par.GOT[i], 1) << key;
   }
   EXPECT_EQ(text(r->par.LINE[r->entry("MetYears")], 256), "1");
+}
+
+// Clay and sand contents near the float limit (finite, but absurd) would give
+// an infinite silt content: refused, the message naming the two keys.
+TEST(ProjectFile, SiltOutOfRangeRefused) {
+  TempFolder dir;
+  struct Row {
+    const char* soil;
+    const char* msg;
+  };
+  const Row rows[] = {
+      {"Clay_ct -3e38\nSand_ct -3e38\n", "xReadMet:  Clay_ct and Sand_ct give a silt content out of range!"},
+      {"Clay_ct 3e38\nSand_ct 3e38\n", "xReadMet:  Clay_ct and Sand_ct give a silt content out of range!"},
+      {"Clay_ct 3e38\nSand_ct -3e38\n", ""},  // (100 - 3e38) + 3e38 = 0: finite
+      {"Clay_ct 15\nSand_ct 40\n", ""},
+  };
+  for (const Row& row : rows) {
+    auto r = std::make_unique<ReadMet>();
+    EXPECT_EQ(r->run(dir.write("p.txt", std::string("Latitude 45\nLongitude 2\n") + row.soil)), row.msg)
+        << row.soil;
+    EXPECT_TRUE(std::isfinite(r->silt)) << row.soil;
+  }
 }
