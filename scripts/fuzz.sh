@@ -15,7 +15,7 @@
 #                             brief runs of scripts/test.sh);
 #              FUZZ_RUNS=N    stop a target after N inputs too (campaigns of
 #                             "10^7 inputs or the given time");
-#              BRISKO_FUZZ_STRICT=ON  also check for the faults being mended;
+#              BRISKO_FUZZ_STRICT=OFF  leave out the checks for the mended faults;
 #              FUZZ_NO_BUILD=1  use the targets as built;
 #              FUZZ_OUT       folder of the logs and findings (default
 #                             build-fuzz/fuzz-out).
@@ -32,7 +32,7 @@ if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DBRISKO_FUZZ=ON -DBRISKO_WERROR=ON -DBRISKO_BUILD_BENCH=OFF \
-    -DBRISKO_BUILD_APP="${BRISKO_FUZZ_APP:-ON}" -DBRISKO_FUZZ_STRICT="${BRISKO_FUZZ_STRICT:-OFF}" >/dev/null
+    -DBRISKO_BUILD_APP="${BRISKO_FUZZ_APP:-ON}" -DBRISKO_FUZZ_STRICT="${BRISKO_FUZZ_STRICT:-ON}" >/dev/null
   cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_all
 fi
 

@@ -4,6 +4,7 @@
 // empty: absent), the rest the value text of the key "<name>obs[_K]" (cut to
 // 256 characters).
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   double kv = 0;
   const bool with_k = !kline.empty() && kline[0] != '-' && kline.size() < 12;
   if (with_k) fuzz::control_numbers(kline, std::span<double>(&kv, 1));
-  const int32_t k = with_k ? static_cast<int32_t>(std::clamp(kv, -1e6, 1e6)) : 0;
+  const int32_t k = with_k && std::isfinite(kv) ? static_cast<int32_t>(std::clamp(kv, -1e6, 1e6)) : 0;
 
   // The list: the key as GETOBS builds it (when it fits) and a neighbour.
   auto par = std::make_unique<FILLIST>();
