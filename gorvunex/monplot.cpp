@@ -25,7 +25,6 @@ constexpr float kSmall = 0.012f;                    // small text size
 constexpr eps::Rgb kMarkerColour = {0, 200, 0};
 constexpr eps::Dash kObsDash = {4, 2, 4, 2};
 constexpr float kObsMissing = -999.0f;
-constexpr std::size_t kFirstObsRoom = 1024;
 
 bool bit(std::int32_t logical) noexcept { return (logical & 1) != 0; }
 
@@ -209,23 +208,9 @@ std::string read_source(const OUTVAR& rec, const MonFrame& fr, std::vector<OBSPO
     obs.push_back(OBSPOINT{rec.PAR[0], rec.PAR[1], rec.PAR[2]});
     return {};
   }
-  const std::int32_t first = clamp32(fr.first);
-  std::size_t room = kFirstObsRoom;
-  for (;;) {
-    obs.resize(room);
-    std::int32_t n = -1;
-    std::string msg = read_obs(rec, kObsMissing, first, fr.end, obs, n);
-    if (!msg.empty() && n == static_cast<std::int32_t>(room) && room < std::size_t{1} << 30) {
-      room *= 2;  // more observations than room: read again with more
-      continue;
-    }
-    if (!msg.empty()) {
-      obs.clear();
-      return msg;
-    }
-    obs.resize(static_cast<std::size_t>(n));
-    return {};
-  }
+  std::string msg = read_obs(rec, kObsMissing, clamp32(fr.first), fr.end, obs);
+  if (!msg.empty()) obs.clear();
+  return msg;
 }
 
 void draw_observations(eps::PlotState& ps, const OUTVAR& rec, const MonWindow& w, const MonFrame& fr,

@@ -100,10 +100,11 @@ Item parse(std::string_view word, float& x) noexcept {
   return flib::parse_item(word, x) ? Item::ok : Item::bad;
 }
 
-}  // namespace
-
-std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
-                     std::span<OBSPOINT> room, int32_t& n) {
+// The one reading loop: every row kept goes to keep(row, name), which
+// returns an empty text, or the message that ends the reading (no room).
+template <class Keep>
+std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t last, Keep keep,
+                      bool* opened) {
   const std::string_view name =
       flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
   std::error_code ec;
@@ -112,6 +113,7 @@ std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last
   }
   flib::Unit unit = flib::Unit::open_read(name);
   if (!unit) return "xFile  " + std::string(name) + "  cannot be opened for reading";
+  if (opened) *opened = true;
 
   // Columns counted after the time, in 64 bits so that COL + 1 cannot wrap.
   const std::int64_t col = std::max<std::int64_t>(rec.COL, 1);
@@ -120,7 +122,6 @@ std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last
   const float tfirst = static_cast<float>(first);
   const float tlast = static_cast<float>(last);
 
-  n = 0;
   std::string_view line;
   std::int64_t lineno = 0;
   while (unit.read_line(line)) {
@@ -157,14 +158,42 @@ std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last
     if (it == Item::missing) continue;
     if (v == xmiss) continue;
     if (t < tfirst || t > tlast) continue;
-    if (static_cast<std::size_t>(n) >= room.size() || n == std::numeric_limits<int32_t>::max()) {
-      return "xFile  " + std::string(name) + "  holds more observations than room for " +
-             std::to_string(room.size()) + " rows";
-    }
-    room[static_cast<std::size_t>(n)] = OBSPOINT{t, v, v2};
-    ++n;
+    std::string full = keep(OBSPOINT{t, v, v2}, name);
+    if (!full.empty()) return full;
   }
   return {};
+}
+
+std::string no_room(std::string_view name, std::size_t room) {
+  return "xFile  " + std::string(name) + "  holds more observations than room for " +
+         std::to_string(room) + " rows";
+}
+
+}  // namespace
+
+std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
+                     std::span<OBSPOINT> room, int32_t& n) {
+  int32_t stored = 0;
+  bool opened = false;
+  std::string msg = read_rows(rec, xmiss, first, last, [&](const OBSPOINT& row, std::string_view name) {
+    if (static_cast<std::size_t>(stored) >= room.size() || stored == std::numeric_limits<int32_t>::max())
+      return no_room(name, room.size());
+    room[static_cast<std::size_t>(stored++)] = row;
+    return std::string();
+  }, &opened);
+  if (opened) n = stored;
+  return msg;
+}
+
+std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
+                     std::vector<OBSPOINT>& rows) {
+  rows.clear();
+  constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+  return read_rows(rec, xmiss, first, last, [&](const OBSPOINT& row, std::string_view name) {
+    if (rows.size() >= kMost) return no_room(name, kMost);
+    rows.push_back(row);
+    return std::string();
+  }, nullptr);
 }
 
 }  // namespace gorvunex

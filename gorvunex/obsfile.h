@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "records.h"
 
@@ -38,5 +39,11 @@ inline constexpr std::size_t OBS_LINELEN = 1024;
 //  - more rows than room.size(): n = room.size(), the rows up to then kept.
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
                      std::span<OBSPOINT> room, int32_t& n);
+
+// The same rows, every one of them, into rows (emptied first; it grows as
+// the file needs, in one reading). The messages are those above; on a
+// message rows holds what was stored before it.
+std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
+                     std::vector<OBSPOINT>& rows);
 
 }  // namespace gorvunex
