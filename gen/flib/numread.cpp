@@ -119,15 +119,11 @@ bool parse_real(std::string_view s, T& x) noexcept {
   }
   if (digits == 0) return false;
   const std::size_t mant_end = i;
-  bool letter_e = false;  // exponent already in from_chars form
-  bool has_exp = false;
   bool exp_negative = false;
   long exp_value = 0;
-  std::size_t exp_digits_begin = n;
   if (i < n) {
     const char c = s[i];
     if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-      letter_e = c == 'e' || c == 'E';
       ++i;
     } else if (c != '+' && c != '-') {
       return false;
@@ -136,51 +132,60 @@ bool parse_real(std::string_view s, T& x) noexcept {
       exp_negative = s[i] == '-';
       ++i;
     }
-    exp_digits_begin = i;
+    const std::size_t exp_digits_begin = i;
     if (i >= n) return false;
     while (i < n && is_digit(s[i])) {
       if (exp_value < 100000) exp_value = exp_value * 10 + (s[i] - '0');
       ++i;
     }
     if (i != n || i == exp_digits_begin) return false;
-    has_exp = true;
   }
 
-  // from_chars takes a leading "-" but no "+", and only "e" for the exponent.
-  const char* first = s.data() + (negative ? mant_begin - 1 : mant_begin);
-  const char* last = s.data() + n;
-  char buf[128];
-  if (has_exp && !letter_e) {
-    const std::size_t mlen = mant_end - (negative ? mant_begin - 1 : mant_begin);
-    const std::size_t elen = n - exp_digits_begin;
-    if (mlen + elen + 2 > sizeof buf) return false;
-    std::memcpy(buf, first, mlen);
-    std::size_t k = mlen;
-    buf[k++] = 'e';
-    buf[k++] = exp_negative ? '-' : '+';
-    std::memcpy(buf + k, s.data() + exp_digits_begin, elen);
-    k += elen;
-    first = buf;
-    last = buf + k;
+  if (!nonzero) {
+    x = negative ? -T(0) : T(0);
+    return true;
   }
+  // Rewritten for from_chars (which takes no "+", no D and no sign-only
+  // exponent) as d.ddd...e<m>: the significant digits with the leading zeros
+  // left out and the decimal exponent m of the first. A field may hold more
+  // digits than can matter: past kKeep digits (more than the 767 that can
+  // decide the rounding of a double) they are dropped, and a 1 stands in for
+  // any that is not zero so that a value just past a halfway point still
+  // rounds up.
+  const long e10 = exp_negative ? -exp_value : exp_value;
+  const long magnitude = int_digits > 0 ? static_cast<long>(int_digits) - 1 + e10
+                                        : -static_cast<long>(lead_frac_zeros) - 1 + e10;
+  constexpr std::size_t kKeep = 800;
+  char buf[kKeep + 32];
+  std::size_t k = 0;
+  if (negative) buf[k++] = '-';
+  std::size_t kept = 0;
+  bool dropped_nonzero = false;
+  for (std::size_t j = mant_begin; j < mant_end; ++j) {
+    const char c = s[j];
+    if (!is_digit(c) || (kept == 0 && c == '0')) continue;
+    if (kept == kKeep) {
+      dropped_nonzero = dropped_nonzero || c != '0';
+      continue;
+    }
+    if (kept == 1) buf[k++] = '.';
+    buf[k++] = c;
+    ++kept;
+  }
+  if (dropped_nonzero) buf[k++] = '1';
+  buf[k++] = 'e';
+  const auto w = std::to_chars(buf + k, buf + sizeof buf, magnitude);
   T v{};
-  const auto r = std::from_chars(first, last, v, std::chars_format::general);
+  const auto r = std::from_chars(buf, w.ptr, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Too small for the type reads as zero; too large is an error.
-    if (!nonzero) {
-      x = negative ? -T(0) : T(0);
-      return true;
-    }
-    const long e = exp_negative ? -exp_value : exp_value;
-    const long magnitude = int_digits > 0 ? static_cast<long>(int_digits) - 1 + e
-                                          : -static_cast<long>(lead_frac_zeros) - 1 + e;
     if (magnitude < 0) {
       x = negative ? -T(0) : T(0);
       return true;
     }
     return false;
   }
-  if (r.ec != std::errc() || r.ptr != last) return false;
+  if (r.ec != std::errc() || r.ptr != w.ptr) return false;
   x = v;
   return true;
 }

@@ -89,6 +89,48 @@ TEST(NumRead, RealsAreRoundedOnceFromTheDecimalText) {
   EXPECT_EQ(d, 0.1);
 }
 
+TEST(NumRead, WideFieldsWithEveryExponentFormRead) {
+  // An E field of a wide edit descriptor holds hundreds of digits, and its
+  // exponent loses the letter beyond 99 ("0.1000...-299"). Past the 767
+  // digits that can decide a double's rounding the text is cut, but a digit
+  // that is not zero further on must still lift a value off a halfway point:
+  // 1 + 2^-53 lies halfway between 1 and the next double.
+  const std::string half = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string pad(900, '0');
+  const std::string zeros(300, '0');
+  const double up = std::nextafter(1.0, 2.0);
+  struct Row {
+    std::string text;
+    bool ok;
+    double value;
+  } rows[] = {
+      {"-0.1" + std::string(250, '0') + "-299", true, -1e-300},
+      {"0.1" + std::string(250, '0') + "D-299", true, 1e-300},
+      {"0.1" + std::string(250, '0') + "E-299", true, 1e-300},
+      {half + "d0", true, 1.0},                      // halfway: to even
+      {half + pad + "D0", true, 1.0},                // only zeros after it
+      {half + pad + "1D0", true, up},                // just past halfway
+      {half + pad + "1+0", true, up},
+      {"0." + zeros + "15+0", true, 1.5e-301},       // many leading zeros
+      {zeros + "1.5D0", true, 1.5},
+      {"-." + zeros + "0D0", true, -0.0},
+      {"1.5-400", true, 0.0},                        // too small reads as zero
+      {"1.5" + pad + "+400", false, 0},              // too large
+      {"1.5" + pad + "+", false, 0},
+  };
+  for (const auto& r : rows) {
+    double x = -77.0;
+    EXPECT_EQ(flib::read_number(r.text, x), r.ok) << r.text;
+    if (r.ok) {
+      EXPECT_EQ(x, r.value) << r.text;
+      EXPECT_EQ(std::signbit(x), std::signbit(r.value)) << r.text;
+    }
+  }
+  float f = 0;
+  ASSERT_TRUE(flib::read_number("0.25" + pad + "1-1", f));
+  EXPECT_EQ(f, 0.025f);
+}
+
 TEST(NumRead, PlainDecimalsOfEveryLengthAreCorrectlyRounded) {
   // Expected: the compiler's conversion of the same literal. The texts cover
   // the digit counts around what a float (7) and a double (15) hold exactly,
