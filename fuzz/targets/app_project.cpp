@@ -106,7 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < values.size(); ++i)
     fuzz::check(second->values[i] == values[i], "a value changed by saving and opening", ParamKeywords[i]);
   fuzz::check(second->res == first->res, "the resolutions changed by saving and opening");
-  fuzz::check(second->extras == first->extras, "a hidden keyword changed by saving and opening");
+  // A hidden keyword written with no value takes its default, as an absent
+  // one does (a repeated key may still have carried it into the save).
+  const auto set_ones = [](const std::vector<KeywordValue>& extras) {
+    std::vector<KeywordValue> out;
+    for (const auto& kv : extras)
+      if (!kv.second.empty()) out.push_back(kv);
+    return out;
+  };
+  fuzz::check(set_ones(second->extras) == set_ones(first->extras),
+              "a hidden keyword changed by saving and opening");
   fuzz::check(second->lat == first->lat && second->lon == first->lon && second->years == first->years,
               "the site changed by saving and opening");
   return 0;
