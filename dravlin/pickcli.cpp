@@ -55,16 +55,21 @@ const char* plain_value(const char* p, const char* e) noexcept {
 }
 
 // One record, with the full list-directed reader, straight into i, j and the
-// groups. A record cut short (a "/" or a null item ",," among its values)
-// leaves values unread: it is as unreadable as one with a word among its
-// numbers (bad), although what it holds has been read in as far as it goes.
-// Each value is read through a stand-in NaN, which no item text can give, so
-// a value left as it was shows. (A null I or J keeps the index read last.)
+// groups. A record cut short (a "/" or a null item ",," among its items,
+// the cell indices included) leaves items unread: it is as unreadable as one
+// with a word among its numbers (bad), although what it holds has been read
+// in as far as it goes. Each value is read through a stand-in NaN, which no
+// item text can give, so a value left as it was shows; the indices through
+// the smallest int, which no cell index can be (the site's cell always lies
+// well inside the int range), so a record with that index is never the
+// site's in any case.
 flib::NumStatus read_record(flib::UnitLines& lines, int32_t& i, int32_t& j, Groups groups) {
+  constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
   flib::ListReader reader(lines);
-  bool cut = false;
+  i = j = kUnread;
   flib::NumStatus st = reader.read(i);
   if (st == flib::NumStatus::ok) st = reader.read(j);
+  bool cut = i == kUnread || j == kUnread;
   for (int g = 0; g < 5; ++g)
     for (std::size_t m = 0; m < 12 && st == flib::NumStatus::ok; ++m) {
       float v = std::numeric_limits<float>::quiet_NaN();

@@ -193,17 +193,6 @@ TEST(ClimateGrid, MixedRecordFormsReadAsEveryRecordInTurn) {
       EXPECT_EQ(l.s[m], 500.0f + m) << m;
     }
   }
-  {
-    // A record whose I is a null value keeps the I of the record before: here
-    // 2 from cell (2, 5), so ", 1" is cell (2, 1), the site's.
-    const std::string f = dir.write("b.dat", head + record(2, 5, 100) + odd + record(2, 5, 300) +
-                                                 ", 1 " + record(8, 8, 600, true).substr(4));
-    Lookup l;
-    l.run(f, 6.5f, 0.5f);
-    EXPECT_EQ(l.istat, 0);
-    EXPECT_EQ(l.t[0], 600.0f);
-    EXPECT_EQ(l.s[11], 1011.0f);
-  }
   struct Row {
     std::string cell;  // the site's record, cell (2, 1)
     float jan_temp, dec_sun;
@@ -283,6 +272,20 @@ TEST(ClimateGrid, RecordCutShortIsPassedOver) {
     EXPECT_EQ(later.istat, 0) << r.source;
     EXPECT_EQ(later.t[0], 2000.0f) << r.source;
     EXPECT_EQ(later.s[11], 2411.0f) << r.source;
+  }
+  // A null cell index does not take the index of the record before: the
+  // record names no cell and is passed over like the others.
+  std::string sixty;
+  for (int k = 0; k < 60; ++k) sixty += std::to_string(k) + " ";
+  const Row nulls[] = {
+      {record(1, 2, 1000) + ",1 " + sixty + "\n", "a null I after a record of column 1"},
+      {record(2, 1, 1000) + "1, ," + sixty + "\n", "a null J after a record of row 1"},
+      {record(2, 1, 1000) + "1 /\n" + sixty + "\n", "a slash after I"},
+  };
+  for (const Row& r : nulls) {
+    Lookup l;
+    l.run(dir.write("n.dat", head + r.cell), 5.5f, 0.5f);
+    EXPECT_EQ(l.istat, 1) << r.source;
   }
   // Commas between all 60 values are no cut: the record is found.
   std::string commas = "1,1";
