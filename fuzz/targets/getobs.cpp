@@ -80,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               "reserved bytes written");
   fuzz::check(std::isfinite(r.FAC), "non-finite factor");
   for (float p : r.PAR) fuzz::check(std::isfinite(p), "non-finite constant observation");
-  if (std::memcmp(r.FILE, "1obsonly", 8) == 0 && r.COL2 == 2)
-    fuzz::check(r.TYPE == 'x' && r.OK == -1 && r.COL == 1 && r.FAC == 1.0f, "constant record incomplete");
+  // A constant ("time value [value2]": blanks, signs, digits and points
+  // only). A file source whose name itself starts with the constant's mark
+  // is written as it stands.
+  const std::string_view value = text.substr(0, 256);
+  const bool constant = value.find_first_not_of(" +-.0123456789") == std::string_view::npos;
+  if (constant)
+    fuzz::check(std::memcmp(r.FILE, "1obsonly", 8) == 0 && r.COL2 == 2 && r.TYPE == 'x' &&
+                    r.OK == -1 && r.COL == 1 && r.FAC == 1.0f,
+                "constant record incomplete");
   return 0;
 }
