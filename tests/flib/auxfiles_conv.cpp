@@ -22,20 +22,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> v;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 struct AuxFiles : ::testing::Test {
   TempFolder tmp{"auxfiles"};
   void SetUp() override { flib::reset_pauses(); }
@@ -300,14 +286,14 @@ TEST_F(AuxFiles, Delfile) {
 TEST_F(AuxFiles, RemcomAndRemcom2) {
   const std::string in = tmp.write("in.txt", "!x\n !x\nx = 1   ! note\n\nplain   \n");
   EXPECT_EQ(flib::REMCOM(in, tmp.path("a.txt"), "!"), "");
-  EXPECT_EQ(slurp(tmp.path("a.txt")), " !x\nx = 1   ! note\n\nplain\n");
+  EXPECT_EQ(read_bytes(tmp.path("a.txt")), " !x\nx = 1   ! note\n\nplain\n");
   std::string msg = "junk";
   EXPECT_EQ(flib::REMCOM2(in, tmp.path("b.txt"), "!", msg), 4);
   EXPECT_EQ(msg, "");
-  EXPECT_EQ(slurp(tmp.path("b.txt")), " \nx = 1   \n\nplain\n");
+  EXPECT_EQ(read_bytes(tmp.path("b.txt")), " \nx = 1   \n\nplain\n");
   // The same file in and out.
   EXPECT_EQ(flib::REMCOM(in, in, "!"), "");
-  EXPECT_EQ(slurp(in), " !x\nx = 1   ! note\n\nplain\n");
+  EXPECT_EQ(read_bytes(in), " !x\nx = 1   ! note\n\nplain\n");
   EXPECT_EQ(flib::REMCOM(tmp.path("none"), tmp.path("c.txt"), "!"),
             "xREMCOM: File  " + tmp.path("none") + "  does not exist!");
   EXPECT_FALSE(std::filesystem::exists(tmp.path("c.txt")));
@@ -317,7 +303,7 @@ TEST_F(AuxFiles, Remcom2LineLength) {
   const std::string in = tmp.write("long.txt", std::string(700, 'a') + "\n");
   std::string msg;
   EXPECT_EQ(flib::REMCOM2(in, tmp.path("o.txt"), "!", msg), 1);
-  EXPECT_EQ(slurp(tmp.path("o.txt")).size(), (FLIB_LATE ? 700u : 512u) + 1u);
+  EXPECT_EQ(read_bytes(tmp.path("o.txt")).size(), (FLIB_LATE ? 700u : 512u) + 1u);
 }
 
 TEST_F(AuxFiles, RemcomWriteFailureKeepsTheOldFile) {
@@ -337,11 +323,11 @@ TEST_F(AuxFiles, RemcomWriteFailureKeepsTheOldFile) {
       EXPECT_EQ(msg, std::string(which == 0 ? "xREMCOM" : "xREMCOM2") + ": File  " + out +
                          "  could not be written; it is left as it was!")
           << n;
-      EXPECT_EQ(slurp(out), "old\n") << n;
-      EXPECT_EQ(names_in(tmp.dir()), (std::vector<std::string>{"in.txt", "out.txt"})) << n;
+      EXPECT_EQ(read_bytes(out), "old\n") << n;
+      EXPECT_EQ(tmp.names(), (std::vector<std::string>{"in.txt", "out.txt"})) << n;
     }
     EXPECT_EQ(n, 6);  // two lines, flush, close, rename
-    EXPECT_EQ(slurp(out), "a\nc\n");
+    EXPECT_EQ(read_bytes(out), "a\nc\n");
     tmp.write("out.txt", "old\n");
   }
 }

@@ -20,20 +20,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> folder_names(const std::string& dir) {
-  std::vector<std::string> v;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 struct ParFiles : ::testing::Test {
   TempFolder tmp{"parfiles"};
   std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
@@ -160,7 +146,7 @@ TEST_F(ParFiles, TwoRecordFormKeepsFieldsAsSplit) {
   std::vector<std::string> dict(1);
   EXPECT_EQ(flib::PARPREP0(7, src, "!", 0, {dict, 16}), "");
   flib::close_unit(7);
-  EXPECT_EQ(slurp(tmp.path("p.par")), flib::padded(" key", 256) + "\n" + flib::padded("  two words", 256) + "\n");
+  EXPECT_EQ(read_bytes(tmp.path("p.par")), flib::padded(" key", 256) + "\n" + flib::padded("  two words", 256) + "\n");
 }
 
 TEST_F(ParFiles, YesnoAnswers) {
@@ -182,7 +168,7 @@ TEST_F(ParFiles, ParcopyWritesKeyAndValue) {
   flib::PARCOPY(8, "beta");
   flib::PARCOPY(9, "alpha");  // not connected: nothing
   flib::close_unit(8);
-  EXPECT_EQ(slurp(tmp.path("copy.txt")), "alpha   1 2\n");
+  EXPECT_EQ(read_bytes(tmp.path("copy.txt")), "alpha   1 2\n");
 }
 
 TEST_F(ParFiles, MadefileWritesFields) {
@@ -191,7 +177,7 @@ TEST_F(ParFiles, MadefileWritesFields) {
   const std::string out = tmp.path("out.txt");
   EXPECT_EQ(flib::MADEFILE("list", out, 3, msg), 2);
   EXPECT_EQ(msg, "");
-  EXPECT_EQ(slurp(out), "a\nb\n\n'c;d'\ne\nf;g\n");
+  EXPECT_EQ(read_bytes(out), "a\nb\n\n'c;d'\ne\nf;g\n");
   EXPECT_EQ(flib::MADEFILE("none", tmp.path("none.txt"), 3, msg), 0);
   EXPECT_FALSE(std::filesystem::exists(tmp.path("none.txt")));
 }
@@ -210,11 +196,11 @@ TEST_F(ParFiles, MadefileFailureKeepsTheOldFile) {
       break;
     }
     EXPECT_EQ(msg, "xMADEFILE: File  " + out + "  could not be written!") << n;
-    EXPECT_EQ(slurp(out), "old contents\n") << n;
-    EXPECT_EQ(folder_names(tmp.dir()), (std::vector<std::string>{"out.txt", "pairs.par", "src.par"})) << n;
+    EXPECT_EQ(read_bytes(out), "old contents\n") << n;
+    EXPECT_EQ(tmp.names(), (std::vector<std::string>{"out.txt", "pairs.par", "src.par"})) << n;
   }
   EXPECT_GT(n, 4);
-  EXPECT_EQ(slurp(out), "a\nb\nc\n\n");
+  EXPECT_EQ(read_bytes(out), "a\nb\nc\n\n");
 }
 
 TEST_F(ParFiles, ParsusedEchoesIntoTheCallersUnit) {
@@ -226,7 +212,7 @@ TEST_F(ParFiles, ParsusedEchoesIntoTheCallersUnit) {
   flib::PARSUSED("Model", 0, "> ", f);
   flib::PARSUSED("Model", 5, "> ", f);  // unit 5 is not connected
   flib::close_unit(6);
-  EXPECT_EQ(slurp(report),
+  EXPECT_EQ(read_bytes(report),
             "> -- Begin: Parameters used by Model  --\n"
             "> ! comment\n"
             "> alpha  1\n"

@@ -257,10 +257,6 @@ class ReplacingWriter : public Units {
     flib::io_faults::fail_at(0);
     Units::TearDown();
   }
-  static std::string slurp(const std::string& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // Names in the folder other than the ones given (left-over temporary files).
   std::vector<std::string> others(std::initializer_list<std::string> keep) const {
     std::vector<std::string> out;
@@ -283,10 +279,10 @@ class ReplacingWriter : public Units {
 TEST_F(ReplacingWriter, WritesANewFileAndReplacesAnOldOne) {
   const std::string f = folder_.path("new.txt");
   ASSERT_TRUE(write_three(f));
-  EXPECT_EQ(slurp(f), "one\ntwo\nthree\n");
+  EXPECT_EQ(read_bytes(f), "one\ntwo\nthree\n");
   write("old.txt", "the old contents\n");
   ASSERT_TRUE(write_three(folder_.path("old.txt")));
-  EXPECT_EQ(slurp(folder_.path("old.txt")), "one\ntwo\nthree\n");
+  EXPECT_EQ(read_bytes(folder_.path("old.txt")), "one\ntwo\nthree\n");
   EXPECT_EQ(others({"new.txt", "old.txt"}), std::vector<std::string>{});
 }
 
@@ -306,11 +302,11 @@ TEST_F(ReplacingWriter, AFailureAtAnyStepKeepsTheOldFile) {
       break;
     }
     EXPECT_FALSE(ok) << "operation " << n;
-    EXPECT_EQ(slurp(f), "keep me\r\n") << "operation " << n;
+    EXPECT_EQ(read_bytes(f), "keep me\r\n") << "operation " << n;
     EXPECT_EQ(others({"data.txt"}), std::vector<std::string>{}) << "operation " << n;
   }
   EXPECT_EQ(n, 7) << "three lines, flush, close and rename were each failed once";
-  EXPECT_EQ(slurp(f), "one\ntwo\nthree\n");
+  EXPECT_EQ(read_bytes(f), "one\ntwo\nthree\n");
 }
 
 TEST_F(ReplacingWriter, ADeletingOrMissingCloseKeepsTheOldFile) {
@@ -321,11 +317,11 @@ TEST_F(ReplacingWriter, ADeletingOrMissingCloseKeepsTheOldFile) {
     u.write_line("new");
     EXPECT_TRUE(u.close(true));
   }
-  EXPECT_EQ(slurp(f), "old\n");
+  EXPECT_EQ(read_bytes(f), "old\n");
   ASSERT_TRUE(flib::open_replace(105, f));
   flib::write_line(105, "new");
   flib::reset_units();  // the program ends its run without closing
-  EXPECT_EQ(slurp(f), "old\n");
+  EXPECT_EQ(read_bytes(f), "old\n");
   EXPECT_EQ(others({"data.txt"}), std::vector<std::string>{});
 }
 
@@ -344,7 +340,7 @@ TEST_F(ReplacingWriter, KeepsPermissionsAndLinksAndRefusesOtherTargets) {
   u.write_line("through the link");
   ASSERT_TRUE(u.close());
   EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
-  EXPECT_EQ(slurp(f), "through the link\n");
+  EXPECT_EQ(read_bytes(f), "through the link\n");
 
   EXPECT_FALSE(flib::Unit::open_replace(folder_.dir())) << "a folder";
   EXPECT_FALSE(flib::Unit::open_replace(folder_.path("no/such/dir.txt")));

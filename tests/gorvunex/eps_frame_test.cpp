@@ -27,7 +27,7 @@ TEST_F(Frame, HeadAndTrailerOfTheMonitoringPlotByteForByte) {
   ASSERT_TRUE(eps::PSCLOSE(ps_, "none "));
   EXPECT_FALSE(ps_.is_open());
   EXPECT_EQ(ps_.unit(), 21);
-  EXPECT_EQ(ghostscript::read_file(path_), ghostscript::read_file(BRISKO_FIXTURES "/eps/frame.eps"));
+  EXPECT_EQ(read_bytes(path_), read_bytes(BRISKO_FIXTURES "/eps/frame.eps"));
   expect_gs_ok();
 }
 
@@ -124,7 +124,7 @@ TEST_F(Frame, ExistingFileIsReplacedOnClose) {
   path_ = folder_.write("old.eps", "old contents\n");
   ps_.epsfile = path_;
   ASSERT_TRUE(eps::PSOPEN_N(ps_, "t", 0, 0, 1, 1, 1));
-  EXPECT_EQ(ghostscript::read_file(path_), "old contents\n") << "the old file stays until the close";
+  EXPECT_EQ(read_bytes(path_), "old contents\n") << "the old file stays until the close";
   ASSERT_TRUE(eps::PSCLOSE(ps_, "none"));
   EXPECT_EQ(read_lines(path_).front(), "%!PS-Adobe-3.0 EPSF-3.0");
   expect_gs_ok();
@@ -146,10 +146,8 @@ TEST_F(Frame, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     ASSERT_TRUE(eps::PSOPEN_N(ps_, "t", 0, 0, 1, 1, 1));
     eps::PSSEGMENT(ps_, 0, 0, 1, 1);
     EXPECT_FALSE(eps::PSCLOSE(ps_, "none")) << n;
-    EXPECT_EQ(ghostscript::read_file(path_), "old contents\n") << n;
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder_.dir())) ++files;
-    EXPECT_EQ(files, 1u) << "temporary file left after failing operation " << n;
+    EXPECT_EQ(read_bytes(path_), "old contents\n") << n;
+    EXPECT_EQ(folder_.names().size(), 1u) << "temporary file left after failing operation " << n;
   }
   flib::io_faults::fail_at(0);
 }
@@ -180,7 +178,7 @@ TEST_F(Frame, ResetDropsAnOpenFile) {
   EXPECT_FALSE(ps.is_open());
   EXPECT_EQ(ps.xscale, 1.0f);
   EXPECT_TRUE(ps.epsfile.empty());
-  EXPECT_EQ(ghostscript::read_file(path_), "old\n");
+  EXPECT_EQ(read_bytes(path_), "old\n");
 }
 
 // Number fields: as the field says when the value fits; a value that fills

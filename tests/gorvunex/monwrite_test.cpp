@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 VARDESC var(const std::string& name, const std::string& desc) {
   VARDESC v;
   std::memset(&v, ' ', sizeof v);
@@ -79,7 +72,7 @@ TEST(Monwrite, GoldenFile) {
   const std::string path = tmp.path("run.mon");
   MonRun run;
   run.call(monrec(path));
-  EXPECT_EQ(slurp(path), "!Testsite A\n"
+  EXPECT_EQ(read_bytes(path), "!Testsite A\n"
                          "!NO3     : Nitrate\n"
                          "!pH      : acidity of soil water\n" +
                              kColumns + kData);
@@ -90,7 +83,7 @@ TEST(Monwrite, KindPOmitsTheDescriptiveHeader) {
   const std::string path = tmp.path("run.mon");
   MonRun run;
   run.call(monrec(path, 'p'));
-  EXPECT_EQ(slurp(path), kColumns + kData);
+  EXPECT_EQ(read_bytes(path), kColumns + kData);
 }
 
 TEST(Monwrite, NoPointInTheWindow) {
@@ -100,7 +93,7 @@ TEST(Monwrite, NoPointInTheWindow) {
   run.first = 2001;
   run.last = 2002;
   run.call(monrec(path, 'p'));
-  EXPECT_EQ(slurp(path), kColumns);
+  EXPECT_EQ(read_bytes(path), kColumns);
 }
 
 TEST(Monwrite, RecordFormatAndReplacingAnOldFile) {
@@ -109,7 +102,7 @@ TEST(Monwrite, RecordFormatAndReplacingAnOldFile) {
   MonRun run;
   run.ivar = {1};
   run.call(monrec(path, 'p', "(i3,2f8.2)"));
-  EXPECT_EQ(slurp(path), "!count        ,time    ,pH      \n"
+  EXPECT_EQ(read_bytes(path), "!count        ,time    ,pH      \n"
                          "  0 1990.00    5.20\n"
                          "  1 1995.50    5.30\n"
                          "  2 2000.00    0.00\n");
@@ -122,7 +115,7 @@ TEST(Monwrite, RecordFormatWithBlanks) {
   run.ivar = {1};
   run.last = 1990;
   run.call(monrec(path, 'p', "(i2,1x,f7.1,1x,f5.2)"));
-  EXPECT_EQ(slurp(path), "!count        ,time    ,pH      \n"
+  EXPECT_EQ(read_bytes(path), "!count        ,time    ,pH      \n"
                          " 0  1990.0  5.20\n");
 }
 
@@ -134,7 +127,7 @@ TEST(Monwrite, FormatThatCannotBeUsedFallsBackToTheDefault) {
     testing::internal::CaptureStderr();
     run.call(monrec(path, 'p', fmt));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(slurp(path), kColumns + kData) << fmt;
+    EXPECT_EQ(read_bytes(path), kColumns + kData) << fmt;
     EXPECT_NE(err.find("MONWRITE"), std::string::npos) << fmt;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << fmt;
   }
@@ -147,7 +140,7 @@ TEST(Monwrite, HundredColumns) {
   run.ivar.assign(100, 1);
   run.ivar[99] = 2;
   run.call(monrec(path, 'p'));
-  std::istringstream in(slurp(path));
+  std::istringstream in(read_bytes(path));
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 2u + 3u);
@@ -179,7 +172,7 @@ TEST(Monwrite, NothingIsWritten) {
     OUTVAR rec = monrec(path);
     rec.OK = c.ok;
     run.call(rec);
-    EXPECT_EQ(slurp(path), "old\n") << c.what;
+    EXPECT_EQ(read_bytes(path), "old\n") << c.what;
   }
 }
 
@@ -206,7 +199,7 @@ TEST(Monwrite, TimePointsClampedToTheSeriesLength) {
   run.ie = 3;  // DATA(1..3, *): only three points exist in each column
   run.data = {5.1f, 5.2f, 5.3f, 9.0f, 123456.0f, 0.001f};
   run.call(monrec(path, 'p'));
-  EXPECT_EQ(slurp(path), kColumns + kData.substr(0, 2 * 46));
+  EXPECT_EQ(read_bytes(path), kColumns + kData.substr(0, 2 * 46));
 }
 
 TEST(Monwrite, WriteFailureKeepsTheOldFile) {
@@ -224,15 +217,13 @@ TEST(Monwrite, WriteFailureKeepsTheOldFile) {
     flib::io_faults::fail_at(0);
     if (ops < n) {  // every operation ran: the file was written
       EXPECT_TRUE(ok);
-      EXPECT_NE(slurp(path), "old\n");
+      EXPECT_NE(read_bytes(path), "old\n");
       break;
     }
     ++failures;
     EXPECT_FALSE(ok) << n;
-    EXPECT_EQ(slurp(path), "old\n") << n;
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.dir())) ++files;
-    EXPECT_EQ(files, 1u) << "a temporary file was left at step " << n;
+    EXPECT_EQ(read_bytes(path), "old\n") << n;
+    EXPECT_EQ(tmp.names().size(), 1u) << "a temporary file was left at step " << n;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << n;
   }
   EXPECT_GE(failures, 8);  // 7 lines, the flush, the close, the rename

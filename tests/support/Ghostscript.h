@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 extern char** environ;
 
 namespace ghostscript {
@@ -103,13 +105,6 @@ inline Box parse_box(const std::string& text, const std::string& key = "%%Boundi
   return b;
 }
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 inline std::string check_valid(const std::string& path) {
   // Counters of gsave level and showpage calls, defined before the file.
   const std::string before =
@@ -135,7 +130,7 @@ inline std::string check_valid(const std::string& path) {
 }
 
 inline std::string check_inside(const std::string& path) {
-  const Box declared = parse_box(read_file(path));
+  const Box declared = parse_box(read_bytes(path));
   if (!declared.found) return "no %%BoundingBox in the file";
   const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", path});
   if (r.status != 0) return "gs bbox failed: " + r.out;
@@ -178,7 +173,7 @@ inline Image render(const std::string& path) {
   const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=ppmraw", "-r72",
                      "-sOutputFile=" + ppm, path});
   if (r.status != 0) return img;
-  const std::string data = read_file(ppm);
+  const std::string data = read_bytes(ppm);
   std::remove(ppm.c_str());
   // P6 header: magic, width, height, maximum, each after white space or a
   // comment line.
