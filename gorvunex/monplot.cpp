@@ -62,43 +62,47 @@ float to_float(double v) noexcept {
 // within a tenth of the marker size of one drawn before, in the same window
 // and style, adds nothing to the picture (nor does an error bar on one drawn
 // before). The spots lie in a hash table of square cells two tolerances
-// wide, so that a new spot is compared with those of the four cells around
-// it only: the time grows with the number of observations, not its square.
+// wide (cubes for error bars, whose length is the third coordinate), so
+// that a new spot is compared with those of the cells around it only: the
+// time grows with the number of observations, not its square.
 class SpotSet {
  public:
   explicit SpotSet(float tol) noexcept : tol_(static_cast<double>(tol)), cell_(2.0 * static_cast<double>(tol)) {}
 
   // True when no recorded spot with the same tag lies within the tolerance
-  // of (x, y) with an extent h within the tolerance of its own; the spot is
-  // then recorded. x, y and h are finite.
-  bool add(std::uint32_t tag, float x, float y, float h = 0.0f) {
-    const double fx = cell_index(x), fy = cell_index(y);
-    const double cx = std::floor(fx), cy = std::floor(fy);
-    // A spot within the tolerance lies in this cell or in the neighbour
-    // on the side of the nearer edge.
-    const double nx = fx - cx < 0.5 ? cx - 1.0 : cx + 1.0;
-    const double ny = fy - cy < 0.5 ? cy - 1.0 : cy + 1.0;
-    for (const double qx : {cx, nx})
-      for (const double qy : {cy, ny}) {
-        const Slot* slot = find(Key{static_cast<std::int64_t>(qx), static_cast<std::int64_t>(qy), tag});
-        for (std::uint32_t k = slot != nullptr ? slot->head : kNone; k != kNone; k = spots_[k].next) {
-          const Spot& p = spots_[k];
-          const double dx = static_cast<double>(p.x) - static_cast<double>(x);
-          const double dy = static_cast<double>(p.y) - static_cast<double>(y);
-          const double dh = static_cast<double>(p.h) - static_cast<double>(h);
-          if (dx * dx + dy * dy <= tol_ * tol_ && std::fabs(dh) <= tol_) return false;
+  // of (x, y); the spot is then recorded. x and y are finite.
+  bool add(std::uint32_t tag, float x, float y) { return add(tag, x, y, 0.0f, Axis{0, 0, true}); }
+  // The same for a spot with an extent h (finite), which must lie within the
+  // tolerance of the recorded one's too.
+  bool add(std::uint32_t tag, float x, float y, float h) { return add(tag, x, y, h, axis(h)); }
+
+ private:
+  struct Axis;
+  bool add(std::uint32_t tag, float x, float y, float h, const Axis& ah) {
+    const Axis ax = axis(x), ay = axis(y);
+    tag |= (ax.exact ? kExactX : 0u) | (ay.exact ? kExactY : 0u) | (ah.exact ? kExactH : 0u);
+    for (int i = 0; i < (ax.exact ? 1 : 2); ++i)
+      for (int j = 0; j < (ay.exact ? 1 : 2); ++j)
+        for (int l = 0; l < (ah.exact ? 1 : 2); ++l) {
+          const Slot* slot =
+              find(Key{i == 0 ? ax.cell : ax.next, j == 0 ? ay.cell : ay.next, l == 0 ? ah.cell : ah.next, tag});
+          for (std::uint32_t k = slot != nullptr ? slot->head : kNone; k != kNone; k = spots_[k].next) {
+            const Spot& p = spots_[k];
+            const double dx = static_cast<double>(p.x) - static_cast<double>(x);
+            const double dy = static_cast<double>(p.y) - static_cast<double>(y);
+            const double dh = static_cast<double>(p.h) - static_cast<double>(h);
+            if (dx * dx + dy * dy <= tol_ * tol_ && std::fabs(dh) <= tol_) return false;
+          }
         }
-      }
-    Slot& slot = insert(Key{static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy), tag});
+    Slot& slot = insert(Key{ax.cell, ay.cell, ah.cell, tag});
     spots_.push_back(Spot{x, y, h, slot.head});
     slot.head = static_cast<std::uint32_t>(spots_.size() - 1);
     return true;
   }
 
- private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   struct Key {
-    std::int64_t cx = 0, cy = 0;
+    std::int64_t cx = 0, cy = 0, ch = 0;
     std::uint32_t tag = 0;
     bool operator==(const Key&) const = default;
   };
@@ -111,13 +115,33 @@ class SpotSet {
     std::uint32_t next;  // the spot recorded before in the same cell
   };
 
-  // The cell coordinate of a page coordinate (far beyond the page all
-  // positions share the outermost cells).
-  double cell_index(float v) const noexcept { return std::clamp(static_cast<double>(v) / cell_, -1.0e15, 1.0e15); }
+  // Tag bits of the cells keyed by a coordinate's own bits.
+  static constexpr std::uint32_t kExactX = 1u << 24, kExactY = 1u << 25, kExactH = 1u << 26;
+
+  // The cell of a page coordinate along one axis, and the neighbour on the
+  // side of the nearer edge (a spot within the tolerance lies in one of
+  // the two). Far beyond any page (2^60 cells), where neighbouring floats
+  // lie more than a tolerance apart, the cell is the float's own bits:
+  // only equal coordinates share it.
+  struct Axis {
+    std::int64_t cell = 0, next = 0;
+    bool exact = false;
+  };
+  Axis axis(float v) const noexcept {
+    const double f = static_cast<double>(v) / cell_;
+    if (!(std::fabs(f) < 0x1p60)) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &v, sizeof bits);
+      return Axis{bits, bits, true};
+    }
+    const double c = std::floor(f);
+    return Axis{static_cast<std::int64_t>(c), static_cast<std::int64_t>(f - c < 0.5 ? c - 1.0 : c + 1.0), false};
+  }
 
   static std::size_t hash(const Key& k) noexcept {
     std::uint64_t h = static_cast<std::uint64_t>(k.cx) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<std::uint64_t>(k.cy) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.ch) * 0x94D049BB133111EBull + (h << 6) + (h >> 2);
     h ^= static_cast<std::uint64_t>(k.tag) * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;

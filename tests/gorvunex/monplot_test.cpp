@@ -975,6 +975,28 @@ TEST_F(Monplot, ObservationsOnOneSpotAreDrawnOnce) {
   }
 }
 
+// Spots far beyond the page (values of 1e20 on an axis of 0..4) are told
+// apart as on the page: equal ones are drawn once, others each. Error bars
+// on one spot with lengths 0.5 and 0.6 (0.0073 page units apart) are two.
+TEST_F(Monplot, FarSpotsAndBarsOfOtherLengthsAreToldApart) {
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.obs[1] = source(folder_.write("far.obs", "2001 1e20\n2001 1e20\n2001 2e20\n2002 -1e20\n2002 -1e20\n"
+                                              "2003 2 0.5\n2003 2 0.6\n2003 2 0.5\n2003 2 0.6\n"),
+                    'x', 1, 2);
+  const std::string path = folder_.path("far.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto blocks = observation_blocks(read_lines(path), "Nitrate concentration");
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(crosses(blocks[0]), 4u);  // 1e20, 2e20, -1e20, 2003
+  EXPECT_EQ(count_ending(blocks[0], " L S") - crosses(blocks[0]), 2u);
+}
+
 // Where no two observations share a spot, every one is drawn as it would be
 // alone: the marks of a plot of several observations, 1.5 tenths of the
 // marker size apart, are those of the plots of each one by itself, in file
