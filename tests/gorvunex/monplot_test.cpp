@@ -779,8 +779,15 @@ TEST_F(Monplot, NulPaddedNamesFindTheirComparisonColumns) {
   const std::string tab = draw("tab.eps", '\0', '\t');
   // Three dashed curves of source 1 (pattern 4 2 4 2), one per variable.
   EXPECT_EQ(count_lines(read_lines(blank), "dA 0  4 Da dA 1  2 Da dA 2  4 Da dA 3  2 Da dA 0 setdash"), 3u);
-  EXPECT_EQ(read_bytes(nul), read_bytes(blank));
-  EXPECT_EQ(read_bytes(tab), read_bytes(blank));
+  // The library's own clock stamps each file, so the minute may turn between
+  // two plots: compare everything but the creation date.
+  const auto undated = [](const std::string& path) {
+    std::vector<std::string> lines = read_lines(path);
+    std::erase_if(lines, [](const std::string& l) { return l.starts_with("%%CreationDate:"); });
+    return lines;
+  };
+  EXPECT_EQ(undated(nul), undated(blank));
+  EXPECT_EQ(undated(tab), undated(blank));
 }
 
 // The largest counts that pass: 1000 intervals on both axes and 1001 time
