@@ -297,8 +297,11 @@ BRISKO_API float VAL_CRIT(
  * "xREADINP" when the reading stopped early (unknown model, missing file,
  * a period outside IB..IE, steps per year < 1, last year < first year,
  * incomplete exchangeable fractions, a value that holds no number, a full
- * path longer than 256 characters, no room in the list); otherwise the
- * series reader's message of a failed series file (every output written).
+ * path longer than 256 characters, no room in the list, a growth uptake or
+ * an Al weathering beyond the float range); otherwise the series reader's
+ * message of a failed series file (every output written; the failed series
+ * as the caller left it, also when its factor or gap filling would carry a
+ * value beyond the float range).
  * Numbers are handed out in the units of the input file; nothing is
  * converted. */
 BRISKO_API void READINP(
