@@ -389,56 +389,67 @@ Plot two_sets() {
 }
 
 TEST_F(MonplotPaths, TwoDataSetsDrawTheirColumnsInTheColoursAndWidthsOfTheirPlaces) {
-  Plot p = two_sets();
-  const std::string path = folder_.path("sets.eps");
-  ASSERT_EQ(p.run(path), "");
-  expect_gs_ok(path);
-  const Page pg = read_page(path);
+  // Curve k of a window draws column (ISET(s) - 1) 4 + IVAR(j): entries
+  // 3, 1, 2 in window 1 and 4 in window 2, for each set in the order given.
+  struct Curve {
+    int window, k, column, set;
+  };
+  struct Case {
+    std::vector<int32_t> iset;
+    std::vector<Curve> curves;
+  };
+  const Case cases[] = {
+      {{1, 2}, {{1, 1, 3, 1}, {1, 2, 1, 1}, {1, 3, 2, 1}, {1, 4, 7, 2}, {1, 5, 5, 2}, {1, 6, 6, 2}, {2, 1, 4, 1}, {2, 2, 8, 2}}},
+      {{2, 1}, {{1, 1, 7, 2}, {1, 2, 5, 2}, {1, 3, 6, 2}, {1, 4, 3, 1}, {1, 5, 1, 1}, {1, 6, 2, 1}, {2, 1, 8, 2}, {2, 2, 4, 1}}},
+  };
   const Layout L = layout(2);
   const float xend = 10.0f * L.w / 11.0f;  // the last point, 2010, of 11 time units
+  for (const Case& cs : cases) {
+    SCOPED_TRACE("sets " + std::to_string(cs.iset[0]) + ", " + std::to_string(cs.iset[1]));
+    Plot p = two_sets();
+    p.iset = cs.iset;
+    const std::string path = folder_.path("sets.eps");
+    ASSERT_EQ(p.run(path), "");
+    expect_gs_ok(path);
+    const Page pg = read_page(path);
+    std::vector<std::string> labels;
+    for (const Curve& c : cs.curves) {
+      SCOPED_TRACE("window " + std::to_string(c.window) + " curve " + std::to_string(c.k));
+      const float x = L.x(c.window), y = L.y(c.window);
+      const float yc = y + static_cast<float>(c.column) / 10.0f * L.h;
+      const auto s = segments(pg, x, yc, x + xend, yc);
+      ASSERT_EQ(s.size(), 1u);
+      const int32_t* col = &p.coltab[static_cast<std::size_t>(3 * (c.k - 1))];
+      EXPECT_EQ(s[0]->colour, rgb(col[0], col[1], col[2]));
+      EXPECT_FLOAT_EQ(s[0]->width, static_cast<float>(c.k));
+      EXPECT_FALSE(s[0]->dashed);
+      // The value label (the last value) after its set's number and ":",
+      // in g12.4 ("   3.000    "), in the curve's colour, one line of 1.2
+      // small text sizes below the one before, from the window's top right
+      // corner.
+      labels.push_back(std::to_string(c.set) + ":   " + std::to_string(c.column) + ".000");
+      const Text* t = find_text(pg, labels.back());
+      ASSERT_NE(t, nullptr) << labels.back();
+      EXPECT_NEAR(t->x, x + L.w - 0.003f, 1e-3f);
+      EXPECT_NEAR(t->y, y + L.h - 0.003f - static_cast<float>(c.k - 1) * 1.2f * 0.012f, 1e-3f);
+      EXPECT_FLOAT_EQ(t->size, 0.012f);
+      EXPECT_EQ(t->colour, rgb(col[0], col[1], col[2]));
+    }
 
-  // Curve k of a window: set 1 draws the columns of entries 3, 1, 2 (and 4
-  // in window 2), set 2 the same entries 4 columns further on.
-  struct Curve {
-    int window, k, column;
-  };
-  const Curve curves[] = {{1, 1, 3}, {1, 2, 1}, {1, 3, 2}, {1, 4, 7}, {1, 5, 5}, {1, 6, 6}, {2, 1, 4}, {2, 2, 8}};
-  for (const Curve& c : curves) {
-    SCOPED_TRACE("window " + std::to_string(c.window) + " curve " + std::to_string(c.k));
-    const float x = L.x(c.window), y = L.y(c.window);
-    const float yc = y + static_cast<float>(c.column) / 10.0f * L.h;
-    const auto s = segments(pg, x, yc, x + xend, yc);
-    ASSERT_EQ(s.size(), 1u);
-    const int32_t* col = &p.coltab[static_cast<std::size_t>(3 * (c.k - 1))];
-    EXPECT_EQ(s[0]->colour, rgb(col[0], col[1], col[2]));
-    EXPECT_FLOAT_EQ(s[0]->width, static_cast<float>(c.k));
-    EXPECT_FALSE(s[0]->dashed);
-    // The value label (the last value) with its set's prefix, in the
-    // curve's colour, one line of 1.2 small text sizes below the one
-    // before, from the window's top right corner.
-    const std::string label = (c.k <= (c.window == 1 ? 3 : 1) ? "1:   " : "2:   ") + std::to_string(c.column) + ".000";  // g12.4: "   3.000    "
-    const Text* t = find_text(pg, label);
-    ASSERT_NE(t, nullptr) << label;
-    EXPECT_NEAR(t->x, x + L.w - 0.003f, 1e-3f);
-    EXPECT_NEAR(t->y, y + L.h - 0.003f - static_cast<float>(c.k - 1) * 1.2f * 0.012f, 1e-3f);
-    EXPECT_FLOAT_EQ(t->size, 0.012f);
-    EXPECT_EQ(t->colour, rgb(col[0], col[1], col[2]));
-  }
-
-  if (!ghostscript::available()) return;
-  const std::string txt = ghostscript::text(path);
-  for (const char* l : {"1:   3.000", "1:   1.000", "1:   2.000", "2:   7.000", "2:   5.000", "2:   6.000", "1:   4.000", "2:   8.000"})
-    EXPECT_NE(txt.find(l), std::string::npos) << l << "\n" << txt;
-  // Each curve of window 1 in its colour at its height, in the middle of
-  // the window (550 points per page unit).
-  const ghostscript::Image img = ghostscript::render(path);
-  ASSERT_TRUE(img.ok());
-  for (const Curve& c : curves) {
-    if (c.window != 1) continue;
-    const int32_t* col = &p.coltab[static_cast<std::size_t>(3 * (c.k - 1))];
-    const auto px = img.pixel(static_cast<int>((L.x(1) + 0.45f * L.w) * 550.0f),
-                              static_cast<int>((L.y(1) + static_cast<float>(c.column) / 10.0f * L.h) * 550.0f));
-    EXPECT_EQ(px, (std::array<int, 3>{col[0], col[1], col[2]})) << "curve " << c.k;
+    if (!ghostscript::available()) continue;
+    const std::string txt = ghostscript::text(path);
+    for (const std::string& l : labels) EXPECT_NE(txt.find(l), std::string::npos) << l << "\n" << txt;
+    // Each curve of window 1 in its colour at its height, in the middle of
+    // the window (550 points per page unit).
+    const ghostscript::Image img = ghostscript::render(path);
+    ASSERT_TRUE(img.ok());
+    for (const Curve& c : cs.curves) {
+      if (c.window != 1) continue;
+      const int32_t* col = &p.coltab[static_cast<std::size_t>(3 * (c.k - 1))];
+      const auto px = img.pixel(static_cast<int>((L.x(1) + 0.45f * L.w) * 550.0f),
+                                static_cast<int>((L.y(1) + static_cast<float>(c.column) / 10.0f * L.h) * 550.0f));
+      EXPECT_EQ(px, (std::array<int, 3>{col[0], col[1], col[2]})) << "curve " << c.k;
+    }
   }
 }
 
