@@ -351,6 +351,33 @@ const Text* find_text(const Page& pg, const std::string& t) {
   return nullptr;
 }
 
+// The texts ghostscript finds on the page (txtwrite's span list, the page
+// cropped to the bounding box): each with the left and right ends of its
+// box in points from the left edge and its baseline in points from the top.
+struct Span {
+  std::string text;
+  double left = 0, right = 0, base = 0;
+};
+
+std::vector<Span> text_spans(const std::string& path) {
+  const ghostscript::Run r = ghostscript::run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=txtwrite",
+                                               "-dTextFormat=0", "-sOutputFile=-", path});
+  std::vector<Span> out;
+  std::istringstream in(r.out);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("<span bbox=\"", 0) == 0) {
+      Span sp;
+      double top = 0;
+      std::istringstream box(l.substr(12));
+      box >> sp.left >> sp.base >> sp.right >> top;
+      out.push_back(sp);
+    } else if (const std::size_t c = l.find(" c=\""); c != std::string::npos && !out.empty()) {
+      out.back().text += l[c + 4];
+    }
+  }
+  return out;
+}
+
 class MonplotPaths : public ::testing::Test {
  protected:
   void SetUp() override { flib::set_clock(&fixed_time); }
@@ -720,6 +747,20 @@ TEST_F(MonplotPaths, FramesAndTheTimeAndValueLabels) {
     }
     if (c.years.empty()) {
       EXPECT_EQ(txt.find("2000"), std::string::npos) << txt;
+    }
+    // Each year centred on its place below windows 4 and 5 (550 points per
+    // page unit; the page is 550 H points high).
+    const std::vector<Span> spans = text_spans(path);
+    for (int w = 4; w <= 5; ++w) {
+      for (const int year : c.years) {
+        const double xl = 550.0 * (L.x(w) + L.w / 22.0f + static_cast<float>(year - 2000) * L.w / 10.0f);
+        int found = 0;
+        for (const Span& sp : spans)
+          if (sp.text == std::to_string(year) && std::fabs(0.5 * (sp.left + sp.right) - xl) < 2.0 &&
+              sp.base > 550.0 * (kH - L.y(w)))
+            ++found;
+        EXPECT_EQ(found, 1) << "window " << w << " year " << year;
+      }
     }
   }
 }
