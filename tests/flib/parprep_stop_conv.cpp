@@ -40,7 +40,8 @@ TEST(ParPrep0, StopsAtAKeywordNotAllowed) {
   ASSERT_TRUE(flib::unit_connected(7));
   EXPECT_TRUE(flib::write_line(7, "caller's line"));
   ASSERT_TRUE(flib::close_unit(7));
-  EXPECT_EQ(read_bytes(pairs), flib::padded("Latitude", 256) + "\n" + flib::padded("52", 256) + "\n" + "caller's line\n");
+  EXPECT_EQ(read_bytes(pairs),
+            flib::padded("Latitude", 256) + "\n" + flib::padded("52", 256) + "\n" + "caller's line\n");
   flib::reset_units();
 }
 

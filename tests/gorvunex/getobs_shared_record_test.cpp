@@ -61,7 +61,8 @@ TEST(GetObsSharedRecord, TheLaterVariableWins) {
     std::array<float, 3> par;
   };
   const Case cases[] = {
-      {"a constant after a file", "so4.dat/w;2.5*\\3 \\4", "1995 4.5", -1, "1obsonly", 'x', 1, 2, 1.0f, {1995, 4.5f, 0}},
+      {"a constant after a file", "so4.dat/w;2.5*\\3 \\4", "1995 4.5", -1, "1obsonly", 'x', 1, 2, 1.0f,
+       {1995, 4.5f, 0}},
       {"a file after a constant: the constant's numbers stay", "1990 3 0.5", "dis.dat;\\2", -1, "/data/dis.dat", 'x',
        2, 0, 1.0f, {1990, 3, 0.5f}},
       {"no file part after a file: the name stays, the source is off", "so4.dat/d;\\3", ";\\5", 0, "/data/so4.dat",

@@ -360,7 +360,8 @@ struct Span {
 };
 
 std::vector<Span> text_spans(const std::string& path) {
-  const ghostscript::Run r = ghostscript::run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=txtwrite",
+  const ghostscript::Run r = ghostscript::run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop",
+                                               "-sDEVICE=txtwrite",
                                                "-dTextFormat=0", "-sOutputFile=-", path});
   std::vector<Span> out;
   std::istringstream in(r.out);
@@ -426,8 +427,10 @@ TEST_F(MonplotPaths, TwoDataSetsDrawTheirColumnsInTheColoursAndWidthsOfTheirPlac
     std::vector<Curve> curves;
   };
   const Case cases[] = {
-      {{1, 2}, {{1, 1, 3, 1}, {1, 2, 1, 1}, {1, 3, 2, 1}, {1, 4, 7, 2}, {1, 5, 5, 2}, {1, 6, 6, 2}, {2, 1, 4, 1}, {2, 2, 8, 2}}},
-      {{2, 1}, {{1, 1, 7, 2}, {1, 2, 5, 2}, {1, 3, 6, 2}, {1, 4, 3, 1}, {1, 5, 1, 1}, {1, 6, 2, 1}, {2, 1, 8, 2}, {2, 2, 4, 1}}},
+      {{1, 2},
+       {{1, 1, 3, 1}, {1, 2, 1, 1}, {1, 3, 2, 1}, {1, 4, 7, 2}, {1, 5, 5, 2}, {1, 6, 6, 2}, {2, 1, 4, 1}, {2, 2, 8, 2}}},
+      {{2, 1},
+       {{1, 1, 7, 2}, {1, 2, 5, 2}, {1, 3, 6, 2}, {1, 4, 3, 1}, {1, 5, 1, 1}, {1, 6, 2, 1}, {2, 1, 8, 2}, {2, 2, 4, 1}}},
   };
   const Layout L = layout(2);
   const float xend = 10.0f * L.w / 11.0f;  // the last point, 2010, of 11 time units
@@ -846,7 +849,8 @@ TEST_F(MonplotPaths, RunningSumsOfAComparisonFileFollowTheBlocksOfTheModelCurves
   // One time unit spans W / 3.
   auto xp = [&](int w, float months) { return L.x(w) + months / 12.0f * L.w / 3.0f; };
   auto yp = [&](int w, float v) { return L.y(w) + v / 12.0f * L.h; };
-  const std::vector<Pt> rises = {{xp(1, 0), yp(1, 1)}, {xp(1, 11), yp(1, 12)}, {xp(1, 12), yp(1, 1)}, {xp(1, 23), yp(1, 12)}};
+  const std::vector<Pt> rises = {
+      {xp(1, 0), yp(1, 1)}, {xp(1, 11), yp(1, 12)}, {xp(1, 12), yp(1, 1)}, {xp(1, 23), yp(1, 12)}};
   std::vector<const Stroke*> dashed, model;
   for (const Stroke& s : pg.strokes) {
     if (s.closed) continue;
@@ -962,7 +966,8 @@ TEST_F(MonplotPaths, CenturyOfMonthlySoilOutputWithScenariosObservationsAndAnEar
   for (int32_t k = 0; k < 1200; ++k) p.time.push_back(1900.0f + static_cast<float>(k + 1) / 12.0f);
   for (int32_t set = 1; set <= 2; ++set)
     for (int32_t e = 1; e <= 6; ++e)
-      for (int32_t k = 0; k < 1200; ++k) p.at(k, (set - 1) * 6 + e) = soil_value(e, set, p.time[static_cast<std::size_t>(k)]);
+      for (int32_t k = 0; k < 1200; ++k)
+        p.at(k, (set - 1) * 6 + e) = soil_value(e, set, p.time[static_cast<std::size_t>(k)]);
 
   // Observations of set 1: SO4 samples as circles, pH with standard
   // deviations (error bars) as crosses.
