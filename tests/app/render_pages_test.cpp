@@ -1,0 +1,137 @@
+// Renders every page of the main window and every dialog at its default size
+// to PNG files, for comparing the look of the program before and after a
+// change: BRISKO_RENDER_DIR=<folder> names where they go (nothing is written
+// without it). Controls are found by their texts only.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "TestApplication.h"
+#include "ui/Dialogs.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainBrisko.h"
+#include "ui/UFAbout.h"
+#include "ui/UFAvgRes.h"
+#include "ui/UFSelectMergePars.h"
+#include "ui/UFTexture.h"
+#include "ui/UFTransFunc.h"
+
+namespace {
+
+struct Answers : Dialogs {
+  QString file;
+  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+  void ShowMessage(QWidget*, const QString&) override {}
+  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
+  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  int Execute(QDialog&) override { return QDialog::Rejected; }
+};
+
+template <class T> T* ByText(QWidget& top, const QString& text) {
+  for (T* c : top.findChildren<T*>())
+    if (c->text() == text) return c;
+  return nullptr;
+}
+
+class Render : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureTestApplication<QApplication>("render_pages_test");
+    dir = qEnvironmentVariable("BRISKO_RENDER_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "BRISKO_RENDER_DIR not set";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  }
+  void Save(QWidget& w, const char* name) {
+    if (!w.isVisible()) w.show();
+    // What the screen shows (the window's backing store), not a fresh
+    // drawing of the widget tree: repaints that leak through show here.
+    QTest::qWait(100);
+    ASSERT_TRUE(w.screen()->grabWindow(w.winId()).save(dir + "/" + name + ".png"));
+  }
+  QString dir;
+  QTemporaryDir settings;
+  Answers answers;
+};
+
+TEST_F(Render, MainWindow) {
+  const QString exe = QString::fromUtf8(BRISKO_PROGRAM_DIR);
+  TForm1 w(&answers, nullptr, exe);
+  w.show();
+  Save(w, "main_splash");
+  for (QTimer* t : w.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+    if (t->interval() == 4000) t->start(0);
+  QTest::qWait(50);
+  Save(w, "main_input");
+  ByText<QCheckBox>(w, "Compute water contents from soil properties ")->click();
+  Save(w, "main_input_soil");
+  const QSize normal = w.size();
+  w.resize(w.minimumSizeHint());
+  Save(w, "main_input_soil_minimum");
+  w.resize(normal);
+  ByText<QCheckBox>(w, "Compute water contents from soil properties ")->click();
+  answers.file = exe + "example_monthly.txt";
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->text() == "Open") a->trigger();
+  Save(w, "main_input_example");
+  ByText<QPushButton>(w, "Run hydrological model")->click();
+  Save(w, "main_results");
+  auto* tabs = w.findChild<QTabWidget*>();
+  tabs->setCurrentIndex(2);
+  Save(w, "main_graphs");
+  QTest::qWait(50);
+  Save(w, "main_graphs_later");
+}
+
+TEST_F(Render, Dialogs) {
+  {
+    TFormAbout d;
+    d.SetDataDir("");
+    Save(d, "about");
+  }
+  {
+    TFormAvgRes d(answers);
+    Save(d, "avgres_averages");
+    ByText<QRadioButton>(d, "Output time series of annual averages of Brisko results (time series)")->click();
+    Save(d, "avgres_series");
+    ByText<QRadioButton>(d, "Output overall averages of Brisko results (single numbers)")->click();
+    Save(d, "avgres_averages_again");
+  }
+  {
+    TFormSelectedMergePars d;
+    Save(d, "mergepars");
+  }
+  {
+    TForm2 d(&answers);
+    Save(d, "texture");
+  }
+  {
+    TFormTransFunc d;
+    Save(d, "transfunc");
+  }
+  {
+    THelpWindow d(QString::fromUtf8(BRISKO_PROGRAM_DIR) + "BriskoHELP/");
+    d.ShowTopic(40);
+    Save(d, "help");
+  }
+  {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), "No value for latitude !",
+                    QMessageBox::Ok);
+    Save(box, "message");
+  }
+}
+
+}  // namespace
