@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
   return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
@@ -11,6 +13,10 @@ bool QtDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& t
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+void QtDialogs::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, QApplication::applicationName(), text);
 }
 
@@ -25,3 +31,9 @@ QString QtDialogs::ChooseSaveFile(QWidget* parent, const QString& caption, const
 }
 
 int QtDialogs::Execute(QDialog& dialog) { return dialog.exec(); }
+
+std::unique_ptr<QPrinter> QtDialogs::DefaultPrinter() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return nullptr;
+  return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}

@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "FakeDialogs.h"
 #include "TestApplication.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
@@ -31,15 +32,6 @@
 #include "ui/UFTransFunc.h"
 
 namespace {
-
-struct Answers : Dialogs {
-  QString file;
-  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-  void ShowMessage(QWidget*, const QString&) override {}
-  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
-  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  int Execute(QDialog&) override { return QDialog::Rejected; }
-};
 
 template <class T> T* ByText(QWidget& top, const QString& text) {
   for (T* c : top.findChildren<T*>())
@@ -64,7 +56,7 @@ protected:
   }
   QString dir;
   QTemporaryDir settings;
-  Answers answers;
+  FakeDialogs answers;
 };
 
 TEST_F(Render, MainWindow) {
@@ -83,7 +75,7 @@ TEST_F(Render, MainWindow) {
   Save(w, "main_input_soil_minimum");
   w.resize(normal);
   ByText<QCheckBox>(w, "Compute water contents from soil properties ")->click();
-  answers.file = exe + "example_monthly.txt";
+  answers.files = {exe + "example_monthly.txt"};
   for (QAction* a : w.findChildren<QAction*>())
     if (a->text() == "Open") a->trigger();
   Save(w, "main_input_example");
