@@ -28,15 +28,42 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static
 std::string FileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
 QString FileText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
+// A field's text that is no number: the message names the field.
+[[noreturn]] void NotANumber(const InputFields& in, InputField field) {
+  throw EConvertError(std::string(ParamRowOf(field).keyword) + ": '" + Bytes(in.*field) + "' is not a valid number");
+}
+
+double FieldValue(const InputFields& in, InputField field) {
+  try {
+    return StrToFloat(Bytes(in.*field));
+  } catch (const EConvertError&) {
+    NotANumber(in, field);
+  }
+}
+
 // The number of a field as the engine takes it (32-bit).
-float Number(const QString& text) { return static_cast<float>(StrToFloat(Bytes(text))); }
+float Number(const InputFields& in, InputField field) { return static_cast<float>(FieldValue(in, field)); }
 
 // The same for the soil helpers: values beyond the float range become
 // infinite rather than undefined.
-float SoilNumber(const QString& text) {
-  const double v = StrToFloat(Bytes(text));
+float SoilNumber(const InputFields& in, InputField field) {
+  const double v = FieldValue(in, field);
   if (std::fabs(v) > static_cast<double>(FLT_MAX)) return v > 0 ? INFINITY : -INFINITY;
   return static_cast<float>(v);
+}
+
+// The number of years of a run: a whole number the store has room for, at
+// least one.
+int32_t Years(const InputFields& in) {
+  int32_t years = 0;
+  try {
+    years = StrToInt(TrimText(Bytes(in.MetYears)));
+  } catch (const EConvertError&) {
+    NotANumber(in, &InputFields::MetYears);
+  }
+  if (years < 1 || years > THydrology::MaxYears)
+    throw EBriskoError("Number of meteo years must be between 1 and " + std::to_string(THydrology::MaxYears) + " !");
+  return years;
 }
 
 // Water contents, bulk density and results: at most four significant
@@ -212,38 +239,38 @@ void BriskoSession::SaveProject(const QString& fileName) const { WriteProjectFil
 
 void BriskoSession::CheckRunFields() {
   THydrology& h = *Hydrology_;
-  auto required = [](const QString& text, const char* message) {
-    if (text.isEmpty()) throw EBriskoError(message);
-    return Number(text);
+  auto required = [this](InputField field, const char* message) {
+    if ((Input_.*field).isEmpty()) throw EBriskoError(message);
+    return Number(Input_, field);
   };
   const std::string projectDir = FileName(ProjectDir_);
   if (Input_.MetYears.isEmpty()) throw EBriskoError("No value for number of meteo years !");
-  h.Latitude = required(Input_.Latitude, "No value for latitude !");
-  h.Longitude = required(Input_.Longitude, "No value for longitude !");
-  h.Albedo = required(Input_.Albedo, "No value for albedo !");
+  h.Latitude = required(&InputFields::Latitude, "No value for latitude !");
+  h.Longitude = required(&InputFields::Longitude, "No value for longitude !");
+  h.Albedo = required(&InputFields::Albedo, "No value for albedo !");
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
   std::string temp = Bytes(Input_.TempFile), prec = Bytes(Input_.PrecFile);
   PrefixPath(temp, projectDir);
   PrefixPath(prec, projectDir);
   THydrology::SetFileField(h.TempFile, temp);
   THydrology::SetFileField(h.PrecFile, prec);
-  h.ThetaSat = required(Input_.ThetaSat, "No value for water content at saturation !");
-  h.ThetaFC = required(Input_.ThetaFC, "No value for water content field capacity !");
-  h.ThetaWP = required(Input_.ThetaWP, "No value for water content at wilting point !");
+  h.ThetaSat = required(&InputFields::ThetaSat, "No value for water content at saturation !");
+  h.ThetaFC = required(&InputFields::ThetaFC, "No value for water content field capacity !");
+  h.ThetaWP = required(&InputFields::ThetaWP, "No value for water content at wilting point !");
 }
 
 void BriskoSession::BuildWeather() {
   THydrology& h = *Hydrology_;
-  h.Latitude = Number(Input_.Latitude);
-  h.Longitude = Number(Input_.Longitude);
-  h.ThetaSat = Number(Input_.ThetaSat);
-  h.Albedo = Number(Input_.Albedo);
+  h.Latitude = Number(Input_, &InputFields::Latitude);
+  h.Longitude = Number(Input_, &InputFields::Longitude);
+  h.ThetaSat = Number(Input_, &InputFields::ThetaSat);
+  h.Albedo = Number(Input_, &InputFields::Albedo);
   h.Thickness = 1.0f;
-  h.ThetaSat = Number(Input_.ThetaSat);
-  h.ThetaWP = Number(Input_.ThetaWP);
-  h.ThetaFC = Number(Input_.ThetaFC);
-  h.Theta1bar = Number(Input_.Theta1bar);
-  h.NYears = StrToInt(TrimText(Bytes(Input_.MetYears)));
+  h.ThetaSat = Number(Input_, &InputFields::ThetaSat);
+  h.ThetaWP = Number(Input_, &InputFields::ThetaWP);
+  h.ThetaFC = Number(Input_, &InputFields::ThetaFC);
+  h.Theta1bar = Number(Input_, &InputFields::Theta1bar);
+  h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
   THydrology::SetFileField(
       h.SunFile, SunshineSpec(Bytes(Input_.SunFile), Input_.SunshineUnitIndex, FileName(ProjectDir_)));
@@ -262,13 +289,13 @@ Results BriskoSession::RunModel() {
 ChangedFields BriskoSession::ComputeWaterContents() {
   THydrology& h = *Hydrology_;
   if (Input_.BulkDens.isEmpty()) throw EBriskoError("No value for bulkdenisty !");
-  h.BulkDens = SoilNumber(Input_.BulkDens);
+  h.BulkDens = SoilNumber(Input_, &InputFields::BulkDens);
   if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay !");
-  h.Clay = SoilNumber(Input_.Clay);
+  h.Clay = SoilNumber(Input_, &InputFields::Clay);
   if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand !");
-  h.Sand = SoilNumber(Input_.Sand);
+  h.Sand = SoilNumber(Input_, &InputFields::Sand);
   if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC !");
-  h.OrgC = SoilNumber(Input_.OrgC);
+  h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
 
   // Saturation and field capacity at 316 cm, wilting point at 15000 cm,
   // -1 bar at 1000 cm (van Genuchten curve from texture, organic matter
@@ -294,14 +321,14 @@ ChangedFields BriskoSession::ComputeWaterContents() {
 ChangedFields BriskoSession::ComputeBulkDensity(int function) {
   THydrology& h = *Hydrology_;
   if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC; cannot compute bulkdensity with any function !");
-  h.OrgC = SoilNumber(Input_.OrgC);
+  h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
   // Only the function of Kaur et al. uses texture; the others keep the
   // store's clay and sand as they are.
   if (function == 2) {
     if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay; cannot compute bulkdensity with this function!");
-    h.Clay = SoilNumber(Input_.Clay);
+    h.Clay = SoilNumber(Input_, &InputFields::Clay);
     if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand; cannot compute bulkdensity with this function!");
-    h.Sand = SoilNumber(Input_.Sand);
+    h.Sand = SoilNumber(Input_, &InputFields::Sand);
   }
 
   const float rho = h.ComputeBulkDensity(function);
@@ -404,14 +431,26 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
     std::string yearly = FileName(r.yearlyFile);
     PrefixPath(yearly, dataDir);
     yearlyName = FileText(yearly);
-    firstYear = StrToInt(Bytes(r.firstYear));
+    try {
+      firstYear = StrToInt(Bytes(r.firstYear));
+    } catch (const EConvertError&) {
+      throw EConvertError("First year of timeseries: '" + Bytes(r.firstYear) + "' is not a valid number");
+    }
     if (SameFile(yearlyName, r.dataFile))
       return {"The time series file cannot be the QVZ file itself !" + QString::fromLatin1(kUnchanged), true};
     s.yearlyFile = yearly;
   }
 
   // The merged lines (a field that is no number stops here, before
-  // anything is written).
+  // anything is written; the message names its row).
+  for (size_t i = 0; i < s.fields.size(); ++i) {
+    if (!s.selected[i] || s.fields[i].empty() || (s.resolution == 1 && brisko::kMergeRows[i].yearly)) continue;
+    try {
+      StrToFloat(s.fields[i]);
+    } catch (const EConvertError&) {
+      throw EConvertError(std::string(brisko::kMergeRows[i].name) + ": '" + s.fields[i] + "' is not a valid number");
+    }
+  }
   const std::string merged = brisko::MergeDataText(r.content, s);
 
   if (s.resolution == 1) {

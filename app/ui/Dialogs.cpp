@@ -12,13 +12,14 @@ bool QtDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& t
          QMessageBox::Yes;
 }
 
-void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), text);
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* parent, const QString& text, bool error) {
+  return std::make_unique<QMessageBox>(error ? QMessageBox::Warning : QMessageBox::Information, QApplication::applicationName(), text,
+                                       QMessageBox::Ok, parent);
 }
 
-void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), text);
-}
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text) { MessageBoxFor(parent, text, false)->exec(); }
+
+void QtDialogs::ShowError(QWidget* parent, const QString& text) { MessageBoxFor(parent, text, true)->exec(); }
 
 QString QtDialogs::ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                                   const QString& filter) {

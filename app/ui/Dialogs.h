@@ -7,6 +7,7 @@
 #include <memory>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -33,6 +34,9 @@ public:
   // printer); null when there is none.
   virtual std::unique_ptr<QPrinter> DefaultPrinter() = 0;
 };
+
+// The box that shows a message, or an error (with the warning icon).
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* parent, const QString& text, bool error);
 
 // The real thing: QMessageBox, QFileDialog, QDialog::exec and the default printer.
 class QtDialogs : public Dialogs {

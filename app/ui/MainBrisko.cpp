@@ -38,6 +38,7 @@
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
 #include "core/ExportSeries.h"
+#include "core/Ugenfuncs.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent, const QString& appDir)
   {
     QSettings settings("Fennimoral", "Brisko");
     if (const std::optional<QString> dir = BriskoSession::DataDirFromSettings(settings)) DataDir_ = *dir;
-    else Dlg().ShowMessage(this, "No install directory found in registry!");
+    else ShowError("No install directory found in registry!");
   }
 
   // 4. Size, position, first page.
@@ -253,7 +254,16 @@ TForm1::~TForm1() = default;
 
 // ------------------------------------------------------------ small handlers
 
-void TForm1::ShowError(const QString& text) { Dlg().ShowError(this, text); }
+// Errors may quote the bytes of a file that is no project: control bytes
+// are shown escaped.
+void TForm1::ShowError(const QString& text) {
+  QString shown;
+  for (const QChar c : text) {
+    if (c.unicode() < 0x100) shown += QString::fromLatin1(EscapeControlBytes(std::string(1, static_cast<char>(c.unicode()))));
+    else shown += c;
+  }
+  Dlg().ShowError(this, shown);
+}
 
 void TForm1::SetAppDirectory() {
   const QString dir = AppDir_.isEmpty() ? QCoreApplication::applicationDirPath() : AppDir_;
@@ -288,7 +298,10 @@ void TForm1::About1Click() { Dlg().Execute(*FormAbout_); }
 void TForm1::CheckBox1Click() { Input_->SetSoilComputation(Input_->SoilComputation()); }
 
 void TForm1::BrowseDataFile(InputField field) {
-  const QString f = Dlg().ChooseOpenFile(this, "Open", Session_->ProjectDir(), "All files (*)");
+  const QString title = field == &InputFields::TempFile   ? "Temperature data file"
+                        : field == &InputFields::PrecFile ? "Precipitation data file"
+                                                          : "Sunshine data file";
+  const QString f = Dlg().ChooseOpenFile(this, title, Session_->ProjectDir(), "All files (*)");
   if (!f.isEmpty()) Input_->SetField(field, FieldText(f));
 }
 
@@ -296,7 +309,7 @@ void TForm1::BrowseDataFile(InputField field) {
 
 bool TForm1::MSaveClick() {
   Session_->SetInput(Input_->Fields());
-  const QString name = Dlg().ChooseSaveFile(this, "Save", Session_->ProjectDir(), "All files (*)");
+  const QString name = Dlg().ChooseSaveFile(this, "Save project as", Session_->ProjectDir(), "All files (*)");
   if (name.isEmpty()) return false;
   Session_->SaveProject(name);
   return true;
@@ -304,7 +317,7 @@ bool TForm1::MSaveClick() {
 
 void TForm1::MOpenClick() {
   PageControl1_->setTabVisible(kGraphsPage, false);
-  const QString name = Dlg().ChooseOpenFile(this, "Open", DataDir_, "All files (*)");
+  const QString name = Dlg().ChooseOpenFile(this, "Open project", DataDir_, "All files (*)");
   if (name.isEmpty()) return;
   Session_->SetInput(Input_->Fields());
   BriskoSession::OpenOutcome outcome;
@@ -316,7 +329,7 @@ void TForm1::MOpenClick() {
   }
   Input_->SetFields(Session_->Input());
   if (!outcome.message.isEmpty()) {
-    Dlg().ShowMessage(this, outcome.message);
+    ShowError(outcome.message);
     return;
   }
   if (!outcome.missingDataLabel.isEmpty()) Input_->ShowMissingData(outcome.missingDataLabel);
@@ -364,7 +377,7 @@ void TForm1::ButtonRunModelClick() {
 
 void TForm1::HelpOnKeyword(const QString& keyword) {
   const int32_t context = Session_->HelpContext(keyword);
-  if (context <= 0) Dlg().ShowMessage(this, "No such topic in help file !");
+  if (context <= 0) ShowError("No such topic in help file !");
   HelpWindow_->ShowTopic(context);
 }
 
@@ -391,23 +404,23 @@ void TForm1::PlotSelectedVariable() {
 }
 
 void TForm1::Button4Click() {
-  const QString name = Dlg().ChooseSaveFile(this, "Save", Session_->ProjectDir(), "All files (*)");
+  const QString name = Dlg().ChooseSaveFile(this, "Export time series", Session_->ProjectDir(), "All files (*)");
   if (name.isEmpty()) return;
   // The series first, so that a failed export leaves no file behind.
   const std::string text = Session_->ExportText(Graphs_->SelectedItem());
   const QString failure = WriteFailure(brisko::WriteFileSafely(name, text));
-  if (!failure.isEmpty()) Dlg().ShowMessage(this, failure);
+  if (!failure.isEmpty()) ShowError(failure);
 }
 
 void TForm1::Button5Click() {
   const std::unique_ptr<QPrinter> printer = Dlg().DefaultPrinter();
   if (!printer) {
-    Dlg().ShowMessage(this, "No default printer found !");
+    ShowError("No default printer found !");
     return;
   }
   QPainter painter;
   if (!painter.begin(printer.get())) {
-    Dlg().ShowMessage(this, "Cannot print the graph on " + printer->printerName() + " !");
+    ShowError("Cannot print the graph on " + printer->printerName() + " !");
     return;
   }
   Graphs_->Print(painter, [this] { PlotSelectedVariable(); });
@@ -415,7 +428,7 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
-  const QString name = Dlg().ChooseSaveFile(this, "Save", Session_->ProjectDir(), "bitmap (*.bmp)");
+  const QString name = Dlg().ChooseSaveFile(this, "Save graph as picture", Session_->ProjectDir(), "bitmap (*.bmp)");
   if (name.isEmpty()) return;
   // The picture is made in memory, then written as any user's file (the
   // name as chosen: no extension is added).
@@ -423,12 +436,12 @@ void TForm1::Button6Click() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!Graphs_->Picture().save(&buffer, "BMP")) {
-    Dlg().ShowMessage(this, "Cannot write output file !");
+    ShowError("Cannot write output file !");
     return;
   }
   const QString failure = WriteFailure(
       brisko::WriteFileSafely(name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
-  if (!failure.isEmpty()) Dlg().ShowMessage(this, failure);
+  if (!failure.isEmpty()) ShowError(failure);
 }
 
 // -------------------------------------------------------------------- merge
@@ -452,11 +465,12 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
   for (size_t i = 0; i < flags.size(); ++i) request.ticks[i] = flags[i] == 1;
 
   // 2, 3. The data file, read whole.
-  request.dataFile = Dlg().ChooseOpenFile(this, "Open", DataDir_, "All files (*)");
+  request.dataFile = Dlg().ChooseOpenFile(this, "Data file of the soil model to merge the results into", DataDir_,
+                                          "All files (*)");
   if (request.dataFile.isEmpty()) return;
   std::optional<std::string> content = BriskoSession::ReadMergeFile(request.dataFile);
   if (!content) {
-    Dlg().ShowMessage(this, "Cannot open QVZ file for read...");
+    ShowError("Cannot open QVZ file for read...");
     return;
   }
   request.content = std::move(*content);
@@ -470,7 +484,8 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
 
   // 6-9.
   const BriskoSession::Message m = Session_->Merge(request, input, results);
-  Dlg().ShowMessage(this, m.text);
+  if (m.error) ShowError(m.text);
+  else Dlg().ShowMessage(this, m.text);
 }
 
 // -------------------------------------------------------------- soil helpers

@@ -63,11 +63,11 @@ void TFormAvgRes::RadioGroup1Click() {
 void TFormAvgRes::Button1Click() {
   if (RadioGroup1->ItemIndex() == 1) {
     if (EditFile->text().isEmpty()) {
-      Dialogs_.ShowMessage(this, "No output file specified !!");
+      Dialogs_.ShowError(this, "No output file specified !!");
       return;
     }
     if (EditFirstYear->text().isEmpty()) {
-      Dialogs_.ShowMessage(this, "No first year specified !!");
+      Dialogs_.ShowError(this, "No first year specified !!");
       return;
     }
   }

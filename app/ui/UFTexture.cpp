@@ -136,7 +136,7 @@ void TForm2::Image1Click(const QPoint& pos) {
     Tri_->Classify(canvas, CheckBox1->isChecked(), pos.x(), pos.y(), sand, clay, silt, group, name);
   } catch (const TextTriError& e) {
     // The fields and the picture stay as they were.
-    Dialogs_->ShowMessage(this, QString::fromLatin1(e.what()));
+    Dialogs_->ShowError(this, QString::fromLatin1(e.what()));
     return;
   }
   EditClay->setText(QString::fromStdString(FloatToStrFixed(clay, 5, 2)));

@@ -482,7 +482,7 @@ TEST_F(MergeWindow, Refusals) {
   Answer({0}, 1, "yearly.txt", "20x0");
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "'20x0' is not a valid integer value");
+  EXPECT_EQ(dialogs.messages[0], "First year of timeseries: '20x0' is not a valid number");
   EXPECT_EQ(ReadAll(data), original);
   EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
 
@@ -493,7 +493,7 @@ TEST_F(MergeWindow, Refusals) {
   Answer({8}, 0);
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "'1,35' is not a valid floating point value");
+  EXPECT_EQ(dialogs.messages[0], "bulkdens: '1,35' is not a valid number");
   EXPECT_EQ(ReadAll(data), original);
 
   // the yearly file cannot be created

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +33,7 @@
 #include "core/Errors.h"
 #include "core/THydrology.h"
 #include "ui/BriskoMain.h"
+#include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainBrisko.h"
 #include "ui/UFAbout.h"
@@ -423,10 +426,11 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
       {Control<QLineEdit>(*w, "EditThetaSat"), "", "No value for water content at saturation !"},
       {Control<QLineEdit>(*w, "EditThetaFC"), "", "No value for water content field capacity !"},
       {Control<QLineEdit>(*w, "EditThetaWP"), "", "No value for water content at wilting point !"},
-      {Control<QLineEdit>(*w, "EditLatitude"), "   ", "'   ' is not a valid floating point value"},  // blanks are not empty
-      {Control<QLineEdit>(*w, "EditTheta1bar"), "", "'' is not a valid floating point value"},
-      {Control<QLineEdit>(*w, "EditMetYears"), "2000", "Number of meteo years must be between 0 and 1001 !"},
-      {Control<QLineEdit>(*w, "EditMetYears"), "-1", "Number of meteo years must be between 0 and 1001 !"},
+      {Control<QLineEdit>(*w, "EditLatitude"), "   ", "Latitude: '   ' is not a valid number"},  // blanks are not empty
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "", "Theta1bar: '' is not a valid number"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "2000", "Number of meteo years must be between 1 and 1001 !"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "-1", "Number of meteo years must be between 1 and 1001 !"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "0", "Number of meteo years must be between 1 and 1001 !"},
   };
   for (const Row& r : rows) {
     const QString old = r.field->text();
@@ -520,6 +524,62 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/contents.html"));
+}
+
+// Every file dialog says what it asks for.
+TEST_F(Window, FileDialogTitles) {
+  auto w = ready();
+  struct Row { std::function<void()> open; const char* title; } rows[] = {
+      {[&] { Trigger(*w, "MOpen"); }, "Open project"},
+      {[&] { Trigger(*w, "MSave"); }, "Save project as"},
+      {[&] { Click(*w, "SpeedButtonOpenTempFile"); }, "Temperature data file"},
+      {[&] { Click(*w, "SpeedButtonOpenPrecFile"); }, "Precipitation data file"},
+      {[&] { Click(*w, "SpeedButtonOpenSunFile"); }, "Sunshine data file"},
+      {[&] { Click(*w, "Button4"); }, "Export time series"},
+      {[&] { Click(*w, "Button6"); }, "Save graph as picture"},
+      {[&] { Trigger(*w, "MergeresultsintoQVZdatafile1"); }, "Data file of the soil model to merge the results into"},
+  };
+  for (const Row& r : rows) {
+    dlg.files.clear();  // each dialog is cancelled
+    r.open();
+    ASSERT_FALSE(dlg.captions.isEmpty()) << r.title;
+    EXPECT_EQ(dlg.captions.back(), r.title);
+  }
+  EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+}
+
+// Errors are shown as errors (a warning, not a note); the bytes of a binary
+// file that a message quotes are shown escaped.
+TEST_F(Window, ErrorsAreShownAsErrors) {
+  const auto error = MessageBoxFor(nullptr, "No value for latitude !", true);
+  EXPECT_EQ(error->icon(), QMessageBox::Warning);
+  EXPECT_EQ(error->text(), "No value for latitude !");
+  EXPECT_EQ(MessageBoxFor(nullptr, "Results saved in x", false)->icon(), QMessageBox::Information);
+
+  auto w = ready();
+  Click(*w, "ButtonRunModel");
+  EXPECT_EQ(dlg.errors, QStringList{"No value for number of meteo years !"});
+
+  dlg.messages.clear();
+  dlg.errors.clear();
+  dlg.files = {write("binary.txt", std::string("SiteInfo S\n\x01\x02" "Colour\x7f 5\n"))};
+  Trigger(*w, "MOpen");
+  ASSERT_EQ(dlg.errors.size(), 1);
+  const QString shown = dlg.errors[0];
+  EXPECT_TRUE(shown.contains("\\x01\\x02Colour\\x7F")) << shown.toStdString();
+  for (const QChar c : shown) EXPECT_TRUE(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7F)) << int(c.unicode());
+
+  dlg.messages.clear();
+  dlg.errors.clear();
+  dlg.files = {write("qvz.dat", "x 1\n")};
+  Control<QLineEdit>(*w, "EditBD")->setText("1.4");
+  dlg.onExecute = [](QDialog& d) {
+    if (auto* box = d.findChild<QCheckBox*>("CheckBox9")) box->setChecked(true);
+    return int(QDialog::Accepted);
+  };
+  Trigger(*w, "MergeresultsintoQVZdatafile1");
+  EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + work.path() + "/qvz.dat"});
+  EXPECT_TRUE(dlg.errors.isEmpty()) << "a success is no error";
 }
 
 TEST_F(Window, StartUpFailuresEndWithoutTheWindow) {

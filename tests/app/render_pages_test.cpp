@@ -120,9 +120,9 @@ TEST_F(Render, Dialogs) {
     Save(d, "help");
   }
   {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), "No value for latitude !",
-                    QMessageBox::Ok);
-    Save(box, "message");
+    // An error as the program shows it.
+    const auto box = MessageBoxFor(nullptr, "No value for latitude !", true);
+    Save(*box, "message");
   }
 }
 

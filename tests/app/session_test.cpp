@@ -249,11 +249,23 @@ TEST_F(Session, RunChecksInTheirOrder) {
       {&InputFields::ThetaSat, "", "No value for water content at saturation !"},
       {&InputFields::ThetaFC, "", "No value for water content field capacity !"},
       {&InputFields::ThetaWP, "", "No value for water content at wilting point !"},
-      {&InputFields::Latitude, "   ", "'   ' is not a valid floating point value"},  // blanks are not empty
-      {&InputFields::Theta1bar, "", "'' is not a valid floating point value"},
-      {&InputFields::MetYears, "2000", "Number of meteo years must be between 0 and 1001 !"},
-      {&InputFields::MetYears, "-1", "Number of meteo years must be between 0 and 1001 !"},
-      {&InputFields::MetYears, "ten", "'ten' is not a valid integer value"},
+      // A number that does not convert names its field.
+      {&InputFields::Latitude, "abc", "Latitude: 'abc' is not a valid number"},
+      {&InputFields::Latitude, "   ", "Latitude: '   ' is not a valid number"},  // blanks are not empty
+      {&InputFields::Longitude, "8,5", "Longitude: '8,5' is not a valid number"},
+      {&InputFields::Albedo, "x", "Albedo: 'x' is not a valid number"},
+      {&InputFields::ThetaSat, "0.4.5", "ThetaSat: '0.4.5' is not a valid number"},
+      {&InputFields::ThetaFC, "a", "ThetaFC: 'a' is not a valid number"},
+      {&InputFields::ThetaWP, "b", "ThetaWP: 'b' is not a valid number"},
+      {&InputFields::Theta1bar, "", "Theta1bar: '' is not a valid number"},
+      {&InputFields::MetYears, "ten", "MetYears: 'ten' is not a valid number"},
+      // The years the store has room for, at least one: the program's own
+      // range, before the engine names one of its own.
+      {&InputFields::MetYears, "0", "Number of meteo years must be between 1 and 1001 !"},
+      {&InputFields::MetYears, " 0 ", "Number of meteo years must be between 1 and 1001 !"},
+      {&InputFields::MetYears, "2000", "Number of meteo years must be between 1 and 1001 !"},
+      {&InputFields::MetYears, "1002", "Number of meteo years must be between 1 and 1001 !"},
+      {&InputFields::MetYears, "-1", "Number of meteo years must be between 1 and 1001 !"},
   };
   for (const Row& r : rows) {
     InputFields f = example;

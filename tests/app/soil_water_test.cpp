@@ -103,7 +103,11 @@ TEST_F(SoilSession, WaterContentsRefused) {
       {&InputFields::Clay, "", "No value for Clay !"},
       {&InputFields::Sand, "", "No value for Sand !"},
       {&InputFields::OrgC, "", "No value for OrgC !"},
-      {&InputFields::Clay, " ", "' ' is not a valid floating point value"},  // blanks are not empty
+      // A number that does not convert names its field.
+      {&InputFields::Clay, " ", "Clay_ct: ' ' is not a valid number"},  // blanks are not empty
+      {&InputFields::BulkDens, "1,4", "bulkdens: '1,4' is not a valid number"},
+      {&InputFields::Sand, "forty", "Sand_ct: 'forty' is not a valid number"},
+      {&InputFields::OrgC, "2%", "OrgC_ct: '2%' is not a valid number"},
   };
   for (const Row& r : rows) {
     InputFields f = ExampleSoil();
@@ -164,6 +168,9 @@ TEST_F(SoilSession, InputsEachFunctionNeeds) {
       {"", "40", "2", 2, "No value for Clay; cannot compute bulkdensity with this function!"},
       {"20", "", "2", 2, "No value for Sand; cannot compute bulkdensity with this function!"},
       {"", "", "2", 2, "No value for Clay; cannot compute bulkdensity with this function!"},
+      {"20", "40", "two", 1, "OrgC_ct: 'two' is not a valid number"},
+      {"2o", "40", "2", 2, "Clay_ct: '2o' is not a valid number"},
+      {"20", "4O", "2", 2, "Sand_ct: '4O' is not a valid number"},
   };
   for (const Row& r : rows) {
     InputFields f;
