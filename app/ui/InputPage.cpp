@@ -25,6 +25,13 @@ size_t RowIndex(InputField field) {
 
 }  // namespace
 
+int FieldWidthFor(const QLineEdit& edit, const char* widest) {
+  // The text runs inside the frame, a margin of 2 pixels on each side and
+  // the cursor's pixel.
+  const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+  return edit.fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 2 * frame + 4 + 1;
+}
+
 QLabel* InputPage::HelpLabel(InputField field) {
   const ParamRow& row = ParamRowOf(field);
   auto* l = new QLabel(QString::fromLatin1(row.caption));
@@ -44,7 +51,7 @@ QLineEdit* InputPage::ParamEdit(InputField field, const char* name, QWidget* par
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
   if (maxWidth > 0) e->setMaximumWidth(maxWidth);
-  (void)widest;
+  if (widest) e->setMinimumWidth(FieldWidthFor(*e, widest));
   EditOf(field) = e;
   return e;
 }

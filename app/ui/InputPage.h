@@ -17,6 +17,10 @@ class QLineEdit;
 class QToolButton;
 class TRadioGroup;
 
+// The width a field needs to show the text widest whole (the widest value
+// it is meant to hold), frame and margins included.
+int FieldWidthFor(const QLineEdit& edit, const char* widest);
+
 class InputPage : public QWidget {
   Q_OBJECT
 public:

@@ -180,7 +180,8 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent, const QString& appDir)
   BuildMenus();
   auto* central = new QWidget(this);
   Stack_ = new QStackedLayout(central);
-  Stack_->setStackingMode(QStackedLayout::StackAll);
+  // One page at a time: the welcome page hides the pages completely.
+  Stack_->setStackingMode(QStackedLayout::StackOne);
   PageControl1_ = new QTabWidget(central);
   PageControl1_->setObjectName("PageControl1");
   Input_ = new InputPage;

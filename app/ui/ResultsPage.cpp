@@ -1,5 +1,7 @@
 #include "ResultsPage.h"
 
+#include "InputPage.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,6 +41,9 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent) {
     auto* e = new QLineEdit(boxes[k]);
     e->setObjectName(names[i]);
     e->setMaximumWidth(140);
+    // The widest mean the run writes: a sign, four significant digits and
+    // the exponent form beyond four digits before the point.
+    e->setMinimumWidth(FieldWidthFor(*e, "-1.235E+0004"));
     grids[k]->addWidget(e, rows[k], 1);
     Edits_[i] = e;
     ++rows[k];

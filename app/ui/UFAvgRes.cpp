@@ -58,6 +58,9 @@ void TFormAvgRes::RadioGroup1Click() {
   for (QWidget* w : {static_cast<QWidget*>(LabelFile), static_cast<QWidget*>(EditFile),
                      static_cast<QWidget*>(LabelFirstYear), static_cast<QWidget*>(EditFirstYear)})
     w->setVisible(series);
+  // Grown for the two fields, or back to the natural size without them.
+  layout()->activate();
+  adjustSize();
 }
 
 void TFormAvgRes::Button1Click() {

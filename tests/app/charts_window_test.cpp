@@ -347,6 +347,25 @@ TEST(AvgResDialog, FieldsAndOk) {
   EXPECT_TRUE(file->isHidden());
 }
 
+// The dialog grows for the two fields of a time series and shrinks back to
+// its natural size without them.
+TEST(AvgResDialog, ShrinksBackWithoutTheSeriesFields) {
+  EnsureApp();
+  FakeDialogs answers;
+  TFormAvgRes dlg(answers);
+  dlg.show();
+  QApplication::processEvents();
+  const QSize natural = dlg.size();
+  auto* choice = Control<TRadioGroup>(dlg, "RadioGroup1");
+  choice->Button(1)->click();
+  QApplication::processEvents();
+  EXPECT_GT(dlg.height(), natural.height());
+  choice->Button(0)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.size(), natural);
+  dlg.hide();
+}
+
 // ------------------------------------------------------------------- merges
 
 class MergeWindow : public ChartsWindow {

@@ -16,6 +16,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QImage>
+#include <QStyle>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -580,6 +583,54 @@ TEST_F(Window, ErrorsAreShownAsErrors) {
   Trigger(*w, "MergeresultsintoQVZdatafile1");
   EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + work.path() + "/qvz.dat"});
   EXPECT_TRUE(dlg.errors.isEmpty()) << "a success is no error";
+}
+
+// While the welcome page shows, nothing of the pages beneath shows through:
+// what the screen shows of it is the page as drawn on its own.
+TEST_F(Window, WelcomePageCoversThePages) {
+  TForm1 w(&dlg, nullptr, exeDir());
+  w.show();
+  QTest::qWait(200);
+  auto* browser = Control<QTextBrowser>(w, "WebBrowser1");
+  ASSERT_TRUE(browser->isVisible());
+  const QImage screen = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage page = browser->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint at = browser->mapTo(&w, QPoint(0, 0));
+  ASSERT_TRUE(screen.rect().contains(QRect(at, page.size())));
+  int differing = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) differing += screen.pixel(at.x() + x, at.y() + y) != page.pixel(x, y);
+  EXPECT_EQ(differing, 0) << "pixels of the welcome page covered by something else";
+}
+
+// At the smallest size the window allows, with the soil properties shown,
+// every number field shows its whole value.
+TEST_F(Window, FieldsShowTheirWholeValueAtTheMinimumSize) {
+  auto w = ready();
+  Click(*w, "CheckBox1");
+  struct Row { const char* field; const char* text; } rows[] = {
+      {"EditLatitude", "-52.3456"},  {"EditLongitude", "-179.9999"}, {"EditAlbedo", "0.2000"},
+      {"EditThetaSat", "0.4307"},    {"EditThetaFC", "0.2815"},      {"EditThetaWP", "0.1475"},
+      {"EditTheta1bar", "0.2325"},   {"EditBD", "1.1990"},           {"EditClay", "20.06"},
+      {"EditSand", "40.07"},         {"EditOrgC", "2.1000"},         {"EditMetYears", "1001"},
+      {"Editrf_min", "0.5432"},      {"EditPercol", "743.7000"},     {"EditTemp", "-12.3456"},
+      {"EditPrec", "1.235E+0004"},   {"EditPARtop", "123.4000"},     {"Editrf_miR", "0.3750"},
+  };
+  for (const Row& r : rows) Control<QLineEdit>(*w, r.field)->setText(r.text);
+  w->resize(1, 1);  // as small as the window allows
+  for (int page : {0, 1}) {
+    Control<QTabWidget>(*w, "PageControl1")->setCurrentIndex(page);
+    QTest::qWait(50);
+    for (const Row& r : rows) {
+      const QLineEdit* e = Control<QLineEdit>(*w, r.field);
+      if (!e->isVisible()) continue;
+      // The text runs inside the frame and a margin of 2 pixels on each side.
+      const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+      const int room = e->width() - 2 * frame - 4 - e->textMargins().left() - e->textMargins().right();
+      EXPECT_GE(room, e->fontMetrics().horizontalAdvance(r.text))
+          << r.field << " at the window size " << w->width() << "x" << w->height();
+    }
+  }
 }
 
 TEST_F(Window, StartUpFailuresEndWithoutTheWindow) {
