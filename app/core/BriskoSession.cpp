@@ -381,7 +381,7 @@ int32_t BriskoSession::HelpContext(const QString& label) const {
 
 // ------------------------------------------------------------------ merge
 
-std::array<std::string, 14> BriskoSession::MergeFieldTexts(const InputFields& input, const Results& results) {
+std::array<std::string, brisko::kMergeRowCount> BriskoSession::MergeFieldTexts(const InputFields& input, const Results& results) {
   std::array<std::string, brisko::kMergeRowCount> texts;
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string_view name = brisko::kMergeRows[i].name;
@@ -393,7 +393,7 @@ std::array<std::string, 14> BriskoSession::MergeFieldTexts(const InputFields& in
   return texts;
 }
 
-std::array<bool, 11> BriskoSession::MergeBoxesEnabled(const InputFields& input, const Results& results) {
+std::array<bool, brisko::kMergeBoxCount> BriskoSession::MergeBoxesEnabled(const InputFields& input, const Results& results) {
   const auto texts = MergeFieldTexts(input, results);
   std::array<bool, brisko::kMergeBoxCount> enabled{};
   for (size_t i = 0; i < enabled.size(); ++i) enabled[i] = !texts[i].empty();

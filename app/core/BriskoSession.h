@@ -20,6 +20,7 @@
 
 #include "ChartDescription.h"
 #include "InputFields.h"
+#include "MergeQVZ.h"
 #include "Results.h"
 
 class HelpBrowser;
@@ -103,13 +104,13 @@ public:
 
   // ---- merge ----
   // The texts of the 14 merge rows, from the form and the result fields.
-  static std::array<std::string, 14> MergeFieldTexts(const InputFields& input, const Results& results);
+  static std::array<std::string, brisko::kMergeRowCount> MergeFieldTexts(const InputFields& input, const Results& results);
   // Which of the eleven boxes of the merge dialog may be ticked: those
   // whose row has a value.
-  static std::array<bool, 11> MergeBoxesEnabled(const InputFields& input, const Results& results);
+  static std::array<bool, brisko::kMergeBoxCount> MergeBoxesEnabled(const InputFields& input, const Results& results);
 
   struct MergeRequest {
-    std::array<bool, 11> ticks{};   // boxes ticked in the merge dialog
+    std::array<bool, brisko::kMergeBoxCount> ticks{};  // boxes ticked in the merge dialog
     QString dataFile;               // the data file as chosen
     std::string content;            // its bytes (ReadMergeFile)
     int resolution = 0;             // 0 overall averages, 1 yearly series

@@ -457,7 +457,7 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
 
   // 1. The boxes of rows with a value; the ticks choose the rows.
   std::array<int, TFormSelectedMergePars::NBoxes> flags{};
-  const std::array<bool, 11> enabled = BriskoSession::MergeBoxesEnabled(input, results);
+  const auto enabled = BriskoSession::MergeBoxesEnabled(input, results);
   for (size_t i = 0; i < flags.size(); ++i) flags[i] = enabled[i] ? 1 : 0;
   SelectPars_->EnableBoxes(flags);
   Dlg().Execute(*SelectPars_);

@@ -1,7 +1,10 @@
-// Renders every page of the main window and every dialog at its default size
-// to PNG files, for comparing the look of the program before and after a
-// change: BRISKO_RENDER_DIR=<folder> names where they go (nothing is written
-// without it). Controls are found by their texts only.
+// Renders every page of the main window and every dialog, as the screen
+// shows them at their default sizes, to PNG files: each must come out as a
+// picture of the window's size. BRISKO_RENDER_DIR=<folder> keeps them there,
+// for comparing the look of the program before and after a change pixel by
+// pixel; otherwise they go to a temporary folder. Controls are found by their
+// texts only, so that the same test runs on the window layer before and after
+// a rebuild.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,7 +47,7 @@ protected:
   void SetUp() override {
     EnsureTestApplication<QApplication>("render_pages_test");
     dir = qEnvironmentVariable("BRISKO_RENDER_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "BRISKO_RENDER_DIR not set";
+    if (dir.isEmpty()) dir = scratch.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   }
   void Save(QWidget& w, const char* name) {
@@ -52,10 +55,12 @@ protected:
     // What the screen shows (the window's backing store), not a fresh
     // drawing of the widget tree: repaints that leak through show here.
     QTest::qWait(100);
-    ASSERT_TRUE(w.screen()->grabWindow(w.winId()).save(dir + "/" + name + ".png"));
+    const QPixmap shot = w.screen()->grabWindow(w.winId());
+    ASSERT_EQ(shot.size(), w.size()) << name;
+    ASSERT_TRUE(shot.save(dir + "/" + name + ".png")) << name;
   }
   QString dir;
-  QTemporaryDir settings;
+  QTemporaryDir settings, scratch;
   FakeDialogs answers;
 };
 
