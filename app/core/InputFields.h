@@ -48,7 +48,7 @@ struct ParamRow {
   bool marksProject;      // counts when telling a project file from other files
 };
 
-inline const std::array<ParamRow, 17> kParamRows{{
+inline constexpr std::array<ParamRow, 17> kParamRows{{
     {"SiteInfo", "SiteInfo", "siteinfo", ParamKind::Text, &InputFields::SiteInfo, true},
     {"Latitude", "Latitude of site", "Latitude", ParamKind::Number, &InputFields::Latitude, true},
     {"Longitude", "Longitude", "Longitude", ParamKind::Number, &InputFields::Longitude, true},
@@ -78,6 +78,13 @@ inline const std::array<ParamRow, 17> kParamRows{{
 
 // The row of a field; every member of InputFields that holds a text has one.
 const ParamRow& ParamRowOf(InputField field);
+
+// The position of a field's row in the table (and its line in a project file).
+constexpr int ParamIndexOf(InputField field) {
+  for (size_t i = 0; i < kParamRows.size(); ++i)
+    if (kParamRows[i].field == field) return static_cast<int>(i);
+  return -1;
+}
 
 // A list of fields that an operation changed.
 using ChangedFields = std::vector<InputField>;

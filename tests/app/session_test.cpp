@@ -61,8 +61,13 @@ protected:
 
 TEST(ParamRows, OneTableForSavingHelpAndMerging) {
   // The save order is the project file's keyword order.
-  ASSERT_EQ(kParamRows.size(), ParamKeywords.size());
-  for (size_t i = 0; i < kParamRows.size(); ++i) EXPECT_STREQ(kParamRows[i].keyword, ParamKeywords[i]) << i;
+  const char* const order[] = {"SiteInfo", "Latitude", "Longitude", "Albedo",        "ThetaSat", "ThetaFC",
+                               "ThetaWP",  "Theta1bar", "TempFile", "PrecFile",      "SunFile",  "MetYears",
+                               "SunshineUnits", "bulkdens", "Clay_ct", "Sand_ct", "OrgC_ct"};
+  ASSERT_EQ(kParamRows.size(), std::size(order));
+  for (size_t i = 0; i < kParamRows.size(); ++i) EXPECT_STREQ(kParamRows[i].keyword, order[i]) << i;
+  EXPECT_EQ(SunFileIndex, 10);
+  EXPECT_EQ(SunshineUnitsIndex, 12);
   // A project is told from other files by its first fifteen keywords
   // (SiteInfo to Clay_ct).
   for (size_t i = 0; i < kParamRows.size(); ++i) EXPECT_EQ(kParamRows[i].marksProject, i < 15) << i;
