@@ -153,11 +153,9 @@ void TForm1::Connect() {
   on(Input_, &InputPage::textureClicked, &TForm1::Button3Click);
   on(Input_, &InputPage::waterContentsClicked, &TForm1::Button1Click);
   on(Input_, &InputPage::bulkDensityClicked, &TForm1::ButtonBdClick);
-  for (QObject* page : {static_cast<QObject*>(Input_), static_cast<QObject*>(Results_)}) {
-    auto help = [this](const QString& keyword) { Guarded([&] { HelpOnKeyword(keyword); }); };
-    if (auto* in = qobject_cast<InputPage*>(page)) connect(in, &InputPage::helpRequested, this, help);
-    if (auto* res = qobject_cast<ResultsPage*>(page)) connect(res, &ResultsPage::helpRequested, this, help);
-  }
+  auto help = [this](const QString& keyword) { Guarded([&] { HelpOnKeyword(keyword); }); };
+  connect(Input_, &InputPage::helpRequested, this, help);
+  connect(Results_, &ResultsPage::helpRequested, this, help);
 
   on(Graphs_, &GraphsPage::variableClicked, &TForm1::RadioGroupMetVarClick);
   on(Graphs_, &GraphsPage::autoAxisClicked, &TForm1::CheckBoxAutoAxisClick);
