@@ -370,6 +370,20 @@ std::string BriskoSession::ExportText(int item) const {
                                   brisko::ChartSeriesOf(*Hydrology_, item));
 }
 
+QString BriskoSession::ExportSeries(int item, const QString& fileName) const {
+  // The series first, so that a failed export leaves no file behind.
+  return WriteUserFile(fileName, ExportText(item));
+}
+
+QString BriskoSession::WriteUserFile(const QString& fileName, std::string_view bytes) {
+  switch (brisko::WriteFileSafely(fileName, bytes)) {
+    case brisko::WriteStatus::Ok: break;
+    case brisko::WriteStatus::CannotOpen: return "Cannot open output file !";
+    case brisko::WriteStatus::CannotWrite: return "Cannot write output file !";
+  }
+  return {};
+}
+
 // ------------------------------------------------------------------- help
 
 int32_t BriskoSession::HelpContext(const QString& label) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,13 @@ public:
   brisko::ChartDescription Chart(int item, bool autoAxis, int columns) const;
   // The export of item's series; throws "unknown parameter to export".
   std::string ExportText(int item) const;
+  // Writes the export of item's series into fileName; the message of a
+  // failure ("Cannot open output file !", "Cannot write output file !"), or
+  // empty. Throws as ExportText, before anything is written.
+  QString ExportSeries(int item, const QString& fileName) const;
+  // Writes bytes as the user's file fileName (safely: an old file is
+  // replaced only by a complete new one); the message of a failure, or empty.
+  static QString WriteUserFile(const QString& fileName, std::string_view bytes);
 
   // ---- help ----
   // Context number of the help topic of a label's keyword (text from "("

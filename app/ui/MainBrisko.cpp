@@ -37,7 +37,6 @@
 #include "UFTransFunc.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
-#include "core/ExportSeries.h"
 #include "core/Ugenfuncs.h"
 
 namespace {
@@ -384,20 +383,6 @@ void TForm1::Help2Click() { HelpWindow_->ShowContents(); }
 
 // ------------------------------------------------------------ page "Graphs"
 
-namespace {
-
-// The message of a failed write of a user's file; empty when it worked.
-QString WriteFailure(brisko::WriteStatus status) {
-  switch (status) {
-    case brisko::WriteStatus::Ok: break;
-    case brisko::WriteStatus::CannotOpen: return "Cannot open output file !";
-    case brisko::WriteStatus::CannotWrite: return "Cannot write output file !";
-  }
-  return {};
-}
-
-}  // namespace
-
 void TForm1::PlotSelectedVariable() {
   Graphs_->Show(Session_->Chart(Graphs_->SelectedItem(), Graphs_->AutoAxis(), Graphs_->ColumnsToDraw()));
 }
@@ -405,9 +390,7 @@ void TForm1::PlotSelectedVariable() {
 void TForm1::Button4Click() {
   const QString name = Dlg().ChooseSaveFile(this, "Export time series", Session_->ProjectDir(), "All files (*)");
   if (name.isEmpty()) return;
-  // The series first, so that a failed export leaves no file behind.
-  const std::string text = Session_->ExportText(Graphs_->SelectedItem());
-  const QString failure = WriteFailure(brisko::WriteFileSafely(name, text));
+  const QString failure = Session_->ExportSeries(Graphs_->SelectedItem(), name);
   if (!failure.isEmpty()) ShowError(failure);
 }
 
@@ -438,8 +421,8 @@ void TForm1::Button6Click() {
     ShowError("Cannot write output file !");
     return;
   }
-  const QString failure = WriteFailure(
-      brisko::WriteFileSafely(name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  const QString failure =
+      BriskoSession::WriteUserFile(name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (!failure.isEmpty()) ShowError(failure);
 }
 
