@@ -211,7 +211,7 @@ void check_period(const Fetch& f, int32_t first, int32_t last, int32_t nstep) {
 void read_site(Fetch& f, const SoilInputs& out) {
   const int32_t i = f.find(K("SiteInfo"));
   const std::string site =
-      flib::padded(i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{}, GORVUNEX_MSGLEN);
+      flib::padded(i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{}, BRISKO_TEXTLEN);
   flib::str2byte(site, out.siteinfo.data(), out.siteinfo.size());
 }
 

@@ -21,7 +21,7 @@ namespace gorvunex {
 inline constexpr int32_t kIons = 9;  // SO4 NO3 NH4 Ca Mg K Na Cl PO4
 
 struct SoilInputs {
-  std::span<char, GORVUNEX_MSGLEN> siteinfo;  // out: NUL-ended text
+  std::span<char, BRISKO_TEXTLEN> siteinfo;  // out: NUL-ended text
   int32_t& iyrb;
   int32_t& iyre;
   int32_t& nstep;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   put(cmp[0].FILE, OUTVAR_FILELEN, cmpfile);
   std::array<OUTVAR, 3> obs{};
 
-  fuzz::Guarded<char> msg(GORVUNEX_MSGLEN, '@');
+  fuzz::Guarded<char> msg(BRISKO_TEXTLEN, '@');
   fuzz::FdWatch fds;
   MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
           vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid, &nblock,
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           cmp.data(), obs.data(), msg.data());
   fds.verify();
   msg.verify("the message");
-  fuzz::check(fuzz::is_message_form(msg.data(), GORVUNEX_MSGLEN), "message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const std::string m(msg.data());
   fuzz::check(m.rfind("xMonplot", 0) != 0, "a check failed for a valid plot", m);

@@ -204,18 +204,18 @@ constexpr float kGuard = -12345.0f;
 struct Prepobs {
   int32_t n = -7;
   std::vector<float> obs = std::vector<float>(3 * PREPOBS_MAXOBS + 16, kGuard);
-  std::array<char, GORVUNEX_MSGLEN + 16> msg;
+  std::array<char, BRISKO_TEXTLEN + 16> msg;
   Prepobs() { msg.fill('#'); }
-  std::string message() const { return std::string(msg.data(), GORVUNEX_MSGLEN); }
+  std::string message() const { return std::string(msg.data(), BRISKO_TEXTLEN); }
   void call(const OUTVAR& rec, float xmiss, int32_t first, int32_t last) {
     PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
     for (std::size_t i = 3 * PREPOBS_MAXOBS; i < obs.size(); ++i) ASSERT_EQ(obs[i], kGuard);
-    for (std::size_t i = GORVUNEX_MSGLEN; i < msg.size(); ++i) ASSERT_EQ(msg[i], '#');
+    for (std::size_t i = BRISKO_TEXTLEN; i < msg.size(); ++i) ASSERT_EQ(msg[i], '#');
   }
 };
 
 std::string blank_message(std::string text = {}) {
-  text.resize(GORVUNEX_MSGLEN - 1, ' ');
+  text.resize(BRISKO_TEXTLEN - 1, ' ');
   text.push_back('\0');
   return text;
 }

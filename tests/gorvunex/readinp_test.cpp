@@ -759,7 +759,7 @@ TEST_F(ReadInp, NullArgumentsGiveOnlyTheMessage) {
           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, msg);
-  EXPECT_EQ(rtrim(std::string(msg, 127)), "xREADINP: argument missing!");
+  EXPECT_EQ(rtrim(std::string(msg, 127)), "xREADINP: argument nvar is missing!");
 }
 
 }  // namespace
