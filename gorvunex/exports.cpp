@@ -240,7 +240,7 @@ BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* ou
 // and dep (9 values) are read, ss (9 values) written; ss may be dep.
 BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
   if (flib::missing({{"iref", iref}, {"dep", dep}, {"ss", ss}})) return;
-  gorvunex::SEASALTS(*iref, std::span<const float, 9>(dep, 9), std::span<float, 9>(ss, 9));
+  gorvunex::SEASALTS(*iref, gorvunex::IonIn(dep, gorvunex::NION), gorvunex::IonVec(ss, gorvunex::NION));
 }
 
 // Failure channel: none (noexcept; absent arguments: nothing written). The
@@ -354,7 +354,7 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
     const std::size_t n = series_extent(*ib, *ie);
     const std::size_t nv = no_vars ? 0 : static_cast<std::size_t>(*nvar);
     auto series = [n](float* p) { return std::span<float>(p, n); };
-    auto table = [n](float* p) { return std::span<float>(p, gorvunex::kIons * n); };
+    auto table = [n](float* p) { return std::span<float>(p, gorvunex::NION * n); };
     const gorvunex::SoilInputs out{
         .siteinfo = std::span<char, BRISKO_TEXTLEN>(siteinfo, BRISKO_TEXTLEN),
         .iyrb = *iyrb,
@@ -386,7 +386,7 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
         .crcoo = series(crcoo),
         .tempc = series(tempc),
         .percol = series(percol),
-        .cmin = std::span<float, gorvunex::kIons>(cmin, gorvunex::kIons),
+        .cmin = std::span<float, gorvunex::NION>(cmin, gorvunex::NION),
         .weath = table(weath),
         .uptake = table(uptake),
         .dep = table(dep),
@@ -435,7 +435,7 @@ BRISKO_API void READINPW(FILLIST* par, const int32_t* ib, const int32_t* ie, con
         .pco2facw = *pco2facw,
         .expalw = *expalw,
         .lgkaloxw = *lgkaloxw,
-        .ret = std::span<float, gorvunex::kIons>(ret, gorvunex::kIons),
+        .ret = std::span<float, gorvunex::NION>(ret, gorvunex::NION),
         .orgmodw = *orgmodw,
         .orgparw = std::span<float, 3>(orgparw, 3),
         .mdocw = std::span<float>(mdocw, series_extent(*ib, *ie)),

@@ -141,9 +141,9 @@ class Fetch {
     const std::size_t n = extent();
     const auto r = static_cast<std::size_t>(row.index - 1);
     work_.resize(n);
-    for (std::size_t t = 0; t < n; ++t) work_[t] = table[t * kIons + r];
+    for (std::size_t t = 0; t < n; ++t) work_[t] = table[t * BRISKO_NIONS + r];
     series(row, work_);
-    for (std::size_t t = 0; t < n; ++t) table[t * kIons + r] = work_[t];
+    for (std::size_t t = 0; t < n; ++t) table[t * BRISKO_NIONS + r] = work_[t];
   }
 
   // `out.size()` numbers read by the reader itself (GOT -1). False when the
@@ -269,7 +269,7 @@ void read_exchange_fractions(Fetch& f, const SoilInputs& out) {
 }
 
 void read_exchange_constants(Fetch& f, const SoilInputs& out) {
-  std::fill(out.lgkex.begin(), out.lgkex.end(), -999.0f);
+  std::fill(out.lgkex.begin(), out.lgkex.end(), BRISKO_MISSING_VALUE);
   for (const std::string_view key : {"lgKHBC", "lgKAlBC"}) {
     const KeyRow& row = row_of(key);
     f.number(row, out.lgkex[static_cast<std::size_t>(row.index - 1)]);
@@ -348,12 +348,12 @@ void read_uptake(Fetch& f, const SoilInputs& out) {
       f.number(row, content);
       const float fc = ct.factor * content;
       const auto r = static_cast<std::size_t>(row.index - 1);
-      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) out.uptake[t * kIons + r] = fc * fg[t];
+      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) out.uptake[t * BRISKO_NIONS + r] = fc * fg[t];
     }
   } else {
     read_rows(f, "N_gupt", "P_upt", out.uptake);
   }
-  for (std::size_t t = 0; t < n; ++t) out.uptake[t * kIons + 2] = 0.0f;
+  for (std::size_t t = 0; t < n; ++t) out.uptake[t * BRISKO_NIONS + 2] = 0.0f;
 }
 
 // Monitoring file: the caller's name, else the key's value, else the model
@@ -419,7 +419,7 @@ void read_gorva(Fetch& f, const SoilInputs& out) {
   }
   const std::array<float, 4>& w = g_al_weights;
   for (std::size_t t = 0; t < f.extent(); ++t) {
-    const float* we = &out.weath[t * kIons];
+    const float* we = &out.weath[t * BRISKO_NIONS];
     out.alwe[t] = w[0] * we[3] + w[1] * we[4] + w[2] * we[5] + w[3] * we[6];
   }
 }
@@ -438,7 +438,7 @@ void check_extents(std::size_t n, std::initializer_list<std::size_t> series,
     if (s < n) throw std::length_error("series shorter than IB..IE");
   }
   for (const std::size_t s : tables) {
-    if (s / kIons < n) throw std::length_error("table shorter than IB..IE");
+    if (s / BRISKO_NIONS < n) throw std::length_error("table shorter than IB..IE");
   }
 }
 

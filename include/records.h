@@ -23,6 +23,15 @@ enum {
   PREPOBS_MAXOBS = 1000   /* rows PREPOBS stores at most */
 };
 
+/* Values that the libraries, their callers and the data files share. */
+enum {
+  BRISKO_NIONS = 9        /* ions of every ion vector and table, in the order
+                             SO4 NO3 NH4 Ca Mg K Na Cl PO4 */
+};
+/* Missing-value marker of the data files and series: a value at or below it
+ * is a gap, not a measurement. */
+#define BRISKO_MISSING_VALUE (-999.0f)
+
 /* Lengths in bytes (the NUL included) of the text and message buffers that
  * the exports of the three libraries read and write. */
 enum {
