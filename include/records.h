@@ -28,8 +28,8 @@ enum {
   BRISKO_NIONS = 9        /* ions of every ion vector and table, in the order
                              SO4 NO3 NH4 Ca Mg K Na Cl PO4 */
 };
-/* Missing-value marker of the data files and series: a value at or below it
- * is a gap, not a measurement. */
+/* Missing-value marker of the data files, series and tables: a gap, not a
+ * measurement (each reader says whether values below it are gaps too). */
 #define BRISKO_MISSING_VALUE (-999.0f)
 
 /* Lengths in bytes (the NUL included) of the text and message buffers that
