@@ -13,8 +13,8 @@ endif()
 # -Wsign-conversion, which GCC's leaves out for C++; it is switched off so that
 # both compilers hold the same rules (index arithmetic in int stays legible).
 # Every production library gets it from brisko_library (SharedLibrary.cmake),
-# the one function that creates them; the program's other targets opt in
-# with one line:
+# the one function that creates them (the program's two libraries too); an
+# executable opts in with one line:
 #   brisko_strict_warnings(<target>)
 add_library(brisko_strict_warnings INTERFACE)
 target_compile_options(brisko_strict_warnings INTERFACE
