@@ -53,7 +53,7 @@ void text(eps::PlotState& ps, std::int32_t just, float x, float y, float size, s
 
 // A double as a float; infinite when it lies beyond the float range.
 float to_float(double v) noexcept {
-  constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr auto kMax = static_cast<double>(std::numeric_limits<float>::max());
   if (v > kMax) return std::numeric_limits<float>::infinity();
   if (v < -kMax) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(v);
