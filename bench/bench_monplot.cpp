@@ -2,10 +2,16 @@
 // 4 windows, each variable with an observation file of one value a month.
 // Reported: the time of one MONPLOT call, and how far the curve thinning
 // reduces the points (points drawn / points given, read from the EPS).
+//
+// BM_MonplotObservations: one window, one variable of 1200 monthly points
+// (100 years) and an observation file of 10^6 lines (a value every 53
+// minutes); reported: the time of one call (reading the file included), the
+// EPS size and the observation marks drawn.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +132,110 @@ void BM_Monplot(benchmark::State& state) {
   state.counters["eps_bytes"] = static_cast<double>(std::filesystem::file_size(eps));
 }
 BENCHMARK(BM_Monplot)->Arg(30)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+constexpr int kObsLines = 1'000'000;
+constexpr int kObsYears = 100;
+
+struct ObsData {
+  std::string dir, eps;
+  std::vector<VARDESC> vartab = std::vector<VARDESC>(1);
+  std::vector<std::int32_t> ivar{1}, iwin{1}, cumul{0}, iset{1};
+  std::vector<float> time, data;
+  std::vector<OUTVAR> obs = std::vector<OUTVAR>(1);
+  std::vector<OUTVAR> cmp = std::vector<OUTVAR>(9);
+  gorvunex::MonplotInput in;
+
+  // sd: noise of the observations in value units (the axis spans 20).
+  explicit ObsData(float sd) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "bench_monplot_obs_XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
+    eps = dir + "/obs.eps";
+    VARDESC& d = vartab[0];
+    put(d.NAME, 8, "NO3");
+    put(d.DESC, 64, "Nitrate in the seepage water");
+    d.YMIN = -5.0f;
+    d.YMAX = 15.0f;
+    d.NINT = 4;
+    for (int k = 0; k < 12 * kObsYears; ++k) {
+      time.push_back(1900.0f + static_cast<float>(k) / 12.0f);
+      data.push_back(5.0f + 4.0f * std::sin(6.2831853f * static_cast<float>(k % 12) / 12.0f));
+    }
+    // A seasonal cycle with noise, written as a logger would.
+    std::mt19937 rng(11);
+    std::normal_distribution<double> noise(0.0, static_cast<double>(sd));
+    const std::string file = dir + "/no3.obs";
+    {
+      std::ofstream out(file);
+      char line[64];
+      for (int k = 0; k < kObsLines; ++k) {
+        const double t = 1900.0 + kObsYears * static_cast<double>(k) / kObsLines;
+        const double v = 5.0 + 4.0 * std::sin(6.2831853 * (t - std::floor(t))) + noise(rng);
+        const int n = std::snprintf(line, sizeof line, "%.5f %.3f\n", t, v);
+        out.write(line, n);
+      }
+    }
+    OUTVAR& o = obs[0];
+    o.OK = -1;
+    put(o.FILE, OUTVAR_FILELEN, file);
+    o.TYPE = 'x';
+    o.COL = 1;
+    o.FAC = 1.0f;
+    in.epsname = eps;
+    in.title1 = "Benchmark";
+    in.title2 = "10^6 observations";
+    in.nvd = 1;
+    in.ivar = ivar;
+    in.iset = iset;
+    in.cumul = cumul;
+    in.iwin = iwin;
+    in.vartab = vartab;
+    in.taxis.fmt = "(i4)    ";
+    in.taxis.ntick = 10;
+    in.taxis.lstep = 1;
+    in.taxis.start = 1900.0f;
+    in.taxis.end = 1999.0f;
+    in.pageasp = 1.414f;
+    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    in.igrid = 200;
+    in.labmode = 0;
+    in.ib = 1;
+    in.ie = static_cast<std::int32_t>(time.size());
+    in.nstep = 12;
+    in.time = time;
+    in.data = data;
+    in.cmpsrc = cmp;
+    in.obssrc = obs;
+  }
+  ~ObsData() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Argument: the observations' noise in hundredths of the value unit.
+void BM_MonplotObservations(benchmark::State& state) {
+  ObsData d(static_cast<float>(state.range(0)) / 100.0f);
+  for (auto _ : state) {
+    const std::string msg = gorvunex::MONPLOT(d.in);
+    if (!msg.empty()) state.SkipWithError(msg.c_str());
+  }
+  // Marks: the diagonal crosses, lines with two moves.
+  std::ifstream in(d.eps);
+  std::string line;
+  std::size_t marks = 0;
+  while (std::getline(in, line)) {
+    const std::size_t m = line.find(" M");
+    if (m != std::string::npos && line.find(" M", m + 2) != std::string::npos) ++marks;
+  }
+  state.counters["obs_lines"] = kObsLines;
+  state.counters["marks_drawn"] = static_cast<double>(marks);
+  state.counters["eps_MB"] = static_cast<double>(std::filesystem::file_size(d.eps)) / 1.0e6;
+}
+BENCHMARK(BM_MonplotObservations)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "eps/shapes.h"
 #include "eps/text.h"
@@ -49,6 +50,145 @@ void text(eps::PlotState& ps, std::int32_t just, float x, float y, float size, s
   eps::PSTEXT(ps, just, kFont, x, y, 0.0f, size, t);
 }
 
+// A double as a float; infinite when it lies beyond the float range.
+float to_float(double v) noexcept {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
+// The spots of the page that observations have marked. A marker that lands
+// within a tenth of the marker size of one drawn before, in the same window
+// and style, adds nothing to the picture (nor does an error bar on one drawn
+// before). The spots lie in a hash table of square cells two tolerances
+// wide (cubes for error bars, whose length is the third coordinate), so
+// that a new spot is compared with those of the cells around it only: the
+// time grows with the number of observations, not its square.
+class SpotSet {
+ public:
+  explicit SpotSet(float tol) noexcept : tol_(static_cast<double>(tol)), cell_(2.0 * static_cast<double>(tol)) {}
+
+  // True when no recorded spot with the same tag lies within the tolerance
+  // of (x, y); the spot is then recorded. x and y are finite.
+  bool add(std::uint32_t tag, float x, float y) { return add(tag, x, y, 0.0f, Axis{0, 0, true}); }
+  // The same for a spot with an extent h (finite), which must lie within the
+  // tolerance of the recorded one's too.
+  bool add(std::uint32_t tag, float x, float y, float h) { return add(tag, x, y, h, axis(h)); }
+
+ private:
+  struct Axis;
+  bool add(std::uint32_t tag, float x, float y, float h, const Axis& ah) {
+    const Axis ax = axis(x), ay = axis(y);
+    tag |= (ax.exact ? kExactX : 0u) | (ay.exact ? kExactY : 0u) | (ah.exact ? kExactH : 0u);
+    for (int i = 0; i < (ax.exact ? 1 : 2); ++i)
+      for (int j = 0; j < (ay.exact ? 1 : 2); ++j)
+        for (int l = 0; l < (ah.exact ? 1 : 2); ++l) {
+          const Slot* slot =
+              find(Key{i == 0 ? ax.cell : ax.next, j == 0 ? ay.cell : ay.next, l == 0 ? ah.cell : ah.next, tag});
+          for (std::uint32_t k = slot != nullptr ? slot->head : kNone; k != kNone; k = spots_[k].next) {
+            const Spot& p = spots_[k];
+            const double dx = static_cast<double>(p.x) - static_cast<double>(x);
+            const double dy = static_cast<double>(p.y) - static_cast<double>(y);
+            const double dh = static_cast<double>(p.h) - static_cast<double>(h);
+            if (dx * dx + dy * dy <= tol_ * tol_ && std::fabs(dh) <= tol_) return false;
+          }
+        }
+    Slot& slot = insert(Key{ax.cell, ay.cell, ah.cell, tag});
+    spots_.push_back(Spot{x, y, h, slot.head});
+    slot.head = static_cast<std::uint32_t>(spots_.size() - 1);
+    return true;
+  }
+
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  struct Key {
+    std::int64_t cx = 0, cy = 0, ch = 0;
+    std::uint32_t tag = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Slot {
+    Key key;
+    std::uint32_t head = kNone;  // kNone: the slot is free
+  };
+  struct Spot {
+    float x, y, h;
+    std::uint32_t next;  // the spot recorded before in the same cell
+  };
+
+  // Tag bits of the cells keyed by a coordinate's own bits.
+  static constexpr std::uint32_t kExactX = 1u << 24, kExactY = 1u << 25, kExactH = 1u << 26;
+
+  // The cell of a page coordinate along one axis, and the neighbour on the
+  // side of the nearer edge (a spot within the tolerance lies in one of
+  // the two). Far beyond any page (2^60 cells), where neighbouring floats
+  // lie more than a tolerance apart, the cell is the float's own bits:
+  // only equal coordinates share it.
+  struct Axis {
+    std::int64_t cell = 0, next = 0;
+    bool exact = false;
+  };
+  Axis axis(float v) const noexcept {
+    const double f = static_cast<double>(v) / cell_;
+    if (!(std::fabs(f) < 0x1p60)) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &v, sizeof bits);
+      return Axis{bits, bits, true};
+    }
+    const double c = std::floor(f);
+    return Axis{static_cast<std::int64_t>(c), static_cast<std::int64_t>(f - c < 0.5 ? c - 1.0 : c + 1.0), false};
+  }
+
+  static std::size_t hash(const Key& k) noexcept {
+    std::uint64_t h = static_cast<std::uint64_t>(k.cx) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(k.cy) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.ch) * 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.tag) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+  }
+  const Slot* find(const Key& k) const noexcept {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.head == kNone) return nullptr;
+      if (s.key == k) return &s;
+    }
+  }
+  // The slot of k, taken when it is new (open addressing, at most half full).
+  Slot& insert(const Key& k) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.head == kNone) {
+        s.key = k;
+        ++used_;
+        return s;
+      }
+      if (s.key == k) return s;
+    }
+  }
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.head == kNone) continue;
+      std::size_t i = hash(s.key) & mask;
+      while (slots_[i].head != kNone) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+
+  double tol_, cell_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::vector<Spot> spots_;
+};
+
 // The checks before anything is drawn; the message of the first that fails.
 std::string check(const MonplotInput& in, std::int32_t& start, std::int32_t& end) {
   const std::string no_interval = "xMonplot: No positive interval for display!";
@@ -71,12 +211,28 @@ std::string check(const MonplotInput& in, std::int32_t& start, std::int32_t& end
   }
   for (std::size_t j = 0; j < n; ++j)
     if (in.ivar[j] < 1 || in.ivar[j] > in.nvd) return "xMonplot: Variable index outside the variable table!";
+  // One grid line and one label per interval: counts beyond any page would
+  // only fill the disk.
+  const std::string most = "xMonplot: Not more than" + flib::I2CFMT(MONPLOT_MAXINT, 5);
+  if (in.taxis.ntick > MONPLOT_MAXINT) return most + " time-axis intervals!";
+  for (std::size_t j = 0; j < n; ++j)
+    if (in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)].NINT > MONPLOT_MAXINT)
+      return most + " value-axis intervals!";
+  if (const TimeAxis& ax = in.taxis; ax.labels && ax.ntick > 0 && ax.lstep > 0) {
+    const std::int64_t count = (static_cast<std::int64_t>(ax.ntick) - ax.lfirst + ax.lstep) / ax.lstep;
+    if (count > static_cast<std::int64_t>(MONPLOT_MAXINT) + 1)
+      return "xMonplot: Not more than" + flib::I2CFMT(MONPLOT_MAXINT + 1, 5) + " time-axis labels!";
+  }
   for (const std::int32_t s : in.iset)
     if (s < 1) return "xMonplot: Data set numbers start at 1!";
   const std::int64_t rows = static_cast<std::int64_t>(in.ie) - in.ib + 1;
   if (static_cast<std::int64_t>(in.time.size()) > std::max<std::int64_t>(rows, 0))
     return "xMonplot: More output points than data rows!";
   if (!(in.pageasp > 0.0f && std::isfinite(in.pageasp))) return "xMonplot: Page aspect ratio must be positive!";
+  // Beyond these the page box is a sliver a few points wide, on which text
+  // sizes round to nothing.
+  if (in.pageasp < MONPLOT_MINASP || in.pageasp > MONPLOT_MAXASP)
+    return "xMonplot: Page aspect ratio must lie between 0.01 and 100!";
   return {};
 }
 
@@ -184,7 +340,15 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, f
       const std::string fmt = flib::GETFMT(w.ymin, w.ymax, w.ny);
       const std::int32_t k0 = time_labels && w.ny > 1 && ax.lfirst == 0 ? 1 : 0;
       for (std::int32_t i = k0; i <= w.ny; ++i) {
-        const float v = w.ymin + static_cast<float>(i) * (w.ymax - w.ymin) / static_cast<float>(w.ny);
+        float v = w.ymin + static_cast<float>(i) * (w.ymax - w.ymin) / static_cast<float>(w.ny);
+        // Limits near the largest float overflow the product although every
+        // label lies between them: such a label is weighed between the two
+        // limits in double (so that the last one is the upper limit itself).
+        if (!std::isfinite(v)) {
+          const double share = static_cast<double>(i) / static_cast<double>(w.ny);
+          v = to_float((1.0 - share) * static_cast<double>(w.ymin) + share * static_cast<double>(w.ymax));
+        }
+        if (!std::isfinite(v)) continue;
         text(ps, 8, x - 0.003f, y + static_cast<float>(i) * hp / static_cast<float>(w.ny), fs, flib::N_2_C(v, fmt));
       }
     }
@@ -213,24 +377,49 @@ std::string read_source(const OUTVAR& rec, const MonFrame& fr, std::vector<OBSPO
   return msg;
 }
 
-void draw_observations(eps::PlotState& ps, const OUTVAR& rec, const MonWindow& w, const MonFrame& fr,
-                       std::span<const OBSPOINT> obs) {
+// The observations of one source in window number win (0-based). Markers and
+// error bars on spots marked before are passed over; of the kinds that join
+// the observations by a line, a vertex on the spot of the vertex before.
+void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, const MonFrame& fr,
+                       std::span<const OBSPOINT> obs, SpotSet& spots) {
+  const MonWindow& w = fr.win[win];
   const float f = rec.FAC;
+  const char kind = rec.TYPE;
+  const auto window_tag = static_cast<std::uint32_t>(win) << 8;
+  const std::uint32_t bar_tag = window_tag | (1u << 16);
+  const std::uint32_t marker_tag = window_tag | static_cast<unsigned char>(kind);
   eps::PSWIDTH(ps, 1.0f);
   for (const OBSPOINT& o : obs) {
     if (!(o.V2 > 0.0f) || !std::isfinite(o.T) || !std::isfinite(o.V)) continue;
     const float xo = fr.xpos(w, o.T);
-    const float yc = w.y + (o.V * f - w.ymin) * w.yscale;
+    const float yc = fr.ypos(w, o.V * f);
     const float h = o.V2 * f * w.yscale;
-    eps::PSSEGMENT(ps, xo, yc - h, xo, yc + h);
+    const float lo = MonFrame::page_limit(yc - h), hi = MonFrame::page_limit(yc + h);
+    if (std::isnan(xo) || std::isnan(yc) || std::isnan(lo) || std::isnan(hi)) continue;
+    if (!spots.add(bar_tag, xo, yc, MonFrame::page_limit(h))) continue;
+    eps::PSSEGMENT(ps, xo, lo, xo, hi);
   }
-  const char kind = rec.TYPE;
-  eps::PSWIDTH(ps, kind == 'b' || kind == 'w' ? 0.5f : 0.0f);
+  eps::PSWIDTH(ps, 0.0f);
+  if (kind == 'b' || kind == 'w') eps::PSWIDTH(ps, 0.5f);
   if (kind == 'd' || kind == 'b') eps::PSDASH(ps, kObsDash);
+  const bool line = eps::joins_points(kind);
+  constexpr double kSpot = static_cast<double>(MONPLOT_MARKER / 10.0f);
+  float lx = 0.0f, ly = 0.0f;
   std::int32_t ipen = -1;
   for (const OBSPOINT& o : obs) {
     if (!std::isfinite(o.T) || !std::isfinite(o.V)) continue;
-    eps::PSPOINT(ps, ipen, fr.xpos(w, o.T), w.y + (o.V * f - w.ymin) * w.yscale, kind, w.y, 0.006f, 0);
+    const float xo = fr.xpos(w, o.T), yo = fr.ypos(w, o.V * f);
+    if (std::isnan(xo) || std::isnan(yo)) continue;
+    if (line) {
+      const double dx = static_cast<double>(xo) - static_cast<double>(lx);
+      const double dy = static_cast<double>(yo) - static_cast<double>(ly);
+      if (ipen == 0 && dx * dx + dy * dy <= kSpot * kSpot) continue;
+      lx = xo;
+      ly = yo;
+    } else if (!spots.add(marker_tag, xo, yo)) {
+      continue;
+    }
+    eps::PSPOINT(ps, ipen, xo, yo, kind, w.y, MONPLOT_MARKER, 0);
   }
   eps::PSENDLINE(ps);
 }
@@ -248,6 +437,7 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
   work.clear();
   BlockSum sum(in.nblock);
   float plain = 0.0f, last = 0.0f;
+  double plain_wide = 0.0;  // the same sum, for labels that overflow the float one
   std::int64_t plotted = 0;
   for (std::size_t p = 0; p < in.time.size(); ++p) {
     const float t = in.time[p];
@@ -258,6 +448,7 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
     work.x.push_back(fr.xpos(w, t));
     work.y.push_back(fr.ypos(w, cumul ? run : v));
     plain += v;
+    plain_wide += static_cast<double>(v);
     last = cumul ? run : v;
     ++plotted;
   }
@@ -287,6 +478,12 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
   float value = last;
   if (in.labmode == 0) value = plain / static_cast<float>(plotted);
   if (in.labmode > 0) value = plain / static_cast<float>(in.labmode);
+  // A float sum that overflows although the mean (or the sum's share) does
+  // not: the value is taken from the double sum. A value beyond the floats
+  // gets no label.
+  if (!std::isfinite(value) && in.labmode >= 0)
+    value = to_float(plain_wide / static_cast<double>(in.labmode == 0 ? plotted : in.labmode));
+  if (!std::isfinite(value)) return;
   std::string label;
   if (in.iset.size() > 1) label = flib::I2CFMT(in.iset[s], 2) + ":";
   label += flib::N_2_C(value, "(g12.4)");
@@ -321,7 +518,9 @@ std::string MONPLOT(const MonplotInput& in) {
   for (std::size_t j = 0; j < in.ivar.size(); ++j) {
     const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
     desc[j] = flib::TIDY(std::string_view(d.DESC, sizeof d.DESC));
-    vars[j] = CompVariable{std::string(d.NAME, sizeof d.NAME), in.iwin[j], bit(in.cumul[j])};
+    // Names as the monitoring file writes them in its header: NUL and TAB
+    // made blanks (a C library leaves its names NUL-padded).
+    vars[j] = CompVariable{flib::TIDY(std::string_view(d.NAME, sizeof d.NAME)), in.iwin[j], bit(in.cumul[j])};
   }
 
   const std::string name(flib::trim_blanks(in.epsname));
@@ -335,6 +534,7 @@ std::string MONPLOT(const MonplotInput& in) {
   std::string msg;
   // Observations of every data set and variable.
   std::vector<OBSPOINT> obs;
+  SpotSet spots(MONPLOT_MARKER / 10.0f);
   for (const std::int32_t set : in.iset) {
     for (std::size_t j = 0; j < in.ivar.size(); ++j) {
       const auto r = static_cast<std::size_t>((static_cast<std::int64_t>(set) - 1) * in.nvd + in.ivar[j] - 1);
@@ -345,7 +545,7 @@ std::string MONPLOT(const MonplotInput& in) {
         msg = m;
         continue;
       }
-      draw_observations(ps, rec, fr.win[static_cast<std::size_t>(in.iwin[j] - 1)], fr, obs);
+      draw_observations(ps, rec, static_cast<std::size_t>(in.iwin[j] - 1), fr, obs, spots);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ inline constexpr std::int32_t MONPLOT_NCMP = 9;     // comparison sources
 // Curves are thinned so that no dropped point lies farther than this from
 // the drawn line (page units).
 inline constexpr float MONPLOT_TOL = 0.0005f;
+// Size of the observation markers (page units); markers closer than a tenth
+// of it are one spot of the page.
+inline constexpr float MONPLOT_MARKER = 0.006f;
+// Most intervals of a time or value axis: one grid line and one label per
+// interval, more than any page can show.
+inline constexpr std::int32_t MONPLOT_MAXINT = 1000;
+// Page aspects (width / height) of a drawable page: the short side of the
+// page box holds at least a few points.
+inline constexpr float MONPLOT_MINASP = 0.01f;
+inline constexpr float MONPLOT_MAXASP = 100.0f;
 
 // The fields of the time-axis record the plot reads.
 struct TimeAxis {
@@ -96,10 +107,18 @@ struct MonFrame {
   std::int64_t first = 0;             // start + nskip, whole time units
   std::int32_t nblock = 0;
 
+  // Page positions of a time and a value. A finite time or value so far
+  // beyond the window that its position overflows lies at the largest float
+  // in its direction (off the page, where the line to it still heads),
+  // never at an infinity that the EPS file cannot hold.
   float xpos(const MonWindow& w, float t) const noexcept {
-    return w.x + (t - static_cast<float>(start)) * tscale;
+    return page_limit(w.x + (t - static_cast<float>(start)) * tscale);
   }
-  float ypos(const MonWindow& w, float v) const noexcept { return w.y + (v - w.ymin) * w.yscale; }
+  float ypos(const MonWindow& w, float v) const noexcept { return page_limit(w.y + (v - w.ymin) * w.yscale); }
+  static float page_limit(float p) noexcept {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return p > kMax ? kMax : p < -kMax ? -kMax : p;
+  }
   bool in_window(float t) const noexcept { return tfirst <= t && t <= tlast; }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -342,13 +343,29 @@ void read_uptake(Fetch& f, const SoilInputs& out) {
                                                 {"ctMgst", 0.823f},
                                                 {"ctKst", 0.256f},
                                                 {"ctPst", 0.32f}}};
-    for (const Content& ct : contents) {
-      const KeyRow& row = row_of(ct.key);
+    // All five rows are worked out before any goes into the table: an
+    // uptake beyond the real range stops the reading with the table as the
+    // caller left it.
+    std::array<float, contents.size()> fc{};
+    for (std::size_t c = 0; c < contents.size(); ++c) {
       float content = 0.0f;
-      f.number(row, content);
-      const float fc = ct.factor * content;
-      const auto r = static_cast<std::size_t>(row.index - 1);
-      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) out.uptake[t * kIons + r] = fc * fg[t];
+      f.number(row_of(contents[c].key), content);
+      fc[c] = contents[c].factor * content;
+    }
+    for (std::size_t c = 0; c < contents.size(); ++c) {
+      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) {
+        if (std::isfinite(fc[c] * fg[t])) continue;
+        std::string m = "Uptake from  F_growth  and  ";
+        m += contents[c].key;
+        m += "  out of range in year (time step) ";
+        m += std::to_string(int64_t{f.ib()} + static_cast<int64_t>(t));
+        m += "!";
+        f.stop(m);
+      }
+    }
+    for (std::size_t c = 0; c < contents.size(); ++c) {
+      const auto r = static_cast<std::size_t>(row_of(contents[c].key).index - 1);
+      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) out.uptake[t * kIons + r] = fc[c] * fg[t];
     }
   } else {
     read_rows(f, "N_gupt", "P_upt", out.uptake);
@@ -418,10 +435,22 @@ void read_gorva(Fetch& f, const SoilInputs& out) {
     g_al_weights = {2.0f, 2.0f, 0.0f, 0.0f};
   }
   const std::array<float, 4>& w = g_al_weights;
+  auto al_we = [&](std::size_t t) {
+    const float* we = &out.weath[t * kIons];
+    return w[0] * we[3] + w[1] * we[4] + w[2] * we[5] + w[3] * we[6];
+  };
+  // Weights and weathering within the real range whose weighted sum is not:
+  // the reading stops with Al_we as the caller left it.
   for (std::size_t t = 0; t < f.extent(); ++t) {
     const float* we = &out.weath[t * kIons];
-    out.alwe[t] = w[0] * we[3] + w[1] * we[4] + w[2] * we[5] + w[3] * we[6];
+    if (std::isfinite(al_we(t)) || !std::all_of(we + 3, we + 7, [](float x) { return std::isfinite(x); }))
+      continue;
+    std::string m = "Al weathering from  ratwAlBC  out of range in year (time step) ";
+    m += std::to_string(int64_t{f.ib()} + static_cast<int64_t>(t));
+    m += "!";
+    f.stop(m);
   }
+  for (std::size_t t = 0; t < f.extent(); ++t) out.alwe[t] = al_we(t);
 }
 
 // Observation records of the model's output variables.

@@ -119,7 +119,10 @@ BRISKO_API void GETPANES(
  * epsname: nothing is drawn and msg is blank. A failed check returns its
  * "xMonplot: ..." message and creates no file; a missing observation file
  * or a failing comparison file is reported in msg after the EPS is
- * finished. */
+ * finished. Variable names are compared with the comparison files' column
+ * names with NUL and TAB taken as blanks. Observation marks (and error bars)
+ * that land within a tenth of the mark size of one drawn before, in the
+ * same window and style, are drawn once. */
 BRISKO_API void MONPLOT(
     const char* epsname,     /* in: 128 bytes, EPS file name up to the first NUL */
     const char* title1,      /* in: 128 bytes, centre title up to the first NUL */
@@ -133,10 +136,11 @@ BRISKO_API void MONPLOT(
                               * of *nblock points */
     const int32_t* iwin,     /* in: [n] window of each variable, 1..25 */
     const VARDESC* vartab,   /* in: [nvd] variable table: name, description, value-axis
-                              * limits and interval count */
-    const PSAXIS* taxis,     /* in: time axis: NOLAB ('n': no labels), FMT, NTICK, LSTEP,
-                              * LFIRST, START, END (whole time units after rounding) */
-    const float* pageasp,    /* in: page width / page height (positive) */
+                              * limits and interval count (at most 1000) */
+    const PSAXIS* taxis,     /* in: time axis: NOLAB ('n': no labels), FMT, NTICK (at most
+                              * 1000), LSTEP, LFIRST (at most 1001 labels), START, END
+                              * (whole time units after rounding) */
+    const float* pageasp,    /* in: page width / page height, 0.01 .. 100 */
     const char* title2,      /* in: 128 bytes, left title up to the first NUL */
     const int32_t* idate,    /* in: 1: the current date at the top right */
     const float* lwidth,     /* in: [9] line widths (points) by a curve's position in its
@@ -293,8 +297,11 @@ BRISKO_API float VAL_CRIT(
  * "xREADINP" when the reading stopped early (unknown model, missing file,
  * a period outside IB..IE, steps per year < 1, last year < first year,
  * incomplete exchangeable fractions, a value that holds no number, a full
- * path longer than 256 characters, no room in the list); otherwise the
- * series reader's message of a failed series file (every output written).
+ * path longer than 256 characters, no room in the list, a growth uptake or
+ * an Al weathering beyond the float range); otherwise the series reader's
+ * message of a failed series file (every output written; the failed series
+ * as the caller left it, also when its factor or gap filling would carry a
+ * value beyond the float range).
  * Numbers are handed out in the units of the input file; nothing is
  * converted. */
 BRISKO_API void READINP(

@@ -64,7 +64,9 @@ BRISKO_API void FREADOBS(
  * -999 or below are gaps; only the file's years *ib..*ie count; gaps are
  * filled linearly, the ends with the nearest valid value. vec is untouched
  * after an "x" message; without any valid year it is -1998 throughout and
- * msg is "all values in vec(nbeg:nend) are <= vlim". */
+ * msg is "all values in vec(nbeg:nend) are <= vlim". A value that the factor
+ * or the filling carries beyond the float range gives
+ * "xINVEC0: File <file>: Value out of range in year <year>". */
 BRISKO_API void INVEC0(
     const int32_t* ib,  /* in: first year */
     const int32_t* ie,  /* in: last year ("xINVEC0: IE < IB!" when below ib) */
@@ -79,7 +81,9 @@ BRISKO_API void INVEC0(
  * the first line; the year's word names column 0). Values of -999 or below
  * are gaps, filled linearly between the nearest valid years of the file
  * (years outside the period count); the factor is applied, an additive term
- * is not. vec is untouched after every "xVARIN02" message. */
+ * is not. vec is untouched after every "xVARIN02" message; a value that the
+ * factor or the filling carries beyond the float range gives
+ * "xVARIN02: File <file>: Value out of range in year <year>". */
 BRISKO_API void VARIN02(
     const int32_t* iyrb, /* in: first year */
     const int32_t* iyre, /* in: last year ("xVARIN02: IYRE < IYRB!" when below iyrb) */

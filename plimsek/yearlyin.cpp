@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -36,6 +37,11 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   std::string s;
   for (std::string_view p : parts) s += p;
   return s;
+}
+
+// A value of the year that is not a real number after scaling or filling.
+std::string out_of_range(std::string_view file, int64_t year) {
+  return cat({"xINVEC0: File ", file, ": Value out of range in year ", std::to_string(year)});
 }
 
 }  // namespace
@@ -96,6 +102,9 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
                   " of data line ", std::to_string(k)});
     if (!(x > kMissing) || year < ib || year > ie) continue;
     if (fac != 1.0f) x = x * fac;
+    // A factor that carries the value beyond the real range would make it a
+    // gap (-inf) or an infinity that the filling spreads.
+    if (!std::isfinite(x)) return out_of_range(file, year);
     work[static_cast<std::size_t>(int64_t{year} - ib)] = x;
     found = true;
   }
@@ -106,6 +115,10 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
     return "all values in vec(nbeg:nend) are <= vlim";
   }
   flib::VECINTP(0, 0, static_cast<int32_t>(ny - 1), kHole, work);
+  // Filling between valid values of opposite sign near the ends of the real
+  // range can leave it; the vector then stays as it was.
+  for (std::size_t j = 0; j < work.size(); ++j)
+    if (!std::isfinite(work[j])) return out_of_range(file, int64_t{ib} + static_cast<int64_t>(j));
   std::copy(work.begin(), work.end(), out.begin());
   return {};
 }

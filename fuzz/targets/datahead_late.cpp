@@ -71,6 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (t < 1 || t > static_cast<std::size_t>(3 * nstep) ||
           c >= static_cast<std::size_t>(nc))
         fuzz::check(arr[c + t * static_cast<std::size_t>(maxc)] == 4242.5f, "PARGETTM wrote outside its rows");
+  // Every number that reads is a float, and a source whose factor, term or
+  // filling leaves the float range leaves its row as it was: ARR holds only
+  // finite values (a finding only once that mend is in).
+  if (!fuzz::kTolerateOpenFaults)
+    fuzz::check(fuzz::all_finite(arr.span()), "PARGETTM: non-finite value from finite input");
   const std::string_view kept = flib::series_message();
   fuzz::check(kept.empty() || kept[0] == 'x', "kept message neither blank nor x", kept);
   fuzz::check(flib::GETUNIT() == 101, "PARGETTM left a unit connected");

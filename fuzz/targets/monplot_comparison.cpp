@@ -3,9 +3,25 @@
 // the columns, then counter, time and values). The plot draws three
 // variables (NO3, SO4, CA) in two windows over the years 2000..2009; the
 // comparison curves of the variables the header names are drawn into it.
+//
+// Two further parts may follow, each after a line "%%":
+//   part 1, a control line of numbers (missing ones keep the plot's own):
+//     page aspect, NO3's lower and upper limit and interval count, NTICK,
+//     LFIRST, LSTEP, NSTEP, TMARK, LABMODE, the observations' factor, their
+//     kind letter (as its character code), the value of every NO3 point;
+//   part 2, an observation file of NO3 (time, value, deviation).
+// With a control line the plot may be refused ("xMonplot: ..."): the EPS
+// file is then left as it was. Whatever the inputs, a written file holds no
+// label of a value that is not finite, grows no more than its inputs allow,
+// and is the same when the variable names come NUL-padded from a C caller.
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,66 +45,165 @@ VARDESC var(const char* name, const char* desc, float lo, float hi) {
   return d;
 }
 
-bool ends_with_eof(const std::string& path) {
+std::vector<std::string> read_lines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string line, last;
-  while (std::getline(in, line)) last = line;
-  return last == "%%EOF";
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// The first string of a line that names a value that is not finite.
+std::string non_finite_label(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) {
+    if (l.empty() || l[0] == '%') continue;
+    for (std::size_t p = l.find('('); p != std::string::npos; p = l.find('(', p + 1)) {
+      std::string t = l.substr(p + 1, l.find(')', p) - p - 1);
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (t.find("inf") != std::string::npos || t.find("nan") != std::string::npos) return l;
+    }
+  }
+  return {};
+}
+
+float as_float(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+int32_t as_int(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+struct Plot {
+  std::array<char, 128> eps{}, title1{}, title2{};
+  int32_t nvd = 3, n = 3, nset = 1, idate = 0, igrid = 200, nblock = 3, labmode = 0;
+  int32_t ib = 1, ie = 10, nskip = 0, nstep = 1, npt = 10;
+  std::array<int32_t, 3> ivar{2, 1, 3}, cumul{0, -1, 0}, iwin{1, 2, 2};
+  std::array<int32_t, 1> iset{1};
+  std::array<VARDESC, 3> vartab{var("SO4", "Sulphate", 0, 10), var("NO3", "Nitrate", 0, 4),
+                                var("CA", "Calcium", -5, 5)};
+  PSAXIS taxis;
+  float pageasp = 1.414f, tmark = 2004.0f, zerow = 0.5f;
+  std::array<float, 9> lwidth{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::array<int32_t, 27> coltab{};
+  std::vector<float> time = std::vector<float>(10), values = std::vector<float>(30);
+  std::array<OUTVAR, 9> cmp{};
+  std::array<OUTVAR, 3> obs{};
+
+  Plot() {
+    std::memcpy(title1.data(), "Fuzz", 4);
+    std::memset(&taxis, 0, sizeof taxis);
+    put(taxis.FMT, 8, "(i4)");
+    taxis.NTICK = 9;
+    taxis.LSTEP = 1;
+    taxis.START = 2000.0f;
+    taxis.END = 2009.0f;
+    for (std::size_t k = 0; k < 10; ++k) {
+      time[k] = 2000.0f + static_cast<float>(k);
+      values[k] = static_cast<float>(k);
+      values[10 + k] = 2.0f;
+      values[20 + k] = 1.0f;
+    }
+  }
+  void control(std::string_view line) {
+    std::array<double, 13> c{pageasp, vartab[1].YMIN, vartab[1].YMAX, static_cast<double>(vartab[1].NINT),
+                             static_cast<double>(taxis.NTICK), static_cast<double>(taxis.LFIRST),
+                             static_cast<double>(taxis.LSTEP), static_cast<double>(nstep), tmark,
+                             static_cast<double>(labmode), 1.0, 'x', 2.0};
+    fuzz::control_numbers(line, c);
+    pageasp = as_float(c[0]);
+    vartab[1].YMIN = as_float(c[1]);
+    vartab[1].YMAX = as_float(c[2]);
+    vartab[1].NINT = as_int(c[3]);
+    taxis.NTICK = as_int(c[4]);
+    taxis.LFIRST = as_int(c[5]);
+    taxis.LSTEP = as_int(c[6]);
+    nstep = as_int(c[7]);
+    tmark = as_float(c[8]);
+    labmode = as_int(c[9]);
+    obs[1].FAC = as_float(c[10]);
+    obs[1].TYPE = static_cast<char>(as_int(c[11]));
+    for (std::size_t k = 0; k < 10; ++k) values[10 + k] = as_float(c[12]);
+  }
+  void draw(const std::string& epsfile, char* msg) {
+    eps.fill('\0');
+    std::memcpy(eps.data(), epsfile.data(), std::min<std::size_t>(epsfile.size(), 127));
+    MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
+            vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid,
+            &nblock, &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep, &npt, time.data(),
+            values.data(), cmp.data(), obs.data(), msg);
+  }
+};
+
+// The lines of a file but its creation date.
+std::vector<std::string> without_date(std::vector<std::string> lines) {
+  std::erase_if(lines, [](const std::string& l) { return l.rfind("%%CreationDate:", 0) == 0; });
+  return lines;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> parts = fuzz::split_parts(data, size, 3);
   fuzz::Scratch& s = fuzz::scratch();
-  const std::string cmpfile = s.write("earlier.mon", text);
+  const std::string cmpfile = s.write("earlier.mon", parts[0]);
   const std::string epsfile = s.write("plot.eps", "");
 
-  std::array<char, 128> eps{}, title1{}, title2{};
-  std::memcpy(eps.data(), epsfile.data(), std::min<std::size_t>(epsfile.size(), 127));
-  std::memcpy(title1.data(), "Fuzz", 4);
-  const int32_t nvd = 3, n = 3, nset = 1, idate = 0, igrid = 200, nblock = 3, labmode = 0;
-  const int32_t ib = 1, ie = 10, nskip = 0, nstep = 1, npt = 10;
-  const std::array<int32_t, 3> ivar{2, 1, 3}, cumul{0, -1, 0}, iwin{1, 2, 2};
-  const std::array<int32_t, 1> iset{1};
-  const std::array<VARDESC, 3> vartab{var("SO4", "Sulphate", 0, 10), var("NO3", "Nitrate", 0, 4),
-                                      var("CA", "Calcium", -5, 5)};
-  PSAXIS taxis;
-  std::memset(&taxis, 0, sizeof taxis);
-  put(taxis.FMT, 8, "(i4)");
-  taxis.NTICK = 9;
-  taxis.LSTEP = 1;
-  taxis.START = 2000.0f;
-  taxis.END = 2009.0f;
-  const float pageasp = 1.414f, tmark = 2004.0f, zerow = 0.5f;
-  const std::array<float, 9> lwidth{1, 1, 1, 1, 1, 1, 1, 1, 1};
-  std::array<int32_t, 27> coltab{};
-  std::vector<float> time(10), values(30);
-  for (std::size_t k = 0; k < 10; ++k) {
-    time[k] = 2000.0f + static_cast<float>(k);
-    values[k] = static_cast<float>(k);
-    values[10 + k] = 2.0f;
-    values[20 + k] = 1.0f;
+  Plot p;
+  p.cmp[0].OK = -1;
+  put(p.cmp[0].FILE, OUTVAR_FILELEN, cmpfile);
+  const bool controlled = !parts[1].empty();
+  if (controlled) p.control(parts[1]);
+  if (!parts[2].empty()) {
+    OUTVAR& o = p.obs[1];
+    o.OK = -1;
+    put(o.FILE, OUTVAR_FILELEN, s.write("no3.obs", parts[2]));
+    o.COL = 1;
+    o.COL2 = 2;
+    if (!controlled) {
+      o.FAC = 1.0f;
+      o.TYPE = 'x';
+    }
   }
-  std::array<OUTVAR, 9> cmp{};
-  cmp[0].OK = -1;
-  put(cmp[0].FILE, OUTVAR_FILELEN, cmpfile);
-  std::array<OUTVAR, 3> obs{};
 
   fuzz::Guarded<char> msg(GORVUNEX_MSGLEN, '@');
   fuzz::FdWatch fds;
-  MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
-          vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid, &nblock,
-          &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep, &npt, time.data(), values.data(),
-          cmp.data(), obs.data(), msg.data());
+  p.draw(epsfile, msg.data());
   fds.verify();
   msg.verify("the message");
   fuzz::check(fuzz::is_message_form(msg.data(), GORVUNEX_MSGLEN), "message not NUL-ended");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const std::string m(msg.data());
-  fuzz::check(m.rfind("xMonplot", 0) != 0, "a check failed for a valid plot", m);
+  if (m.rfind("xMonplot", 0) == 0) {
+    fuzz::check(controlled, "a check failed for a valid plot", m);
+    fuzz::check(std::filesystem::file_size(epsfile) == 0, "a refused plot wrote its EPS file", m);
+    return 0;
+  }
   // Whatever the comparison file holds, the EPS is finished.
-  fuzz::check(ends_with_eof(epsfile), "EPS not finished");
+  const std::vector<std::string> lines = read_lines(epsfile);
+  fuzz::check(!lines.empty() && lines.back() == "%%EOF", "EPS not finished");
+  const std::string bad = non_finite_label(lines);
+  fuzz::check(bad.empty(), "a label of a value that is not finite", bad);
+  // Grid and labels of at most 1000 intervals, each input line one point or
+  // mark at most: a bounded file.
+  const std::uintmax_t bytes = std::filesystem::file_size(epsfile);
+  fuzz::check(bytes <= 2'000'000 + 64 * static_cast<std::uintmax_t>(size), "EPS grows beyond its inputs",
+              std::to_string(bytes));
+
+  // The same plot with NUL-padded names.
+  for (VARDESC& d : p.vartab) {
+    std::size_t e = 8;
+    while (e > 0 && d.NAME[e - 1] == ' ') --e;
+    std::memset(d.NAME + e, '\0', 8 - e);
+  }
+  const std::string nulfile = s.write("nul.eps", "");
+  fuzz::Guarded<char> msg2(GORVUNEX_MSGLEN, '@');
+  p.draw(nulfile, msg2.data());
+  fuzz::check(std::string(msg2.data()) == m, "NUL-padded names change the message", msg2.data());
+  fuzz::check(without_date(read_lines(nulfile)) == without_date(lines), "NUL-padded names change the plot");
   return 0;
 }

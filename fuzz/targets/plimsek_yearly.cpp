@@ -40,7 +40,7 @@ void run(void (*fn)(const int32_t*, const int32_t*, const char*, float*, char*),
     return;
   }
   fuzz::check(msg[0] == ' ', "message neither blank nor a known text");
-  if (!may_overflow) fuzz::check(fuzz::all_finite(vec.span()), "a value is not finite");
+  if (!may_overflow) fuzz::check(fuzz::all_finite(vec.span()), "non-finite value from finite input");
 }
 
 }  // namespace
@@ -57,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string file = s.write("yearly.dat", text);
   std::string spec = !col.empty() && col[0] == '#' ? std::string(col.substr(1)) : file + ";" + std::string(col);
   spec = spec.substr(0, spec.find('\0'));
-  // A factor times a value may leave the float range.
-  const bool may_overflow = spec.find('*') != std::string::npos || fuzz::has_huge_number(text);
+  // Every number that reads is a float, so a value out of the float range
+  // (a factor times a value, or the filling between two far values) must
+  // come back as an x message: a non-finite value in the vector is a
+  // finding. Before that mend such inputs were passed over.
+  const bool may_overflow =
+      fuzz::kTolerateOpenFaults && (spec.find('*') != std::string::npos || fuzz::has_huge_number(text));
   run(INVEC0, true, ib, ie, spec, may_overflow);
   run(VARIN02, false, ib, ie, spec, may_overflow);
   return 0;

@@ -94,8 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   obsrec.verify("the observation records");
   fuzz::check(par->N >= -1 && par->N <= FILLIST_NKEY, "entry count outside -1..256");
 
-  const bool huge = fuzz::has_huge_number(parts[0]) || fuzz::has_huge_number(parts[1]);
-  if (!huge) {
+  // Every number that reads is a float: series factors, gap filling, the
+  // growth uptake and the Al weathering must stay within the float range
+  // (else an x message with that output as the caller left it), so every
+  // series and table holds finite values after every call. Before that mend
+  // inputs with huge numbers were passed over.
+  const bool excused =
+      fuzz::kTolerateOpenFaults && (fuzz::has_huge_number(parts[0]) || fuzz::has_huge_number(parts[1]));
+  if (!excused) {
     for (Series* s : {&theta, &pco2fac, &lgkalox, &nimacc, &crcoo, &tempc, &percol, &alwe, &nfix, &weath,
                       &uptake, &dep})
       fuzz::check(s->finite(), "non-finite series value from finite input");
@@ -117,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     orgparw.verify("Orgparw");
     alaparw.verify("AlAparw");
     mdocw.verify("mDOCw");
+    if (!excused) fuzz::check(mdocw.finite(), "non-finite mDOCw value from finite input");
     fuzz::check(par->N <= FILLIST_NKEY, "entry count above 256");
   }
   return 0;

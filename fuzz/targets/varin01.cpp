@@ -42,9 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(msg.empty() || msg[0] == 'x', "message neither blank nor x", msg);
   const bool vecintp = msg.find("Error in vecintp") != std::string::npos;
   if (!msg.empty() && !vecintp) fuzz::check(vec.same_as(before), "VEC changed on a message", msg);
-  if (msg.empty() && !fuzz::has_huge_number(parts[1]) && !fuzz::has_huge_number(column)) {
+  // Every number that reads is a float: factor, term and filling must keep
+  // the series within the float range (else an x message, VEC as it was),
+  // so VEC holds only finite values after every call. Before that mend
+  // successful reads of inputs with huge numbers were passed over.
+  const bool huge = fuzz::has_huge_number(parts[1]) || fuzz::has_huge_number(column);
+  if (!fuzz::kTolerateOpenFaults || (msg.empty() && !huge)) {
     for (float x : vec.span())
-      fuzz::check(std::isfinite(x), "non-finite value from finite input");
+      fuzz::check(std::isfinite(x), "non-finite value from finite input", msg);
   }
   return 0;
 }

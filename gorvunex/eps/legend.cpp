@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::size_t kTitleLen = 32;
 
-bool is_line_style(char style) noexcept {
-  return style == 's' || style == 'w' || style == 'd' || style == 'b' || style == 'f';
-}
-
 }  // namespace
 
 void PSLEGEND(PlotState& ps, std::int32_t fontno, float x, float y, float height, float width, std::int32_t iframe,
@@ -102,7 +98,7 @@ void PSLEGEND(PlotState& ps, std::int32_t fontno, float x, float y, float height
       ym = y - 3.0f * hh;
     }
     PSRGB(ps, rgba[idx(i - 1)]);
-    if (is_line_style(style)) {
+    if (joins_points(style)) {
       PSSEGMENT(ps, xm - h, ym, xm + h, ym);
     } else {
       std::int32_t pen = 1;

@@ -178,6 +178,10 @@ void PSPOINT(PlotState& ps, std::int32_t& ipen, float x, float y, char style, fl
   }
 }
 
+bool joins_points(char style) noexcept {
+  return style == 's' || style == 'w' || style == 'd' || style == 'b' || style == 'f';
+}
+
 void PSNGON(PlotState& ps, std::int32_t ncorn, float x, float y, float radius, std::int32_t fill) {
   const std::size_t n = ncorn > 0 ? static_cast<std::size_t>(ncorn) : 0;
   std::vector<float> xv(n), yv(n);

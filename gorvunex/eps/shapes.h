@@ -40,6 +40,8 @@ void PSTICKLINE(PlotState& ps, float x1, float y1, float x2, float y2, std::int3
 // Every 1000 vertices the line is stroked and goes on from the same point.
 void PSPOINT(PlotState& ps, std::int32_t& ipen, float x, float y, char style, float ybase, float size,
              std::int32_t fill);
+// True for the styles of PSPOINT that join the points by a line.
+bool joins_points(char style) noexcept;
 // Regular polygon of NCORN corners on a circle of the radius around (x, y),
 // with a horizontal bottom side; fill 0 or 1 outline, 2 filled, 3 or more
 // filled and outlined in black.

@@ -208,6 +208,39 @@ TEST_F(Varin00, Failures) {
   }
 }
 
+// A value that factor, offset or gap filling carry beyond the range of a
+// float is refused: the data line or the filled position is named, and the
+// vector is left as read (values so far, gaps at 2 * xmiss), as after the
+// other reading failures.
+TEST_F(Varin00, ValuesBeyondTheRealRange) {
+  const std::string big = write("b.txt", "1e10\n-99\n1\n");
+  const std::string two = write("n.txt", "1\n1e10\n");
+  // Times -2e36: -3e38 and 1.8e38, each within the float range.
+  const std::string wide = write("w.txt", "150\n-99\n-90\n");
+  const std::string edge = write("e.txt", "3e38\n-99\n3e38\n");
+  struct Case {
+    std::string spec;
+    std::string msg;
+    V want;
+  };
+  const Case cases[] = {
+      {big + ";1e30*\\1", "xVARIN00: File " + big + ": Value out of range in data line 1", {-198, -198, -198}},
+      {two + ";-1e30*\\1", "xVARIN00: File " + two + ": Value out of range in data line 2", {-1e30f, -198, -198}},
+      {edge + ";\\1+3e38", "xVARIN00: File " + edge + ": Value out of range in data line 1", {-198, -198, -198}},
+      // Position 2 lies between the ends, but the step of 4.8e38 does not fit.
+      {wide + ";-2e36*\\1", "xVARIN00: File " + wide + ": Value out of range in position 2",
+       {-2e36f * 150.0f, -198, -2e36f * -90.0f}},
+      {edge + ";\\1", "", {3e38f, 3e38f, 3e38f}},
+  };
+  for (const Case& c : cases) {
+    std::string msg;
+    const V v = run(c.spec, 1, 3, -99.0f, msg, 3);
+    EXPECT_EQ(msg, c.msg) << c.spec;
+    EXPECT_EQ(v, c.want) << c.spec;
+    EXPECT_EQ(flib::GETUNIT(), 101) << c.spec << ": file left open";
+  }
+}
+
 TEST_F(Varin00, NoDataKeepsAGapPresetForPositiveXmiss) {
   std::string msg;
   const V v = run(write("p.txt", "1\n0.5\n"), 1, 2, 1.0f, msg, 2);

@@ -79,6 +79,19 @@ TEST_F(Pargetts, ReadsAFileSeries) {
   EXPECT_EQ(vec, (std::vector<float>{kUntouched, kUntouched, 5, 5, 6, 7, 8, 8}));
 }
 
+// A series that its factor carries beyond the range of a float: the
+// reader's message names the year, and the series stays as it was.
+TEST_F(Pargetts, SeriesBeyondTheRealRangeIsRefused) {
+  tmp.write("s.dat", "1990 1e10\n1992 1\n");
+  flib::put_field(par->DIR, tmp.dir() + "/");
+  add("Theta", "s.dat;1e30*\\1");
+  std::vector<float> vec(3, kUntouched);
+  flib::PARGETTS(*par, "Theta", 1990, 1990, 1992, 1, vec);
+  EXPECT_EQ(flib::series_message(), "xVARIN01: File " + tmp.path("s.dat") + ": Value out of range in year 1990");
+  EXPECT_EQ(vec, std::vector<float>(3, kUntouched));
+  EXPECT_EQ(par->GOT[0], 1);
+}
+
 TEST_F(Pargetts, DefaultForAMissingKey) {
   std::vector<float> vec(8, kUntouched);
   flib::PARGETTS(*par, "depo", 1989, 1990, 1992, 2, vec, 3.0f);

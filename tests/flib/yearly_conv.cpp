@@ -219,6 +219,46 @@ TEST_F(Reader, FailuresLeaveTheVectorAlone) {
   }
 }
 
+// Factor, term and gap filling must give real numbers: a value carried
+// beyond the range of a float is refused with its year (the year of the
+// file line, or the year of the period whose filling left the range), and
+// the vector stays as the caller left it, whatever else the file holds.
+TEST_F(Reader, ValuesBeyondTheRealRange) {
+  const std::string y = write("y.dat", "1990 1e10\n1992 1\n");
+
+  const std::string t = write("t.dat", "1990 3e38\n1991 1\n");
+  // Times -2e36: -3e38 and 1.8e38, each within the float range, but not the
+  // step between them.
+  const std::string w = write("w.dat", "1990 150\n1992 -90\n");
+  const std::string far = write("far.dat", "1980 1e10\n2000 1\n2001 2\n");
+  const std::string m = write("m.dat", "1990 1\n1990 2\n1991 3\n1991 1e10\n");
+  // Step 1 of 1991 filled between -3e38 and 1.8e38; step 2 has no valid year.
+  const std::string g = write("g.dat", "1990 150\n1990 -99\n1992 -90\n1992 -99\n");
+  const std::string big = write("big.dat", "1990 3e38\n1992 3e38\n");
+  struct Case {
+    std::string spec;
+    int n0, nstep, iyrb, iyre;
+    std::string want;
+    std::vector<float> vec;  // empty: untouched
+  } cases[] = {
+      {y + ";1e30*\\1", 1990, 1, 1990, 1992, "xVARIN01: File " + y + ": Value out of range in year 1990", {}},
+      {y + ";-1e30*\\1", 1990, 1, 1990, 1992, "xVARIN01: File " + y + ": Value out of range in year 1990", {}},
+      {t + ";\\1+3e38", 1990, 1, 1990, 1991, "xVARIN01: File " + t + ": Value out of range in year 1990", {}},
+      {w + ";-2e36*\\1", 1990, 1, 1990, 1992, "xVARIN01: File " + w + ": Value out of range in year 1991", {}},
+      {w + ";-2e36*\\1", 1990, 1, 1991, 1991, "xVARIN01: File " + w + ": Value out of range in year 1991", {}},
+      {far + ";1e30*\\1", 2000, 1, 2000, 2001, "xVARIN01: File " + far + ": Value out of range in year 1980", {}},
+      {m + ";1e30*\\1", 1990, 2, 1990, 1991, "xVARIN01: File " + m + ": Value out of range in year 1991", {}},
+      {g + ";-2e36*\\1", 1990, 2, 1990, 1991, "xVARIN01: File " + g + ": Value out of range in year 1991", {}},
+      {big + ";\\1", 1990, 1, 1990, 1992, "", {3e38f, 3e38f, 3e38f, kUntouched}},
+      {big + ";\\1+-3e38", 1990, 1, 1990, 1992, "", {0.0f, 0.0f, 0.0f, kUntouched}},
+  };
+  for (const Case& c : cases) {
+    const Result r = varin01(c.spec, c.n0, c.iyrb, c.iyre, c.nstep, -99.0f, 4);
+    EXPECT_EQ(r.msg, c.want) << c.spec;
+    EXPECT_EQ(r.vec, c.vec.empty() ? std::vector<float>(4, kUntouched) : c.vec) << c.spec;
+  }
+}
+
 TEST_F(Reader, NoFreeUnit) {
   const std::string f = write("u.dat", "!Year V\n1990 1\n");
   for (int32_t u = 101; u <= 999; ++u) ASSERT_TRUE(flib::open_read(u, f));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "eps_fixture.h"
@@ -285,6 +286,31 @@ TEST_F(Action, NoneInAnyCaseAndBlankRunNothing) {
   ASSERT_TRUE(eps::PSOPEN_N(ps_, "t", 0, 0, 1, 1, 1));
   EXPECT_TRUE(eps::PSCLOSE(ps_, "no-such-viewer-program -x"));
   EXPECT_EQ(read_lines(path_).back(), "%%EOF");
+}
+
+// "none" with blanks or a TAB before or after it is "none": nothing runs,
+// not even a program of that name on the search path. With a further word
+// it is a command like any other, and that program runs.
+TEST_F(Action, NoneWithBlanksAroundRunsNothingEvenWhenSuchAProgramExists) {
+  const std::string ran = folder_.path("ran.txt");
+  const std::string prog = folder_.write("bin/none", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" +
+                                                         ran + "\"\n");
+  chmod(prog.c_str(), 0755);
+  struct SearchPath {
+    std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    explicit SearchPath(const std::string& first) { setenv("PATH", (first + ":" + saved).c_str(), 1); }
+    ~SearchPath() { setenv("PATH", saved.c_str(), 1); }
+  } search(folder_.path("bin"));
+  path_ = folder_.path("p.eps");
+  ps_.epsfile = path_;
+  for (const char* action : {" none", "none", "\tnone", "  none  ", " NONE"}) {
+    ASSERT_TRUE(eps::PSOPEN_N(ps_, "t", 0, 0, 1, 1, 1));
+    EXPECT_TRUE(eps::PSCLOSE(ps_, action));
+    EXPECT_FALSE(fs::exists(ran)) << '"' << action << '"';
+  }
+  ASSERT_TRUE(eps::PSOPEN_N(ps_, "t", 0, 0, 1, 1, 1));
+  EXPECT_TRUE(eps::PSCLOSE(ps_, " none -x"));
+  EXPECT_EQ(read_lines(ran), (Lines{"-x", path_}));
 }
 
 TEST_F(Action, FailedWriteRunsNoAction) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,24 @@ TEST_F(Monplot, ChecksReturnTheirMessageAndLeaveTheFileAlone) {
       {"page aspect 0", [](Plot& p) { p.pageasp = 0.0f; }, "xMonplot: Page aspect ratio must be positive!"},
       {"page aspect infinite", [](Plot& p) { p.pageasp = INFINITY; }, "xMonplot: Page aspect ratio must be positive!"},
       {"equal limits", [](Plot& p) { p.vartab[1].YMAX = 0.0f; }, "xMonplot: No value range in window  1!"},
+      // Counts of grid lines and labels that no page can show.
+      {"1001 time-axis intervals", [](Plot& p) { p.taxis.NTICK = 1001; },
+       "xMonplot: Not more than 1000 time-axis intervals!"},
+      {"2^31 - 1 time-axis intervals", [](Plot& p) { p.taxis.NTICK = INT32_MAX; },
+       "xMonplot: Not more than 1000 time-axis intervals!"},
+      {"1001 value-axis intervals", [](Plot& p) { p.vartab[2].NINT = 1001; },
+       "xMonplot: Not more than 1000 value-axis intervals!"},
+      {"2^31 - 1 value-axis intervals", [](Plot& p) { p.vartab[0].NINT = INT32_MAX; },
+       "xMonplot: Not more than 1000 value-axis intervals!"},
+      {"1002 time labels from tick -991", [](Plot& p) { p.taxis.LFIRST = -991; },
+       "xMonplot: Not more than 1001 time-axis labels!"},
+      {"2^31 time labels", [](Plot& p) { p.taxis.LFIRST = INT32_MIN; },
+       "xMonplot: Not more than 1001 time-axis labels!"},
+      // Page boxes a few points thin.
+      {"page aspect 1e-10", [](Plot& p) { p.pageasp = 1e-10f; }, "xMonplot: Page aspect ratio must lie between 0.01 and 100!"},
+      {"page aspect 0.0099", [](Plot& p) { p.pageasp = 0.0099f; }, "xMonplot: Page aspect ratio must lie between 0.01 and 100!"},
+      {"page aspect 101", [](Plot& p) { p.pageasp = 101.0f; }, "xMonplot: Page aspect ratio must lie between 0.01 and 100!"},
+      {"page aspect 1e10", [](Plot& p) { p.pageasp = 1e10f; }, "xMonplot: Page aspect ratio must lie between 0.01 and 100!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -640,9 +659,11 @@ TEST_F(Monplot, NinthComparisonSourceIsSolid) {
 
 TEST_F(Monplot, EveryObservationIsDrawnHoweverMany) {
   // 3000 observations for a plot of 10 points: more than 100 per point and
-  // more than a first reading holds.
+  // more than a first reading holds. They lie on a grid of 60 times by 50
+  // values, so that no two of them mark the same spot of the page.
   std::string text;
-  for (int k = 0; k < 3000; ++k) text += std::to_string(2000.0 + k * 0.003) + " 3.0\n";
+  for (int k = 0; k < 3000; ++k)
+    text += std::to_string(2000.0 + (k / 50) * 0.15) + " " + std::to_string(0.05 + (k % 50) * 0.078) + "\n";
   Plot p;
   p.n = 1;
   p.ivar = {2};
@@ -687,6 +708,409 @@ TEST_F(Monplot, EpsThatCannotBeCreatedIsReported) {
   const std::string path = folder_.path("no/such/folder/plot.eps");
   p.name(path);
   EXPECT_EQ(p.run(), "xMonplot: Cannot create EPS file " + path);
+}
+
+// ---- faults of plots that came back as success -----------------------------
+
+// The observation blocks of a plot: from the first drawing after the legend
+// text `last_legend` and the black colour that follows the legends, each up
+// to and including the end of its line.
+std::vector<std::vector<std::string>> observation_blocks(const std::vector<std::string>& lines,
+                                                         const std::string& last_legend) {
+  std::vector<std::vector<std::string>> out;
+  bool legend = false, in = false;
+  std::vector<std::string> block;
+  for (const std::string& l : lines) {
+    if (!in) {
+      legend = legend || l.rfind("(" + last_legend + ")", 0) == 0;
+      in = legend && l == "0 SG";
+      continue;
+    }
+    block.push_back(l);
+    if (l == "S 0.12 Th [] 0 setdash 0 SG") {
+      out.push_back(block);
+      block.clear();
+    }
+  }
+  return out;
+}
+
+// The texts of the PostScript strings that name a value not finite.
+std::vector<std::string> non_finite_texts(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) {
+    for (std::size_t p = l.find('('); p != std::string::npos; p = l.find('(', p + 1)) {
+      const std::size_t e = l.find(')', p);
+      std::string t = l.substr(p + 1, e == std::string::npos ? std::string::npos : e - p - 1);
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (t.find("inf") != std::string::npos || t.find("nan") != std::string::npos) out.push_back(l);
+    }
+  }
+  return out;
+}
+
+// Names padded with NUL (what strncpy leaves a C library) or TAB and NUL
+// find the columns of a monitoring file written with blank-padded names: the
+// plot is the same, byte for byte, comparison curves included.
+TEST_F(Monplot, NulPaddedNamesFindTheirComparisonColumns) {
+  Plot earlier;
+  for (int k = 0; k < 10; ++k) {
+    earlier.at(k, 1) = 4.5f;
+    earlier.at(k, 2) = 3.5f;
+    earlier.at(k, 3) = 1.0f;
+  }
+  const std::string mon = write_monfile(folder_, "earlier.mon", earlier);
+  auto draw = [&](const std::string& file, char pad, char first_pad) {
+    Plot p;
+    for (VARDESC& d : p.vartab) {
+      std::size_t e = 8;
+      while (e > 0 && d.NAME[e - 1] == ' ') --e;
+      for (std::size_t k = e; k < 8; ++k) d.NAME[k] = k == e ? first_pad : pad;
+    }
+    p.cmp[0] = source(mon);
+    const std::string path = folder_.path(file);
+    p.name(path);
+    EXPECT_EQ(p.run(), "") << file;
+    expect_gs_ok(path);
+    return path;
+  };
+  const std::string blank = draw("blank.eps", ' ', ' ');
+  const std::string nul = draw("nul.eps", '\0', '\0');
+  const std::string tab = draw("tab.eps", '\0', '\t');
+  // Three dashed curves of source 1 (pattern 4 2 4 2), one per variable.
+  EXPECT_EQ(count_lines(read_lines(blank), "dA 0  4 Da dA 1  2 Da dA 2  4 Da dA 3  2 Da dA 0 setdash"), 3u);
+  // The library's own clock stamps each file, so the minute may turn between
+  // two plots: compare everything but the creation date.
+  const auto undated = [](const std::string& path) {
+    std::vector<std::string> lines = read_lines(path);
+    std::erase_if(lines, [](const std::string& l) { return l.starts_with("%%CreationDate:"); });
+    return lines;
+  };
+  EXPECT_EQ(undated(nul), undated(blank));
+  EXPECT_EQ(undated(tab), undated(blank));
+}
+
+// The largest counts that pass: 1000 intervals on both axes and 1001 time
+// labels. Grid lines: 999 vertical in each of the two windows, 999
+// horizontal in window 1 (NO3, 1000 intervals) and 4 in window 2 (5
+// intervals); besides them one marker line per window and the zero line of
+// window 2 (-5..10): 3004 single segments.
+TEST_F(Monplot, ThousandIntervalsAreDrawn) {
+  Plot p;
+  p.taxis.NTICK = 1000;
+  p.vartab[1].NINT = 1000;
+  const std::string path = folder_.path("thousand.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto lines = read_lines(path);
+  std::size_t segments = 0;
+  for (const std::string& l : lines)
+    if (count_lines({l}, " M") == 1 && l.find(" M", l.find(" M") + 2) == std::string::npos &&
+        l.size() > 4 && l.compare(l.size() - 4, 4, " L S") == 0)
+      ++segments;
+  EXPECT_EQ(segments, 3004u);
+}
+
+// Extreme but finite inputs: every call either refuses with an "x" message
+// and creates no file, or writes a file that ghostscript runs and that holds
+// no text of a value that is not finite.
+TEST_F(Monplot, ExtremeFiniteInputsRefuseOrDrawAValidFile) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    const char* what;
+    void (*set)(Plot&);
+    bool refused;
+  };
+  const Case cases[] = {
+      {"page aspect 1e-10", [](Plot& p) { p.pageasp = 1e-10f; }, true},
+      {"page aspect 0.01", [](Plot& p) { p.pageasp = 0.01f; }, false},
+      {"page aspect 100", [](Plot& p) { p.pageasp = 100.0f; }, false},
+      {"page aspect 1e10", [](Plot& p) { p.pageasp = 1e10f; }, true},
+      {"page aspect smallest normal float", [](Plot& p) { p.pageasp = std::numeric_limits<float>::min(); }, true},
+      {"page aspect largest float", [](Plot& p) { p.pageasp = kMax; }, true},
+      {"limits -3e38..10", [](Plot& p) { p.vartab[1].YMIN = -3e38f; p.vartab[1].YMAX = 10.0f; }, false},
+      {"limits -3e38..10 in 1000 intervals",
+       [](Plot& p) { p.vartab[1].YMIN = -3e38f; p.vartab[1].YMAX = 10.0f; p.vartab[1].NINT = 1000; }, false},
+      {"limits -max..max", [](Plot& p) { p.vartab[1].YMIN = -kMax; p.vartab[1].YMAX = kMax; }, true},
+      {"limits max/2..max", [](Plot& p) { p.vartab[1].YMIN = kMax / 2; p.vartab[1].YMAX = kMax; }, false},
+      {"limits -max..-max/2 in 1000 intervals",
+       [](Plot& p) { p.vartab[1].YMIN = -kMax; p.vartab[1].YMAX = -kMax / 2; p.vartab[1].NINT = 1000; }, false},
+      {"limits 0..max", [](Plot& p) { p.vartab[0].YMIN = 0.0f; p.vartab[0].YMAX = kMax; }, false},
+      {"equal limits 5..5", [](Plot& p) { p.vartab[1].YMIN = 5.0f; p.vartab[1].YMAX = 5.0f; }, true},
+      {"limits 1e-38..2e-38 (values far above)",
+       [](Plot& p) { p.vartab[1].YMIN = 1e-38f; p.vartab[1].YMAX = 2e-38f; }, false},
+      {"2^31 - 1 steps a time unit", [](Plot& p) { p.nstep = INT32_MAX; }, false},
+      {"times at -max and max",
+       [](Plot& p) {
+         p.time[0] = -kMax;
+         p.time[9] = kMax;
+       },
+       false},
+      {"marker time max", [](Plot& p) { p.tmark = kMax; }, false},
+      {"marker time -max", [](Plot& p) { p.tmark = -kMax; }, false},
+      {"axis start -max", [](Plot& p) { p.taxis.START = -kMax; }, true},
+      {"axis end max", [](Plot& p) { p.taxis.END = kMax; }, true},
+      {"values max, mean label, running sums",
+       [](Plot& p) {
+         for (int k = 0; k < 10; ++k) p.at(k, 2) = kMax;
+         p.cumul[1] = 1;
+         p.labmode = 0;
+       },
+       false},
+      {"values max, sum label", [](Plot& p) {
+         for (int k = 0; k < 10; ++k) p.at(k, 2) = kMax;
+         p.labmode = 1;
+       }, false},
+      {"values -max and max, last label with running sums",
+       [](Plot& p) {
+         for (int k = 0; k < 10; ++k) p.at(k, 1) = k % 2 == 0 ? kMax : -kMax;
+         p.cumul[0] = 1;
+         p.labmode = -1;
+       },
+       false},
+      {"constant observation at time, value and deviation max",
+       [](Plot& p) {
+         p.obs[1] = source("1obsonly", 'x');
+         p.obs[1].PAR[0] = kMax;
+         p.obs[1].PAR[1] = kMax;
+         p.obs[1].PAR[2] = kMax;
+       },
+       false},
+      {"constant observation, factor max",
+       [](Plot& p) {
+         p.obs[1] = source("1obsonly", 'w');
+         p.obs[1].PAR[0] = 2003.0f;
+         p.obs[1].PAR[1] = 3.0f;
+         p.obs[1].PAR[2] = 1.0f;
+         p.obs[1].FAC = kMax;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plot p;
+    c.set(p);
+    const std::string path = folder_.path("extreme.eps");
+    std::filesystem::remove(path);
+    p.name(path);
+    const std::string msg = p.run();
+    if (c.refused) {
+      EXPECT_EQ(msg.substr(0, 1), "x") << msg;
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    EXPECT_EQ(msg, "");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    expect_gs_ok(path);
+    EXPECT_EQ(non_finite_texts(read_lines(path)), std::vector<std::string>{});
+  }
+}
+
+// Value labels of limits near the largest float, -3e38..10 in 2 intervals:
+// -3e38, -1.5e38 and 10 (the product 2 * (10 + 3e38) overflows a float).
+TEST_F(Monplot, ValueLabelsNearTheFloatLimitsAreTheirValues) {
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.vartab[1].YMIN = -3e38f;
+  p.vartab[1].YMAX = 10.0f;
+  p.vartab[1].NINT = 2;
+  p.taxis.NOLAB = 'n';  // labels from k = 0
+  const std::string path = folder_.path("limits.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  // The range's label format is g12.4 (no whole step, beyond the integers).
+  const auto lines = read_lines(path);
+  EXPECT_EQ(non_finite_texts(lines), std::vector<std::string>{});
+  EXPECT_TRUE(has_line_starting(lines, "(-0.3000E+39) "));
+  EXPECT_TRUE(has_line_starting(lines, "(-0.1500E+39) "));
+  EXPECT_TRUE(has_line_starting(lines, "(10.00) "));
+}
+
+// Observations on one spot of the page (within a tenth of the marker size,
+// 0.0006 page units, in one window and one style) are drawn once. Window 1
+// (NO3, 0..4) maps a year to W / 10 = 0.0472 and a value unit to
+// Hp / 4 = 0.0730 page units: 0.01 year is 0.00047 (one spot), 0.02 year
+// 0.00094 (two); 0.005 value units are 0.00037 (one), 0.01 units 0.00073
+// (two). Error bars: 0.5 and 0.6 differ by 0.0073 (two bars).
+TEST_F(Monplot, ObservationsOnOneSpotAreDrawnOnce) {
+  std::string text = "2001 2.0\n2001 2.0\n2001.01 2.0\n2001.02 2.0\n";
+  for (int k = 0; k < 100; ++k) text += "2003 2.0\n";
+  text += "2003 2.005\n2003 2.01\n";
+  text += "2005 1.0 0.5\n2005 1.0 0.5\n2005 1.0 0.6\n";
+  const std::string obsfile = folder_.write("spots.obs", text);
+  struct Case {
+    char second_kind;         // kind of the second source in window 2
+    std::size_t window2_marks;  // marks drawn by that source
+  };
+  for (const Case c : {Case{'x', 0}, Case{'c', 4}}) {
+    SCOPED_TRACE(c.second_kind);
+    Plot p;
+    p.obs[1] = source(obsfile, 'x', 1, 2);              // NO3, window 1
+    p.obs[0] = source(obsfile, 'x', 1, 2);              // SO4, window 2
+    p.obs[2] = source(obsfile, c.second_kind, 1, 2);    // CA, window 2
+    const std::string path = folder_.path("spots.eps");
+    p.name(path);
+    EXPECT_EQ(p.run(), "");
+    expect_gs_ok(path);
+    const auto blocks = observation_blocks(read_lines(path), "Calcium balance");
+    ASSERT_EQ(blocks.size(), 3u);
+    // Sources in argument order: SO4 (window 2), NO3 (window 1), CA (window 2).
+    // Window 1 marks 2001, 2001.02, 2003 at 2.0 and at 2.01, 2005: 5.
+    // Window 2 (-5..10, 0.0195 page units a value unit) takes 2.0, 2.005
+    // and 2.01 as one spot: 4. Error bars 0.5 and 0.6: 2 in each window.
+    auto bars = [](const std::vector<std::string>& b) {
+      std::size_t n = 0;
+      for (const std::string& l : b)
+        if (l.size() > 4 && l.compare(l.size() - 4, 4, " L S") == 0 && count_lines({l}, " M") == 1 &&
+            l.find(" M", l.find(" M") + 2) == std::string::npos)
+          ++n;
+      return n;
+    };
+    EXPECT_EQ(crosses(blocks[0]), 4u);
+    EXPECT_EQ(bars(blocks[0]), 2u);
+    EXPECT_EQ(crosses(blocks[1]), 5u);
+    EXPECT_EQ(bars(blocks[1]), 2u);
+    // The third source repeats the first in its window: its error bars
+    // coincide; its marks too when they have the same style.
+    EXPECT_EQ(crosses(blocks[2]), c.window2_marks);
+    EXPECT_EQ(bars(blocks[2]), 0u);
+  }
+}
+
+// Spots far beyond the page (values of 1e20 on an axis of 0..4) are told
+// apart as on the page: equal ones are drawn once, others each. Error bars
+// on one spot with lengths 0.5 and 0.6 (0.0073 page units apart) are two.
+TEST_F(Monplot, FarSpotsAndBarsOfOtherLengthsAreToldApart) {
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.obs[1] = source(folder_.write("far.obs", "2001 1e20\n2001 1e20\n2001 2e20\n2002 -1e20\n2002 -1e20\n"
+                                              "2003 2 0.5\n2003 2 0.6\n2003 2 0.5\n2003 2 0.6\n"),
+                    'x', 1, 2);
+  const std::string path = folder_.path("far.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto blocks = observation_blocks(read_lines(path), "Nitrate concentration");
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(crosses(blocks[0]), 4u);  // 1e20, 2e20, -1e20, 2003
+  EXPECT_EQ(count_ending(blocks[0], " L S") - crosses(blocks[0]), 2u);
+}
+
+// Where no two observations share a spot, every one is drawn as it would be
+// alone: the marks of a plot of several observations, 1.5 tenths of the
+// marker size apart, are those of the plots of each one by itself, in file
+// order, byte for byte. One window: a year is W1 / 10 = 0.091 page units, a
+// value unit Hp1 / 4 = 0.141; 0.01 year and 0.0065 units are 0.00091 page
+// units, 1.5 tenths of the marker size.
+TEST_F(Monplot, ObservationsOnSeparateSpotsAreDrawnAsAlone) {
+  const std::vector<std::string> rows = {"2001 2.0",      "2001.01 2.0",     "2001 2.0065",   "2001.01 2.0065",
+                                         "2004 1.0 0.5",  "2004.01 1.0 0.5", "2006 3.0 0.25", "2006.01 3.0065 0.25",
+                                         "2001 2.013"};
+  auto block = [&](const std::string& text, const std::string& name) {
+    Plot p;
+    p.n = 1;
+    p.ivar = {2};
+    p.iwin = {1};
+    p.cumul = {0};
+    p.obs[1] = source(folder_.write(name + ".obs", text), 'x', 1, 2);
+    const std::string path = folder_.path(name + ".eps");
+    p.name(path);
+    EXPECT_EQ(p.run(), "");
+    const auto b = observation_blocks(read_lines(path), "Nitrate concentration");
+    EXPECT_EQ(b.size(), 1u);
+    return b.empty() ? std::vector<std::string>{} : b[0];
+  };
+  // Each alone: width 1, its error bar (if any), width 0, its mark, the end.
+  std::vector<std::string> bars, marks;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const auto b = block(rows[k] + "\n", "one" + std::to_string(k));
+    ASSERT_GE(b.size(), 4u);
+    const std::size_t mark = b.size() - 2;
+    for (std::size_t i = 1; i < mark; ++i)
+      if (b[i] != " 0.24000 Th") bars.push_back(b[i]);
+    marks.push_back(b[mark]);
+  }
+  std::string all;
+  for (const std::string& r : rows) all += r + "\n";
+  std::vector<std::string> expected = {" 1.00000 Th"};
+  expected.insert(expected.end(), bars.begin(), bars.end());
+  expected.push_back(" 0.24000 Th");
+  expected.insert(expected.end(), marks.begin(), marks.end());
+  expected.push_back("S 0.12 Th [] 0 setdash 0 SG");
+  EXPECT_EQ(block(all, "all"), expected);
+  EXPECT_EQ(bars.size(), 4u);
+  EXPECT_EQ(marks.size(), rows.size());
+}
+
+// Of the kinds that join the observations by a line, a vertex on the spot of
+// the vertex before is left out; a later return to a spot is drawn.
+TEST_F(Monplot, LineOfObservationsLeavesOutRepeatedVertices) {
+  Plot p;
+  p.n = 1;
+  p.ivar = {2};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.obs[1] = source(folder_.write("line.obs", "2001 1\n2001 1\n2001.005 1\n2003 2\n2003 2\n2001 1\n"), 's', 1, 2);
+  const std::string path = folder_.path("line.eps");
+  p.name(path);
+  EXPECT_EQ(p.run(), "");
+  expect_gs_ok(path);
+  const auto blocks = observation_blocks(read_lines(path), "Nitrate concentration");
+  ASSERT_EQ(blocks.size(), 1u);
+  const auto& b = blocks[0];
+  EXPECT_EQ(count_ending(b, " M"), 1u);
+  EXPECT_EQ(count_ending(b, " L"), 2u);
+  // x = x1 + (t - 2000) * W1 / 10, y = y1 + v / 4 * Hp1 (one window).
+  auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
+  auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
+  ASSERT_EQ(b.size(), 6u);
+  EXPECT_EQ(b[2], at_point(xp(2001.0f), yp(1.0f)) + " M");
+  EXPECT_EQ(b[3], at_point(xp(2003.0f), yp(2.0f)) + " L");
+  EXPECT_EQ(b[4], at_point(xp(2001.0f), yp(1.0f)) + " L");
+}
+
+// The observation line's width: width 0, then 0.5 for the kinds "b" and
+// "w" (two lines); dashes for "b" and "d".
+TEST_F(Monplot, ObservationLineWidthIsSetInTwoStepsForWideKinds) {
+  struct Kind {
+    char kind;
+    std::vector<std::string> head;  // the block's first lines
+  };
+  const std::string dash = "dA 0  4 Da dA 1  2 Da dA 2  4 Da dA 3  2 Da dA 0 setdash";
+  const Kind kinds[] = {
+      {'b', {" 1.00000 Th", " 0.24000 Th", " 0.50000 Th", dash}},
+      {'w', {" 1.00000 Th", " 0.24000 Th", " 0.50000 Th"}},
+      {'d', {" 1.00000 Th", " 0.24000 Th", dash}},
+      {'x', {" 1.00000 Th", " 0.24000 Th"}},
+  };
+  const std::string obsfile = folder_.write("w.obs", "2001 1\n2003 2\n");
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    Plot p;
+    p.n = 1;
+    p.ivar = {2};
+    p.iwin = {1};
+    p.cumul = {0};
+    p.obs[1] = source(obsfile, k.kind, 1, 2);
+    const std::string path = folder_.path("w.eps");
+    p.name(path);
+    EXPECT_EQ(p.run(), "");
+    expect_gs_ok(path);
+    const auto blocks = observation_blocks(read_lines(path), "Nitrate concentration");
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_GT(blocks[0].size(), k.head.size());
+    EXPECT_EQ(std::vector<std::string>(blocks[0].begin(), blocks[0].begin() + static_cast<std::ptrdiff_t>(k.head.size())),
+              k.head);
+    EXPECT_EQ(count_lines(blocks[0], " Th"), k.head.size() - (k.head.back() == dash ? 1u : 0u) + 1u);
+  }
 }
 
 }  // namespace

@@ -719,6 +719,81 @@ TEST_F(ReadInp, WaterBody) {
   }
 }
 
+// Values beyond the range of a float from finite input: a series whose
+// factor or gap filling leaves the range is refused by the series reader
+// (the reading completes, the series stays as the caller left it); a growth
+// uptake or an Al weathering beyond the range stops the reading with its
+// table or series untouched.
+TEST_F(ReadInp, ValuesBeyondTheRealRange) {
+  file("1990 1e10\n1992 1\n", "s.dat");
+  // Times -2e36: -3e38 in 1990 and 1.8e38 in 1992, each within the float
+  // range, but 1991 lies beyond it on the way from one to the other.
+  file("1990 150\n1992 -90\n", "w.dat");
+  // A series value with the letter e names a file, so the growth factor
+  // 1e30 and the weathering of d times 1e38 are written out in digits.
+  const std::string e30 = "1" + std::string(30, '0');
+  auto e38 = [](int d) { return std::to_string(d) + std::string(38, '0'); };
+  const Case cases[] = {
+      {"series key with a factor", "QVZ", "Theta s.dat;1e30*\\1\nthick 2\n",
+       "xVARIN01: File @DIR@/s.dat: Value out of range in year 1990",
+       [](const Soil& s) {
+         for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(s.theta[t], kCaller) << t;
+         EXPECT_EQ(s.thick, 2.0f);
+         EXPECT_EQ(s.tempc[3], 8.0f);  // read after Theta
+       }},
+      {"table row filled between -3e38 and 1.8e38", "GORVA", "Ca_dep w.dat;-2e36*\\1\n",
+       "xVARIN01: File @DIR@/w.dat: Value out of range in year 1991",
+       [](const Soil& s) {
+         for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(Soil::at(s.dep, 4, t), kCaller) << t;
+         EXPECT_EQ(Soil::at(s.dep, 5, 0), 0.0f);
+       }},
+      {"growth uptake", "QVZ", "F_growth " + e30 + "\nctNst 1e30\nN_fix 3\n",
+       "xREADINP: Uptake from  F_growth  and  ctNst  out of range in year (time step) 1990!",
+       [](const Soil& s) {
+         for (std::size_t t = 0; t < 4; ++t) {
+           for (int32_t ion = 1; ion <= 9; ++ion) EXPECT_EQ(Soil::at(s.uptake, ion, t), kCaller) << ion;
+           EXPECT_EQ(s.nfix[t], kCaller);  // the reading stopped
+         }
+       }},
+      {"growth uptake of a later content", "GORVA", "period 1991 1992\nF_growth " + e30 + "\nctNst 1\nctMgst 1e30\n",
+       "xREADINP: Uptake from  F_growth  and  ctMgst  out of range in year (time step) 1991!",
+       [](const Soil& s) {
+         for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(Soil::at(s.uptake, 2, t), kCaller) << t;
+       }},
+      {"growth series refused by the series reader", "QVZ", "F_growth s.dat;1e30*\\1\nctNst 1\n",
+       "xVARIN01: File @DIR@/s.dat: Value out of range in year 1990",
+       [](const Soil& s) {
+         // The growth series stays 0, so the uptake is 0.
+         for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(Soil::at(s.uptake, 2, t), 0.0f) << t;
+       }},
+      {"growth uptake near the largest float", "QVZ", "F_growth " + e30 + "\nctCast 6e8\n", "",
+       [](const Soil& s) { EXPECT_EQ(Soil::at(s.uptake, 4, 0), 0.5f * 6e8f * 1e30f); }},
+      {"Al weathering", "GORVA", "Ca_we " + e38(3) + "\nMg_we " + e38(3) + "\n",
+       "xREADINP: Al weathering from  ratwAlBC  out of range in year (time step) 1990!",
+       [](const Soil& s) {
+         for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(s.alwe[t], kCaller) << t;
+         EXPECT_EQ(Soil::at(s.weath, 4, 0), 3e38f);
+       }},
+      {"Al weathering near the largest float", "GORVA", "Ca_we " + e38(1) + "\n", "",
+       [](const Soil& s) { EXPECT_EQ(s.alwe[0], 2e38f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Soil s(1990, 1993);
+    std::string msg = c.msg;
+    if (const auto at = msg.find("@DIR@"); at != std::string::npos) msg.replace(at, 5, folder_.dir());
+    EXPECT_EQ(s.run(c.model, file(c.contents)), msg);
+    c.check(s);
+  }
+
+  // The water-body series through the same reader.
+  Soil s(1990, 1993);
+  ASSERT_EQ(s.run("QVZ", file("Area_c 5\nOrgmodw 1\nOrgparw 1\nmDOCw s.dat;1e30*\\1\n")), "");
+  Water w;
+  EXPECT_EQ(w.run(s.par.get()), "xVARIN01: File " + folder_.dir() + "/s.dat: Value out of range in year 1990");
+  for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(w.mdocw[t], 0.0f) << t;  // as the water reader presets it
+}
+
 TEST_F(ReadInp, WaterBodyChecksItsPeriodAndList) {
   Soil s(1990, 1993);
   ASSERT_EQ(s.run("QVZ", file("Area_c 5\n")), "");

@@ -144,6 +144,18 @@ TEST_F(Pargettm, MissingFileLeavesItsRowAndKeepsTheFirstMessage) {
   EXPECT_EQ(message(), "xFile  " + tmp.path("none.dat") + "  does not exist!");
 }
 
+// A source that its factor carries beyond the range of a float leaves its
+// row as it was and keeps the reader's message; the rows after it are read.
+TEST_F(Pargettm, SourceBeyondTheRealRangeLeavesItsRow) {
+  tmp.write("big.dat", "!Year Prec\n2000 1e10\n2001 1\n");
+  read_list("Dep big.dat;1e30*Prec | 3\n");
+  Arr a(2, 2000, 2001);
+  flib::PARGETTM(2, 2, *par, "Dep", 2000, 2000, 2001, 1, a.v);
+  EXPECT_EQ(a.row(1), std::vector<float>(2, kUntouched));
+  EXPECT_EQ(a.row(2), (std::vector<float>{3, 3}));
+  EXPECT_EQ(message(), "xVARIN01: File " + tmp.path("big.dat") + ": Value out of range in year 2000");
+}
+
 TEST_F(Pargettm, ApostropheDoesNotQuote) {
   // The apostrophe quotes nothing here: the field ends at "|" and the second
   // one is read. (The series reader itself takes the apostrophe as a quote

@@ -247,6 +247,60 @@ TEST(PlimsekAbi, YearlyReaders) {
   EXPECT_EQ(msg.text(), std::string(63, ' '));
 }
 
+// A value that the factor or the gap filling carries beyond the real range
+// is refused with the year, and the vector stays as the caller left it. The
+// files are named relative to the working folder so that the year fits the
+// 64-byte message.
+TEST(PlimsekAbi, YearlyValuesBeyondTheRealRange) {
+  TempFolder tmp("yearly_range");
+  const fs::path before = fs::current_path();
+  fs::current_path(tmp.dir());
+  tmp.write("y.dat", "1990 1e10\n1992 1\n");
+  // Times -2e36: -3e38 in 1990 and 1.8e38 in 1992.
+  tmp.write("w.dat", "1990 150\n1992 -90\n");
+  tmp.write("far.dat", "1980 1e10\n2000 1\n2001 2\n");
+  tmp.write("big.dat", "1990 3e38\n1992 3e38\n1993 -3e38\n");
+  struct Case {
+    Yearly fn;
+    int32_t ib, ie;
+    std::string spec;
+    std::vector<float> expect;  // empty: untouched
+    std::string msg;
+  };
+  const Case cases[] = {
+      // 1e10 * 1e30 is beyond the largest float: not a number to fill with.
+      {INVEC0, 1990, 1992, "y.dat;1e30*\\1", {}, "xINVEC0: File y.dat: Value out of range in year 1990"},
+      {VARIN02, 1990, 1992, "y.dat;1e30*\\1", {}, "xVARIN02: File y.dat: Value out of range in year 1990"},
+      // Below the smallest float: not a gap either.
+      {INVEC0, 1990, 1992, "y.dat;-1e30*\\1", {}, "xINVEC0: File y.dat: Value out of range in year 1990"},
+      {VARIN02, 1990, 1992, "y.dat;-1e30*\\1", {}, "xVARIN02: File y.dat: Value out of range in year 1990"},
+      // 1991 lies between -3e38 and 1.8e38, but the step of 4.8e38 between
+      // them is beyond the float range.
+      {INVEC0, 1990, 1992, "w.dat;-2e36*\\1", {}, "xINVEC0: File w.dat: Value out of range in year 1991"},
+      {VARIN02, 1990, 1992, "w.dat;-2e36*\\1", {}, "xVARIN02: File w.dat: Value out of range in year 1991"},
+      {VARIN02, 1991, 1991, "w.dat;-2e36*\\1", {}, "xVARIN02: File w.dat: Value out of range in year 1991"},
+      // Every valid year of the file is a possible neighbour of the period.
+      {VARIN02, 2000, 2001, "far.dat;1e30*\\1", {}, "xVARIN02: File far.dat: Value out of range in year 1980"},
+      // INVEC0 reads only the years of the period.
+      {INVEC0, 2000, 2001, "far.dat;1e30*\\1", {1e30f, 2e30f}, ""},
+      // Near the largest float, but within the range.
+      {INVEC0, 1990, 1992, "big.dat;\\1", {3e38f, 3e38f, 3e38f}, ""},
+      {VARIN02, 1990, 1992, "big.dat;\\1", {3e38f, 3e38f, 3e38f}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::size_t n = static_cast<std::size_t>(c.ie - c.ib + 1);
+    Array<float> vec(n, 77.0f, 4242.5f);
+    Buffer msg(64);
+    c.fn(&c.ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
+    EXPECT_EQ(msg.text(), padded(c.msg, 64)) << c.spec;
+    EXPECT_TRUE(msg.guard_intact()) << c.spec;
+    EXPECT_TRUE(vec.guard_intact()) << c.spec;
+    for (std::size_t i = 0; i < n; ++i)
+      EXPECT_EQ(vec.v[i], c.expect.empty() ? 77.0f : c.expect[i]) << c.spec << " " << i;
+  }
+  fs::current_path(before);
+}
+
 // --- EFROMLOG, LOGFROME, GETNICEINT -------------------------------------------
 
 TEST(PlimsekAbi, ExchangeConstants) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "flib/IOlib/units.h"
 #include "flib/editfmt.h"
@@ -271,7 +274,18 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
       return;
     }
     if (x > xmiss) {
-      at(pos) = x * fac + add;
+      x = x * fac + add;
+      // Beyond the real range the value would read as a gap (-inf) or
+      // spread infinities through the filling.
+      if (!std::isfinite(x)) {
+        show_gaps();
+        errmsg = "xVARIN00: File ";
+        errmsg += file;
+        errmsg += ": Value out of range in data line ";
+        errmsg += std::to_string(k);
+        return;
+      }
+      at(pos) = x;
       found = true;
     }
     ++pos;
@@ -288,11 +302,28 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
     errmsg.append(c.data(), c.size());
     return;
   }
-  if (VECINTP(n0, nbeg, static_cast<int32_t>(last), kHole, vec) != VECINTP_OK) {
+  // The gaps are filled in a copy: filling between valid values of opposite
+  // sign near the ends of the real range can leave it, and the vector then
+  // stays as read.
+  const std::span<float> range = vec.subspan(static_cast<std::size_t>(nbeg - n0),
+                                             static_cast<std::size_t>(last - nbeg + 1));
+  std::vector<float> filled(range.begin(), range.end());
+  if (VECINTP(nbeg, nbeg, static_cast<int32_t>(last), kHole, filled) != VECINTP_OK) {
     show_gaps();
     errmsg = "xVARIN00: Error in vecintp!";
     return;
   }
+  for (std::size_t j = 0; j < filled.size(); ++j) {
+    if (!std::isfinite(filled[j])) {
+      show_gaps();
+      errmsg = "xVARIN00: File ";
+      errmsg += file;
+      errmsg += ": Value out of range in position ";
+      errmsg += std::to_string(nbeg + static_cast<int64_t>(j));
+      return;
+    }
+  }
+  std::copy(filled.begin(), filled.end(), range.begin());
   finish();
 }
 

@@ -71,8 +71,10 @@ std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len
 // positions n0 .. n0 + vec.size() - 1. A file value counts only when it is
 // greater than xmiss; it is then stored as value * fac + add at position
 // nbeg + k - 1 for the k-th data line; data lines beyond nend are not read.
-// Missing positions are filled by interpolation (VECINTP). errmsg is written
-// only on failure ("xVARIN00: ..."), so the caller blanks it first.
+// Missing positions are filled by interpolation (VECINTP); a value beyond the
+// float range after scaling or filling is a failure (vec left as read).
+// errmsg is written only on failure ("xVARIN00: ..."), so the caller blanks
+// it first.
 void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, float xmiss,
              std::span<float> vec, std::string& errmsg);
 #endif

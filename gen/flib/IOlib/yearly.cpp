@@ -97,6 +97,12 @@ Unit open_data(std::string_view file, std::string_view prefix, std::string& msg)
   return u;
 }
 
+// A valid value of the year that is not a real number after scaling or
+// filling.
+std::string out_of_range(std::string_view pfx, std::string_view file, int64_t year) {
+  return cat({pfx, "File ", file, ": Value out of range in year ", std::to_string(year)});
+}
+
 }  // namespace
 
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
@@ -217,6 +223,9 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
     ymax = std::max(ymax, y);
     if (fac != 1.0f) x = x * fac;
     if (add != 0.0f) x = x + add;
+    // A value that factor and term carry beyond the real range would turn
+    // into a gap (-inf) or spread infinities through the filling.
+    if (!std::isfinite(x)) return out_of_range(pfx, file, y);
     const auto si = static_cast<std::size_t>(s);
     if (y < iyrb) {
       if (!below[si].set || y >= below[si].year) below[si] = {true, y, x};
@@ -233,14 +242,28 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   if (ymax < iyrb || ymin > iyre) return cat({pfx, "File ", file, ": Data and simulation period do not overlap!"});
 #endif
 
-  for (int64_t s = 0; s < nstep; ++s) {
-    const auto si = static_cast<std::size_t>(s);
-    if (!fill_step(table, ny, nstep, s, iyrb, below[si], above[si])) return pfx + "Error in vecintp!";
+  // Every step is filled before anything reaches the vector: filling
+  // between two valid values of opposite sign near the ends of the real
+  // range can leave it, and then the vector stays as it was. A step without
+  // any valid year ends the filling; the steps before it are handed out.
+  int64_t filled = 0;
+  while (filled < nstep) {
+    const auto si = static_cast<std::size_t>(filled);
+    if (!fill_step(table, ny, nstep, filled, iyrb, below[si], above[si])) break;
+    ++filled;
+  }
+  for (int64_t j = 0; j < ny; ++j) {
+    for (int64_t s = 0; s < filled; ++s) {
+      if (!std::isfinite(table[static_cast<std::size_t>(j * nstep + s)])) return out_of_range(pfx, file, iyrb + j);
+    }
+  }
+  for (int64_t s = 0; s < filled; ++s) {
     for (int64_t j = 0; j < ny; ++j) {
       const auto c = static_cast<std::size_t>(j * nstep + s);
       out[c] = table[c];
     }
   }
+  if (filled < nstep) return pfx + "Error in vecintp!";
   return {};
 }
 

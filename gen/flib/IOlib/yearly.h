@@ -44,7 +44,9 @@ struct YearlyCaller {
 // "x" message that starts with the caller's prefix (in dravlin's build a
 // failed column check gives the column resolver's own message). vec is left
 // untouched after every failure except "<prefix>: Error in vecintp!" (a step
-// without any valid year), after which the steps before it are filled.
+// without any valid year), after which the steps before it are filled. A
+// valid value that factor and term or the filling carry beyond the float
+// range gives "<prefix>: File <file>: Value out of range in year <year>".
 //
 // The convention of the build decides the column counting: in the earlier
 // one the year is a whole number and column k is item k + 1 (a column name's
