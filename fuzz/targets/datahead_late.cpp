@@ -16,7 +16,6 @@
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
 #include "flib/pargetts.h"
-#include "flib/pargettm.h"
 #include "records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -21,7 +21,6 @@
 #include "flib/fixtext.h"
 #include "flib/interp.h"
 #include "flib/pargetts.h"
-#include "flib/pargettm.h"
 #include "flib/quantiles.h"
 #include "flib/roots.h"
 #include "flib/vectors.h"
