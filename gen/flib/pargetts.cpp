@@ -17,9 +17,7 @@ namespace {
 
 struct SeriesMessages {
   std::string kept;  // the series message buffer
-#if FLIB_LATE
-  std::string last;  // PARGETTS's own buffer (later build)
-#endif
+  std::string last;  // PARGETTS's own buffer (later build; empty in the earlier)
 };
 
 SeriesMessages& messages() noexcept {
@@ -31,17 +29,6 @@ std::string cut(std::string_view msg) {
   return std::string(trim_blanks(msg.substr(0, std::min(msg.size(), SERIES_MSGLEN))));
 }
 
-// A message of one read: the earlier build keeps the latest, the later build
-// the first one since the last reset.
-void report(std::string_view msg) {
-#if FLIB_LATE
-  messages().last = cut(msg);
-  keep_series_message(msg);
-#else
-  if (!is_blank(msg)) messages().kept = cut(msg);
-#endif
-}
-
 // A value that holds any other character names a file.
 bool names_file(std::string_view value) noexcept {
   return std::any_of(value.begin(), value.end(), [](char c) {
@@ -49,19 +36,30 @@ bool names_file(std::string_view value) noexcept {
   });
 }
 
+// Where the builds differ (flib/pargetts.h): the missing-value marker of the
+// reads, and the messages: the earlier build keeps the latest message of a
+// read, the later build the first one since the last reset, and the message
+// of PARGETTS's last read besides.
 #if FLIB_LATE
 constexpr float kMissing = -998.0f;
+
+void report(std::string_view msg) {
+  messages().last = cut(msg);
+  keep_series_message(msg);
+}
 #else
 constexpr float kMissing = -99.0f;
+
+void report(std::string_view msg) {
+  if (!is_blank(msg)) messages().kept = cut(msg);
+}
 #endif
 
 }  // namespace
 
 void PARGETTS(FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb, int32_t iyre, int32_t nstep,
               std::span<float> vec, std::optional<float> dflt) {
-#if FLIB_LATE
   messages().last.clear();
-#endif
   int32_t i = 0;
   if (KEYINDEX(par, keyword, i)) {
     char* line = par.LINE[i - 1];
@@ -108,9 +106,7 @@ std::string_view series_message() noexcept { return messages().kept; }
 
 void reset_series_message() noexcept {
   messages().kept.clear();
-#if FLIB_LATE
   messages().last.clear();
-#endif
 }
 
 #if FLIB_LATE
