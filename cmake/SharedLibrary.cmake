@@ -1,3 +1,19 @@
+# brisko_library(<name> <STATIC|SHARED> <sources>...)
+#
+# Every production library is created here, so that none can miss what they
+# all need: position-independent code, hidden symbols (a library exports only
+# what its list names; a static core exports nothing by itself) and the
+# strict warnings.
+function(brisko_library name kind)
+  add_library(${name} ${kind} ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  brisko_strict_warnings(${name})
+endfunction()
+
 # brisko_shared_library(<name> EXPORTS <list file> SOURCES ... LIBS ...)
 #
 # A shared library that exports exactly the routine names in <list file>
@@ -5,10 +21,10 @@
 # a linker version script made from the list, RUNPATH $ORIGIN so that the
 # libraries find each other wherever they are installed, and a test that
 # compares `nm -D --defined-only` of the built library with the list (when
-# BUILD_TESTING is on). Its own sources compile under the strict warnings.
+# BUILD_TESTING is on). Created through brisko_library.
 function(brisko_shared_library name)
   cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
+  brisko_library(${name} SHARED ${ARG_SOURCES})
   file(STRINGS ${ARG_EXPORTS} _lines)
   set(_syms "")
   foreach(_l IN LISTS _lines)
@@ -26,9 +42,6 @@ function(brisko_shared_library name)
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
   set_target_properties(${name} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    C_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN"
     LINK_DEPENDS ${_map})
@@ -36,7 +49,6 @@ function(brisko_shared_library name)
                       "-Wl,--enable-new-dtags")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  brisko_strict_warnings(${name})
   if(BUILD_TESTING)
     add_test(NAME exports.${name}
              COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DLIST=${ARG_EXPORTS}

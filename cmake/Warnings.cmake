@@ -12,7 +12,9 @@ endif()
 # float quietly promoted to double. Clang's -Wconversion also takes in
 # -Wsign-conversion, which GCC's leaves out for C++; it is switched off so that
 # both compilers hold the same rules (index arithmetic in int stays legible).
-# A production target opts in with one line:
+# Every production library gets it from brisko_library (SharedLibrary.cmake),
+# the one function that creates them (the program's two libraries too); an
+# executable opts in with one line:
 #   brisko_strict_warnings(<target>)
 add_library(brisko_strict_warnings INTERFACE)
 target_compile_options(brisko_strict_warnings INTERFACE

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "records.h"
+
 namespace dravlin {
 
 // Values at or below this mark a gap in a data file.
-inline constexpr float kMissing = -999.0f;
+inline constexpr float kMissing = BRISKO_MISSING_VALUE;
 
 // Reads one column of the data file named by spec ("file;column", column
 // reference 'fac*col+add' with "#N" column N, "\N" column N+1, or a header

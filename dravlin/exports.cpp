@@ -3,7 +3,10 @@
 // channel is stated above it: a message or status argument that any
 // exception turns into the routine's own failure text or code; for routines
 // without one, either the C++ routine is noexcept (checked below) or the call
-// runs through run_quietly. The exports follow the order of dravlin.h.
+// runs through run_quietly. Every pointer argument is checked first through
+// flib/boundary.h (an absent one is reported through the same channel, and
+// an export without one returns without writing). The exports follow the
+// order of dravlin.h.
 #include "dravlin.h"
 
 #include <array>
@@ -14,6 +17,7 @@
 #include <variant>
 
 #include "calendar.h"
+#include "flib/boundary.h"
 #include "driver.h"
 #include "flib/fixtext.h"
 #include "getmet.h"
@@ -28,7 +32,6 @@ static_assert(DRAVLIN_MONTHS_PER_YEAR == dravlin::kMonthsPerYear, "the exported 
 
 namespace {
 
-constexpr std::size_t kTextBuf = 128;  // the engine's text buffers
 constexpr std::size_t kNormals = dravlin::kMonthsPerYear;
 
 // Daily and monthly series of ny years at the boundary (ny >= 0 checked by
@@ -65,7 +68,8 @@ struct Passed {
 
 // --- Project file, meteorological data, monthly-to-daily conversion ---
 
-// Failure channel: msg ("x..." text; out of memory included). par: the
+// Failure channel: msg ("x..." text; absent arguments and out of memory
+// included; nothing at all without msg). par: the
 // caller's record (PROG, FILE set), filled; the 128-byte texts defmetfile,
 // siteinfo, tempfile, precfile, sunfile out; outfile in/out; outflag 2 bytes
 // out; numbers in/out (kept where the key is absent). Outputs of steps after
@@ -76,6 +80,17 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
              float* thetasat, float* thetafc, float* thetawp, float* theta1bar, float* clay,
              float* silt, float* sand, float* orgc, int32_t* modbulk, float* bulkdens,
              float* gddlim, char* msg) {
+  if (flib::report_missing(msg, BRISKO_TEXTLEN, "xReadMet: ",
+                           {{"par", par},           {"defmetfile", defmetfile}, {"outfile", outfile},
+                            {"outflag", outflag},   {"siteinfo", siteinfo},     {"longitude", longitude},
+                            {"latitude", latitude}, {"begyear", begyear},       {"metyears", metyears},
+                            {"iresv", iresv},       {"tempfile", tempfile},     {"precfile", precfile},
+                            {"sunfile", sunfile},   {"albedo", albedo},         {"thetasat", thetasat},
+                            {"thetafc", thetafc},   {"thetawp", thetawp},       {"theta1bar", theta1bar},
+                            {"clay", clay},         {"silt", silt},             {"sand", sand},
+                            {"orgc", orgc},         {"modbulk", modbulk},       {"bulkdens", bulkdens},
+                            {"gddlim", gddlim}}))
+    return;
   using P = dravlin::MetProject;
   using F = Passed<float>;
   using I = Passed<int32_t>;
@@ -92,24 +107,25 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
     P p;
     for (const auto& n : numbers) std::visit([&p](const auto& x) { x.in(p); }, n);
     for (std::size_t k = 0; k < p.iresv.size(); ++k) p.iresv[k] = iresv[k];
-    m = dravlin::READMET(*par, flib::byte2str(outfile, kTextBuf, kTextBuf), p);
-    put_text(p.defmetfile, defmetfile, kTextBuf);
-    put_text(p.outfile, outfile, kTextBuf);
+    m = dravlin::READMET(*par, flib::byte2str(outfile, BRISKO_TEXTLEN, BRISKO_TEXTLEN), p);
+    put_text(p.defmetfile, defmetfile, BRISKO_TEXTLEN);
+    put_text(p.outfile, outfile, BRISKO_TEXTLEN);
     put_text(p.outflag, outflag, 2);
-    put_text(p.siteinfo, siteinfo, kTextBuf);
-    put_text(p.tempfile, tempfile, kTextBuf);
-    put_text(p.precfile, precfile, kTextBuf);
-    put_text(p.sunfile, sunfile, kTextBuf);
+    put_text(p.siteinfo, siteinfo, BRISKO_TEXTLEN);
+    put_text(p.tempfile, tempfile, BRISKO_TEXTLEN);
+    put_text(p.precfile, precfile, BRISKO_TEXTLEN);
+    put_text(p.sunfile, sunfile, BRISKO_TEXTLEN);
     for (const auto& n : numbers) std::visit([&p](const auto& x) { x.out(p); }, n);
     for (std::size_t k = 0; k < p.iresv.size(); ++k) iresv[k] = p.iresv[k];
   } catch (...) {
     m = "xReadMet:  Cannot read the project file (out of memory)!";
   }
-  flib::set_message(msg, kTextBuf, m);
+  flib::set_message(msg, BRISKO_TEXTLEN, m);
 }
 
-// Failure channel: errmsg ("x..." text; out of memory included); nothing at
-// all when nchar <= 0 leaves no room for it. nchar: length of the five text
+// Failure channel: errmsg ("x..." text; absent arguments and out of memory
+// included); nothing at all without nchar or errmsg or when nchar <= 0
+// leaves no room for it. nchar: length of the five text
 // buffers; defmetfile, tempfile, precfile, sunfile: NUL-ended texts in;
 // longitude, latitude, ny, iresv[3] in; tempd, precd, psund, ened: 365*ny
 // floats out (caller's), written only on success.
@@ -117,8 +133,14 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
             const char* precfile, const char* sunfile, const float* longitude,
             const float* latitude, const int32_t* ny, const int32_t* iresv, float* tempd,
             float* precd, float* psund, float* ened, char* errmsg) {
-  if (*nchar <= 0) return;
+  if (nchar == nullptr || *nchar <= 0) return;
   const std::size_t nc = static_cast<std::size_t>(*nchar);
+  if (flib::report_missing(errmsg, nc, "xGetMet: ",
+                           {{"defmetfile", defmetfile}, {"tempfile", tempfile}, {"precfile", precfile},
+                            {"sunfile", sunfile},       {"longitude", longitude}, {"latitude", latitude},
+                            {"ny", ny},                 {"iresv", iresv},         {"tempd", tempd},
+                            {"precd", precd},           {"psund", psund},         {"ened", ened}}))
+    return;
   std::string m;
   try {
     const bool years_ok = *ny >= 1 && *ny <= dravlin::kMaxYears;
@@ -134,13 +156,26 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
   flib::set_message(errmsg, nc, m);
 }
 
-// Failure channel: istat (-1 on any failure). file: 128-byte name
+// Failure channel: istat (-1 on any failure, an absent argument included;
+// nothing at all without istat). file: 128-byte name
 // (NUL-ended or blank-padded) in; longitude, latitude in; tempm, precm, auxm,
 // wetm, sunm: 12 floats each out (caller's).
 void PICKCLI(const char* file, const float* longitude, const float* latitude, float* tempm,
              float* precm, float* auxm, float* wetm, float* sunm, int32_t* istat) {
+  if (istat == nullptr) return;
+  if (flib::missing({{"file", file},
+                     {"longitude", longitude},
+                     {"latitude", latitude},
+                     {"tempm", tempm},
+                     {"precm", precm},
+                     {"auxm", auxm},
+                     {"wetm", wetm},
+                     {"sunm", sunm}})) {
+    *istat = dravlin::PICKCLI_NO_DATA;
+    return;
+  }
   try {
-    dravlin::PICKCLI(flib::byte2str(file, kTextBuf, kTextBuf), *longitude, *latitude,
+    dravlin::PICKCLI(flib::byte2str(file, BRISKO_TEXTLEN, BRISKO_TEXTLEN), *longitude, *latitude,
                      std::span<float, kNormals>(tempm, kNormals),
                      std::span<float, kNormals>(precm, kNormals),
                      std::span<float, kNormals>(auxm, kNormals),
@@ -151,11 +186,15 @@ void PICKCLI(const char* file, const float* longitude, const float* latitude, fl
   }
 }
 
-// Failure channel: none (run_quietly). ny, jres[3] in; tempv, precv, psunv:
+// Failure channel: none (run_quietly; absent arguments: nothing written).
+// ny, jres[3] in; tempv, precv, psunv:
 // 12*ny (jres 1) or 365*ny floats in; wetdv: 12*ny in; tempd, precd, psund:
 // 365*ny floats out (caller's).
 void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv, const float* precv,
               const float* wetdv, const float* psunv, float* tempd, float* precd, float* psund) {
+  if (flib::missing({{"ny", ny}, {"jres", jres}, {"tempv", tempv}, {"precv", precv}, {"wetdv", wetdv},
+                     {"psunv", psunv}, {"tempd", tempd}, {"precd", precd}, {"psund", psund}}))
+    return;
   const std::span<const int32_t, 3> res(jres, 3);
   const bool years_ok = *ny >= 1 && *ny <= dravlin::kMaxYears;
   const int32_t years = years_ok ? *ny : 0;
@@ -173,41 +212,50 @@ void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv, const 
 static_assert(noexcept(dravlin::SOLCONST(1)) && noexcept(dravlin::SUNDOWN(0.0f, 1)),
               "SOLCONST and SUNDOWN export noexcept routines");
 
-// Failure channel: none (noexcept). d: day number 1..365. Returns W/m2.
-float SOLCONST(const int32_t* d) { return dravlin::SOLCONST(*d); }
+// Failure channel: the result (noexcept; NaN without d). d: day number
+// 1..365. Returns W/m2.
+float SOLCONST(const int32_t* d) { return d != nullptr ? dravlin::SOLCONST(*d) : flib::kMissingResult; }
 
-// Failure channel: none (noexcept). latitude (deg), d: in; *h out: half day
-// length, hours.
-void SUNDOWN(const float* latitude, const int32_t* d, float* h) { *h = dravlin::SUNDOWN(*latitude, *d); }
+// Failure channel: none (noexcept; absent arguments: nothing written).
+// latitude (deg), d: in; *h out: half day length, hours.
+void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
+  if (flib::missing({{"latitude", latitude}, {"d", d}, {"h", h}})) return;
+  *h = dravlin::SUNDOWN(*latitude, *d);
+}
 
-// Failure channel: none (noexcept). latitude in; etopd[365] out (caller's):
-// Wh/m2 per day.
+// Failure channel: none (noexcept; absent arguments: nothing written).
+// latitude in; etopd[365] out (caller's): Wh/m2 per day.
 void TOPENE(const float* latitude, float* etopd) {
+  if (flib::missing({{"latitude", latitude}, {"etopd", etopd}})) return;
   const std::span<float, dravlin::kDaysPerYear> year(etopd, dravlin::kDaysPerYear);
   static_assert(noexcept(dravlin::TOPENE(0.0f, year)));
   dravlin::TOPENE(*latitude, year);
 }
 
-// Failure channel: none (run_quietly). latitude, ny, psund[365*ny] in;
+// Failure channel: none (run_quietly; absent arguments: nothing written).
+// latitude, ny, psund[365*ny] in;
 // ened[365*ny] out (caller's).
 void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float* ened) {
-  if (*ny <= 0) return;
+  if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"psund", psund}, {"ened", ened}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDENE(*latitude, *ny, {psund, n}, {ened, n}); });
 }
 
-// Failure channel: none (run_quietly). latitude, ny, ened[365*ny] in;
-// psund[365*ny] out (caller's).
+// Failure channel: none (run_quietly; absent arguments: nothing written).
+// latitude, ny, ened[365*ny] in; psund[365*ny] out (caller's).
 void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float* psund) {
-  if (*ny <= 0) return;
+  if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"psund", psund}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDSUN(*latitude, *ny, {ened, n}, {psund, n}); });
 }
 
-// Failure channel: none (run_quietly). latitude, ny, ened[365*ny] in;
-// parav[ny], pard[365*ny], sunupv[365] out (caller's).
+// Failure channel: none (run_quietly; absent arguments: nothing written).
+// latitude, ny, ened[365*ny] in; parav[ny], pard[365*ny], sunupv[365] out (caller's).
 void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* parav, float* pard,
             float* sunupv) {
+  if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"parav", parav}, {"pard", pard},
+                     {"sunupv", sunupv}}))
+    return;
   const int32_t years = *ny > 0 ? *ny : 0;
   const std::size_t n = days_of(years);
   run_quietly([&] {
@@ -218,7 +266,8 @@ void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* 
 
 // --- Yearly hydrology driver ---
 
-// Failure channel: none (run_quietly). 30 arguments as declared in
+// Failure channel: none (run_quietly; absent arguments: nothing written).
+// 30 arguments as declared in
 // dravlin.h; every array is the caller's. The outputs are bound by name:
 // several are equal by formula on some days and could not be told apart by
 // value.
@@ -228,6 +277,15 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
              float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav, float* rfniav,
              float* rfdeav, float* rfmirav, float* rfmirm, float* petd, float* aetd, float* psd,
              float* qickd, float* thetad, float* rfmid, float* rfnid, float* rfded) {
+  if (flib::missing({{"ny", ny},         {"tempd", tempd},       {"precd", precd},     {"psund", psund},
+                     {"latitude", latitude}, {"albedo", albedo}, {"thetawp", thetawp}, {"thetafc", thetafc},
+                     {"thetasat", thetasat}, {"theta1bar", theta1bar}, {"tempav", tempav},
+                     {"precav", precav}, {"petav", petav},       {"aetav", aetav},     {"psav", psav},
+                     {"qfav", qfav},     {"thetav", thetav},     {"rfmiav", rfmiav},   {"rfniav", rfniav},
+                     {"rfdeav", rfdeav}, {"rfmirav", rfmirav},   {"rfmirm", rfmirm},   {"petd", petd},
+                     {"aetd", aetd},     {"psd", psd},           {"qickd", qickd},     {"thetad", thetad},
+                     {"rfmid", rfmid},   {"rfnid", rfnid},       {"rfded", rfded}}))
+    return;
   const int32_t years = *ny > 0 ? *ny : 0;
   const std::size_t nd = days_of(years);
   const std::size_t nm = months_of(years);
@@ -261,10 +319,10 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
   });
 }
 
-// Failure channel: none (run_quietly). ny, tempd[365*ny] in; lseasonv[ny]
-// out (caller's): days above 5 degC.
+// Failure channel: none (run_quietly; absent arguments: nothing written).
+// ny, tempd[365*ny] in; lseasonv[ny] out (caller's): days above 5 degC.
 void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv) {
-  if (*ny <= 0) return;
+  if (flib::missing({{"ny", ny}, {"tempd", tempd}, {"lseasonv", lseasonv}}) || *ny <= 0) return;
   run_quietly([&] {
     dravlin::SEASON(*ny, {tempd, days_of(*ny)}, {lseasonv, static_cast<std::size_t>(*ny)});
   });
@@ -276,28 +334,48 @@ static_assert(noexcept(dravlin::PEDO_RHO(1, 0.0f, 0.0f, 0.0f)) &&
                   noexcept(dravlin::MUALVGEN(1, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f)),
               "PEDO_RHO and MUALVGEN export noexcept routines");
 
-// Failure channel: none (noexcept). option, oc, clay, silt in; returns g/cm3.
+// Failure channel: the result (noexcept; NaN when an argument is absent).
+// option, oc, clay, silt in; returns g/cm3.
 float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const float* silt) {
+  if (flib::missing({{"option", option}, {"oc", oc}, {"clay", clay}, {"silt", silt}})) return flib::kMissingResult;
   return dravlin::PEDO_RHO(*option, *oc, *clay, *silt);
 }
 
-// Failure channel: none (noexcept). t, d, om, clay, silt, h in; *thetas,
-// *theta out.
+// Failure channel: none (noexcept; absent arguments: nothing written). t,
+// d, om, clay, silt, h in; *thetas, *theta out.
 void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay, const float* silt,
               const float* h, float* thetas, float* theta) {
+  if (flib::missing({{"t", t}, {"d", d}, {"om", om}, {"clay", clay}, {"silt", silt}, {"h", h}, {"thetas", thetas},
+                     {"theta", theta}}))
+    return;
   const dravlin::Retention r = dravlin::MUALVGEN(*t, *d, *om, *clay, *silt, *h);
   *thetas = r.thetas;
   *theta = r.theta;
 }
 
-// Failure channel: ierr (SWHCAP_NO_TABLE on any exception). readflag in/out;
+// Failure channel: ierr (SWHCAP_NO_TABLE on any exception and for an absent
+// argument; nothing at all without ierr). readflag in/out;
 // file[128], code[2] texts in; classno, clay, silt, oc in; sat, fc, wp out on
 // success.
 void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t* classno,
             const float* clay, const float* silt, const float* oc, float* sat, float* fc, float* wp,
             int32_t* ierr) {
+  if (ierr == nullptr) return;
+  if (flib::missing({{"readflag", readflag},
+                     {"file", file},
+                     {"code", code},
+                     {"classno", classno},
+                     {"clay", clay},
+                     {"silt", silt},
+                     {"oc", oc},
+                     {"sat", sat},
+                     {"fc", fc},
+                     {"wp", wp}})) {
+    *ierr = dravlin::SWHCAP_NO_TABLE;
+    return;
+  }
   try {
-    const std::string name = flib::byte2str(file, kTextBuf, kTextBuf);
+    const std::string name = flib::byte2str(file, BRISKO_TEXTLEN, BRISKO_TEXTLEN);
     const std::string cls = flib::byte2str(code, 2, 2);
     dravlin::SoilClassWater w{};
     *ierr = dravlin::SWHCAP(*readflag, name, cls, *classno, *clay, *silt, *oc, w);

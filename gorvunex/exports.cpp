@@ -1,5 +1,8 @@
 // C boundary of gorvunex: includes, then the exports in the order of
-// gorvunex.h, each with its failure channel stated above it.
+// gorvunex.h, each with its failure channel stated above it. Every pointer
+// argument is checked first through flib/boundary.h: an absent one is
+// reported through the export's channel (message, status, NaN), and an
+// export without one returns without writing.
 #include "gorvunex.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "flib/boundary.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
 #include "obsfile.h"
@@ -26,16 +30,12 @@
 #include "readinp.h"
 #include "valcrit.h"
 
-namespace {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-}  // namespace
-
-// Failure channel: par->N = -1 (any exception too). par is the caller's
-// record (in/out); its FILE names the keyword file. Fills KEY, LINE, GOT,
-// DEF, DIR and N; N = -1 when the file is missing or cannot be read. A null
-// record is ignored.
+// Failure channel: par->N = -1 (any exception too); an absent record is
+// left alone. par is the caller's record (in/out); its FILE names the
+// keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the file is
+// missing or cannot be read.
 BRISKO_API void FIL2LIST(FILLIST* par) {
-  if (par == nullptr) return;
+  if (flib::missing({{"par", par}})) return;
   try {
     flib::FIL2LIST(*par);
   } catch (...) {
@@ -43,18 +43,16 @@ BRISKO_API void FIL2LIST(FILLIST* par) {
   }
 }
 
-// PREPOBS: rec, xmiss, first and last are read; n (one value), obs (room for
+// Failure channel: msg ("xPREPOBS: ..." for an absent argument and out of
+// memory; nothing at all without msg). rec, xmiss, first and last are read; n (one value), obs (room for
 // 1000 rows of 3 floats) and msg (128 bytes) are the caller's outputs. The
 // rows are read into a work table of 1000 rows and copied out, so obs is
 // written only up to row n.
 BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* first,
                         const int32_t* last, int32_t* n, float* obs, char* msg) {
-  if (msg == nullptr) return;
-  if (rec == nullptr || xmiss == nullptr || first == nullptr || last == nullptr || n == nullptr ||
-      obs == nullptr) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: argument missing");
+  if (flib::report_missing(msg, BRISKO_TEXTLEN, "xPREPOBS: ",
+                           {{"rec", rec}, {"xmiss", xmiss}, {"first", first}, {"last", last}, {"n", n}, {"obs", obs}}))
     return;
-  }
   try {
     static std::array<OBSPOINT, PREPOBS_MAXOBS> rows;
     int32_t nrows = -1;
@@ -63,18 +61,18 @@ BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* fi
       std::memcpy(obs, rows.data(), static_cast<std::size_t>(nrows) * sizeof(OBSPOINT));
       *n = nrows;
     }
-    flib::set_message(msg, GORVUNEX_MSGLEN, m);
+    flib::set_message(msg, BRISKO_TEXTLEN, m);
   } catch (...) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xPREPOBS: out of memory");
+    flib::set_message(msg, BRISKO_TEXTLEN, "xPREPOBS: out of memory");
   }
 }
 
-// GETOBS: mdx, par, name (namelen bytes, by value) and k (optional) are read;
-// obsrec is the caller's record array, of which record j is written. Null
-// arguments or a negative length write nothing.
+// Failure channel: none (absent arguments or a negative length: nothing
+// written). mdx, par, name (namelen bytes, by value) and k (optional) are
+// read; obsrec is the caller's record array, of which record j is written.
 BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t namelen,
                        OUTVAR* obsrec, const int32_t* k) {
-  if (mdx == nullptr || par == nullptr || name == nullptr || namelen < 0 || obsrec == nullptr) return;
+  if (flib::missing({{"mdx", mdx}, {"par", par}, {"name", name}, {"obsrec", obsrec}}) || namelen < 0) return;
   try {
     gorvunex::GETOBS(mdx, *par, std::string_view(name, static_cast<std::size_t>(namelen)), obsrec,
                      k != nullptr ? std::optional<int32_t>(*k) : std::nullopt);
@@ -83,17 +81,16 @@ BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t 
   }
 }
 
-// MONWRITE: every argument is read; the file named in rec is the only
-// output. Null arguments write nothing; failures go to standard error.
+// Failure channel: standard error (absent arguments: nothing written, no
+// line). Every argument is read; the file named in rec is the only output.
 BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* vartab,
                          const int32_t* n, const int32_t* ivar, const int32_t* ib, const int32_t* ie,
                          const int32_t* first, const int32_t* last, const int32_t* nt,
                          const float* time, const float* data) {
-  if (rec == nullptr || site == nullptr || vartab == nullptr || n == nullptr || ivar == nullptr ||
-      ib == nullptr || ie == nullptr || first == nullptr || last == nullptr || nt == nullptr ||
-      time == nullptr || data == nullptr || *n <= 0) {
+  if (flib::missing({{"rec", rec}, {"site", site}, {"vartab", vartab}, {"n", n}, {"ivar", ivar}, {"ib", ib},
+                     {"ie", ie}, {"first", first}, {"last", last}, {"nt", nt}, {"time", time}, {"data", data}}) ||
+      *n <= 0)
     return;
-  }
   try {
     const std::size_t ntime = *nt > 0 ? static_cast<std::size_t>(*nt) : 0;
     gorvunex::MONWRITE(*rec, flib::field_text(site, 128), vartab,
@@ -104,10 +101,10 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
   }
 }
 
-// GETPANES: no failure channel; the C++ routine is noexcept. mode, npane,
+// Failure channel: none (noexcept; absent arguments: nothing written). mode, npane,
 // the page and pane shape are read; ncol, nrow, wpane and hpane are read
 // when npane < 1 and written; xpane and ypane receive one position per pane
-// (npane, or ncol * nrow when npane < 1). Null arguments write nothing.
+// (npane, or ncol * nrow when npane < 1).
 static_assert(noexcept(gorvunex::GETPANES(0, 0, std::declval<const gorvunex::PageSpec&>(),
                                           std::declval<gorvunex::PaneGrid&>(), {}, {})));
 BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float* wpage,
@@ -115,10 +112,11 @@ BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float*
                          const float* ftop, const float* fbottom, const float* aspect,
                          const float* hgap, const float* vgap, int32_t* ncol, int32_t* nrow,
                          float* xpane, float* ypane, float* wpane, float* hpane) {
-  if (mode == nullptr || npane == nullptr || wpage == nullptr || hpage == nullptr || fleft == nullptr ||
-      fright == nullptr || ftop == nullptr || fbottom == nullptr || aspect == nullptr || hgap == nullptr ||
-      vgap == nullptr || ncol == nullptr || nrow == nullptr || xpane == nullptr || ypane == nullptr ||
-      wpane == nullptr || hpane == nullptr)
+  if (flib::missing({{"mode", mode},     {"npane", npane}, {"wpage", wpage}, {"hpage", hpage},
+                     {"fleft", fleft},   {"fright", fright}, {"ftop", ftop},   {"fbottom", fbottom},
+                     {"aspect", aspect}, {"hgap", hgap},   {"vgap", vgap},   {"ncol", ncol},
+                     {"nrow", nrow},     {"xpane", xpane}, {"ypane", ypane}, {"wpane", wpane},
+                     {"hpane", hpane}}))
     return;
   const gorvunex::PageSpec page{.wpage = *wpage, .hpage = *hpage, .fleft = *fleft, .fright = *fright,
                                 .ftop = *ftop, .fbottom = *fbottom, .aspect = *aspect, .hgap = *hgap,
@@ -133,10 +131,10 @@ BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float*
   *hpane = grid.hpane;
 }
 
-// MONPLOT: msg (128 bytes) is the failure channel; any exception becomes
-// an "xMonplot" message. Every other argument is read (unused24 not at all);
-// the arrays are taken with the extents the header gives. A null argument
-// other than unused24 is reported.
+// Failure channel: msg (128 bytes; "xMonplot: ..." for an absent argument
+// and any exception; nothing at all without msg). Every other argument is
+// read (unused24 not at all, so it may be absent); the arrays are taken with
+// the extents the header gives.
 BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* nvd, const int32_t* n,
                         const int32_t* ivar, const int32_t* nset, const int32_t* iset, const int32_t* cumul,
                         const int32_t* iwin, const VARDESC* vartab, const PSAXIS* taxis,
@@ -146,16 +144,16 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
                         const int32_t* ie, const void* /*unused24*/, const int32_t* nskip,
                         const int32_t* nstep, const int32_t* npt, const float* time, const float* data,
                         const OUTVAR* cmpsrc, const OUTVAR* obssrc, char* msg) {
-  if (msg == nullptr) return;
-  if (epsname == nullptr || title1 == nullptr || nvd == nullptr || n == nullptr || ivar == nullptr ||
-      nset == nullptr || iset == nullptr || cumul == nullptr || iwin == nullptr || vartab == nullptr ||
-      taxis == nullptr || pageasp == nullptr || title2 == nullptr || idate == nullptr || lwidth == nullptr ||
-      coltab == nullptr || igrid == nullptr || nblock == nullptr || labmode == nullptr || tmark == nullptr ||
-      zerow == nullptr || ib == nullptr || ie == nullptr || nskip == nullptr || nstep == nullptr ||
-      npt == nullptr || time == nullptr || data == nullptr || cmpsrc == nullptr || obssrc == nullptr) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xMonplot: argument missing");
+  if (flib::report_missing(msg, BRISKO_TEXTLEN, "xMonplot: ",
+                           {{"epsname", epsname}, {"title1", title1},   {"nvd", nvd},         {"n", n},
+                            {"ivar", ivar},       {"nset", nset},       {"iset", iset},       {"cumul", cumul},
+                            {"iwin", iwin},       {"vartab", vartab},   {"taxis", taxis},     {"pageasp", pageasp},
+                            {"title2", title2},   {"idate", idate},     {"lwidth", lwidth},   {"coltab", coltab},
+                            {"igrid", igrid},     {"nblock", nblock},   {"labmode", labmode}, {"tmark", tmark},
+                            {"zerow", zerow},     {"ib", ib},           {"ie", ie},           {"nskip", nskip},
+                            {"nstep", nstep},     {"npt", npt},         {"time", time},       {"data", data},
+                            {"cmpsrc", cmpsrc},   {"obssrc", obssrc}}))
     return;
-  }
   try {
     const auto count = [](int32_t v) { return v > 0 ? static_cast<std::size_t>(v) : std::size_t{0}; };
     const std::size_t nv = count(*n);
@@ -166,9 +164,9 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
     const std::int64_t rows = static_cast<std::int64_t>(*ie) - *ib + 1;
     const std::size_t nrows = rows > 0 ? static_cast<std::size_t>(rows) : 0;
     gorvunex::MonplotInput in{
-        .epsname = flib::field_text(epsname, GORVUNEX_MSGLEN),
-        .title1 = flib::field_text(title1, GORVUNEX_MSGLEN),
-        .title2 = flib::field_text(title2, GORVUNEX_MSGLEN),
+        .epsname = flib::field_text(epsname, BRISKO_TEXTLEN),
+        .title1 = flib::field_text(title1, BRISKO_TEXTLEN),
+        .title2 = flib::field_text(title2, BRISKO_TEXTLEN),
         .nvd = *nvd,
         .ivar = std::span<const int32_t>(ivar, nv),
         .iset = std::span<const int32_t>(iset, ns),
@@ -194,62 +192,80 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
     };
     std::copy_n(lwidth, 9, in.lwidth.begin());
     for (std::size_t c = 0; c < 9; ++c) in.coltab[c] = {coltab[3 * c], coltab[3 * c + 1], coltab[3 * c + 2]};
-    flib::set_message(msg, GORVUNEX_MSGLEN, gorvunex::MONPLOT(in));
+    flib::set_message(msg, BRISKO_TEXTLEN, gorvunex::MONPLOT(in));
   } catch (...) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xMonplot: out of memory");
+    flib::set_message(msg, BRISKO_TEXTLEN, "xMonplot: out of memory");
   }
 }
 
-// FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX: t (and lgk) are read; the result is
-// returned (NaN for a null argument). noexcept computations.
-BRISKO_API float FKHCO3(const float* t) { return t != nullptr ? gorvunex::FKHCO3(*t) : kNaN; }
-BRISKO_API float FKCO3(const float* t) { return t != nullptr ? gorvunex::FKCO3(*t) : kNaN; }
-BRISKO_API float FKOH(const float* t) { return t != nullptr ? gorvunex::FKOH(*t) : kNaN; }
-BRISKO_API float FKCACO3(const float* t) { return t != nullptr ? gorvunex::FKCACO3(*t) : kNaN; }
-BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
-  return lgk != nullptr && t != nullptr ? gorvunex::FLGKALOX(*lgk, *t) : kNaN;
+// Failure channel: the result (noexcept; NaN without t). t is read.
+BRISKO_API float FKHCO3(const float* t) {
+  return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKHCO3(*t);
 }
 
-// ORGALL: h, x and p (32 values) are read; out (max(n,1)+1 values), al (3)
-// and z are the caller's outputs. Null arguments write nothing.
+// Failure channel: the result (noexcept; NaN without t). t is read.
+BRISKO_API float FKCO3(const float* t) {
+  return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKCO3(*t);
+}
+
+// Failure channel: the result (noexcept; NaN without t). t is read.
+BRISKO_API float FKOH(const float* t) {
+  return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKOH(*t);
+}
+
+// Failure channel: the result (noexcept; NaN without t). t is read.
+BRISKO_API float FKCACO3(const float* t) {
+  return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKCACO3(*t);
+}
+
+// Failure channel: the result (noexcept; NaN for an absent argument). lgk
+// and t are read.
+BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
+  return flib::missing({{"lgk", lgk}, {"t", t}}) ? flib::kMissingResult : gorvunex::FLGKALOX(*lgk, *t);
+}
+
+// Failure channel: none (noexcept; absent arguments: nothing written). h, x
+// and p (32 values) are read; out (max(n,1)+1 values), al (3) and z are the
+// caller's outputs.
 BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* out, float* al,
                        float* z) {
-  if (h == nullptr || x == nullptr || p == nullptr || out == nullptr || al == nullptr || z == nullptr)
-    return;
+  if (flib::missing({{"h", h}, {"x", x}, {"p", p}, {"out", out}, {"al", al}, {"z", z}})) return;
   const int n = gorvunex::ORGALL_steps(p[19]);
   const std::size_t nout = n < 0 ? 0 : static_cast<std::size_t>(std::max(n, 1)) + 1;
   gorvunex::ORGALL(*h, *x, std::span<const float, 32>(p, 32), std::span<float>(out, nout),
                    std::span<float, 3>(al, 3), *z);
 }
 
-// SEASALTS: iref and dep (9 values) are read, ss (9 values) written; ss may
-// be dep. Null arguments write nothing.
+// Failure channel: none (noexcept; absent arguments: nothing written). iref
+// and dep (9 values) are read, ss (9 values) written; ss may be dep.
 BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
-  if (iref == nullptr || dep == nullptr || ss == nullptr) return;
-  gorvunex::SEASALTS(*iref, std::span<const float, 9>(dep, 9), std::span<float, 9>(ss, 9));
+  if (flib::missing({{"iref", iref}, {"dep", dep}, {"ss", ss}})) return;
+  gorvunex::SEASALTS(*iref, gorvunex::IonIn(dep, gorvunex::NION), gorvunex::IonVec(ss, gorvunex::NION));
 }
 
-// EXCEED: the five loads and depositions are read; exn, exs and region are
-// written. Null arguments write nothing.
+// Failure channel: none (noexcept; absent arguments: nothing written). The
+// five loads and depositions are read; exn, exs and region are written.
 BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* clmaxn,
                        const float* ndep, const float* sdep, float* exn, float* exs,
                        int32_t* region) {
-  if (clmaxs == nullptr || clminn == nullptr || clmaxn == nullptr || ndep == nullptr ||
-      sdep == nullptr || exn == nullptr || exs == nullptr || region == nullptr)
+  if (flib::missing({{"clmaxs", clmaxs}, {"clminn", clminn}, {"clmaxn", clmaxn}, {"ndep", ndep}, {"sdep", sdep},
+                     {"exn", exn}, {"exs", exs}, {"region", region}}))
     return;
   gorvunex::EXCEED(*clmaxs, *clminn, *clmaxn, *ndep, *sdep, *exn, *exs, *region);
 }
 
-// MINPOLY: n1, x1, y1, n2, x2, y2 are read; nout and xout, yout (room for
-// 2*(n1+n2)-1 values) are written. Null arguments write nothing.
+// Failure channel: none (nout = 0 when out of memory; absent arguments:
+// nothing written). n1, x1, y1, n2, x2, y2 are read; nout and xout, yout
+// (room for 2*(n1+n2)-1 values) are written. With n1 or n2 below 1 no list
+// is read or written, only nout (0).
 BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, const int32_t* n2,
                         const float* x2, const float* y2, int32_t* nout, float* xout, float* yout) {
-  if (n1 == nullptr || n2 == nullptr || nout == nullptr) return;
-  if (*n1 < 1 || *n2 < 1 || x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr ||
-      xout == nullptr || yout == nullptr) {
+  if (flib::missing({{"n1", n1}, {"n2", n2}, {"nout", nout}})) return;
+  if (*n1 < 1 || *n2 < 1) {
     *nout = 0;
     return;
   }
+  if (flib::missing({{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}, {"xout", xout}, {"yout", yout}})) return;
   try {
     const std::size_t a = static_cast<std::size_t>(*n1), b = static_cast<std::size_t>(*n2);
     const std::size_t room = 2 * (a + b) - 1;
@@ -261,26 +277,29 @@ BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, con
   }
 }
 
-// SHFTPOLY: n, x, y (n values) and shift are read; nout and xout, yout (room
-// for n values) are written. Null arguments write nothing.
+// Failure channel: none (noexcept; absent arguments: nothing written). n, x,
+// y (n values) and shift are read; nout and xout, yout (room for n values)
+// are written. With n below 1 no list is read or written, only nout (0).
 BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const float* shift,
                          int32_t* nout, float* xout, float* yout) {
-  if (n == nullptr || shift == nullptr || nout == nullptr) return;
-  if (*n <= 0 || x == nullptr || y == nullptr || xout == nullptr || yout == nullptr) {
+  if (flib::missing({{"n", n}, {"shift", shift}, {"nout", nout}})) return;
+  if (*n <= 0) {
     *nout = 0;
     return;
   }
+  if (flib::missing({{"x", x}, {"y", y}, {"xout", xout}, {"yout", yout}})) return;
   const std::size_t nn = static_cast<std::size_t>(*n);
   *nout = gorvunex::SHFTPOLY(std::span<const float>(x, nn), std::span<const float>(y, nn), *shift,
                              std::span<float>(xout, nn), std::span<float>(yout, nn));
 }
 
-// VAL_CRIT: code and the values are read (a null value reads as NaN, so a
-// code that does not use it is not disturbed); the result is returned.
+// Failure channel: the result (noexcept; VAL_CRIT_UNDEFINED without code).
+// code and the values are read; a value may be absent (it reads as NaN, so a
+// code that does not use it is not disturbed).
 BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3, const float* a4,
                           const float* a5, const float* a6, const float* a7, const float* a8) {
-  if (code == nullptr) return gorvunex::VAL_CRIT_UNDEFINED;
-  auto v = [](const float* a) { return a != nullptr ? *a : kNaN; };
+  if (flib::missing({{"code", code}})) return gorvunex::VAL_CRIT_UNDEFINED;
+  auto v = [](const float* a) { return a != nullptr ? *a : std::numeric_limits<float>::quiet_NaN(); };
   return gorvunex::VAL_CRIT(*code, v(a2), v(a3), v(a4), v(a5), v(a6), v(a7), v(a8));
 }
 
@@ -295,9 +314,10 @@ std::size_t series_extent(int32_t ib, int32_t ie) noexcept {
 
 }  // namespace
 
-// READINP: message channel msg (any exception becomes "xREADINP: ..."). The
-// series and tables are viewed over IB..IE, the fixed arrays with their
-// extents; obsrec holds nvar records. Null arguments: only the message.
+// Failure channel: msg ("xREADINP: ..." for an absent argument and any
+// exception; nothing at all without msg). The series and tables are viewed
+// over IB..IE, the fixed arrays with their extents; obsrec holds nvar
+// records (vartab and obsrec may be absent when nvar <= 0, mdx always).
 BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, FILLIST* par,
                         const int32_t* ib, const int32_t* ie, char* siteinfo, int32_t* iyrb,
                         int32_t* iyre, int32_t* nstep, int32_t* addso4ss, float* thick,
@@ -311,30 +331,32 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
                         float* so4admax, float* so4half, float* po4admax, float* po4half,
                         float* exph, float* alapars, float* fni, float* alwe, float* nfix,
                         OUTVAR* balfile, char* msg) {
-  if (msg == nullptr) return;
-  const std::array<const void*, 54> args{
-      nvar,     vartab,    par,      ib,    ie,       siteinfo,  iyrb,     iyre,   nstep,
-      addso4ss, thick,     bulkdens, theta, pco2fac,  cec,       eca0,     emg0,   ek0,
-      bsat0,    excmod,    lgkex,    expal, lgkalox,  nimacc,    cpool0,   cnrat0, cnratmin,
-      cnratmax, cnratseq,  fde,      rcoomod, rcoopars, crcoo,   tempc,    percol, cmin,
-      weath,    uptake,    dep,      monfile, parentca_carbonat, alox0,    so4admax, so4half,
-      po4admax, po4half,   exph,     alapars, fni,      alwe,      nfix,     balfile, msg,
-      obsrec};
   const bool no_vars = nvar != nullptr && *nvar <= 0;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const bool optional = no_vars && (k == 1 || k == args.size() - 1);  // vartab, obsrec
-    if (args[k] == nullptr && !optional) {
-      flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINP: argument missing!");
-      return;
-    }
-  }
+  const auto read = [no_vars](const void* p) { return no_vars || p != nullptr; };  // vartab, obsrec
+  if (flib::report_missing(
+          msg, BRISKO_TEXTLEN, "xREADINP: ",
+          {{"nvar", nvar},         {"vartab", read(vartab)}, {"par", par},           {"ib", ib},
+           {"ie", ie},             {"siteinfo", siteinfo},   {"iyrb", iyrb},         {"iyre", iyre},
+           {"nstep", nstep},       {"addso4ss", addso4ss},   {"thick", thick},       {"bulkdens", bulkdens},
+           {"theta", theta},       {"pco2fac", pco2fac},     {"cec", cec},           {"eca0", eca0},
+           {"emg0", emg0},         {"ek0", ek0},             {"bsat0", bsat0},       {"excmod", excmod},
+           {"lgkex", lgkex},       {"expal", expal},         {"lgkalox", lgkalox},   {"nimacc", nimacc},
+           {"cpool0", cpool0},     {"cnrat0", cnrat0},       {"cnratmin", cnratmin}, {"cnratmax", cnratmax},
+           {"cnratseq", cnratseq}, {"fde", fde},             {"rcoomod", rcoomod},   {"rcoopars", rcoopars},
+           {"crcoo", crcoo},       {"tempc", tempc},         {"percol", percol},     {"cmin", cmin},
+           {"weath", weath},       {"uptake", uptake},       {"dep", dep},           {"monfile", monfile},
+           {"obsrec", read(obsrec)}, {"parentca_carbonat", parentca_carbonat},        {"alox0", alox0},
+           {"so4admax", so4admax}, {"so4half", so4half},     {"po4admax", po4admax}, {"po4half", po4half},
+           {"exph", exph},         {"alapars", alapars},     {"fni", fni},           {"alwe", alwe},
+           {"nfix", nfix},         {"balfile", balfile}}))
+    return;
   try {
     const std::size_t n = series_extent(*ib, *ie);
     const std::size_t nv = no_vars ? 0 : static_cast<std::size_t>(*nvar);
     auto series = [n](float* p) { return std::span<float>(p, n); };
-    auto table = [n](float* p) { return std::span<float>(p, gorvunex::kIons * n); };
+    auto table = [n](float* p) { return std::span<float>(p, gorvunex::NION * n); };
     const gorvunex::SoilInputs out{
-        .siteinfo = std::span<char, GORVUNEX_MSGLEN>(siteinfo, GORVUNEX_MSGLEN),
+        .siteinfo = std::span<char, BRISKO_TEXTLEN>(siteinfo, BRISKO_TEXTLEN),
         .iyrb = *iyrb,
         .iyre = *iyre,
         .nstep = *nstep,
@@ -364,7 +386,7 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
         .crcoo = series(crcoo),
         .tempc = series(tempc),
         .percol = series(percol),
-        .cmin = std::span<float, gorvunex::kIons>(cmin, gorvunex::kIons),
+        .cmin = std::span<float, gorvunex::NION>(cmin, gorvunex::NION),
         .weath = table(weath),
         .uptake = table(uptake),
         .dep = table(dep),
@@ -384,27 +406,27 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
         .balfile = *balfile,
     };
     const std::string m = gorvunex::READINP(std::span<const VARDESC>(vartab, nv), mdx, *par, *ib, *ie, out);
-    flib::set_message(msg, GORVUNEX_MSGLEN, m);
+    flib::set_message(msg, BRISKO_TEXTLEN, m);
   } catch (...) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINP: out of memory!");
+    flib::set_message(msg, BRISKO_TEXTLEN, "xREADINP: out of memory!");
   }
 }
 
-// READINPW: message channel msg (any exception becomes "xREADINPw: ...").
-// mdocw is viewed over IB..IE, ret, orgparw and alaparw with their extents.
-// Null arguments: only the message.
+// Failure channel: msg ("xREADINPw: ..." for an absent argument and any
+// exception; nothing at all without msg). mdocw is viewed over IB..IE, ret,
+// orgparw and alaparw with their extents.
 BRISKO_API void READINPW(FILLIST* par, const int32_t* ib, const int32_t* ie, const int32_t* iyrb,
                          const int32_t* iyre, const int32_t* nstep, float* areac, float* areal,
                          float* depthl, float* pco2facw, float* expalw, float* lgkaloxw, float* ret,
                          int32_t* orgmodw, float* orgparw, float* mdocw, float* alaparw, char* msg) {
-  if (msg == nullptr) return;
-  const std::array<const void*, 17> args{par,      ib,     ie,       iyrb,    iyre,    nstep,
-                                         areac,    areal,  depthl,   pco2facw, expalw, lgkaloxw,
-                                         ret,      orgmodw, orgparw, mdocw,   alaparw};
-  if (std::any_of(args.begin(), args.end(), [](const void* a) { return a == nullptr; })) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINPw: argument missing!");
+  if (flib::report_missing(msg, BRISKO_TEXTLEN, "xREADINPw: ",
+                           {{"par", par},           {"ib", ib},             {"ie", ie},
+                            {"iyrb", iyrb},         {"iyre", iyre},         {"nstep", nstep},
+                            {"areac", areac},       {"areal", areal},       {"depthl", depthl},
+                            {"pco2facw", pco2facw}, {"expalw", expalw},     {"lgkaloxw", lgkaloxw},
+                            {"ret", ret},           {"orgmodw", orgmodw},   {"orgparw", orgparw},
+                            {"mdocw", mdocw},       {"alaparw", alaparw}}))
     return;
-  }
   try {
     const gorvunex::WaterInputs out{
         .areac = *areac,
@@ -413,15 +435,15 @@ BRISKO_API void READINPW(FILLIST* par, const int32_t* ib, const int32_t* ie, con
         .pco2facw = *pco2facw,
         .expalw = *expalw,
         .lgkaloxw = *lgkaloxw,
-        .ret = std::span<float, gorvunex::kIons>(ret, gorvunex::kIons),
+        .ret = std::span<float, gorvunex::NION>(ret, gorvunex::NION),
         .orgmodw = *orgmodw,
         .orgparw = std::span<float, 3>(orgparw, 3),
         .mdocw = std::span<float>(mdocw, series_extent(*ib, *ie)),
         .alaparw = std::span<float, 2>(alaparw, 2),
     };
-    flib::set_message(msg, GORVUNEX_MSGLEN,
+    flib::set_message(msg, BRISKO_TEXTLEN,
                       gorvunex::READINPW(*par, *ib, *ie, *iyrb, *iyre, *nstep, out));
   } catch (...) {
-    flib::set_message(msg, GORVUNEX_MSGLEN, "xREADINPw: out of memory!");
+    flib::set_message(msg, BRISKO_TEXTLEN, "xREADINPw: out of memory!");
   }
 }

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <span>
 
+#include "records.h"
+
 namespace gorvunex {
 
-inline constexpr std::size_t NION = 9;
+inline constexpr std::size_t NION = BRISKO_NIONS;
 using IonVec = std::span<float, NION>;
 using IonIn = std::span<const float, NION>;
 

@@ -16,6 +16,7 @@
 #include "flib/text.h"
 #include "obsfile.h"
 #include "panes.h"
+#include "records.h"
 
 namespace gorvunex {
 
@@ -25,7 +26,7 @@ constexpr std::int32_t kFont = 20;
 constexpr float kSmall = 0.012f;                    // small text size
 constexpr eps::Rgb kMarkerColour = {0, 200, 0};
 constexpr eps::Dash kObsDash = {4, 2, 4, 2};
-constexpr float kObsMissing = -999.0f;
+constexpr float kObsMissing = BRISKO_MISSING_VALUE;
 
 bool bit(std::int32_t logical) noexcept { return (logical & 1) != 0; }
 

@@ -142,9 +142,9 @@ class Fetch {
     const std::size_t n = extent();
     const auto r = static_cast<std::size_t>(row.index - 1);
     work_.resize(n);
-    for (std::size_t t = 0; t < n; ++t) work_[t] = table[t * kIons + r];
+    for (std::size_t t = 0; t < n; ++t) work_[t] = table[t * BRISKO_NIONS + r];
     series(row, work_);
-    for (std::size_t t = 0; t < n; ++t) table[t * kIons + r] = work_[t];
+    for (std::size_t t = 0; t < n; ++t) table[t * BRISKO_NIONS + r] = work_[t];
   }
 
   // `out.size()` numbers read by the reader itself (GOT -1). False when the
@@ -212,7 +212,7 @@ void check_period(const Fetch& f, int32_t first, int32_t last, int32_t nstep) {
 void read_site(Fetch& f, const SoilInputs& out) {
   const int32_t i = f.find(K("SiteInfo"));
   const std::string site =
-      flib::padded(i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{}, GORVUNEX_MSGLEN);
+      flib::padded(i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{}, BRISKO_TEXTLEN);
   flib::str2byte(site, out.siteinfo.data(), out.siteinfo.size());
 }
 
@@ -270,7 +270,7 @@ void read_exchange_fractions(Fetch& f, const SoilInputs& out) {
 }
 
 void read_exchange_constants(Fetch& f, const SoilInputs& out) {
-  std::fill(out.lgkex.begin(), out.lgkex.end(), -999.0f);
+  std::fill(out.lgkex.begin(), out.lgkex.end(), BRISKO_MISSING_VALUE);
   for (const std::string_view key : {"lgKHBC", "lgKAlBC"}) {
     const KeyRow& row = row_of(key);
     f.number(row, out.lgkex[static_cast<std::size_t>(row.index - 1)]);
@@ -365,12 +365,12 @@ void read_uptake(Fetch& f, const SoilInputs& out) {
     }
     for (std::size_t c = 0; c < contents.size(); ++c) {
       const auto r = static_cast<std::size_t>(row_of(contents[c].key).index - 1);
-      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) out.uptake[t * kIons + r] = fc[c] * fg[t];
+      for (std::size_t t = f.period_begin(); t < f.period_end(); ++t) out.uptake[t * BRISKO_NIONS + r] = fc[c] * fg[t];
     }
   } else {
     read_rows(f, "N_gupt", "P_upt", out.uptake);
   }
-  for (std::size_t t = 0; t < n; ++t) out.uptake[t * kIons + 2] = 0.0f;
+  for (std::size_t t = 0; t < n; ++t) out.uptake[t * BRISKO_NIONS + 2] = 0.0f;
 }
 
 // Monitoring file: the caller's name, else the key's value, else the model
@@ -436,13 +436,13 @@ void read_gorva(Fetch& f, const SoilInputs& out) {
   }
   const std::array<float, 4>& w = g_al_weights;
   auto al_we = [&](std::size_t t) {
-    const float* we = &out.weath[t * kIons];
+    const float* we = &out.weath[t * BRISKO_NIONS];
     return w[0] * we[3] + w[1] * we[4] + w[2] * we[5] + w[3] * we[6];
   };
   // Weights and weathering within the real range whose weighted sum is not:
   // the reading stops with Al_we as the caller left it.
   for (std::size_t t = 0; t < f.extent(); ++t) {
-    const float* we = &out.weath[t * kIons];
+    const float* we = &out.weath[t * BRISKO_NIONS];
     if (std::isfinite(al_we(t)) || !std::all_of(we + 3, we + 7, [](float x) { return std::isfinite(x); }))
       continue;
     std::string m = "Al weathering from  ratwAlBC  out of range in year (time step) ";
@@ -467,7 +467,7 @@ void check_extents(std::size_t n, std::initializer_list<std::size_t> series,
     if (s < n) throw std::length_error("series shorter than IB..IE");
   }
   for (const std::size_t s : tables) {
-    if (s / kIons < n) throw std::length_error("table shorter than IB..IE");
+    if (s / BRISKO_NIONS < n) throw std::length_error("table shorter than IB..IE");
   }
 }
 

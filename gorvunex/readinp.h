@@ -18,10 +18,8 @@
 
 namespace gorvunex {
 
-inline constexpr int32_t kIons = 9;  // SO4 NO3 NH4 Ca Mg K Na Cl PO4
-
 struct SoilInputs {
-  std::span<char, GORVUNEX_MSGLEN> siteinfo;  // out: NUL-ended text
+  std::span<char, BRISKO_TEXTLEN> siteinfo;  // out: NUL-ended text
   int32_t& iyrb;
   int32_t& iyre;
   int32_t& nstep;
@@ -51,7 +49,7 @@ struct SoilInputs {
   std::span<float> crcoo;
   std::span<float> tempc;
   std::span<float> percol;
-  std::span<float, kIons> cmin;
+  std::span<float, BRISKO_NIONS> cmin;
   std::span<float> weath;   // 9 * (IE - IB + 1)
   std::span<float> uptake;  // 9 * (IE - IB + 1)
   std::span<float> dep;     // 9 * (IE - IB + 1)
@@ -88,7 +86,7 @@ struct WaterInputs {
   float& pco2facw;
   float& expalw;
   float& lgkaloxw;
-  std::span<float, kIons> ret;
+  std::span<float, BRISKO_NIONS> ret;
   int32_t& orgmodw;
   std::span<float, 3> orgparw;
   std::span<float> mdocw;  // IE - IB + 1

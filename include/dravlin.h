@@ -3,7 +3,15 @@
  * DRAVLIN_DAYS_PER_YEAR (365) daily values a year (no leap days), one year
  * after another; monthly series DRAVLIN_MONTHS_PER_YEAR (12) values a year.
  * Below, each argument's line gives its direction (in, out, in/out), its
- * extent (ny = number of years) and its unit. */
+ * extent (ny = number of years) and its unit.
+ *
+ * Absent arguments: every address must be given. When one is NULL the
+ * routine does nothing else but say so through its failure channel: READMET
+ * and GETMET write "xReadMet: argument <name> is missing!" or "xGetMet: ..."
+ * (<name> as below) into their message (nothing at all when the message
+ * buffer, or GETMET's nchar, is itself absent); PICKCLI sets istat to -1 and
+ * SWHCAP ierr to -2 (nothing when the status itself is absent); SOLCONST and
+ * PEDO_RHO return NaN; every other routine returns without writing. */
 #ifndef BRISKO_DRAVLIN_H
 #define BRISKO_DRAVLIN_H
 #include "brisko_api.h"

@@ -1,4 +1,14 @@
-/* Exports of gorvunex: model services and the parameter-list reader. */
+/* Exports of gorvunex: model services and the parameter-list reader.
+ *
+ * Absent arguments: every address must be given unless its line below says
+ * it may be NULL, or it is a list the call does not read (MINPOLY's and
+ * SHFTPOLY's lists when a count is below 1). When one is NULL the routine does nothing else but say so
+ * through its failure channel: a routine with a message writes
+ * "x<ROUTINE>: argument <name> is missing!" into it in the style of its
+ * other messages ("xMonplot: ...", "xREADINPw: ...", <name> as below;
+ * nothing at all when the message buffer itself is absent); FKHCO3, FKCO3,
+ * FKOH, FKCACO3 and FLGKALOX return NaN and VAL_CRIT -999 (undefined)
+ * without code; every other routine returns without writing. */
 #ifndef BRISKO_GORVUNEX_H
 #define BRISKO_GORVUNEX_H
 #include "brisko_api.h"
@@ -306,7 +316,8 @@ BRISKO_API float VAL_CRIT(
  * converted. */
 BRISKO_API void READINP(
     const int32_t* nvar,        /* in: number of output variables of the model */
-    const VARDESC* vartab,      /* in: [nvar] the model's variable table (NAME read) */
+    const VARDESC* vartab,      /* in: [nvar] the model's variable table (NAME read);
+                                 * may be NULL when nvar <= 0 */
     MDXFN mdx,                  /* in: model-index function; may be NULL (no observations) */
     FILLIST* par,               /* in/out: PROG and FILE in; read anew from FILE */
     const int32_t* ib,          /* in: IB, first index of every series and table */
@@ -348,7 +359,8 @@ BRISKO_API void READINP(
     float* dep,                 /* in/out: table, deposition (all nine rows) */
     OUTVAR* monfile,            /* in/out: monitoring-file record (FILE, OK written) */
     OUTVAR* obsrec,             /* in/out: [nvar] observation records, record j written for a
-                                 * variable that the model-index function maps to j <= nvar */
+                                 * variable that the model-index function maps to j <= nvar;
+                                 * may be NULL when nvar <= 0 */
     float* parentca_carbonat,   /* out: parentCa (QVZ, at most 1, default -1) or Carbonat
                                  * (GORVA, GORVA2, default 0) */
     float* alox0,               /* in/out: Alox_0 (GORVA, GORVA2, default 1e9) */

@@ -2,7 +2,15 @@
  * byte strings, of which at most the stated number of bytes is read (a null
  * pointer reads as an empty text); messages go out as blank-padded,
  * NUL-ended texts filling the whole buffer: blank on success, starting with
- * "x" on a failure. */
+ * "x" on a failure.
+ *
+ * Absent arguments: every other address must be given. When one is NULL the
+ * routine does nothing else but say so through its failure channel: a
+ * routine with a message writes "x<ROUTINE>: argument <name> is missing!"
+ * into it in the style of its other messages ("xINVEC0: ...", <name> as
+ * below; nothing at all when the message buffer itself is absent, F_MDX then
+ * returns 0); EFROMLOG and LOGFROME return NaN; GETSCAFICOL and GETNICEINT
+ * return without writing. */
 #ifndef BRISKO_PLIMSEK_H
 #define BRISKO_PLIMSEK_H
 #include "brisko_api.h"
@@ -33,7 +41,7 @@ BRISKO_API int32_t F_MDX(
     const char* model,  /* in: model word, NUL-terminated; its first 6 bytes count */
     const char* name,   /* in: variable name, NUL-terminated; its first 12 bytes
                          * count; TAB becomes a blank */
-    char* msg);         /* out: 64 bytes (nothing is done when null) */
+    char* msg);         /* out: 64 bytes */
 
 /* FREADOBS: the observations of one output variable. spec is either a
  * constant observation "time [value [second value]]" (only blanks, signs,
@@ -56,7 +64,7 @@ BRISKO_API void FREADOBS(
     int32_t* kind,      /* out: character code of the kind letter ('x' without one) */
     int32_t* wide,      /* out: 1 when the kind letter is 'w' or 'b', else 0 */
     int32_t* dashed,    /* out: 1 when the kind letter is 'd' or 'b', else 0 */
-    char* msg);         /* out: 128 bytes (nothing is done when null) */
+    char* msg);         /* out: 128 bytes */
 
 /* INVEC0: a yearly input vector for the years *ib..*ie from a number (every
  * year gets it) or "file;[fac*]\col" (columns counted after the year; a
@@ -72,7 +80,7 @@ BRISKO_API void INVEC0(
     const int32_t* ie,  /* in: last year ("xINVEC0: IE < IB!" when below ib) */
     const char* spec,   /* in: NUL-terminated; its first 128 bytes count */
     float* vec,         /* out: [*ie - *ib + 1] values, vec[0] is year *ib */
-    char* msg);         /* out: 64 bytes (nothing is done when null) */
+    char* msg);         /* out: 64 bytes */
 
 /* VARIN02: a yearly series for the years *iyrb..*iyre from a number,
  * from "=" (vec[0] becomes -999999, nothing else is written), or from
@@ -89,12 +97,12 @@ BRISKO_API void VARIN02(
     const int32_t* iyre, /* in: last year ("xVARIN02: IYRE < IYRB!" when below iyrb) */
     const char* spec,    /* in: NUL-terminated; its first 128 bytes count */
     float* vec,          /* out: [*iyre - *iyrb + 1] values, vec[0] is year *iyrb */
-    char* msg);          /* out: 64 bytes (nothing is done when null) */
+    char* msg);          /* out: 64 bytes */
 
 /* EFROMLOG: an exchange selectivity constant from its decimal logarithm:
  * E = (zj^a / zi^b) * 10^(lgK + n (a - b)) with a = zi, b = zj for mode 1,
  * a = 1/zj, b = 1/zi for any other mode; 32-bit float arithmetic. A charge
- * of 0 gives IEEE infinity or NaN. NaN when an argument is null. */
+ * of 0 gives IEEE infinity or NaN. */
 BRISKO_API float EFROMLOG(
     const int32_t* mode, /* in: 1 or any other value (charge convention) */
     const float* lgk,    /* in: decimal logarithm of the constant */
@@ -103,7 +111,7 @@ BRISKO_API float EFROMLOG(
     const int32_t* n);   /* in: unit term shifting the decimal exponent */
 
 /* LOGFROME: the inverse: lgK = log10(E zi^b / zj^a) + n (b - a). An E of 0
- * or below gives -infinity or NaN. NaN when an argument is null. */
+ * or below gives -infinity or NaN. */
 BRISKO_API float LOGFROME(
     const int32_t* mode, /* in: as for EFROMLOG */
     const float* e,      /* in: the constant E */
@@ -116,7 +124,7 @@ BRISKO_API float LOGFROME(
  * have one sign and |xhi / xlo| > 5, xlo becomes 0 (two negative bounds are
  * never changed so); when xlo < 0 < xhi and xhi > 10 |xlo|, xlo = -xhi / 10;
  * unchanged when *xmin >= *xmax. The inputs are read before the outputs are
- * written (the same addresses may be passed). Null arguments write nothing. */
+ * written (the same addresses may be passed). */
 BRISKO_API void GETNICEINT(
     const float* xmin,  /* in: lower end of the values */
     const float* xmax,  /* in: upper end of the values */

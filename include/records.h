@@ -20,8 +20,24 @@ enum {
   FILLIST_LINELEN = 256,
   OUTVAR_FILELEN = 256,
   OUTVAR_FMTLEN = 64,
-  GORVUNEX_MSGLEN = 128,  /* message buffers of gorvunex's exports */
   PREPOBS_MAXOBS = 1000   /* rows PREPOBS stores at most */
+};
+
+/* Values that the libraries, their callers and the data files share. */
+enum {
+  BRISKO_NIONS = 9        /* ions of every ion vector and table, in the order
+                             SO4 NO3 NH4 Ca Mg K Na Cl PO4 */
+};
+/* Missing-value marker of the data files, series and tables: a gap, not a
+ * measurement (each reader says whether values below it are gaps too). */
+#define BRISKO_MISSING_VALUE (-999.0f)
+
+/* Lengths in bytes (the NUL included) of the text and message buffers that
+ * the exports of the three libraries read and write. */
+enum {
+  BRISKO_TEXTLEN = 128,   /* file names, site texts and most messages */
+  BRISKO_MSGLEN_SHORT = 64, /* the messages of F_MDX, INVEC0 and VARIN02 */
+  GORVUNEX_MSGLEN = BRISKO_TEXTLEN /* earlier name of BRISKO_TEXTLEN, kept for callers */
 };
 
 /* Parameter list: the keyword file read into keys and value texts, with the

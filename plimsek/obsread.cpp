@@ -9,6 +9,7 @@
 #include "flib/fixtext.h"
 #include "flib/numread.h"
 #include "flib/text.h"
+#include "records.h"
 #include "gorvunex/obsfile.h"
 #include "gorvunex/sourcesplit.h"
 
@@ -17,7 +18,7 @@ namespace plimsek {
 namespace {
 
 constexpr std::size_t kWordLen = 32;  // column words
-constexpr float kMissing = -999.0f;
+constexpr float kMissing = BRISKO_MISSING_VALUE;
 constexpr int32_t kFirstTime = 1600;
 constexpr int32_t kLastTime = 2500;
 constexpr std::string_view kConstName = "1obsonly";

@@ -14,12 +14,13 @@
 #include "flib/numread.h"
 #include "flib/numtext.h"
 #include "flib/text.h"
+#include "records.h"
 
 namespace plimsek {
 
 namespace {
 
-constexpr float kMissing = -999.0f;
+constexpr float kMissing = BRISKO_MISSING_VALUE;
 constexpr float kPreset = -1998.0f;  // twice the missing value
 // Years without a valid value while the file is read: below every value, so
 // that validity rests on the raw file value alone.

@@ -11,14 +11,18 @@
 #include <utility>
 #include <vector>
 
-// The 17 parameter keywords, in the order of the window's parameter fields
-// (clearing, filling, saving and the modified test all use it).
-inline constexpr std::array<const char*, 17> ParamKeywords = {
-    "SiteInfo", "Latitude", "Longitude", "Albedo",   "ThetaSat",      "ThetaFC",
-    "ThetaWP",  "Theta1bar", "TempFile", "PrecFile", "SunFile",       "MetYears",
-    "SunshineUnits", "bulkdens", "Clay_ct", "Sand_ct", "OrgC_ct"};
-inline constexpr int SunshineUnitsIndex = 12;
-inline constexpr int SunFileIndex = 10;
+#include "InputFields.h"
+
+// The 17 parameter keywords, in the order of the table of parameter rows
+// (the order of a project file), and the lines of the sunshine source and
+// unit among them.
+inline constexpr std::array<const char*, kParamRows.size()> ParamKeywords = [] {
+  std::array<const char*, kParamRows.size()> keywords{};
+  for (size_t i = 0; i < kParamRows.size(); ++i) keywords[i] = kParamRows[i].keyword;
+  return keywords;
+}();
+inline constexpr int SunshineUnitsIndex = ParamIndexOf(&InputFields::SunshineUnits);
+inline constexpr int SunFileIndex = ParamIndexOf(&InputFields::SunFile);
 
 // Keywords that the window does not show; a save writes them back when the
 // opened project had them.

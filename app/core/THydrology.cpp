@@ -29,7 +29,7 @@ struct THydrology::Entries {
 
 namespace {
 
-constexpr float MissingFloor = -999.0f;  // values at or below it are missing
+constexpr float MissingFloor = BRISKO_MISSING_VALUE;  // values at or below it are missing
 
 template <class F> void Bind(void* lib, const char* symbol, F& entry, const char* message) {
   entry = reinterpret_cast<F>(dlsym(lib, symbol));

@@ -55,3 +55,8 @@ void RoundDigits(std::string& digits, int& exp, int keep);
 // more than `precision` digits before the point is written in exponent form
 // ("1.235E+0004"). Halves are rounded away from zero.
 std::string FloatToStrFixed(double value, int precision, int digits);
+
+// The text with its control bytes (below 32 but the line break, 127, and
+// the 8-bit controls 128..159) written as "\xHH", so that a message quoting
+// the bytes of a binary file shows them readably.
+std::string EscapeControlBytes(std::string_view text);

@@ -12,10 +12,10 @@ int BriskoMain(Dialogs& dialogs, const QString& appDir) {
   try {
     form = std::make_unique<TForm1>(&dialogs, nullptr, appDir);
   } catch (const std::exception& e) {
-    dialogs.ShowMessage(nullptr, QString::fromLatin1(e.what()));
+    dialogs.ShowError(nullptr, QString::fromLatin1(e.what()));
     return 1;
   } catch (...) {
-    dialogs.ShowMessage(nullptr, QString());
+    dialogs.ShowError(nullptr, QString());
     return 1;
   }
   form->show();

@@ -44,6 +44,7 @@ void SetAxis(QValueAxis* axis, const std::string& title, double lo, double hi) {
 
 TChartView::TChartView(QWidget* parent) : QChartView(parent) {
   Chart = new QChart;
+  Chart->setObjectName("Chart1");
   Chart->setBackgroundBrush(Qt::white);
   Chart->setPlotAreaBackgroundBrush(Qt::white);
   Chart->setPlotAreaBackgroundVisible(true);
@@ -61,6 +62,12 @@ TChartView::TChartView(QWidget* parent) : QChartView(parent) {
   Series4 = NewSeries(Chart, QColor(0, 128, 0), 2, brisko::kLevelTitles[1]);
   Series5 = NewSeries(Chart, QColor(124, 62, 54), 2, brisko::kLevelTitles[2]);
   for (auto& line : YearLines) line = NewSeries(Chart, QColor(0, 128, 128), 1);
+  Series1->setObjectName("Series1");
+  Series2->setObjectName("Series2");
+  Series3->setObjectName("Series3");
+  Series4->setObjectName("Series4");
+  Series5->setObjectName("Series5");
+  for (size_t i = 0; i < YearLines.size(); ++i) YearLines[i]->setObjectName(QString("YearLine%1").arg(i + 1));
 
   AxisX = new QValueAxis(Chart);
   AxisY = new QValueAxis(Chart);

@@ -23,6 +23,12 @@ public:
   // Pixel columns of the plot area on the device (0 before it has a size).
   int PlotColumns() const;
 
+signals:
+  // The plot area's width in device pixels changed (the drawing may need
+  // reducing to the new width).
+  void columnsChanged();
+
+private:
   QChart* Chart = nullptr;
   QLineSeries* Series1 = nullptr;  // line
   QLineSeries* Series2 = nullptr;  // bars, as impulses
@@ -32,9 +38,4 @@ public:
   std::array<QLineSeries*, brisko::kMaxYearLines> YearLines{};
   QValueAxis* AxisX = nullptr;
   QValueAxis* AxisY = nullptr;
-
-signals:
-  // The plot area's width in device pixels changed (the drawing may need
-  // reducing to the new width).
-  void columnsChanged();
 };

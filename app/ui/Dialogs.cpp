@@ -4,15 +4,22 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
   return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
-void QtDialogs::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), text);
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* parent, const QString& text, bool error) {
+  return std::make_unique<QMessageBox>(error ? QMessageBox::Warning : QMessageBox::Information, QApplication::applicationName(), text,
+                                       QMessageBox::Ok, parent);
 }
+
+void QtDialogs::ShowMessage(QWidget* parent, const QString& text) { MessageBoxFor(parent, text, false)->exec(); }
+
+void QtDialogs::ShowError(QWidget* parent, const QString& text) { MessageBoxFor(parent, text, true)->exec(); }
 
 QString QtDialogs::ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                                   const QString& filter) {
@@ -25,3 +32,9 @@ QString QtDialogs::ChooseSaveFile(QWidget* parent, const QString& caption, const
 }
 
 int QtDialogs::Execute(QDialog& dialog) { return dialog.exec(); }
+
+std::unique_ptr<QPrinter> QtDialogs::DefaultPrinter() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return nullptr;
+  return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}

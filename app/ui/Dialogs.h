@@ -1,11 +1,14 @@
 // The one door through which the windows ask the user something modal:
-// yes/no questions, messages, file choosers and the program's own dialogs.
-// The program uses QtDialogs; tests install their own answers.
+// yes/no questions, messages, file choosers, the printer and the program's
+// own dialogs. The program uses QtDialogs; tests install their own answers.
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QDialog;
+class QMessageBox;
+class QPrinter;
 class QWidget;
 
 class Dialogs {
@@ -14,10 +17,12 @@ public:
 
   // A question with Yes and No buttons; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
-  // A message with an OK button (also the display of errors).
+  // A message with an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
-  // File choosers; an empty result means the dialog was cancelled.
-  // filter uses Qt's form, e.g. "bitmap (*.bmp)".
+  // An error: a message that says something went wrong.
+  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // File choosers; caption says what is asked. An empty result means the
+  // dialog was cancelled. filter uses Qt's form, e.g. "bitmap (*.bmp)".
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
@@ -25,16 +30,24 @@ public:
   // Shows one of the program's own dialogs modally; returns QDialog::Accepted
   // or QDialog::Rejected (tests set the dialog's fields and answer instead).
   virtual int Execute(QDialog& dialog) = 0;
+  // The printer that "Print graph" prints on (the system's default
+  // printer); null when there is none.
+  virtual std::unique_ptr<QPrinter> DefaultPrinter() = 0;
 };
 
-// The real thing: QMessageBox, QFileDialog and QDialog::exec.
+// The box that shows a message, or an error (with the warning icon).
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* parent, const QString& text, bool error);
+
+// The real thing: QMessageBox, QFileDialog, QDialog::exec and the default printer.
 class QtDialogs : public Dialogs {
 public:
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& text) override;
   QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
   int Execute(QDialog& dialog) override;
+  std::unique_ptr<QPrinter> DefaultPrinter() override;
 };

@@ -12,6 +12,7 @@ THelpWindow::THelpWindow(const QString& helpDir, QWidget* parent)
   setWindowTitle("Brisko Help");
   auto* layout = new QVBoxLayout(this);
   Browser = new QTextBrowser(this);
+  Browser->setObjectName("Browser");
   Browser->setOpenLinks(true);
   layout->addWidget(Browser, 1);
   auto* row = new QHBoxLayout;

@@ -15,9 +15,8 @@ public:
   void ShowContents();
   QString CurrentPage() const;
 
-  QTextBrowser* Browser = nullptr;
-
 private:
+  QTextBrowser* Browser = nullptr;
   void ShowPage(const QString& fileName);
   QString helpDir_;
 };

@@ -17,12 +17,14 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   row->addWidget(picture);
   auto* texts = new QVBoxLayout;
   Label1 = new QLabel(QStringLiteral("Brisko Version 1.9.1\nBuilt: ") + QStringLiteral(__DATE__), this);
+  Label1->setObjectName("Label1");
   auto* rich = new QLabel("<i>Simple hydrological model<br>(for use in conjunction<br>with e.g. QVZ+)</i>", this);
   texts->addWidget(Label1);
   texts->addWidget(rich);
   row->addLayout(texts, 1);
   top->addLayout(row);
   Label2 = new QLabel(this);
+  Label2->setObjectName("Label2");
   Label2->setWordWrap(true);
   top->addWidget(Label2);
   auto* ok = new QPushButton("OK", this);

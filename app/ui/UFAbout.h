@@ -13,6 +13,7 @@ public:
   void SetDataDir(const QString& dir);
   void Button1Click() { accept(); }
 
+private:
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
 };

@@ -17,18 +17,24 @@ TFormAvgRes::TFormAvgRes(Dialogs& dialogs, QWidget* parent) : QDialog(parent), D
       {"Output overall averages of Brisko results (single numbers)",
        "Output time series of annual averages of Brisko results (time series)"},
       this);
+  RadioGroup1->setObjectName("RadioGroup1");
   RadioGroup1->SetItemIndex(0);
   top->addWidget(RadioGroup1);
   LabelFile = new QLabel("Name of output file for time series", this);
+  LabelFile->setObjectName("LabelFile");
   EditFile = new QLineEdit(this);
+  EditFile->setObjectName("EditFile");
   LabelFirstYear = new QLabel("First year of timeseries", this);
+  LabelFirstYear->setObjectName("LabelFirstYear");
   EditFirstYear = new QLineEdit(this);
+  EditFirstYear->setObjectName("EditFirstYear");
   top->addWidget(LabelFile);
   top->addWidget(EditFile);
   top->addWidget(LabelFirstYear);
   top->addWidget(EditFirstYear);
   auto* buttons = new QHBoxLayout;
   Button1 = new QPushButton("OK", this);
+  Button1->setObjectName("Button1");
   Button1->setDefault(true);
   buttons->addStretch(1);
   buttons->addWidget(Button1);
@@ -43,6 +49,8 @@ int TFormAvgRes::GetResolution() const { return RadioGroup1->ItemIndex(); }
 
 QString TFormAvgRes::GetTimeSeriesFile() const { return EditFile->text(); }
 
+QString TFormAvgRes::FirstYearText() const { return EditFirstYear->text(); }
+
 int32_t TFormAvgRes::GetFirstYear() const { return StrToInt(EditFirstYear->text().toLatin1().toStdString()); }
 
 void TFormAvgRes::RadioGroup1Click() {
@@ -50,16 +58,19 @@ void TFormAvgRes::RadioGroup1Click() {
   for (QWidget* w : {static_cast<QWidget*>(LabelFile), static_cast<QWidget*>(EditFile),
                      static_cast<QWidget*>(LabelFirstYear), static_cast<QWidget*>(EditFirstYear)})
     w->setVisible(series);
+  // Grown for the two fields, or back to the natural size without them.
+  layout()->activate();
+  adjustSize();
 }
 
 void TFormAvgRes::Button1Click() {
   if (RadioGroup1->ItemIndex() == 1) {
     if (EditFile->text().isEmpty()) {
-      Dialogs_.ShowMessage(this, "No output file specified !!");
+      Dialogs_.ShowError(this, "No output file specified !!");
       return;
     }
     if (EditFirstYear->text().isEmpty()) {
-      Dialogs_.ShowMessage(this, "No first year specified !!");
+      Dialogs_.ShowError(this, "No first year specified !!");
       return;
     }
   }

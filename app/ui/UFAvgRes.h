@@ -23,6 +23,8 @@ public:
   QString GetTimeSeriesFile() const;
   // The first year as a whole number; throws EConvertError when it is none.
   int32_t GetFirstYear() const;
+  // The first year as typed.
+  QString FirstYearText() const;
 
   // The file and first-year fields show exactly when item 1 is chosen.
   void RadioGroup1Click();
@@ -30,16 +32,15 @@ public:
   // dialog stays open; otherwise it closes.
   void Button1Click();
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  Dialogs& Dialogs_;
   TRadioGroup* RadioGroup1 = nullptr;  // "Select output resolution"
   QLabel* LabelFile = nullptr;
   QLineEdit* EditFile = nullptr;       // "Name of output file for time series"
   QLabel* LabelFirstYear = nullptr;
   QLineEdit* EditFirstYear = nullptr;  // "First year of timeseries"
   QPushButton* Button1 = nullptr;      // "OK"
-
-protected:
-  void showEvent(QShowEvent* event) override;
-
-private:
-  Dialogs& Dialogs_;
 };

@@ -15,17 +15,21 @@ TFormSelectedMergePars::TFormSelectedMergePars(QWidget* parent) : QDialog(parent
   setWindowTitle("Merge parameters");
   auto* top = new QVBoxLayout(this);
   Label1 = new QLabel("Select the  parameters to merge in the file", this);
+  Label1->setObjectName("Label1");
   top->addWidget(Label1);
   auto* grid = new QGridLayout;
   for (int i = 0; i < NBoxes; ++i) {
     auto* box = new QCheckBox(QString::fromLatin1(brisko::kMergeBoxCaptions[static_cast<size_t>(i)]), this);
+    box->setObjectName(QString("CheckBox%1").arg(i + 1));
     CheckBoxes[static_cast<size_t>(i)] = box;
     grid->addWidget(box, i % 6, i / 6);
   }
   top->addLayout(grid);
   auto* buttons = new QHBoxLayout;
   Button2 = new QPushButton("Select All", this);
+  Button2->setObjectName("Button2");
   Button1 = new QPushButton("OK", this);
+  Button1->setObjectName("Button1");
   Button1->setDefault(true);
   buttons->addWidget(Button2);
   buttons->addStretch(1);

@@ -26,6 +26,7 @@ public:
   // "OK": closes the dialog.
   void Button1Click() { accept(); }
 
+private:
   QLabel* Label1 = nullptr;
   std::array<QCheckBox*, NBoxes> CheckBoxes{};
   QPushButton* Button2 = nullptr;  // "Select All"

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Dialogs.h"
 #include "core/Ugenfuncs.h"
@@ -58,6 +59,11 @@ TForm2::TForm2(Dialogs* dialogs, QWidget* parent) : QDialog(parent), Dialogs_(di
   EditClass = readOnly(130);
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  const std::pair<QObject*, const char*> names[] = {
+      {Image1, "Image1"},     {LabelHint, "LabelHint"}, {CheckBox1, "CheckBox1"}, {EditSand, "EditSand"},
+      {EditClay, "EditClay"}, {EditSilt, "EditSilt"},   {EditGroup, "EditGroup"}, {EditClass, "EditClass"},
+      {ButtonOK, "ButtonOK"}, {ButtonCancel, "ButtonCancel"}};
+  for (const auto& [object, name] : names) object->setObjectName(name);
 
   auto* panel = new QWidget(this);
   auto* grid = new QGridLayout(panel);
@@ -81,6 +87,7 @@ TForm2::TForm2(Dialogs* dialogs, QWidget* parent) : QDialog(parent), Dialogs_(di
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setInterval(HintMs);
 
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -104,6 +111,10 @@ TForm2::TForm2(Dialogs* dialogs, QWidget* parent) : QDialog(parent), Dialogs_(di
 
 TForm2::~TForm2() = default;
 
+QString TForm2::ClayText() const { return EditClay->text(); }
+
+QString TForm2::SandText() const { return EditSand->text(); }
+
 QImage TForm2::NewCanvas() const {
   QImage picture(ImageWidth, ImageHeight, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);  // the dialog shows through where nothing is drawn
@@ -125,7 +136,7 @@ void TForm2::Image1Click(const QPoint& pos) {
     Tri_->Classify(canvas, CheckBox1->isChecked(), pos.x(), pos.y(), sand, clay, silt, group, name);
   } catch (const TextTriError& e) {
     // The fields and the picture stay as they were.
-    Dialogs_->ShowMessage(this, QString::fromLatin1(e.what()));
+    Dialogs_->ShowError(this, QString::fromLatin1(e.what()));
     return;
   }
   EditClay->setText(QString::fromStdString(FloatToStrFixed(clay, 5, 2)));

@@ -27,17 +27,9 @@ public:
   explicit TForm2(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
   ~TForm2() override;
 
-  QLabel* Image1 = nullptr;        // the picture; clicks are classified
-  QCheckBox* CheckBox1 = nullptr;  // "Display detailed texture classes"
-  QLineEdit* EditSand = nullptr;   // read-only results
-  QLineEdit* EditClay = nullptr;
-  QLineEdit* EditSilt = nullptr;
-  QLineEdit* EditGroup = nullptr;  // texture group 1..5
-  QLineEdit* EditClass = nullptr;  // class name
-  QPushButton* ButtonOK = nullptr;
-  QPushButton* ButtonCancel = nullptr;
-  QLabel* LabelHint = nullptr;     // "Click anywhere in triangle to define your texture"
-  QTimer* Timer1 = nullptr;        // hides the hint
+  // The clay and sand contents of the last click, as shown.
+  QString ClayText() const;
+  QString SandText() const;
 
   // A click at pos (pixels of the picture).
   void Image1Click(const QPoint& pos);
@@ -58,6 +50,17 @@ private:
   QImage NewCanvas() const;
   void SetPicture(const QImage& picture);
 
+  QLabel* Image1 = nullptr;        // the picture; clicks are classified
+  QCheckBox* CheckBox1 = nullptr;  // "Display detailed texture classes"
+  QLineEdit* EditSand = nullptr;   // read-only results
+  QLineEdit* EditClay = nullptr;
+  QLineEdit* EditSilt = nullptr;
+  QLineEdit* EditGroup = nullptr;  // texture group 1..5
+  QLineEdit* EditClass = nullptr;  // class name
+  QPushButton* ButtonOK = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+  QLabel* LabelHint = nullptr;     // "Click anywhere in triangle to define your texture"
+  QTimer* Timer1 = nullptr;        // hides the hint
   Dialogs* Dialogs_ = nullptr;
   std::unique_ptr<Dialogs> OwnDialogs_;
   std::unique_ptr<TextTri> Tri_;

@@ -9,7 +9,9 @@
 TFormTransFunc::TFormTransFunc(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Choose transfer function"));
   Label1 = new QLabel(QStringLiteral("Transfer function"), this);
+  Label1->setObjectName("Label1");
   ComboBoxTransFunc = new QComboBox(this);
+  ComboBoxTransFunc->setObjectName("ComboBoxTransFunc");
   // Item i is the engine's function i + 1: bulk density from organic carbon
   // (1), from organic carbon, clay and silt (2), or from organic matter (3-5).
   ComboBoxTransFunc->addItems({QStringLiteral("Manrique & Jones (1991)"), QStringLiteral("Kaur et al. (2002)"),
@@ -19,6 +21,8 @@ TFormTransFunc::TFormTransFunc(QWidget* parent) : QDialog(parent) {
   Label1->setBuddy(ComboBoxTransFunc);
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButtonOK->setObjectName("ButtonOK");
+  ButtonCancel->setObjectName("ButtonCancel");
   ButtonOK->setDefault(true);
 
   auto* buttons = new QHBoxLayout;

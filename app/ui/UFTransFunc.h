@@ -12,11 +12,12 @@ class TFormTransFunc : public QDialog {
 public:
   explicit TFormTransFunc(QWidget* parent = nullptr);
 
+  // The chosen function as the engine numbers them: 1..5.
+  int GetTransferFunction() const;
+
+private:
   QLabel* Label1 = nullptr;  // "Transfer function"
   QComboBox* ComboBoxTransFunc = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
-
-  // The chosen function as the engine numbers them: 1..5.
-  int GetTransferFunction() const;
 };

@@ -170,12 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
 
-  fuzz::Guarded<char> msg(GORVUNEX_MSGLEN, '@');
+  fuzz::Guarded<char> msg(BRISKO_TEXTLEN, '@');
   fuzz::FdWatch fds;
   p.draw(epsfile, msg.data());
   fds.verify();
   msg.verify("the message");
-  fuzz::check(fuzz::is_message_form(msg.data(), GORVUNEX_MSGLEN), "message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const std::string m(msg.data());
   if (m.rfind("xMonplot", 0) == 0) {
@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::memset(d.NAME + e, '\0', 8 - e);
   }
   const std::string nulfile = s.write("nul.eps", "");
-  fuzz::Guarded<char> msg2(GORVUNEX_MSGLEN, '@');
+  fuzz::Guarded<char> msg2(BRISKO_TEXTLEN, '@');
   p.draw(nulfile, msg2.data());
   fuzz::check(std::string(msg2.data()) == m, "NUL-padded names change the message", msg2.data());
   fuzz::check(without_date(read_lines(nulfile)) == without_date(lines), "NUL-padded names change the plot");

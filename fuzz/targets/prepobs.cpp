@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   constexpr float kFill = -31.25f;
   fuzz::Guarded<float> obs(3 * PREPOBS_MAXOBS, kFill);
-  fuzz::Guarded<char> msg(GORVUNEX_MSGLEN, '@');
+  fuzz::Guarded<char> msg(BRISKO_TEXTLEN, '@');
   fuzz::Guarded<int32_t> n(1, 4711);
 
   fuzz::FdWatch fds;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   msg.verify("the message");
   n.verify("n");
 
-  fuzz::check(fuzz::is_message_form(msg.data(), GORVUNEX_MSGLEN), "message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const int32_t rows = n[0];
   fuzz::check(rows >= 0 && rows <= PREPOBS_MAXOBS, "n outside 0..1000 for a file that exists");

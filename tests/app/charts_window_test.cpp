@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChart>
+#include <QChartView>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -28,11 +29,14 @@
 #include <memory>
 #include <vector>
 
+#include "FakeDialogs.h"
 #include "TestApplication.h"
+#include "WindowControls.h"
+#include "core/BriskoSession.h"
 #include "core/Errors.h"
 #include "core/THydrology.h"
 #include "ui/ChartBrisko.h"
-#include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 #include "ui/MainBrisko.h"
 #include "ui/UFAvgRes.h"
 #include "ui/UFSelectMergePars.h"
@@ -40,36 +44,6 @@
 namespace {
 
 void EnsureApp() { EnsureTestApplication<QApplication>("charts_window_test"); }
-
-// Answers every modal question of the window from queues the test fills.
-class AnsweringDialogs : public Dialogs {
-public:
-  std::vector<QString> messages;
-  std::deque<QString> openAnswers, saveAnswers;  // empty: cancelled
-  std::function<int(QDialog&)> onExecute;
-
-  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-  void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
-  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-    return Next(openAnswers);
-  }
-  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString& filter) override {
-    lastSaveFilter = filter;
-    return Next(saveAnswers);
-  }
-  int Execute(QDialog& dialog) override {
-    return onExecute ? onExecute(dialog) : int(QDialog::Accepted);
-  }
-  QString lastSaveFilter;
-
-private:
-  static QString Next(std::deque<QString>& q) {
-    if (q.empty()) return {};
-    QString s = q.front();
-    q.pop_front();
-    return s;
-  }
-};
 
 std::string ReadAll(const QString& name) {
   QFile f(name);
@@ -90,12 +64,13 @@ protected:
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TForm1>(&dialogs, nullptr, BRISKO_PROGRAM_DIR);
     window->resize(1100, 720);
+    Fire(*window, "Timer1");
     dialogs.messages.clear();
   }
 
   // Three years of results as a run leaves them in the store.
   void FillStore(int years = 3) {
-    THydrology& h = window->Hydrology();
+    THydrology& h = window->Session().Hydrology();
     h.NYears = years;
     h.NDays = 365 * years;
     h.NMonths = 12 * years;
@@ -126,80 +101,87 @@ protected:
     }
   }
 
-  QValueAxis* Axis(Qt::Orientation o) {
-    return qobject_cast<QValueAxis*>(window->Chart1->axes(o).value(0));
-  }
+  QChart* Chart() { return Control<QChartView>(*window, "ChartView1")->chart(); }
+  QLineSeries* Series(const char* name) { return Control<QLineSeries>(*Chart(), name); }
+  QLineSeries* YearLine(int i) { return Control<QLineSeries>(*Chart(), QString("YearLine%1").arg(i + 1)); }
+  TRadioGroup* Variable() { return Control<TRadioGroup>(*window, "RadioGroupMetVar"); }
+  QValueAxis* Axis(Qt::Orientation o) { return qobject_cast<QValueAxis*>(Chart()->axes(o).value(0)); }
   int Separators() {
     int n = 0;
-    for (QLineSeries* s : window->YearLines) n += s->count() > 0 ? 1 : 0;
+    for (int i = 0; i < 50; ++i) n += YearLine(i)->count() > 0 ? 1 : 0;
     return n;
+  }
+  // Draws the chart of the store as it stands (the check box, off and on).
+  void Redraw() {
+    Click(*window, "CheckBoxAutoAxis");
+    Click(*window, "CheckBoxAutoAxis");
   }
 
   QTemporaryDir dir;
-  AnsweringDialogs dialogs;
+  FakeDialogs dialogs;
   std::unique_ptr<TForm1> window;
 };
 
 TEST_F(ChartsWindow, PageControls) {
-  ASSERT_NE(window->RadioGroupMetVar, nullptr);
-  EXPECT_EQ(window->RadioGroupMetVar->ItemCount(), 13);
-  EXPECT_EQ(window->RadioGroupMetVar->ItemIndex(), 0);
-  EXPECT_EQ(window->RadioGroupMetVar->title(), "Select variable");
-  EXPECT_EQ(window->RadioGroupMetVar->Button(5)->text(), "Actual  Evapotranspiration (AET)");
-  EXPECT_TRUE(window->CheckBoxAutoAxis->isChecked());
-  EXPECT_EQ(window->CheckBoxAutoAxis->text(), "Automatic scaling of graph axes");
-  EXPECT_EQ(window->Button4->text(), "Export timeseries to file");
-  EXPECT_EQ(window->Button5->text(), "Print graph");
-  EXPECT_EQ(window->Button6->text(), "Save graph");
-  EXPECT_EQ(window->Chart1->title(), "Meteo Data Used");
+  ASSERT_NE(Variable(), nullptr);
+  EXPECT_EQ(Variable()->ItemCount(), 13);
+  EXPECT_EQ(Variable()->ItemIndex(), 0);
+  EXPECT_EQ(Variable()->title(), "Select variable");
+  EXPECT_EQ(Variable()->Button(5)->text(), "Actual  Evapotranspiration (AET)");
+  EXPECT_TRUE(Control<QCheckBox>(*window, "CheckBoxAutoAxis")->isChecked());
+  EXPECT_EQ(Control<QCheckBox>(*window, "CheckBoxAutoAxis")->text(), "Automatic scaling of graph axes");
+  EXPECT_EQ(Control<QPushButton>(*window, "Button4")->text(), "Export timeseries to file");
+  EXPECT_EQ(Control<QPushButton>(*window, "Button5")->text(), "Print graph");
+  EXPECT_EQ(Control<QPushButton>(*window, "Button6")->text(), "Save graph");
+  EXPECT_EQ(Chart()->title(), "Meteo Data Used");
 }
 
 // Choosing another variable redraws the chart with its titles, points and
 // separators; the check box switches automatic scaling.
 TEST_F(ChartsWindow, SelectorRedraws) {
   FillStore();
-  window->DrawGraph();
-  EXPECT_EQ(window->Chart1->title(), "Daily  from monthly data");  // temperature is monthly
-  EXPECT_GT(window->Series1->count(), 0);
-  EXPECT_EQ(window->Series2->count(), 0);
+  Redraw();
+  EXPECT_EQ(Chart()->title(), "Daily  from monthly data");  // temperature is monthly
+  EXPECT_GT(Series("Series1")->count(), 0);
+  EXPECT_EQ(Series("Series2")->count(), 0);
   EXPECT_EQ(Separators(), 2);
-  EXPECT_EQ(window->YearLines[0]->at(0).x(), 365);
-  EXPECT_EQ(window->YearLines[1]->at(1).x(), 730);
+  EXPECT_EQ(YearLine(0)->at(0).x(), 365);
+  EXPECT_EQ(YearLine(1)->at(1).x(), 730);
 
-  window->RadioGroupMetVar->Button(1)->click();  // precipitation, daily: bars
-  EXPECT_EQ(window->Chart1->title(), "Daily Meteo");
+  Variable()->Button(1)->click();  // precipitation, daily: bars
+  EXPECT_EQ(Chart()->title(), "Daily Meteo");
   EXPECT_EQ(Axis(Qt::Vertical)->titleText(), "Precipitation (mm)");
-  EXPECT_EQ(window->Series1->count(), 0);
-  EXPECT_GT(window->Series2->count(), 0);
-  EXPECT_FALSE(window->Chart1->legend()->isVisible());
+  EXPECT_EQ(Series("Series1")->count(), 0);
+  EXPECT_GT(Series("Series2")->count(), 0);
+  EXPECT_FALSE(Chart()->legend()->isVisible());
 
-  window->RadioGroupMetVar->Button(6)->click();  // soil water: levels and legend
-  EXPECT_EQ(window->Chart1->title(), "Daily hydrology");
-  EXPECT_TRUE(window->Chart1->legend()->isVisible());
-  EXPECT_TRUE(window->Series3->isVisible());
-  ASSERT_EQ(window->Series3->count(), 2);
-  EXPECT_FLOAT_EQ(static_cast<float>(window->Series3->at(0).y()), 0.45f);
-  EXPECT_EQ(window->Series5->at(1).x(), 1095);
+  Variable()->Button(6)->click();  // soil water: levels and legend
+  EXPECT_EQ(Chart()->title(), "Daily hydrology");
+  EXPECT_TRUE(Chart()->legend()->isVisible());
+  EXPECT_TRUE(Series("Series3")->isVisible());
+  ASSERT_EQ(Series("Series3")->count(), 2);
+  EXPECT_FLOAT_EQ(static_cast<float>(Series("Series3")->at(0).y()), 0.45f);
+  EXPECT_EQ(Series("Series5")->at(1).x(), 1095);
 
-  window->RadioGroupMetVar->Button(12)->click();  // monthly
-  EXPECT_EQ(window->Chart1->title(), "Monthly values");
+  Variable()->Button(12)->click();  // monthly
+  EXPECT_EQ(Chart()->title(), "Monthly values");
   EXPECT_EQ(Axis(Qt::Horizontal)->titleText(), "Month number");
-  EXPECT_FALSE(window->Series3->isVisible());
-  EXPECT_FALSE(window->Chart1->legend()->isVisible());
-  EXPECT_EQ(window->Series1->count(), 36);
+  EXPECT_FALSE(Series("Series3")->isVisible());
+  EXPECT_FALSE(Chart()->legend()->isVisible());
+  EXPECT_EQ(Series("Series1")->count(), 36);
   EXPECT_EQ(Separators(), 2);
-  EXPECT_EQ(window->YearLines[1]->at(0).x(), 24);
+  EXPECT_EQ(YearLine(1)->at(0).x(), 24);
 
   // Energy input up to 1094 with the set maximum 30000: automatic scaling
   // still spans the separators (0 .. 30000); one year without separators
   // fits the data.
-  window->RadioGroupMetVar->Button(11)->click();
+  Variable()->Button(11)->click();
   EXPECT_EQ(Axis(Qt::Vertical)->max(), 30000);
   FillStore(1);
-  window->DrawGraph();
+  Redraw();
   EXPECT_EQ(Axis(Qt::Vertical)->max(), 364);
-  window->CheckBoxAutoAxis->click();  // off: the set limits
-  EXPECT_FALSE(window->CheckBoxAutoAxis->isChecked());
+  Control<QCheckBox>(*window, "CheckBoxAutoAxis")->click();  // off: the set limits
+  EXPECT_FALSE(Control<QCheckBox>(*window, "CheckBoxAutoAxis")->isChecked());
   EXPECT_EQ(Axis(Qt::Vertical)->min(), 0);
   EXPECT_EQ(Axis(Qt::Vertical)->max(), 30000);
 }
@@ -208,44 +190,44 @@ TEST_F(ChartsWindow, SelectorRedraws) {
 TEST_F(ChartsWindow, LongSeriesIsReduced) {
   FillStore(1001);
   window->show();
-  window->DrawGraph();
-  EXPECT_GT(window->Series1->count(), 0);
-  EXPECT_LT(window->Series1->count(), 20000);
-  EXPECT_EQ(window->Series1->at(window->Series1->count() - 1).x(), 365365);
+  Redraw();
+  EXPECT_GT(Series("Series1")->count(), 0);
+  EXPECT_LT(Series("Series1")->count(), 20000);
+  EXPECT_EQ(Series("Series1")->at(Series("Series1")->count() - 1).x(), 365365);
   EXPECT_EQ(Separators(), 50);
 }
 
 TEST_F(ChartsWindow, ExportSeries) {
   FillStore();
-  window->RadioGroupMetVar->SetItemIndex(12);
+  Variable()->SetItemIndex(12);
   const QString name = dir.filePath("rothc.txt");
-  dialogs.saveAnswers = {name};
-  window->Button4->click();
+  dialogs.files = {name};
+  Control<QPushButton>(*window, "Button4")->click();
   std::string want = "!TimeStep(month),Reduction fraction mineralisation (RothC)\n";
   for (int i = 1; i <= 36; ++i) want += std::to_string(i) + ",0.500000\n";
   EXPECT_EQ(ReadAll(name), want);
   EXPECT_TRUE(dialogs.messages.empty());
 
-  window->RadioGroupMetVar->SetItemIndex(11);  // one line per day
-  dialogs.saveAnswers = {name};
-  window->Button4->click();
+  Variable()->SetItemIndex(11);  // one line per day
+  dialogs.files = {name};
+  Control<QPushButton>(*window, "Button4")->click();
   const std::string daily = ReadAll(name);
   EXPECT_EQ(std::count(daily.begin(), daily.end(), '\n'), 1096);
   EXPECT_EQ(daily.substr(0, 39), "!TimeStep(day),Energy Input\n1,0.000000\n");
 
   // cancelled: nothing happens
-  window->Button4->click();
+  Control<QPushButton>(*window, "Button4")->click();
   EXPECT_TRUE(dialogs.messages.empty());
   // a folder that does not exist
-  dialogs.saveAnswers = {dir.filePath("none/x.txt")};
-  window->Button4->click();
+  dialogs.files = {dir.filePath("none/x.txt")};
+  Control<QPushButton>(*window, "Button4")->click();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "Cannot open output file !");
   // no variable chosen: the error, and no file is created
   dialogs.messages.clear();
-  window->RadioGroupMetVar->SetItemIndex(-1);
-  dialogs.saveAnswers = {dir.filePath("unknown.txt")};
-  window->Button4->click();
+  Variable()->SetItemIndex(-1);
+  dialogs.files = {dir.filePath("unknown.txt")};
+  Control<QPushButton>(*window, "Button4")->click();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "unknown parameter to export");
   EXPECT_FALSE(QFile::exists(dir.filePath("unknown.txt")));
@@ -254,35 +236,49 @@ TEST_F(ChartsWindow, ExportSeries) {
 TEST_F(ChartsWindow, SaveAndPrintGraph) {
   FillStore();
   window->show();
-  window->DrawGraph();
+  Redraw();
   const QString name = dir.filePath("graph");  // no extension is added
-  dialogs.saveAnswers = {name};
-  window->Button6->click();
-  EXPECT_EQ(dialogs.lastSaveFilter, "bitmap (*.bmp)");
+  dialogs.files = {name};
+  Control<QPushButton>(*window, "Button6")->click();
+  EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp)");
   EXPECT_EQ(ReadAll(name).substr(0, 2), "BM");
   EXPECT_FALSE(QFile::exists(name + ".bmp"));
   // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");
   if (!grabDir.isEmpty()) {
-    window->PageControl1->setTabVisible(2, true);
-    window->PageControl1->setCurrentIndex(2);
-    window->WebBrowser1->hide();
+    Control<QTabWidget>(*window, "PageControl1")->setTabVisible(2, true);
+    Control<QTabWidget>(*window, "PageControl1")->setCurrentIndex(2);
+    Control<QTextBrowser>(*window, "WebBrowser1")->hide();
     QApplication::processEvents();
     QApplication::processEvents();
-    window->TabSheetGraphs->grab().save(grabDir + "/graphs_page.png");
-    window->RadioGroupMetVar->Button(6)->click();
+    Control<QWidget>(*window, "TabSheetGraphs")->grab().save(grabDir + "/graphs_page.png");
+    Variable()->Button(6)->click();
     QApplication::processEvents();
-    window->TabSheetGraphs->grab().save(grabDir + "/graphs_page_theta.png");
-    window->RadioGroupMetVar->Button(1)->click();
+    Control<QWidget>(*window, "TabSheetGraphs")->grab().save(grabDir + "/graphs_page_theta.png");
+    Variable()->Button(1)->click();
     QApplication::processEvents();
-    window->TabSheetGraphs->grab().save(grabDir + "/graphs_page_prec.png");
+    Control<QWidget>(*window, "TabSheetGraphs")->grab().save(grabDir + "/graphs_page_prec.png");
   }
 
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    window->Button5->click();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], "No default printer found !");
-  }
+  // No printer: the message.
+  Control<QPushButton>(*window, "Button5")->click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "No default printer found !");
+
+  // A printer that writes a PDF file: the chart is printed through the same
+  // path, reduced for the printer, and drawn for the screen again afterwards.
+  dialogs.messages.clear();
+  QApplication::processEvents();
+  const int screenPoints = Series("Series1")->count();
+  dialogs.pdfFile = dir.filePath("graph.pdf");
+  Click(*window, "Button5");
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
+  const std::string pdf = ReadAll(dialogs.pdfFile);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  EXPECT_GT(pdf.size(), 2000u) << "the chart is drawn, not an empty page";
+  QApplication::processEvents();
+  EXPECT_EQ(Series("Series1")->count(), screenPoints);
 }
 
 // ------------------------------------------------------------------ dialogs
@@ -290,14 +286,15 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
 TEST(MergeParsDialog, EnablingAndSelectAll) {
   EnsureApp();
   TFormSelectedMergePars dlg;
-  EXPECT_EQ(dlg.Label1->text(), "Select the  parameters to merge in the file");
-  EXPECT_EQ(dlg.CheckBoxes[5]->text(), "Theta, ThetaSat, ThetaWP");
-  EXPECT_EQ(dlg.CheckBoxes[7]->text(), "Prec");
-  EXPECT_EQ(dlg.CheckBoxes[9]->text(), "Clay content");
+  auto box = [&](int i) { return Control<QCheckBox>(dlg, QString("CheckBox%1").arg(i + 1)); };
+  EXPECT_EQ(Control<QLabel>(dlg, "Label1")->text(), "Select the  parameters to merge in the file");
+  EXPECT_EQ(box(5)->text(), "Theta, ThetaSat, ThetaWP");
+  EXPECT_EQ(box(7)->text(), "Prec");
+  EXPECT_EQ(box(9)->text(), "Clay content");
   std::array<int, 11> enable{1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1};
   dlg.EnableBoxes(enable);
-  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(dlg.CheckBoxes[i]->isEnabled(), enable[i] == 1) << i;
-  dlg.Button2->click();  // "Select All": the enabled boxes only
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(box(i)->isEnabled(), enable[static_cast<size_t>(i)] == 1) << i;
+  Click(dlg, "Button2");  // "Select All": the enabled boxes only
   std::array<int, 11> sel{};
   dlg.GetSelection(sel);
   EXPECT_EQ(sel, enable);
@@ -305,46 +302,68 @@ TEST(MergeParsDialog, EnablingAndSelectAll) {
   dlg.EnableBoxes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   dlg.GetSelection(sel);
   EXPECT_EQ(sel, enable);
-  dlg.Button1->click();
+  Click(dlg, "Button1");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST(AvgResDialog, FieldsAndOk) {
   EnsureApp();
-  AnsweringDialogs answers;
+  FakeDialogs answers;
   TFormAvgRes dlg(answers);
+  auto* file = Control<QLineEdit>(dlg, "EditFile");
+  auto* firstYear = Control<QLineEdit>(dlg, "EditFirstYear");
+  auto* choice = Control<TRadioGroup>(dlg, "RadioGroup1");
   EXPECT_EQ(dlg.windowTitle(), "Output resolution");
   EXPECT_EQ(dlg.GetResolution(), 0);
-  EXPECT_TRUE(dlg.EditFile->isHidden());
-  EXPECT_TRUE(dlg.EditFirstYear->isHidden());
-  dlg.Button1->click();  // item 0: closes at once
+  EXPECT_TRUE(file->isHidden());
+  EXPECT_TRUE(firstYear->isHidden());
+  Click(dlg, "Button1");  // item 0: closes at once
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(answers.messages.empty());
 
   dlg.setResult(QDialog::Rejected);
-  dlg.RadioGroup1->Button(1)->click();
+  choice->Button(1)->click();
   EXPECT_EQ(dlg.GetResolution(), 1);
-  EXPECT_FALSE(dlg.EditFile->isHidden());
-  EXPECT_FALSE(dlg.LabelFirstYear->isHidden());
-  dlg.Button1->click();
+  EXPECT_FALSE(file->isHidden());
+  EXPECT_FALSE(Control<QLabel>(dlg, "LabelFirstYear")->isHidden());
+  Click(dlg, "Button1");
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   ASSERT_EQ(answers.messages.size(), 1u);
   EXPECT_EQ(answers.messages[0], "No output file specified !!");
-  dlg.EditFile->setText("yearly.txt");
-  dlg.Button1->click();
+  file->setText("yearly.txt");
+  Click(dlg, "Button1");
   ASSERT_EQ(answers.messages.size(), 2u);
   EXPECT_EQ(answers.messages[1], "No first year specified !!");
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
-  dlg.EditFirstYear->setText("19x");
-  dlg.Button1->click();
+  firstYear->setText("19x");
+  Click(dlg, "Button1");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_THROW(dlg.GetFirstYear(), EConvertError);
-  dlg.EditFirstYear->setText(" 1990");
+  firstYear->setText(" 1990");
   EXPECT_EQ(dlg.GetFirstYear(), 1990);
   EXPECT_EQ(dlg.GetTimeSeriesFile(), "yearly.txt");
 
-  dlg.RadioGroup1->Button(0)->click();
-  EXPECT_TRUE(dlg.EditFile->isHidden());
+  choice->Button(0)->click();
+  EXPECT_TRUE(file->isHidden());
+}
+
+// The dialog grows for the two fields of a time series and shrinks back to
+// its natural size without them.
+TEST(AvgResDialog, ShrinksBackWithoutTheSeriesFields) {
+  EnsureApp();
+  FakeDialogs answers;
+  TFormAvgRes dlg(answers);
+  dlg.show();
+  QApplication::processEvents();
+  const QSize natural = dlg.size();
+  auto* choice = Control<TRadioGroup>(dlg, "RadioGroup1");
+  choice->Button(1)->click();
+  QApplication::processEvents();
+  EXPECT_GT(dlg.height(), natural.height());
+  choice->Button(0)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.size(), natural);
+  dlg.hide();
 }
 
 // ------------------------------------------------------------------- merges
@@ -355,21 +374,21 @@ protected:
   void Answer(std::vector<int> boxes, int resolution, QString file = {}, QString year = {}) {
     dialogs.onExecute = [=](QDialog& d) {
       if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-        for (QCheckBox* b : p->CheckBoxes) b->setChecked(false);
-        for (int b : boxes) p->CheckBoxes[static_cast<size_t>(b)]->setChecked(true);
+        for (int b = 0; b < 11; ++b) Control<QCheckBox>(*p, QString("CheckBox%1").arg(b + 1))->setChecked(false);
+        for (int b : boxes) Control<QCheckBox>(*p, QString("CheckBox%1").arg(b + 1))->setChecked(true);
       } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-        r->RadioGroup1->SetItemIndex(resolution);
-        r->EditFile->setText(file);
-        r->EditFirstYear->setText(year);
+        Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(resolution);
+        Control<QLineEdit>(*r, "EditFile")->setText(file);
+        Control<QLineEdit>(*r, "EditFirstYear")->setText(year);
       }
       return int(QDialog::Accepted);
     };
   }
   void FillResults() {
-    window->Editrf_min->setText("0.5432");
-    window->EditTemp->setText("1.3000");
-    window->EditPrec->setText("800.0000");
-    window->EditPercol->setText("743.7000");
+    Control<QLineEdit>(*window, "Editrf_min")->setText("0.5432");
+    Control<QLineEdit>(*window, "EditTemp")->setText("1.3000");
+    Control<QLineEdit>(*window, "EditPrec")->setText("800.0000");
+    Control<QLineEdit>(*window, "EditPercol")->setText("743.7000");
   }
   std::string Date() {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
@@ -379,12 +398,12 @@ protected:
 TEST_F(MergeWindow, YearlySeriesAndValues) {
   FillStore(2);
   FillResults();
-  window->EditBD->setText("1.35");
+  Control<QLineEdit>(*window, "EditBD")->setText("1.35");
   const QString data = dir.filePath("qvz.dat");
   WriteAll(data, "rf_min 0.3\r\n\r\nTempC 8\r\n");
-  dialogs.openAnswers = {data};
+  dialogs.files = {data};
   Answer({0, 6, 8}, 1, "yearly.txt", "2000");
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
 
   const std::string yearly = QFile::encodeName(dir.filePath("yearly.txt")).toStdString();
   const std::string d = Date();
@@ -409,9 +428,9 @@ TEST_F(MergeWindow, OverallAverages) {
   FillResults();
   const QString data = dir.filePath("qvz.dat");
   WriteAll(data, "Precip 0.7\nx 1");
-  dialogs.openAnswers = {data};
+  dialogs.files = {data};
   Answer({7, 4, 9}, 0);  // box 9: Clay content is empty, so skipped
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   const std::string d = Date();
   EXPECT_EQ(ReadAll(data),
             "!Precip 0.7 ! commented out by Brisko\n"
@@ -423,18 +442,18 @@ TEST_F(MergeWindow, OverallAverages) {
 
 TEST_F(MergeWindow, BoxesEnabledByFields) {
   FillResults();
-  window->EditClay->setText("");
-  window->EditBD->setText("1.2");
+  Control<QLineEdit>(*window, "EditClay")->setText("");
+  Control<QLineEdit>(*window, "EditBD")->setText("1.2");
   dialogs.onExecute = [&](QDialog& d) {
     if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-      EXPECT_TRUE(p->CheckBoxes[0]->isEnabled());   // rf_min
-      EXPECT_FALSE(p->CheckBoxes[1]->isEnabled());  // rf_nit empty
-      EXPECT_TRUE(p->CheckBoxes[8]->isEnabled());   // bulkdens
-      EXPECT_FALSE(p->CheckBoxes[9]->isEnabled());  // Clay content empty
+      EXPECT_TRUE(Control<QCheckBox>(*p, "CheckBox1")->isEnabled());    // rf_min
+      EXPECT_FALSE(Control<QCheckBox>(*p, "CheckBox2")->isEnabled());   // rf_nit empty
+      EXPECT_TRUE(Control<QCheckBox>(*p, "CheckBox9")->isEnabled());    // bulkdens
+      EXPECT_FALSE(Control<QCheckBox>(*p, "CheckBox10")->isEnabled());  // Clay content empty
     }
     return int(QDialog::Accepted);
   };
-  window->MergeresultsintoQVZdatafile1Click();  // cancelled at the file chooser
+  Trigger(*window, "MergeresultsintoQVZdatafile1");  // cancelled at the file chooser
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -445,10 +464,10 @@ TEST_F(MergeWindow, Refusals) {
   WriteAll(data, original);
 
   // before any run: no yearly results
-  window->EditBD->setText("1.35");
-  dialogs.openAnswers = {data};
+  Control<QLineEdit>(*window, "EditBD")->setText("1.35");
+  dialogs.files = {data};
   Answer({0, 8}, 1, "yearly.txt", "2000");
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].left(19), "No yearly results y");
   EXPECT_EQ(ReadAll(data), original);
@@ -456,9 +475,9 @@ TEST_F(MergeWindow, Refusals) {
 
   // before any run, overall averages: only the typed soil parameter
   dialogs.messages.clear();
-  dialogs.openAnswers = {data};
+  dialogs.files = {data};
   Answer({0, 8}, 0);
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   EXPECT_EQ(ReadAll(data), original + "\nbulkdens      1.35000002384186  ! from Brisko " + Date() + "\n");
   WriteAll(data, original);
 
@@ -467,10 +486,10 @@ TEST_F(MergeWindow, Refusals) {
   // the yearly file would be the data file itself
   for (const QString& same : {QString("qvz.dat"), data, QString("sub/../qvz.dat")}) {
     dialogs.messages.clear();
-    dialogs.openAnswers = {data};
+    dialogs.files = {data};
     Answer({0}, 1, same, "2000");
     QDir(dir.path()).mkdir("sub");
-    window->MergeresultsintoQVZdatafile1->trigger();
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
     ASSERT_EQ(dialogs.messages.size(), 1u) << same.toStdString();
     EXPECT_EQ(dialogs.messages[0], "The time series file cannot be the QVZ file itself !\nThe QVZ file is unchanged.");
     EXPECT_EQ(ReadAll(data), original);
@@ -478,38 +497,38 @@ TEST_F(MergeWindow, Refusals) {
 
   // a first year that is no whole number
   dialogs.messages.clear();
-  dialogs.openAnswers = {data};
+  dialogs.files = {data};
   Answer({0}, 1, "yearly.txt", "20x0");
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "'20x0' is not a valid integer value");
+  EXPECT_EQ(dialogs.messages[0], "First year of timeseries: '20x0' is not a valid number");
   EXPECT_EQ(ReadAll(data), original);
   EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
 
   // a field that is no number
   dialogs.messages.clear();
-  window->EditBD->setText("1,35");
-  dialogs.openAnswers = {data};
+  Control<QLineEdit>(*window, "EditBD")->setText("1,35");
+  dialogs.files = {data};
   Answer({8}, 0);
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "'1,35' is not a valid floating point value");
+  EXPECT_EQ(dialogs.messages[0], "bulkdens: '1,35' is not a valid number");
   EXPECT_EQ(ReadAll(data), original);
 
   // the yearly file cannot be created
   dialogs.messages.clear();
-  dialogs.openAnswers = {data};
+  dialogs.files = {data};
   Answer({0}, 1, "nofolder/yearly.txt", "2000");
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "cannot open output file!");
   EXPECT_EQ(ReadAll(data), original);
 
   // a data file that cannot be read
   dialogs.messages.clear();
-  dialogs.openAnswers = {dir.filePath("missing.dat")};
+  dialogs.files = {dir.filePath("missing.dat")};
   Answer({0}, 0);
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "Cannot open QVZ file for read...");
   EXPECT_FALSE(QFile::exists(dir.filePath("missing.dat")));
@@ -522,9 +541,9 @@ TEST_F(MergeWindow, Refusals) {
   alarm(20);
   for (const QString& name : {fifo, QString("/dev/zero")}) {
     dialogs.messages.clear();
-    dialogs.openAnswers = {name};
+    dialogs.files = {name};
     Answer({0}, 0);
-    window->MergeresultsintoQVZdatafile1->trigger();
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
     ASSERT_EQ(dialogs.messages.size(), 1u) << name.toStdString();
     EXPECT_EQ(dialogs.messages[0], "Cannot open QVZ file for read...");
   }
@@ -539,45 +558,46 @@ TEST_F(MergeWindow, Refusals) {
 // The road of a user: run the bundled example, look through all 13 charts,
 // export each series, save a picture and merge the yearly results.
 TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
-  const QString project = window->ExeDir + "example_monthly.txt";
+  const QString project = window->Session().ExeDir() + "example_monthly.txt";
   if (!QFile::exists(project)) GTEST_SKIP() << "no bundled example beside the test";
-  window->OpenProject(project);
-  window->ButtonRunModelClick();
+  dialogs.files = {project};
+  Trigger(*window, "MOpen");
+  Click(*window, "ButtonRunModel");
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].toStdString();
-  const THydrology& h = window->Hydrology();
+  const THydrology& h = window->Session().Hydrology();
   ASSERT_EQ(h.NDays, 365 * 10);
   for (int item = 0; item < 13; ++item) {
     SCOPED_TRACE(item);
-    window->RadioGroupMetVar->SetItemIndex(item);
-    EXPECT_GT(window->Series1->count() + window->Series2->count(), 0);
+    Variable()->SetItemIndex(item);
+    EXPECT_GT(Series("Series1")->count() + Series("Series2")->count(), 0);
     EXPECT_EQ(Separators(), 9);
     const QString name = dir.filePath(QString("item%1.txt").arg(item));
-    dialogs.saveAnswers = {name};
-    window->Button4->click();
+    dialogs.files = {name};
+    Control<QPushButton>(*window, "Button4")->click();
     const std::string text = ReadAll(name);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), (item == 12 ? 120 : 3650) + 1);
   }
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");  // to look at the charts
   if (!grabDir.isEmpty()) {
     window->show();
-    window->WebBrowser1->hide();
-    window->PageControl1->setCurrentIndex(2);
+    Control<QTextBrowser>(*window, "WebBrowser1")->hide();
+    Control<QTabWidget>(*window, "PageControl1")->setCurrentIndex(2);
     for (int item : {0, 3, 6, 12}) {
-      window->RadioGroupMetVar->SetItemIndex(item);
+      Variable()->SetItemIndex(item);
       QApplication::processEvents();
-      window->TabSheetGraphs->grab().save(grabDir + QString("/example_%1.png").arg(item));
+      Control<QWidget>(*window, "TabSheetGraphs")->grab().save(grabDir + QString("/example_%1.png").arg(item));
     }
   }
-  dialogs.saveAnswers = {dir.filePath("chart.bmp")};
-  window->Button6->click();
+  dialogs.files = {dir.filePath("chart.bmp")};
+  Control<QPushButton>(*window, "Button6")->click();
   EXPECT_EQ(ReadAll(dir.filePath("chart.bmp")).substr(0, 2), "BM");
 
   const QString data = dir.filePath("qvz.dat");
   const std::string original = "! QVZ data\nrf_min 0.3\nPrecip 0.7\n";
   WriteAll(data, original);
-  dialogs.openAnswers = {data};
+  dialogs.files = {data};
   Answer({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, "yearly.txt", "1990");
-  window->MergeresultsintoQVZdatafile1->trigger();
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "Results saved in " + data);
   const std::string merged = ReadAll(data);

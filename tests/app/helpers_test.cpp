@@ -94,6 +94,18 @@ TEST(TextCleaning, StripAndRemoveWhiteSpace) {
   EXPECT_EQ(TrimText("  10 "), "10");
 }
 
+// Messages show control bytes as \xHH (a line break stays a line break).
+TEST(TextCleaning, ControlBytesEscaped) {
+  struct Row { std::string in; const char* out; } rows[] = {
+      {"plain text !", "plain text !"},
+      {"two\nlines", "two\nlines"},
+      {std::string("Unknown input parameter:  \x01\x02" "Colour\x7f"), "Unknown input parameter:  \\x01\\x02Colour\\x7F"},
+      {std::string("nul\0tab\tcr\r", 11), "nul\\x00tab\\x09cr\\x0D"},
+      {"\x85\x9f \xa0\xe9", "\\x85\\x9F \xa0\xe9"},  // C1 controls escaped; Latin-1 letters and NBSP shown
+  };
+  for (const Row& r : rows) EXPECT_EQ(EscapeControlBytes(r.in), r.out) << r.out;
+}
+
 TEST(NumberConversion, PointDecimalAndClearErrors) {
   struct Row { const char* text; double value; };
   const Row ok[] = {{"52.3", 52.3}, {" -9.7 ", -9.7}, {"1e3", 1000.0}, {"+.5", 0.5}, {"3.", 3.0}, {"2.5E-1", 0.25}};

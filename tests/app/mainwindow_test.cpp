@@ -13,8 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QImage>
+#include <QStyle>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,15 +26,21 @@
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "FakeDialogs.h"
+#include "WindowControls.h"
+#include "core/BriskoSession.h"
+#include "core/Errors.h"
 #include "core/THydrology.h"
 #include "ui/BriskoMain.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainBrisko.h"
 #include "ui/UFAbout.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -41,35 +51,6 @@ QApplication& App() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
-
-// Answers every modal question from queues; records what was asked.
-struct FakeDialogs : Dialogs {
-  std::deque<bool> answers;      // yes/no answers; No when empty
-  std::deque<QString> files;     // chosen files; "" (cancel) when empty
-  QStringList messages, questions, chooserDirs;
-  int executed = 0;
-  bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
-    questions << title + "|" + text;
-    if (answers.empty()) return false;
-    const bool a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  QString next(const QString& dir) {
-    chooserDirs << dir;
-    if (files.empty()) return {};
-    const QString f = files.front();
-    files.pop_front();
-    return f;
-  }
-  QString ChooseOpenFile(QWidget*, const QString&, const QString& dir, const QString&) override { return next(dir); }
-  QString ChooseSaveFile(QWidget*, const QString&, const QString& dir, const QString&) override { return next(dir); }
-  int Execute(QDialog&) override {
-    ++executed;
-    return QDialog::Accepted;
-  }
-};
 
 std::string ReadAll(const QString& path) {
   std::ifstream f(path.toStdString(), std::ios::binary);
@@ -94,7 +75,7 @@ protected:
   // A window past its splash page.
   std::unique_ptr<TForm1> ready() {
     auto w = std::make_unique<TForm1>(&dlg, nullptr, exeDir());
-    w->Timer1Timer();
+    Fire(*w, "Timer1");
     w->show();
     return w;
   }
@@ -111,39 +92,49 @@ protected:
   FakeDialogs dlg;
 };
 
+// The parameter fields the user has edited since the program set them.
+int ModifiedFields(const TForm1& w) {
+  int n = 0;
+  for (const QLineEdit* e : w.findChildren<QLineEdit*>()) n += e->isModified() ? 1 : 0;
+  return n;
+}
+
+
 TEST_F(Window, SplashPageThenReady) {
   setDataDir("DataInstallDir=/srv/brisko");
   TForm1 w(&dlg, nullptr, exeDir());
   w.show();
   EXPECT_EQ(w.windowTitle(), "Brisko v1.9");
-  EXPECT_EQ(w.DataDir, "/srv/brisko/");
-  EXPECT_EQ(w.ExeDir, exeDir());
-  EXPECT_STREQ(w.Hydrology().MetFile, "/srv/brisko/Cliav.new");
-  EXPECT_TRUE(w.WebBrowser1->isVisible());
-  EXPECT_TRUE(w.WebBrowser1->source().toLocalFile().endsWith("html/hyd_text.html"));
-  EXPECT_FALSE(w.MOpen->isEnabled());
-  EXPECT_FALSE(w.MSave->isEnabled());
-  EXPECT_TRUE(w.MergeresultsintoQVZdatafile1->isEnabled());
-  for (QToolButton* b : {w.SpeedButtonOpen, w.SpeedButtonSave, w.SpeedButtonMerge, w.SpeedButtonRun})
+  EXPECT_EQ(w.Session().DataDir(), "/srv/brisko/");
+  EXPECT_EQ(w.Session().ExeDir(), exeDir());
+  EXPECT_STREQ(w.Session().Hydrology().MetFile, "/srv/brisko/Cliav.new");
+  EXPECT_TRUE(Control<QTextBrowser>(w, "WebBrowser1")->isVisible());
+  EXPECT_TRUE(Control<QTextBrowser>(w, "WebBrowser1")->source().toLocalFile().endsWith("html/hyd_text.html"));
+  EXPECT_FALSE(Control<QAction>(w, "MOpen")->isEnabled());
+  EXPECT_FALSE(Control<QAction>(w, "MSave")->isEnabled());
+  EXPECT_TRUE(Control<QAction>(w, "MergeresultsintoQVZdatafile1")->isEnabled());
+  for (QToolButton* b : {Control<QToolButton>(w, "SpeedButtonOpen"), Control<QToolButton>(w, "SpeedButtonSave"), Control<QToolButton>(w, "SpeedButtonMerge"), Control<QToolButton>(w, "SpeedButtonRun")})
     EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
-  EXPECT_TRUE(w.SpeedButtonHelp->isEnabled());
-  EXPECT_EQ(w.Timer1->interval(), 4000);
-  EXPECT_TRUE(w.Timer1->isActive());
-  EXPECT_FALSE(w.PageControl1->isTabVisible(2)) << "no graphs before a run";
-  EXPECT_EQ(w.PageControl1->currentIndex(), 0);
-  EXPECT_EQ(w.StatusPanel->text(), "Click on input parameter name for help !");
-  EXPECT_EQ(w.ComboBoxSunshineUnits->count(), 3);
-  EXPECT_EQ(w.EditSSUnits->text(), "Monthly average sunshine %");
+  EXPECT_TRUE(Control<QToolButton>(w, "SpeedButtonHelp")->isEnabled());
+  EXPECT_EQ(Control<QTimer>(w, "Timer1")->interval(), 4000);
+  EXPECT_TRUE(Control<QTimer>(w, "Timer1")->isActive());
+  EXPECT_FALSE(Control<QTabWidget>(w, "PageControl1")->isTabVisible(2)) << "no graphs before a run";
+  EXPECT_EQ(Control<QTabWidget>(w, "PageControl1")->currentIndex(), 0);
+  EXPECT_EQ(Control<QLabel>(w, "StatusPanel")->text(), "Click on input parameter name for help !");
+  EXPECT_EQ(Control<QComboBox>(w, "ComboBoxSunshineUnits")->count(), 3);
+  EXPECT_EQ(Control<QLineEdit>(w, "EditSSUnits")->text(), "Monthly average sunshine %");
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.IsReady(); }, 6000));
-  EXPECT_FALSE(w.Timer1->isActive()) << "the timer fires once";
-  EXPECT_FALSE(w.WebBrowser1->isVisible());
-  EXPECT_TRUE(w.MOpen->isEnabled());
-  EXPECT_TRUE(w.MSave->isEnabled());
-  for (QToolButton* b : {w.SpeedButtonOpen, w.SpeedButtonSave, w.SpeedButtonMerge, w.SpeedButtonRun})
+  EXPECT_FALSE(Control<QTimer>(w, "Timer1")->isActive()) << "the timer fires once";
+  EXPECT_FALSE(Control<QTextBrowser>(w, "WebBrowser1")->isVisible());
+  EXPECT_TRUE(Control<QAction>(w, "MOpen")->isEnabled());
+  EXPECT_TRUE(Control<QAction>(w, "MSave")->isEnabled());
+  for (QToolButton* b : {Control<QToolButton>(w, "SpeedButtonOpen"), Control<QToolButton>(w, "SpeedButtonSave"), Control<QToolButton>(w, "SpeedButtonMerge"), Control<QToolButton>(w, "SpeedButtonRun")})
     EXPECT_TRUE(b->isEnabled());
-  EXPECT_EQ(w.FormAbout->Label2->text(), "Data installed in directory: /srv/brisko/");
-  EXPECT_TRUE(w.FormAbout->Label1->text().startsWith("Brisko Version 1.9.1\nBuilt: "));
+  auto* about = w.findChild<TFormAbout*>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(Control<QLabel>(*about, "Label2")->text(), "Data installed in directory: /srv/brisko/");
+  EXPECT_TRUE(Control<QLabel>(*about, "Label1")->text().startsWith("Brisko Version 1.9.1\nBuilt: "));
   EXPECT_TRUE(dlg.messages.isEmpty());
 }
 
@@ -160,8 +151,8 @@ TEST_F(Window, DataFolderFromTheSettings) {
     setDataDir(r.line);
     dlg.messages.clear();
     TForm1 w(&dlg, nullptr, exeDir());
-    EXPECT_EQ(w.DataDir, r.dataDir) << r.line.toStdString();
-    EXPECT_STREQ(w.Hydrology().MetFile, r.metFile);
+    EXPECT_EQ(w.Session().DataDir(), r.dataDir) << r.line.toStdString();
+    EXPECT_STREQ(w.Session().Hydrology().MetFile, r.metFile);
     EXPECT_EQ(dlg.messages, r.message ? QStringList{"No install directory found in registry!"} : QStringList{});
   }
   EXPECT_EQ(QDir::currentPath() + "/", exeDir()) << "the program's folder is the current directory";
@@ -171,33 +162,33 @@ TEST_F(Window, DataFolderFromTheSettings) {
 TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
   {
     auto w = ready();
-    w->exit1Click();
+    Trigger(*w, "exit1");
     EXPECT_TRUE(dlg.questions.isEmpty());
     EXPECT_FALSE(w->isVisible());
   }
   {
     auto w = ready();
-    QTest::keyClicks(w->EditAlbedo, "0.3");
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditAlbedo"), "0.3");
     dlg.answers = {false};
-    w->exit1Click();
+    Trigger(*w, "exit1");
     EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
     EXPECT_FALSE(w->isVisible()) << "No: the window closes without saving";
   }
   {
     auto w = ready();
-    QTest::keyClicks(w->EditSiteInfo, "x");
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), "x");
     dlg.answers = {true};
     dlg.files.clear();  // the save dialog is cancelled
-    w->exit1Click();
+    Trigger(*w, "exit1");
     EXPECT_TRUE(w->isVisible()) << "Yes and a cancelled save dialog cancel the exit";
   }
   {
     auto w = ready();
-    QTest::keyClicks(w->EditSiteInfo, "Saved site");
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), "Saved site");
     const QString path = work.path() + "/saved.txt";
     dlg.answers = {true};
     dlg.files = {path};
-    w->exit1Click();
+    Trigger(*w, "exit1");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(ReadAll(path).substr(0, 20), "SiteInfo Saved site\n");
   }
@@ -205,96 +196,98 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     // A field counts as modified until the program next sets its text;
     // saving does not set it, so Exit still asks.
     auto w = ready();
-    QTest::keyClicks(w->EditLatitude, "50");
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "50");
     dlg.files = {work.path() + "/first.txt"};
-    ASSERT_TRUE(w->MSaveClick());
+    Trigger(*w, "MSave");
+    ASSERT_TRUE(QFile::exists(work.path() + "/first.txt"));
     dlg.questions.clear();
     dlg.answers = {false};
-    w->exit1Click();
+    Trigger(*w, "exit1");
     EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
     EXPECT_FALSE(w->isVisible());
   }
   {
     auto w = ready();
-    QTest::keyClicks(w->EditSiteInfo, "x");
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), "x");
     dlg.answers = {true};
     dlg.files = {work.path() + "/no/such/folder/p.txt"};
-    EXPECT_THROW(w->exit1Click(), EBriskoError);
+    Trigger(*w, "exit1");
+    EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"});
     EXPECT_TRUE(w->isVisible()) << "an error while saving keeps the window";
     dlg.messages.clear();
     dlg.answers = {true};
     dlg.files = {work.path() + "/no/such/folder/p.txt"};
-    w->exit1->trigger();
-    EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"}) << "shown by the menu command";
+    Trigger(*w, "exit1");
+    EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"}) << "shown by the menu command, again";
   }
 }
 
 TEST_F(Window, OpenAndRunTheMonthlyExample) {
   auto w = ready();
   dlg.files = {exeDir() + "example_monthly.txt"};
-  w->MOpen->trigger();
+  Control<QAction>(*w, "MOpen")->trigger();
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  EXPECT_EQ(dlg.chooserDirs, QStringList{""}) << "the open dialog starts in the data folder";
-  EXPECT_EQ(w->ProjectDir, exeDir());
-  EXPECT_EQ(w->EditSiteInfo->text(), "Synthetic example site, monthly data");
-  EXPECT_EQ(w->EditLatitude->text(), "52.3");
-  EXPECT_EQ(w->EditTempFileName->text(), "met/temp_monthly.dat;Temp");
-  EXPECT_EQ(w->EditMetYears->text(), "10");
-  EXPECT_EQ(w->RadioGroupTemp->ItemIndex(), 1);
-  EXPECT_EQ(w->RadioGroupSun->ItemIndex(), 1);
-  EXPECT_EQ(w->ComboBoxSunshineUnits->currentText(), "Monthly average sunshine %");
-  EXPECT_TRUE(w->LabelBGFile->isHidden()) << "every variable has its file";
-  EXPECT_FALSE(w->CheckBox1->isChecked());
-  EXPECT_FALSE(w->ParamsModified());
+  EXPECT_EQ(dlg.dirs, QStringList{""}) << "the open dialog starts in the data folder";
+  EXPECT_EQ(w->Session().ProjectDir(), exeDir());
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, monthly data");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditLatitude")->text(), "52.3");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditTempFileName")->text(), "met/temp_monthly.dat;Temp");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditMetYears")->text(), "10");
+  EXPECT_EQ(Control<TRadioGroup>(*w, "RadioGroupTemp")->ItemIndex(), 1);
+  EXPECT_EQ(Control<TRadioGroup>(*w, "RadioGroupSun")->ItemIndex(), 1);
+  EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), "Monthly average sunshine %");
+  EXPECT_TRUE(Control<QLabel>(*w, "LabelBGFile")->isHidden()) << "every variable has its file";
+  EXPECT_FALSE(Control<QCheckBox>(*w, "CheckBox1")->isChecked());
+  EXPECT_EQ(ModifiedFields(*w), 0);
 
-  w->ButtonRunModel->click();
+  Control<QPushButton>(*w, "ButtonRunModel")->click();
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(w->PageControl1->isTabVisible(2));
-  EXPECT_EQ(w->PageControl1->currentIndex(), 1);
-  for (QLineEdit* e : {w->Editrf_min, w->Editrf_nit, w->Editrf_denit, w->Editrf_miR, w->EditTheta, w->EditPercol,
-                       w->EditTemp, w->EditPrec, w->EditPet, w->EditAet, w->EditPARtop})
+  EXPECT_TRUE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2));
+  EXPECT_EQ(Control<QTabWidget>(*w, "PageControl1")->currentIndex(), 1);
+  for (QLineEdit* e : {Control<QLineEdit>(*w, "Editrf_min"), Control<QLineEdit>(*w, "Editrf_nit"), Control<QLineEdit>(*w, "Editrf_denit"), Control<QLineEdit>(*w, "Editrf_miR"), Control<QLineEdit>(*w, "EditTheta"), Control<QLineEdit>(*w, "EditPercol"),
+                       Control<QLineEdit>(*w, "EditTemp"), Control<QLineEdit>(*w, "EditPrec"), Control<QLineEdit>(*w, "EditPet"), Control<QLineEdit>(*w, "EditAet"), Control<QLineEdit>(*w, "EditPARtop")})
     EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d{4}$").match(e->text()).hasMatch()) << e->text().toStdString();
-  EXPECT_GT(number(w->EditTemp), 0);
-  EXPECT_LT(number(w->EditTemp), 20);
-  EXPECT_GT(number(w->EditPrec), 200);
-  EXPECT_LT(number(w->EditPrec), 3000);
-  EXPECT_LE(number(w->EditAet), number(w->EditPet));
-  EXPECT_GT(number(w->EditPercol), 0);
-  EXPECT_LT(number(w->EditPercol), number(w->EditPrec));
-  EXPECT_GT(number(w->EditTheta), 0.12 - 1e-4) << "between wilting point and saturation";
-  EXPECT_LT(number(w->EditTheta), 0.45);
-  for (QLineEdit* e : {w->Editrf_min, w->Editrf_nit, w->Editrf_denit, w->Editrf_miR}) {
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditTemp")), 0);
+  EXPECT_LT(number(Control<QLineEdit>(*w, "EditTemp")), 20);
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditPrec")), 200);
+  EXPECT_LT(number(Control<QLineEdit>(*w, "EditPrec")), 3000);
+  EXPECT_LE(number(Control<QLineEdit>(*w, "EditAet")), number(Control<QLineEdit>(*w, "EditPet")));
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditPercol")), 0);
+  EXPECT_LT(number(Control<QLineEdit>(*w, "EditPercol")), number(Control<QLineEdit>(*w, "EditPrec")));
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditTheta")), 0.12 - 1e-4) << "between wilting point and saturation";
+  EXPECT_LT(number(Control<QLineEdit>(*w, "EditTheta")), 0.45);
+  for (QLineEdit* e : {Control<QLineEdit>(*w, "Editrf_min"), Control<QLineEdit>(*w, "Editrf_nit"), Control<QLineEdit>(*w, "Editrf_denit"), Control<QLineEdit>(*w, "Editrf_miR")}) {
     EXPECT_GE(number(e), 0);
     EXPECT_LE(number(e), 2);
   }
-  EXPECT_GT(number(w->EditPARtop), 0);
-  EXPECT_EQ(w->Hydrology().NYears, 10);
-  EXPECT_EQ(std::string(w->Hydrology().SunFile), (exeDir() + "met/sun_monthly.dat;Percent").toStdString());
-  EXPECT_EQ(std::string(w->Hydrology().TempFile), (exeDir() + "met/temp_monthly.dat;Temp").toStdString());
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditPARtop")), 0);
+  EXPECT_EQ(w->Session().Hydrology().NYears, 10);
+  EXPECT_EQ(std::string(w->Session().Hydrology().SunFile), (exeDir() + "met/sun_monthly.dat;Percent").toStdString());
+  EXPECT_EQ(std::string(w->Session().Hydrology().TempFile), (exeDir() + "met/temp_monthly.dat;Temp").toStdString());
 }
 
 TEST_F(Window, OpenAndRunTheDailyAndNormalsExamples) {
   auto w = ready();
   dlg.files = {exeDir() + "example_daily.txt"};
-  w->MOpenClick();
-  EXPECT_EQ(w->RadioGroupSun->ItemIndex(), 0);
-  EXPECT_EQ(w->ComboBoxSunshineUnits->currentText(), "Daily sunshine hours");
-  w->ButtonRunModelClick();
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(Control<TRadioGroup>(*w, "RadioGroupSun")->ItemIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), "Daily sunshine hours");
+  Click(*w, "ButtonRunModel");
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  EXPECT_EQ(std::string(w->Hydrology().SunFile), (exeDir() + "met/sun_daily.dat/h;Hours").toStdString());
-  EXPECT_GT(number(w->EditPrec), 200);
-  EXPECT_LE(number(w->EditAet), number(w->EditPet));
+  EXPECT_EQ(std::string(w->Session().Hydrology().SunFile), (exeDir() + "met/sun_daily.dat/h;Hours").toStdString());
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditPrec")), 200);
+  EXPECT_LE(number(Control<QLineEdit>(*w, "EditAet")), number(Control<QLineEdit>(*w, "EditPet")));
 
   dlg.files = {exeDir() + "example_normals.txt"};
-  w->MOpenClick();
-  EXPECT_FALSE(w->PageControl1->isTabVisible(2)) << "opening hides the graphs";
-  EXPECT_FALSE(w->LabelBGFile->isHidden());
-  EXPECT_EQ(w->LabelBGFile->text(), "Missing data taken from: Cliav.new");
-  w->ButtonRunModelClick();
+  Trigger(*w, "MOpen");
+  EXPECT_FALSE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2)) << "opening hides the graphs";
+  EXPECT_FALSE(Control<QLabel>(*w, "LabelBGFile")->isHidden());
+  EXPECT_EQ(Control<QLabel>(*w, "LabelBGFile")->text(), "Missing data taken from: Cliav.new");
+  Click(*w, "ButtonRunModel");
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  EXPECT_GT(number(w->EditTemp), 0);
-  EXPECT_LT(number(w->EditTemp), 20);
+  EXPECT_GT(number(Control<QLineEdit>(*w, "EditTemp")), 0);
+  EXPECT_LT(number(Control<QLineEdit>(*w, "EditTemp")), 20);
 }
 
 TEST_F(Window, OpeningMapsTheProjectOntoTheFields) {
@@ -315,45 +308,47 @@ TEST_F(Window, OpeningMapsTheProjectOntoTheFields) {
   };
   for (const Row& r : rows) {
     dlg.files = {write("p.txt", base + r.extra)};
-    w->MOpenClick();
-    EXPECT_EQ(w->RadioGroupTemp->ItemIndex(), r.temp) << r.extra;
-    EXPECT_EQ(w->RadioGroupPrec->ItemIndex(), r.prec) << r.extra;
-    EXPECT_EQ(w->RadioGroupSun->ItemIndex(), r.sun) << r.extra;
-    EXPECT_EQ(w->ComboBoxSunshineUnits->currentText(), r.unit) << r.extra;
+    Trigger(*w, "MOpen");
+    EXPECT_EQ(Control<TRadioGroup>(*w, "RadioGroupTemp")->ItemIndex(), r.temp) << r.extra;
+    EXPECT_EQ(Control<TRadioGroup>(*w, "RadioGroupPrec")->ItemIndex(), r.prec) << r.extra;
+    EXPECT_EQ(Control<TRadioGroup>(*w, "RadioGroupSun")->ItemIndex(), r.sun) << r.extra;
+    EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), r.unit) << r.extra;
   }
-  EXPECT_TRUE(w->EditThetaSat->text().isEmpty());
-  EXPECT_TRUE(w->CheckBox1->isChecked()) << "a missing water content ticks the soil computation";
-  EXPECT_TRUE(w->GroupBoxSoilPhys->isVisible());
-  EXPECT_TRUE(w->GroupBoxSoilPhys->isEnabled());
+  EXPECT_TRUE(Control<QLineEdit>(*w, "EditThetaSat")->text().isEmpty());
+  EXPECT_TRUE(Control<QCheckBox>(*w, "CheckBox1")->isChecked()) << "a missing water content ticks the soil computation";
+  EXPECT_TRUE(Control<QGroupBox>(*w, "GroupBoxSoilPhys")->isVisible());
+  EXPECT_TRUE(Control<QGroupBox>(*w, "GroupBoxSoilPhys")->isEnabled());
 
   // SunFile flags pick the unit when the project names none; the sunshine
   // resolution stays monthly, so the list is not refilled.
-  ASSERT_EQ(w->RadioGroupSun->ItemIndex(), 1);
+  ASSERT_EQ(Control<TRadioGroup>(*w, "RadioGroupSun")->ItemIndex(), 1);
   dlg.files = {write("h.txt", base + "SunFile /home/Eva/sun.dat/h;3\nSunshineUnits Total sunshine hours per month\n")};
-  w->MOpenClick();
-  EXPECT_EQ(w->ComboBoxSunshineUnits->currentText(), "Total sunshine hours per month");
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), "Total sunshine hours per month");
   // Without SunshineUnits the flag of the sunshine file picks the unit.
   dlg.files = {write("n.txt", base + "SunFile /home/Eva/sun.dat/E;3\n")};
-  w->MOpenClick();
-  EXPECT_EQ(w->ComboBoxSunshineUnits->currentText(), "Monthly average of daily radiation energy (kJ/m2/day)");
-  EXPECT_TRUE(w->EditSSUnits->text().isEmpty()) << "a selection by the program is not a change by the user";
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), "Monthly average of daily radiation energy (kJ/m2/day)");
+  EXPECT_TRUE(Control<QLineEdit>(*w, "EditSSUnits")->text().isEmpty()) << "a selection by the program is not a change by the user";
   dlg.files = {write("n2.txt", base + "SunFile /home/sun.dat;3\n")};
-  w->MOpenClick();
-  EXPECT_EQ(w->ComboBoxSunshineUnits->currentIndex(), 2)
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentIndex(), 2)
       << "a folder /home is no flag, and no flag leaves the list as it was";
-  EXPECT_EQ(w->ProjectDir, work.path() + "/");
+  EXPECT_EQ(w->Session().ProjectDir(), work.path() + "/");
   EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
   // A project without DefMetFile goes back to the default climate normals.
   dlg.files = {write("d.txt", base + "SunshineUnits x\nDefMetFile own.grd\n")};
-  w->MOpenClick();
-  EXPECT_EQ(QString(w->Hydrology().MetFile), work.path() + "/own.grd");
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(QString(w->Session().Hydrology().MetFile), work.path() + "/own.grd");
   dlg.files = {write("e.txt", base + "SunshineUnits x\n")};
-  w->MOpenClick();
-  EXPECT_STREQ(w->Hydrology().MetFile, "Cliav.new");
+  Trigger(*w, "MOpen");
+  EXPECT_STREQ(w->Session().Hydrology().MetFile, "Cliav.new");
   // A TimeResolution that is no number: an error, the fields stay empty.
   dlg.files = {write("t.txt", base + "SunshineUnits x\nTimeResolution 0 a\n")};
-  EXPECT_THROW(w->MOpenClick(), EBriskoError);
-  EXPECT_TRUE(w->EditLatitude->text().isEmpty());
+  dlg.messages.clear();
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.messages.size(), 1);
+  EXPECT_TRUE(Control<QLineEdit>(*w, "EditLatitude")->text().isEmpty());
 }
 
 TEST_F(Window, SaveWritesWhatTheWindowShows) {
@@ -363,12 +358,12 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
                      "ThetaWP 0.1\nTheta1bar 0.2\nMetYears 2\nSunshineUnits Total sunshine hours per month\n"
                      "TempFile " + std::string(60, 't') + ".dat;1\n"
                      "DefMetFile own.grd\nBegYear 1961\nGDDlim 6\nTimeResolution 1 1 1\n")};
-  w->MOpenClick();
+  Trigger(*w, "MOpen");
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  w->RadioGroupTemp->SetItemIndex(0);  // saving writes the groups, not the last run's
+  Control<TRadioGroup>(*w, "RadioGroupTemp")->SetItemIndex(0);  // saving writes the groups, not the last run's
   const QString out = work.path() + "/out.txt";
   dlg.files = {out};
-  EXPECT_TRUE(w->MSaveClick());
+  Trigger(*w, "MSave");
   EXPECT_EQ(ReadAll(out),
             "SiteInfo Site\nLatitude 50\nLongitude 8\nAlbedo 0.2\nThetaSat 0.4\nThetaFC 0.3\nThetaWP 0.1\n"
             "Theta1bar 0.2\nTempFile " + std::string(60, 't') + ".dat;1\nPrecFile  \nSunFile  \nMetYears 2\n"
@@ -376,18 +371,22 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
             "TimeResolution 0 1 1\nDefMetFile own.grd\nBegYear 1961\nGDDlim 6\n");
   // An empty unit field saves the list's text, so that the project opens
   // again (the engine refuses blank numbers, so the soil fields are filled).
-  for (QLineEdit* e : {w->EditBD, w->EditClay, w->EditSand, w->EditOrgC}) e->setText("1");
-  w->EditSSUnits->clear();
+  for (QLineEdit* e : {Control<QLineEdit>(*w, "EditBD"), Control<QLineEdit>(*w, "EditClay"), Control<QLineEdit>(*w, "EditSand"), Control<QLineEdit>(*w, "EditOrgC")}) e->setText("1");
+  Control<QLineEdit>(*w, "EditSSUnits")->clear();
   dlg.files = {out};
-  w->MSaveClick();
+  Trigger(*w, "MSave");
   EXPECT_NE(ReadAll(out).find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
   dlg.files = {out};
-  w->MOpenClick();
+  Trigger(*w, "MOpen");
   EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  EXPECT_EQ(w->EditSiteInfo->text(), "Site");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Site");
   // A cancelled dialog writes nothing.
   dlg.files.clear();
-  EXPECT_FALSE(w->MSaveClick());
+  dlg.messages.clear();
+  const std::string saved = ReadAll(out);
+  Trigger(*w, "MSave");
+  EXPECT_EQ(ReadAll(out), saved);
+  EXPECT_TRUE(dlg.messages.isEmpty());
 }
 
 // A project saved with empty soil fields writes "Clay_ct" and two blanks
@@ -395,60 +394,61 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
 TEST_F(Window, SavedProjectWithEmptySoilFieldsOpensAgain) {
   auto w = ready();
   dlg.files = {exeDir() + "example_monthly.txt"};
-  w->MOpenClick();
+  Trigger(*w, "MOpen");
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  for (QLineEdit* e : {w->EditBD, w->EditClay, w->EditSand, w->EditOrgC}) e->clear();
+  for (QLineEdit* e : {Control<QLineEdit>(*w, "EditBD"), Control<QLineEdit>(*w, "EditClay"), Control<QLineEdit>(*w, "EditSand"), Control<QLineEdit>(*w, "EditOrgC")}) e->clear();
   // The copy lies in another folder: its data files are named absolutely.
-  for (QLineEdit* e : {w->EditTempFileName, w->EditPrecFileName, w->EditSunFileName})
+  for (QLineEdit* e : {Control<QLineEdit>(*w, "EditTempFileName"), Control<QLineEdit>(*w, "EditPrecFileName"), Control<QLineEdit>(*w, "EditSunFileName")})
     e->setText(exeDir() + e->text());
   const QString out = work.path() + "/empty_soil.txt";
   dlg.files = {out};
-  ASSERT_TRUE(w->MSaveClick());
+  Trigger(*w, "MSave");
   const std::string bytes = ReadAll(out);
   for (const char* line : {"\nbulkdens  \n", "\nClay_ct  \n", "\nSand_ct  \n", "\nOrgC_ct  \n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
   dlg.files = {out};
-  w->MOpen->trigger();
+  Control<QAction>(*w, "MOpen")->trigger();
   EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-  EXPECT_EQ(w->EditSiteInfo->text(), "Synthetic example site, monthly data");
-  EXPECT_EQ(w->EditLatitude->text(), "52.3");
-  for (QLineEdit* e : {w->EditBD, w->EditClay, w->EditSand, w->EditOrgC}) EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString() << ": " << e->text().toStdString();
-  w->ButtonRunModelClick();
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, monthly data");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditLatitude")->text(), "52.3");
+  for (QLineEdit* e : {Control<QLineEdit>(*w, "EditBD"), Control<QLineEdit>(*w, "EditClay"), Control<QLineEdit>(*w, "EditSand"), Control<QLineEdit>(*w, "EditOrgC")}) EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString() << ": " << e->text().toStdString();
+  Click(*w, "ButtonRunModel");
   EXPECT_TRUE(dlg.messages.isEmpty()) << "the soil fields are not needed for a run: " << dlg.messages.join("; ").toStdString();
 }
 
 TEST_F(Window, RunErrorsRestoreTheCursor) {
   auto w = ready();
   dlg.files = {exeDir() + "example_monthly.txt"};
-  w->MOpenClick();
+  Trigger(*w, "MOpen");
   struct Row { QLineEdit* field; QString text; QString message; };
   const Row rows[] = {
-      {w->EditMetYears, "", "No value for number of meteo years !"},
-      {w->EditLatitude, "", "No value for latitude !"},
-      {w->EditLongitude, "", "No value for longitude !"},
-      {w->EditAlbedo, "", "No value for albedo !"},
-      {w->EditThetaSat, "", "No value for water content at saturation !"},
-      {w->EditThetaFC, "", "No value for water content field capacity !"},
-      {w->EditThetaWP, "", "No value for water content at wilting point !"},
-      {w->EditLatitude, "   ", "'   ' is not a valid floating point value"},  // blanks are not empty
-      {w->EditTheta1bar, "", "'' is not a valid floating point value"},
-      {w->EditMetYears, "2000", "Number of meteo years must be between 0 and 1001 !"},
-      {w->EditMetYears, "-1", "Number of meteo years must be between 0 and 1001 !"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "", "No value for number of meteo years !"},
+      {Control<QLineEdit>(*w, "EditLatitude"), "", "No value for latitude !"},
+      {Control<QLineEdit>(*w, "EditLongitude"), "", "No value for longitude !"},
+      {Control<QLineEdit>(*w, "EditAlbedo"), "", "No value for albedo !"},
+      {Control<QLineEdit>(*w, "EditThetaSat"), "", "No value for water content at saturation !"},
+      {Control<QLineEdit>(*w, "EditThetaFC"), "", "No value for water content field capacity !"},
+      {Control<QLineEdit>(*w, "EditThetaWP"), "", "No value for water content at wilting point !"},
+      {Control<QLineEdit>(*w, "EditLatitude"), "   ", "Latitude: '   ' is not a valid number"},  // blanks are not empty
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "", "Theta1bar: '' is not a valid number"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "2000", "Number of meteo years must be between 1 and 1001 !"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "-1", "Number of meteo years must be between 1 and 1001 !"},
+      {Control<QLineEdit>(*w, "EditMetYears"), "0", "Number of meteo years must be between 1 and 1001 !"},
   };
   for (const Row& r : rows) {
     const QString old = r.field->text();
     r.field->setText(r.text);
     dlg.messages.clear();
-    w->ButtonRunModel->click();
+    Control<QPushButton>(*w, "ButtonRunModel")->click();
     EXPECT_EQ(dlg.messages, QStringList{r.message});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << r.message.toStdString();
-    EXPECT_FALSE(w->PageControl1->isTabVisible(2));
+    EXPECT_FALSE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2));
     r.field->setText(old);
   }
   // An engine error after the hourglass: its message without the marker.
-  w->EditTempFileName->setText("met/absent.dat;1");
+  Control<QLineEdit>(*w, "EditTempFileName")->setText("met/absent.dat;1");
   dlg.messages.clear();
-  w->ButtonRunModel->click();
+  Control<QPushButton>(*w, "ButtonRunModel")->click();
   ASSERT_EQ(dlg.messages.size(), 1);
   EXPECT_NE(dlg.messages[0].front(), 'x') << dlg.messages[0].toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -456,17 +456,181 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
 
 TEST_F(Window, HelpOnParameterLabels) {
   auto w = ready();
-  QTest::mouseClick(w->LabelAlbedo, Qt::LeftButton);
+  QTest::mouseClick(Control<QLabel>(*w, "LabelAlbedo"), Qt::LeftButton);
   EXPECT_TRUE(dlg.messages.isEmpty());
-  EXPECT_TRUE(w->HelpWindow->isVisible());
-  EXPECT_TRUE(w->HelpWindow->CurrentPage().endsWith("BriskoHELP/40.html"));
-  EXPECT_TRUE(w->HelpWindow->Browser->toPlainText().contains("Albedo"));
-  QTest::mouseClick(w->LabelSSUnits, Qt::LeftButton);
+  auto* help = w->findChild<THelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/40.html"));
+  EXPECT_TRUE(Control<QTextBrowser>(*help, "Browser")->toPlainText().contains("Albedo"));
+  QTest::mouseClick(Control<QLabel>(*w, "LabelSunshineUnits"), Qt::LeftButton);
   EXPECT_EQ(dlg.messages, QStringList{"No such topic in help file !"});
-  w->Help2->trigger();
-  EXPECT_TRUE(w->HelpWindow->CurrentPage().endsWith("BriskoHELP/contents.html"));
-  w->About1->trigger();
+  Control<QAction>(*w, "Help2")->trigger();
+  EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/contents.html"));
+  Control<QAction>(*w, "About1")->trigger();
   EXPECT_EQ(dlg.executed, 1);
+}
+
+// The tool buttons do what their menu commands and buttons do; the browse
+// buttons beside the data-file fields put the chosen file's name in the field.
+TEST_F(Window, ToolButtonsAndBrowseButtons) {
+  auto w = ready();
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Click(*w, "SpeedButtonOpen");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, monthly data");
+  EXPECT_EQ(dlg.dirs, QStringList{""}) << "projects are looked for in the data folder";
+
+  struct Row { const char* button; const char* field; } rows[] = {
+      {"SpeedButtonOpenTempFile", "EditTempFileName"},
+      {"SpeedButtonOpenPrecFile", "EditPrecFileName"},
+      {"SpeedButtonOpenSunFile", "EditSunFileName"},
+  };
+  for (const Row& r : rows) {
+    const QString before = Control<QLineEdit>(*w, r.field)->text();
+    dlg.files.clear();  // cancelled: the field stays
+    Click(*w, r.button);
+    EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), before) << r.button;
+    EXPECT_EQ(dlg.dirs.back(), exeDir()) << "data files are looked for in the project's folder";
+    dlg.files = {work.path() + "/" + r.field + ".dat"};
+    Click(*w, r.button);
+    EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), work.path() + "/" + r.field + ".dat") << r.button;
+    EXPECT_FALSE(Control<QLineEdit>(*w, r.field)->isModified()) << "set by the program";
+  }
+  // The example's own files again, for the run.
+  for (const Row& r : rows) {
+    dlg.files = {exeDir() + (r.button == std::string("SpeedButtonOpenTempFile")   ? "met/temp_monthly.dat"
+                             : r.button == std::string("SpeedButtonOpenPrecFile") ? "met/prec_monthly.dat"
+                                                                                  : "met/sun_monthly.dat")};
+    Click(*w, r.button);
+  }
+  Control<QLineEdit>(*w, "EditTempFileName")->setText(Control<QLineEdit>(*w, "EditTempFileName")->text() + ";Temp");
+  Control<QLineEdit>(*w, "EditPrecFileName")->setText(Control<QLineEdit>(*w, "EditPrecFileName")->text() + ";#3");
+  Control<QLineEdit>(*w, "EditSunFileName")->setText(Control<QLineEdit>(*w, "EditSunFileName")->text() + ";Percent");
+
+  Click(*w, "SpeedButtonRun");
+  ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+  EXPECT_EQ(Control<QTabWidget>(*w, "PageControl1")->currentIndex(), 1);
+  EXPECT_FALSE(Control<QLineEdit>(*w, "Editrf_min")->text().isEmpty());
+
+  const QString data = write("qvz.dat", "rf_min 0.3\n");
+  dlg.onExecute = [](QDialog& d) {
+    if (auto* box = d.findChild<QCheckBox*>("CheckBox1")) box->setChecked(true);
+    return int(QDialog::Accepted);
+  };
+  dlg.files = {data};
+  Click(*w, "SpeedButtonMerge");
+  EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
+  EXPECT_EQ(ReadAll(data).rfind("!rf_min 0.3 ! commented out by Brisko\nrf_min      ", 0), 0u);
+
+  Click(*w, "SpeedButtonHelp");
+  auto* help = w->findChild<THelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/contents.html"));
+}
+
+// Every file dialog says what it asks for.
+TEST_F(Window, FileDialogTitles) {
+  auto w = ready();
+  struct Row { std::function<void()> open; const char* title; } rows[] = {
+      {[&] { Trigger(*w, "MOpen"); }, "Open project"},
+      {[&] { Trigger(*w, "MSave"); }, "Save project as"},
+      {[&] { Click(*w, "SpeedButtonOpenTempFile"); }, "Temperature data file"},
+      {[&] { Click(*w, "SpeedButtonOpenPrecFile"); }, "Precipitation data file"},
+      {[&] { Click(*w, "SpeedButtonOpenSunFile"); }, "Sunshine data file"},
+      {[&] { Click(*w, "Button4"); }, "Export time series"},
+      {[&] { Click(*w, "Button6"); }, "Save graph as picture"},
+      {[&] { Trigger(*w, "MergeresultsintoQVZdatafile1"); }, "Data file of the soil model to merge the results into"},
+  };
+  for (const Row& r : rows) {
+    dlg.files.clear();  // each dialog is cancelled
+    r.open();
+    ASSERT_FALSE(dlg.captions.isEmpty()) << r.title;
+    EXPECT_EQ(dlg.captions.back(), r.title);
+  }
+  EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+}
+
+// Errors are shown as errors (a warning, not a note); the bytes of a binary
+// file that a message quotes are shown escaped.
+TEST_F(Window, ErrorsAreShownAsErrors) {
+  const auto error = MessageBoxFor(nullptr, "No value for latitude !", true);
+  EXPECT_EQ(error->icon(), QMessageBox::Warning);
+  EXPECT_EQ(error->text(), "No value for latitude !");
+  EXPECT_EQ(MessageBoxFor(nullptr, "Results saved in x", false)->icon(), QMessageBox::Information);
+
+  auto w = ready();
+  Click(*w, "ButtonRunModel");
+  EXPECT_EQ(dlg.errors, QStringList{"No value for number of meteo years !"});
+
+  dlg.messages.clear();
+  dlg.errors.clear();
+  dlg.files = {write("binary.txt", std::string("SiteInfo S\n\x01\x02" "Colour\x7f 5\n"))};
+  Trigger(*w, "MOpen");
+  ASSERT_EQ(dlg.errors.size(), 1);
+  const QString shown = dlg.errors[0];
+  EXPECT_TRUE(shown.contains("\\x01\\x02Colour\\x7F")) << shown.toStdString();
+  for (const QChar c : shown) EXPECT_TRUE(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7F)) << int(c.unicode());
+
+  dlg.messages.clear();
+  dlg.errors.clear();
+  dlg.files = {write("qvz.dat", "x 1\n")};
+  Control<QLineEdit>(*w, "EditBD")->setText("1.4");
+  dlg.onExecute = [](QDialog& d) {
+    if (auto* box = d.findChild<QCheckBox*>("CheckBox9")) box->setChecked(true);
+    return int(QDialog::Accepted);
+  };
+  Trigger(*w, "MergeresultsintoQVZdatafile1");
+  EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + work.path() + "/qvz.dat"});
+  EXPECT_TRUE(dlg.errors.isEmpty()) << "a success is no error";
+}
+
+// While the welcome page shows, nothing of the pages beneath shows through:
+// what the screen shows of it is the page as drawn on its own.
+TEST_F(Window, WelcomePageCoversThePages) {
+  TForm1 w(&dlg, nullptr, exeDir());
+  w.show();
+  QTest::qWait(200);
+  auto* browser = Control<QTextBrowser>(w, "WebBrowser1");
+  ASSERT_TRUE(browser->isVisible());
+  const QImage screen = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage page = browser->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint at = browser->mapTo(&w, QPoint(0, 0));
+  ASSERT_TRUE(screen.rect().contains(QRect(at, page.size())));
+  int differing = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) differing += screen.pixel(at.x() + x, at.y() + y) != page.pixel(x, y);
+  EXPECT_EQ(differing, 0) << "pixels of the welcome page covered by something else";
+}
+
+// At the smallest size the window allows, with the soil properties shown,
+// every number field shows its whole value.
+TEST_F(Window, FieldsShowTheirWholeValueAtTheMinimumSize) {
+  auto w = ready();
+  Click(*w, "CheckBox1");
+  struct Row { const char* field; const char* text; } rows[] = {
+      {"EditLatitude", "-52.3456"},  {"EditLongitude", "-179.9999"}, {"EditAlbedo", "0.2000"},
+      {"EditThetaSat", "0.4307"},    {"EditThetaFC", "0.2815"},      {"EditThetaWP", "0.1475"},
+      {"EditTheta1bar", "0.2325"},   {"EditBD", "1.1990"},           {"EditClay", "20.06"},
+      {"EditSand", "40.07"},         {"EditOrgC", "2.1000"},         {"EditMetYears", "1001"},
+      {"Editrf_min", "0.5432"},      {"EditPercol", "743.7000"},     {"EditTemp", "-12.3456"},
+      {"EditPrec", "1.235E+0004"},   {"EditPARtop", "123.4000"},     {"Editrf_miR", "0.3750"},
+  };
+  for (const Row& r : rows) Control<QLineEdit>(*w, r.field)->setText(r.text);
+  w->resize(1, 1);  // as small as the window allows
+  for (int page : {0, 1}) {
+    Control<QTabWidget>(*w, "PageControl1")->setCurrentIndex(page);
+    QTest::qWait(50);
+    for (const Row& r : rows) {
+      const QLineEdit* e = Control<QLineEdit>(*w, r.field);
+      if (!e->isVisible()) continue;
+      // The text runs inside the frame and a margin of 2 pixels on each side.
+      const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+      const int room = e->width() - 2 * frame - 4 - e->textMargins().left() - e->textMargins().right();
+      EXPECT_GE(room, e->fontMetrics().horizontalAdvance(r.text))
+          << r.field << " at the window size " << w->width() << "x" << w->height();
+    }
+  }
 }
 
 TEST_F(Window, StartUpFailuresEndWithoutTheWindow) {

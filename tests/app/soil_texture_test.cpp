@@ -11,14 +11,27 @@
 
 #include <cmath>
 
-#include "soil_window_support.h"
+#include <QApplication>
+#include <QMouseEvent>
+#include <memory>
+
+#include "FakeDialogs.h"
+#include "TestApplication.h"
+#include "WindowControls.h"
 #include "ui/MainBrisko.h"
 #include "ui/UFTexture.h"
 
-using soiltest::Click;
-using soiltest::TestDialogs;
-
 namespace {
+
+// A left click (press and release) at pos in widget coordinates.
+void ClickAt(QWidget* w, QPoint pos) {
+  const QPointF local(pos);
+  const QPointF global(w->mapToGlobal(pos));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
 
 // The pixel nearest sand 40 %, clay 20 % (canvas point 288.5, 370.245).
 // By hand: bottom = 455.19376, L = 490.45, bottom - top = 424.74220;
@@ -28,50 +41,50 @@ const QPoint LoamPixel(288, 370);
 
 class TextureDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { soiltest::EnsureApp(); }
-  TestDialogs dialogs;
+  static void SetUpTestSuite() { EnsureTestApplication<QApplication>("soil_texture_test"); }
+  FakeDialogs dialogs;
 };
 
 TEST_F(TextureDialogTest, Layout) {
   TForm2 form(&dialogs);
   EXPECT_EQ(form.windowTitle(), QString("Texture Triangle"));
-  EXPECT_EQ(form.Image1->size(), QSize(577, 525));
+  EXPECT_EQ(Control<QLabel>(form, "Image1")->size(), QSize(577, 525));
   EXPECT_EQ(form.Picture().size(), QSize(577, 525));
-  EXPECT_EQ(form.CheckBox1->text(), QString("Display detailed texture classes"));
-  EXPECT_FALSE(form.CheckBox1->isChecked());
-  for (QLineEdit* e : {form.EditSand, form.EditClay, form.EditSilt, form.EditGroup, form.EditClass}) {
+  EXPECT_EQ(Control<QCheckBox>(form, "CheckBox1")->text(), QString("Display detailed texture classes"));
+  EXPECT_FALSE(Control<QCheckBox>(form, "CheckBox1")->isChecked());
+  for (QLineEdit* e : {Control<QLineEdit>(form, "EditSand"), Control<QLineEdit>(form, "EditClay"), Control<QLineEdit>(form, "EditSilt"), Control<QLineEdit>(form, "EditGroup"), Control<QLineEdit>(form, "EditClass")}) {
     EXPECT_TRUE(e->isReadOnly());
     EXPECT_TRUE(e->text().isEmpty());
   }
-  EXPECT_EQ(form.ButtonOK->text(), QString("OK"));
-  EXPECT_EQ(form.ButtonCancel->text(), QString("Cancel"));
-  EXPECT_EQ(form.LabelHint->text(), QString("Click anywhere in triangle to define your texture"));
-  EXPECT_EQ(form.Timer1->interval(), 2000);
-  EXPECT_FALSE(form.Timer1->isActive());
+  EXPECT_EQ(Control<QPushButton>(form, "ButtonOK")->text(), QString("OK"));
+  EXPECT_EQ(Control<QPushButton>(form, "ButtonCancel")->text(), QString("Cancel"));
+  EXPECT_EQ(Control<QLabel>(form, "LabelHint")->text(), QString("Click anywhere in triangle to define your texture"));
+  EXPECT_EQ(Control<QTimer>(form, "Timer1")->interval(), 2000);
+  EXPECT_FALSE(Control<QTimer>(form, "Timer1")->isActive());
 }
 
 TEST_F(TextureDialogTest, HintShowsOnActivationUntilTheTimerFires) {
   TForm2 form(&dialogs);
-  EXPECT_FALSE(form.LabelHint->isVisibleTo(&form));
+  EXPECT_FALSE(Control<QLabel>(form, "LabelHint")->isVisibleTo(&form));
   form.show();
-  EXPECT_TRUE(form.LabelHint->isVisible());
-  EXPECT_TRUE(form.Timer1->isActive());
+  EXPECT_TRUE(Control<QLabel>(form, "LabelHint")->isVisible());
+  EXPECT_TRUE(Control<QTimer>(form, "Timer1")->isActive());
   form.Timer1Timer();
-  EXPECT_FALSE(form.LabelHint->isVisible());
-  EXPECT_FALSE(form.Timer1->isActive());
+  EXPECT_FALSE(Control<QLabel>(form, "LabelHint")->isVisible());
+  EXPECT_FALSE(Control<QTimer>(form, "Timer1")->isActive());
   form.hide();
 }
 
 TEST_F(TextureDialogTest, ClickAtAKnownPixelFillsTheFields) {
   TForm2 form(&dialogs);
   form.show();
-  Click(form.Image1, LoamPixel);
+  ClickAt(Control<QLabel>(form, "Image1"), LoamPixel);
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(form.EditSand->text(), QString("40.07"));
-  EXPECT_EQ(form.EditClay->text(), QString("20.06"));
-  EXPECT_EQ(form.EditSilt->text(), QString("39.87"));
-  EXPECT_EQ(form.EditGroup->text(), QString("2"));
-  EXPECT_EQ(form.EditClass->text(), QString("loam"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditSand")->text(), QString("40.07"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditClay")->text(), QString("20.06"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditSilt")->text(), QString("39.87"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditGroup")->text(), QString("2"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditClass")->text(), QString("loam"));
   // the red line to the clay axis runs left from the point
   EXPECT_EQ(QColor(form.Picture().pixel(200, 370)), QColor(255, 0, 0));
   form.hide();
@@ -79,21 +92,21 @@ TEST_F(TextureDialogTest, ClickAtAKnownPixelFillsTheFields) {
 
 TEST_F(TextureDialogTest, ClickOutsideKeepsFieldsAndPicture) {
   TForm2 form(&dialogs);
-  Click(form.Image1, LoamPixel);
+  ClickAt(Control<QLabel>(form, "Image1"), LoamPixel);
   const QImage before = form.Picture();
-  Click(form.Image1, QPoint(5, 5));
+  ClickAt(Control<QLabel>(form, "Image1"), QPoint(5, 5));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], QString("Out of triangle !"));
-  EXPECT_EQ(form.EditSand->text(), QString("40.07"));
-  EXPECT_EQ(form.EditClass->text(), QString("loam"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditSand")->text(), QString("40.07"));
+  EXPECT_EQ(Control<QLineEdit>(form, "EditClass")->text(), QString("loam"));
   EXPECT_EQ(form.Picture(), before);
 }
 
 TEST_F(TextureDialogTest, CheckBoxRedrawsWithAndWithoutClasses) {
   TForm2 form(&dialogs);
   const QImage plain = form.Picture();
-  form.CheckBox1->click();
-  EXPECT_TRUE(form.CheckBox1->isChecked());
+  Control<QCheckBox>(form, "CheckBox1")->click();
+  EXPECT_TRUE(Control<QCheckBox>(form, "CheckBox1")->isChecked());
   EXPECT_NE(form.Picture(), plain);
   // The border of loam and clay loam (clay 28 %, sand 30 %) is drawn black.
   double x = 0, y = 0;
@@ -103,7 +116,7 @@ TEST_F(TextureDialogTest, CheckBoxRedrawsWithAndWithoutClasses) {
   bool black = false;
   for (int dy = -1; dy <= 1; ++dy) black = black || QColor(form.Picture().pixel(px, py + dy)) == QColor(Qt::black);
   EXPECT_TRUE(black);
-  form.CheckBox1->click();
+  Control<QCheckBox>(form, "CheckBox1")->click();
   EXPECT_EQ(form.Picture(), plain);
 }
 
@@ -114,8 +127,8 @@ TEST_F(TextureDialogTest, RenderToPng) {
   form.show();
   // first as the user meets it: the hint in front of the plain triangle
   EXPECT_TRUE(form.grab().toImage().save(QDir::current().absoluteFilePath("texture_dialog_hint.png")));
-  form.CheckBox1->click();
-  Click(form.Image1, LoamPixel);
+  Control<QCheckBox>(form, "CheckBox1")->click();
+  ClickAt(Control<QLabel>(form, "Image1"), LoamPixel);
   form.Timer1Timer();
   const QImage shot = form.grab().toImage();
   EXPECT_GE(shot.width(), 577);
@@ -127,14 +140,17 @@ TEST_F(TextureDialogTest, RenderToPng) {
 
 // ---------------------------------------------------------------- main window
 
-class TextureButtonTest : public soiltest::SoilWindowFixture {
+class TextureButtonTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { EnsureTestApplication<QApplication>("soil_texture_test"); }
   void SetUp() override {
-    soiltest::SoilWindowFixture::SetUp();
-    if (HasFatalFailure()) return;
-    window->EditClay->setText("33");
-    window->EditSand->setText("44");
+    window = std::make_unique<TForm1>(&dialogs, nullptr, BRISKO_PROGRAM_DIR);
+    Click(*window, "CheckBox1");  // the group of soil properties is shown
+    Control<QLineEdit>(*window, "EditClay")->setText("33");
+    Control<QLineEdit>(*window, "EditSand")->setText("44");
   }
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> window;
 };
 
 TEST_F(TextureButtonTest, OkTakesClayAndSand) {
@@ -142,35 +158,35 @@ TEST_F(TextureButtonTest, OkTakesClayAndSand) {
   dialogs.onExecute = [&](QDialog& d) {
     seen = dynamic_cast<TForm2*>(&d);
     if (!seen) return int(QDialog::Rejected);
-    Click(seen->Image1, LoamPixel);
+    ClickAt(Control<QLabel>(*seen, "Image1"), LoamPixel);
     return int(QDialog::Accepted);
   };
-  window->Button3->click();
+  Click(*window, "Button3");
   ASSERT_NE(seen, nullptr);
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(window->EditClay->text(), QString("20.06"));
-  EXPECT_EQ(window->EditSand->text(), QString("40.07"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EditClay")->text(), QString("20.06"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EditSand")->text(), QString("40.07"));
   // The dialog is the same one next time, with its last result.
   TForm2* again = nullptr;
   dialogs.onExecute = [&](QDialog& d) {
     again = dynamic_cast<TForm2*>(&d);
     return int(QDialog::Rejected);
   };
-  window->Button3->click();
+  Click(*window, "Button3");
   EXPECT_EQ(again, seen);
-  EXPECT_EQ(again->EditClass->text(), QString("loam"));
+  EXPECT_EQ(Control<QLineEdit>(*again, "EditClass")->text(), QString("loam"));
 }
 
 TEST_F(TextureButtonTest, CancelLeavesTheWindowUnchanged) {
   dialogs.onExecute = [&](QDialog& d) {
     auto* form = dynamic_cast<TForm2*>(&d);
-    if (form) Click(form->Image1, LoamPixel);
+    if (form) ClickAt(Control<QLabel>(*form, "Image1"), LoamPixel);
     return int(QDialog::Rejected);
   };
-  window->Button3->click();
+  Click(*window, "Button3");
   EXPECT_EQ(dialogs.executed, 1);
-  EXPECT_EQ(window->EditClay->text(), QString("33"));
-  EXPECT_EQ(window->EditSand->text(), QString("44"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EditClay")->text(), QString("33"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EditSand")->text(), QString("44"));
   EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -20,37 +20,18 @@
 #include <memory>
 #include <vector>
 
+#include "FakeDialogs.h"
 #include "TestApplication.h"
+#include "WindowControls.h"
+#include "core/BriskoSession.h"
 #include "core/THydrology.h"
 #include "faultshim/faultshim.h"
-#include "ui/Dialogs.h"
 #include "ui/MainBrisko.h"
 #include "ui/RadioGroup.h"
 #include "ui/UFAvgRes.h"
 #include "ui/UFSelectMergePars.h"
 
 namespace {
-
-// Answers the window's questions from queues; records its messages.
-class Answers : public Dialogs {
-public:
-  std::vector<QString> messages;
-  std::deque<QString> open, save;
-  std::function<int(QDialog&)> onExecute;
-  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-  void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
-  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&) override { return Next(open); }
-  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return Next(save); }
-  int Execute(QDialog& d) override { return onExecute ? onExecute(d) : int(QDialog::Accepted); }
-
-private:
-  static QString Next(std::deque<QString>& q) {
-    if (q.empty()) return {};
-    QString s = q.front();
-    q.pop_front();
-    return s;
-  }
-};
 
 std::string ReadAll(const QString& name) {
   QFile f(name);
@@ -70,14 +51,14 @@ protected:
     EnsureTestApplication<QApplication>("write_failure_test");
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TForm1>(&answers, nullptr, BRISKO_PROGRAM_DIR);
-    window->Timer1Timer();
+    Fire(*window, "Timer1");
     FillStore();
   }
   void TearDown() override { faultshim_watch("", 0); }
 
   // Two years of results as a run leaves them in the store.
   void FillStore() {
-    THydrology& h = window->Hydrology();
+    THydrology& h = window->Session().Hydrology();
     h.NYears = 2;
     h.NDays = 730;
     h.NMonths = 24;
@@ -101,8 +82,8 @@ protected:
       h.TEMPAV[y] = 8.5f;
       h.PRECAV[y] = 800.0f;
     }
-    window->Editrf_min->setText("0.5432");
-    window->EditTemp->setText("1.3000");
+    Control<QLineEdit>(*window, "Editrf_min")->setText("0.5432");
+    Control<QLineEdit>(*window, "EditTemp")->setText("1.3000");
   }
 
   // The files of the folder, with their bytes.
@@ -127,8 +108,11 @@ protected:
   // `may_be_new` names files that may hold either their old bytes or the
   // complete new ones after a failure (the yearly file of a merge, written
   // before the data file).
+  // Each failure is reported with one of failure_messages (any message but
+  // the success message when none are given).
   void EveryCallFails(const std::function<void()>& writer, const QString& target,
-                      const QString& success_message, const std::vector<QString>& may_be_new = {}) {
+                      const QString& success_message, const std::vector<QString>& may_be_new = {},
+                      const QStringList& failure_messages = {}) {
     const auto before = Folder();
     answers.messages.clear();
     faultshim_watch(QFile::encodeName(dir.path()).constData(), 0);
@@ -136,8 +120,7 @@ protected:
     const long calls = faultshim_count();
     const std::string sequence = faultshim_calls();
     faultshim_watch("", 0);
-    ASSERT_EQ(answers.messages, success_message.isEmpty() ? std::vector<QString>{}
-                                                          : std::vector<QString>{success_message});
+    ASSERT_EQ(answers.messages, success_message.isEmpty() ? QStringList{} : QStringList{success_message});
     const auto after = Folder();
     ASSERT_NE(after.at(target), before.at(target)) << "the writer writes something new";
     ASSERT_GE(calls, 3) << "at least a write, a close and a rename: " << sequence;
@@ -163,6 +146,9 @@ protected:
       }
       ASSERT_EQ(answers.messages.size(), 1u);
       EXPECT_NE(answers.messages[0], success_message) << "the user learns of the failure";
+      if (!failure_messages.isEmpty()) {
+        EXPECT_TRUE(failure_messages.contains(answers.messages[0])) << answers.messages[0].toStdString();
+      }
     }
     for (const char* k : {"write", "close"}) EXPECT_GT(kinds[k], 0) << k << " failed in turn";
     EXPECT_GT(kinds["fsync"] + kinds["fdatasync"], 0) << "the flush to disk failed in turn";
@@ -171,27 +157,27 @@ protected:
   }
 
   QTemporaryDir dir;
-  Answers answers;
+  FakeDialogs answers;
   std::unique_ptr<TForm1> window;
 };
 
 TEST_F(WriteFailure, ProjectSave) {
   const QString name = dir.filePath("project.txt");
   WriteAll(name, "SiteInfo The old project\nLatitude 50\nLongitude 8\n");
-  window->EditSiteInfo->setText("The new project");
+  Control<QLineEdit>(*window, "EditSiteInfo")->setText("The new project");
   EveryCallFails([&] {
-    answers.save = {name};
-    window->MSave->trigger();
+    answers.files = {name};
+    Control<QAction>(*window, "MSave")->trigger();
   }, "project.txt", "");
 }
 
 TEST_F(WriteFailure, TimeSeriesExport) {
   const QString name = dir.filePath("series.txt");
   WriteAll(name, "!an older export\n1,2.000000\n");
-  window->RadioGroupMetVar->SetItemIndex(11);  // one line per day
+  Control<TRadioGroup>(*window, "RadioGroupMetVar")->SetItemIndex(11);  // one line per day
   EveryCallFails([&] {
-    answers.save = {name};
-    window->Button4->click();
+    answers.files = {name};
+    Control<QPushButton>(*window, "Button4")->click();
   }, "series.txt", "");
 }
 
@@ -199,10 +185,11 @@ TEST_F(WriteFailure, Picture) {
   const QString name = dir.filePath("graph.bmp");
   WriteAll(name, "BM an older picture");
   window->show();
-  window->DrawGraph();
+  Click(*window, "CheckBoxAutoAxis");  // drawn, off and on
+  Click(*window, "CheckBoxAutoAxis");
   EveryCallFails([&] {
-    answers.save = {name};
-    window->Button6->click();
+    answers.files = {name};
+    Control<QPushButton>(*window, "Button6")->click();
   }, "graph.bmp", "");
 }
 
@@ -212,20 +199,21 @@ TEST_F(WriteFailure, MergeIntoTheDataFileAndItsYearlyFile) {
   WriteAll(dir.filePath("yearly.txt"), "!an older yearly file\n");
   answers.onExecute = [](QDialog& d) {
     if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-      for (QCheckBox* b : p->CheckBoxes) b->setChecked(false);
-      p->CheckBoxes[0]->setChecked(true);
-      p->CheckBoxes[6]->setChecked(true);
+      for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
+      Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
+      Control<QCheckBox>(*p, "CheckBox7")->setChecked(true);
     } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-      r->RadioGroup1->SetItemIndex(1);
-      r->EditFile->setText("yearly.txt");
-      r->EditFirstYear->setText("2000");
+      Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(1);
+      Control<QLineEdit>(*r, "EditFile")->setText("yearly.txt");
+      Control<QLineEdit>(*r, "EditFirstYear")->setText("2000");
     }
     return int(QDialog::Accepted);
   };
   EveryCallFails([&] {
-    answers.open = {data};
-    window->MergeresultsintoQVZdatafile1->trigger();
-  }, "qvz.dat", "Results saved in " + data, {"yearly.txt"});
+    answers.files = {data};
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+  }, "qvz.dat", "Results saved in " + data, {"yearly.txt"},
+     {"cannot open output file!", "Error: Cannot replace the QVZ+ file !\nThe QVZ file is unchanged."});
 }
 
 TEST_F(WriteFailure, MergeOverallAverages) {
@@ -233,17 +221,41 @@ TEST_F(WriteFailure, MergeOverallAverages) {
   WriteAll(data, "rf_min 0.3\nTempC 8\n");
   answers.onExecute = [](QDialog& d) {
     if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-      for (QCheckBox* b : p->CheckBoxes) b->setChecked(false);
-      p->CheckBoxes[0]->setChecked(true);
+      for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
+      Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
     } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-      r->RadioGroup1->SetItemIndex(0);
+      Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(0);
     }
     return int(QDialog::Accepted);
   };
   EveryCallFails([&] {
-    answers.open = {data};
-    window->MergeresultsintoQVZdatafile1->trigger();
-  }, "qvz.dat", "Results saved in " + data);
+    answers.files = {data};
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+  }, "qvz.dat", "Results saved in " + data, {},
+     {"Error: Cannot replace the QVZ+ file !\nThe QVZ file is unchanged."});
+}
+
+// The new data file cannot even be made: its folder went away between
+// reading the file and writing the merge.
+TEST_F(WriteFailure, MergeWhereNoNewFileCanBeMade) {
+  const QString sub = dir.filePath("sub");
+  ASSERT_TRUE(QDir().mkpath(sub));
+  const QString data = sub + "/qvz.dat";
+  WriteAll(data, "rf_min 0.3\n");
+  answers.onExecute = [&](QDialog& d) {
+    if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
+      for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
+      Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
+    } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
+      Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(0);
+      EXPECT_TRUE(QDir(sub).removeRecursively());
+    }
+    return int(QDialog::Accepted);
+  };
+  answers.files = {data};
+  Trigger(*window, "MergeresultsintoQVZdatafile1");
+  EXPECT_EQ(answers.messages, QStringList{"Cannot open QVZ file for write...\nThe QVZ file is unchanged."});
+  EXPECT_FALSE(QFile::exists(data));
 }
 
 }  // namespace

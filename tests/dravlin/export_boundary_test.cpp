@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "GuardZone.h"
 #include "calendar.h"
 #include "dravlin.h"
 #include "driver.h"
@@ -17,24 +18,11 @@
 namespace {
 
 // A caller's output array with a guard zone behind it: n values preset to
-// `fill`, then kGuardLen guard values that no routine may touch.
+// `fill`, then guard values that no routine may touch.
 constexpr float kGuard = -7777.25f;
-constexpr std::size_t kGuardLen = 16;
 
-struct Guarded {
-  std::vector<float> v;
-  std::size_t n;
-  explicit Guarded(std::size_t count, float fill = -5.5f) : v(count + kGuardLen, kGuard), n(count) {
-    std::fill(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), fill);
-  }
-  float* data() { return v.data(); }
-  std::span<float> body() { return {v.data(), n}; }
-  std::vector<float> values() const { return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n)}; }
-  bool guard_intact() const {
-    for (std::size_t k = n; k < v.size(); ++k)
-      if (v[k] != kGuard) return false;
-    return true;
-  }
+struct Guarded : guard_zone::Guarded<float> {
+  explicit Guarded(std::size_t count, float fill = -5.5f) : guard_zone::Guarded<float>(count, fill, kGuard) {}
 };
 
 // The twenty outputs of DRAVLIN, each under its own name.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "GuardZone.h"
 #include "gorvunex.h"
 
 namespace {
@@ -190,14 +191,13 @@ TEST(Orgall, GuardsOfTotalAndHydrogen) {
 }
 
 TEST(SeasaltsExport, CAbiAndSameArray) {
-  std::array<float, 9 + 4> ss;
-  ss.fill(kGuard);
-  std::array<float, 9> dep{0, 0, 0, 0, 0, 0, 0.45916f, 0, 0};
+  guard_zone::Guarded<float> ss(BRISKO_NIONS, kGuard, kGuard, 4);
+  std::array<float, BRISKO_NIONS> dep{0, 0, 0, 0, 0, 0, 0.45916f, 0, 0};
   const int32_t iref = 2;
   SEASALTS(&iref, dep.data(), ss.data());
   EXPECT_NEAR(ss[0], 0.05807f, 2e-7f);
   EXPECT_NEAR(ss[7], 0.53545f, 2e-7f);
-  for (std::size_t i = 9; i < ss.size(); ++i) EXPECT_EQ(ss[i], kGuard);
+  EXPECT_TRUE(ss.guard_intact());
   SEASALTS(&iref, dep.data(), dep.data());
   EXPECT_NEAR(dep[7], 0.53545f, 2e-7f);
 }

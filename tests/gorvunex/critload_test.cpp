@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "GuardZone.h"
 #include "gorvunex.h"
 
 namespace {
@@ -81,17 +82,15 @@ TEST(Exceed, RegionTwoFootPointLiesOnTheSlopingLine) {
 }
 
 struct Shift {
-  std::vector<float> xout, yout;
+  guard_zone::Guarded<float> xout{0, kGuard, kGuard}, yout{0, kGuard, kGuard};
   int32_t nout = -7;
   void call(std::vector<float> x, std::vector<float> y, float shift) {
     const int32_t n = static_cast<int32_t>(x.size());
-    xout.assign(x.size() + 4, kGuard);
-    yout.assign(x.size() + 4, kGuard);
+    xout = guard_zone::Guarded<float>(x.size(), kGuard, kGuard, 4);
+    yout = guard_zone::Guarded<float>(x.size(), kGuard, kGuard, 4);
     SHFTPOLY(&n, x.data(), y.data(), &shift, &nout, xout.data(), yout.data());
-    for (std::size_t i = x.size(); i < xout.size(); ++i) {
-      ASSERT_EQ(xout[i], kGuard);
-      ASSERT_EQ(yout[i], kGuard);
-    }
+    ASSERT_TRUE(xout.guard_intact());
+    ASSERT_TRUE(yout.guard_intact());
   }
 };
 
@@ -182,19 +181,17 @@ TEST(ValCrit, UnusedValuesMayBeNull) {
 }
 
 struct Env {
-  std::vector<float> xout, yout;
+  guard_zone::Guarded<float> xout{0, kGuard, kGuard}, yout{0, kGuard, kGuard};
   int32_t nout = -7;
   void call(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
             const std::vector<float>& y2) {
     const int32_t n1 = static_cast<int32_t>(x1.size()), n2 = static_cast<int32_t>(x2.size());
     const std::size_t room = std::max<std::size_t>(1, 2 * (x1.size() + x2.size())) - 1;
-    xout.assign(room + 4, kGuard);
-    yout.assign(room + 4, kGuard);
+    xout = guard_zone::Guarded<float>(room, kGuard, kGuard, 4);
+    yout = guard_zone::Guarded<float>(room, kGuard, kGuard, 4);
     MINPOLY(&n1, x1.data(), y1.data(), &n2, x2.data(), y2.data(), &nout, xout.data(), yout.data());
-    for (std::size_t i = room; i < xout.size(); ++i) {
-      ASSERT_EQ(xout[i], kGuard);
-      ASSERT_EQ(yout[i], kGuard);
-    }
+    ASSERT_TRUE(xout.guard_intact());
+    ASSERT_TRUE(yout.guard_intact());
   }
   void expect(const std::vector<std::pair<float, float>>& pts) const {
     ASSERT_EQ(nout, static_cast<int32_t>(pts.size()));

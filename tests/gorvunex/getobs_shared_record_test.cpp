@@ -149,7 +149,7 @@ TEST(GetObsSharedRecord, TheSoilModelReaderTakesTheLaterVariableOfItsTable) {
       EXPECT_EQ(r.PAR[1], 4.5f);
       EXPECT_EQ(r.PAR[2], 0.0f);
     } else {
-      // The file specification over the constant: the constant's numbers
+      // The file source over the constant: the constant's numbers
       // stay where the file part writes nothing.
       EXPECT_EQ(file(r), tmp.dir() + "/so4.dat");
       EXPECT_EQ(r.TYPE, 'w');

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GuardZone.h"
 #include "TempFolder.h"
 #include "flib/numread.h"
 #include "flib/text.h"
@@ -203,19 +204,18 @@ TEST(ObsFile, PlainLinesReadAsTheListReaderReadsThem) {
 constexpr float kGuard = -12345.0f;
 struct Prepobs {
   int32_t n = -7;
-  std::vector<float> obs = std::vector<float>(3 * PREPOBS_MAXOBS + 16, kGuard);
-  std::array<char, GORVUNEX_MSGLEN + 16> msg;
-  Prepobs() { msg.fill('#'); }
-  std::string message() const { return std::string(msg.data(), GORVUNEX_MSGLEN); }
+  guard_zone::Guarded<float> obs{3 * PREPOBS_MAXOBS, kGuard, kGuard};
+  guard_zone::Guarded<char> msg{BRISKO_TEXTLEN, '#', '#'};
+  std::string message() const { return std::string(msg.data(), BRISKO_TEXTLEN); }
   void call(const OUTVAR& rec, float xmiss, int32_t first, int32_t last) {
     PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
-    for (std::size_t i = 3 * PREPOBS_MAXOBS; i < obs.size(); ++i) ASSERT_EQ(obs[i], kGuard);
-    for (std::size_t i = GORVUNEX_MSGLEN; i < msg.size(); ++i) ASSERT_EQ(msg[i], '#');
+    ASSERT_TRUE(obs.guard_intact());
+    ASSERT_TRUE(msg.guard_intact());
   }
 };
 
 std::string blank_message(std::string text = {}) {
-  text.resize(GORVUNEX_MSGLEN - 1, ' ');
+  text.resize(BRISKO_TEXTLEN - 1, ' ');
   text.push_back('\0');
   return text;
 }

@@ -17,6 +17,7 @@
 #include "gorvunex/readinp.h"
 #include "gorvunex/soilkeys.h"
 #include "flib/fixtext.h"
+#include "GuardZone.h"
 #include "TempFolder.h"
 
 namespace {
@@ -25,20 +26,10 @@ constexpr float kCaller = 777.0f;  // what the caller left in its storage
 constexpr float kGuard = -555.0f;  // guard zones
 constexpr std::size_t kG = 3;      // guard elements on each side
 
-// Floats with a guard zone on both sides; p() is the caller's first element.
-struct Guarded {
-  std::vector<float> v;
-  explicit Guarded(std::size_t n) : v(n + 2 * kG, kCaller) {
-    std::fill(v.begin(), v.begin() + kG, kGuard);
-    std::fill(v.end() - kG, v.end(), kGuard);
-  }
-  float* p() { return v.data() + kG; }
-  float operator[](std::size_t i) const { return v[kG + i]; }
-  std::size_t size() const { return v.size() - 2 * kG; }
-  bool guards_ok() const {
-    return std::all_of(v.begin(), v.begin() + kG, [](float x) { return x == kGuard; }) &&
-           std::all_of(v.end() - kG, v.end(), [](float x) { return x == kGuard; });
-  }
+// Floats with a guard zone on both sides; data() is the caller's first
+// element, preset to kCaller.
+struct Guarded : guard_zone::Guarded<float> {
+  explicit Guarded(std::size_t n) : guard_zone::Guarded<float>(n, kCaller, kGuard, kG, kG) {}
 };
 
 // Model-index function: SO4 -> 1, Ca -> 2, Big -> 3 (beyond the table).
@@ -100,14 +91,14 @@ struct Soil {
     std::memcpy(vars[0].NAME, "SO4", 3);
     std::memcpy(vars[1].NAME, "Ca", 2);
     READINP(&nvar, vars, mdx, par.get(), &ib, &ie, site.data(), &iyrb, &iyre, &nstep, &addso4ss, &thick,
-            &bulkdens, theta.p(), pco2fac.p(), &cec, &eca0, &emg0, &ek0, &bsat0, &excmod, lgkex.p(), &expal,
-            lgkalox.p(), nimacc.p(), &cpool0, &cnrat0, &cnratmin, &cnratmax, &cnratseq, &fde, &rcoomod,
-            rcoopars.p(), crcoo.p(), tempc.p(), percol.p(), cmin.p(), weath.p(), uptake.p(), dep.p(), &monfile,
-            obsrec.data(), &parentca, &alox0, &so4admax, &so4half, &po4admax, &po4half, &exph, alapars.p(),
-            &fni, alwe.p(), nfix.p(), &balfile, msg.data());
+            &bulkdens, theta.data(), pco2fac.data(), &cec, &eca0, &emg0, &ek0, &bsat0, &excmod, lgkex.data(), &expal,
+            lgkalox.data(), nimacc.data(), &cpool0, &cnrat0, &cnratmin, &cnratmax, &cnratseq, &fde, &rcoomod,
+            rcoopars.data(), crcoo.data(), tempc.data(), percol.data(), cmin.data(), weath.data(), uptake.data(), dep.data(), &monfile,
+            obsrec.data(), &parentca, &alox0, &so4admax, &so4half, &po4admax, &po4half, &exph, alapars.data(),
+            &fni, alwe.data(), nfix.data(), &balfile, msg.data());
     for (const Guarded* g : {&theta, &pco2fac, &lgkalox, &nimacc, &crcoo, &tempc, &percol, &alwe, &nfix,
                              &weath, &uptake, &dep, &lgkex, &rcoopars, &cmin, &alapars}) {
-      EXPECT_TRUE(g->guards_ok());
+      EXPECT_TRUE(g->guard_intact());
     }
     EXPECT_EQ(msg[127], '\0');
     EXPECT_EQ(msg[128], '#');
@@ -556,19 +547,19 @@ TEST_F(ReadInp, ExportGivesTheOutputsOfTheCxxRoutine) {
   std::memcpy(vars[1].NAME, "Ca", 2);
   const gorvunex::SoilInputs out{
       .siteinfo = std::span<char, 128>(s.site.data(), 128), .iyrb = s.iyrb, .iyre = s.iyre, .nstep = s.nstep,
-      .addso4ss = s.addso4ss, .thick = s.thick, .bulkdens = s.bulkdens, .theta = {s.theta.p(), s.n},
-      .pco2fac = {s.pco2fac.p(), s.n}, .cec = s.cec, .eca0 = s.eca0, .emg0 = s.emg0, .ek0 = s.ek0,
-      .bsat0 = s.bsat0, .excmod = s.excmod, .lgkex = std::span<float, 36>(s.lgkex.p(), 36), .expal = s.expal,
-      .lgkalox = {s.lgkalox.p(), s.n}, .nimacc = {s.nimacc.p(), s.n}, .cpool0 = s.cpool0, .cnrat0 = s.cnrat0,
+      .addso4ss = s.addso4ss, .thick = s.thick, .bulkdens = s.bulkdens, .theta = {s.theta.data(), s.n},
+      .pco2fac = {s.pco2fac.data(), s.n}, .cec = s.cec, .eca0 = s.eca0, .emg0 = s.emg0, .ek0 = s.ek0,
+      .bsat0 = s.bsat0, .excmod = s.excmod, .lgkex = std::span<float, 36>(s.lgkex.data(), 36), .expal = s.expal,
+      .lgkalox = {s.lgkalox.data(), s.n}, .nimacc = {s.nimacc.data(), s.n}, .cpool0 = s.cpool0, .cnrat0 = s.cnrat0,
       .cnratmin = s.cnratmin, .cnratmax = s.cnratmax, .cnratseq = s.cnratseq, .fde = s.fde,
-      .rcoomod = s.rcoomod, .rcoopars = std::span<float, 3>(s.rcoopars.p(), 3), .crcoo = {s.crcoo.p(), s.n},
-      .tempc = {s.tempc.p(), s.n}, .percol = {s.percol.p(), s.n},
-      .cmin = std::span<float, 9>(s.cmin.p(), 9), .weath = {s.weath.p(), 9 * s.n},
-      .uptake = {s.uptake.p(), 9 * s.n}, .dep = {s.dep.p(), 9 * s.n}, .monfile = s.monfile,
+      .rcoomod = s.rcoomod, .rcoopars = std::span<float, 3>(s.rcoopars.data(), 3), .crcoo = {s.crcoo.data(), s.n},
+      .tempc = {s.tempc.data(), s.n}, .percol = {s.percol.data(), s.n},
+      .cmin = std::span<float, 9>(s.cmin.data(), 9), .weath = {s.weath.data(), 9 * s.n},
+      .uptake = {s.uptake.data(), 9 * s.n}, .dep = {s.dep.data(), 9 * s.n}, .monfile = s.monfile,
       .obsrec = {s.obsrec.data(), 2}, .parentca = s.parentca, .alox0 = s.alox0, .so4admax = s.so4admax,
       .so4half = s.so4half, .po4admax = s.po4admax, .po4half = s.po4half, .exph = s.exph,
-      .alapars = std::span<float, 2>(s.alapars.p(), 2), .fni = s.fni, .alwe = {s.alwe.p(), s.n},
-      .nfix = {s.nfix.p(), s.n}, .balfile = s.balfile};
+      .alapars = std::span<float, 2>(s.alapars.data(), 2), .fni = s.fni, .alwe = {s.alwe.data(), s.n},
+      .nfix = {s.nfix.data(), s.n}, .balfile = s.balfile};
   const std::string msg = gorvunex::READINP(vars, mdx, *s.par, 1989, 1994, out);
   EXPECT_EQ(msg, "");
   flib::set_message(s.msg.data(), 128, msg);
@@ -656,8 +647,8 @@ struct Water {
 
   std::string run(FILLIST* par, int32_t iyrb = 1990, int32_t iyre = 1993, int32_t nstep = 1) {
     READINPW(par, &ib, &ie, &iyrb, &iyre, &nstep, &areac, &areal, &depthl, &pco2facw, &expalw, &lgkaloxw,
-             ret.p(), &orgmodw, orgparw.p(), mdocw.p(), alaparw.p(), msg.data());
-    for (const Guarded* g : {&ret, &orgparw, &mdocw, &alaparw}) EXPECT_TRUE(g->guards_ok());
+             ret.data(), &orgmodw, orgparw.data(), mdocw.data(), alaparw.data(), msg.data());
+    for (const Guarded* g : {&ret, &orgparw, &mdocw, &alaparw}) EXPECT_TRUE(g->guard_intact());
     EXPECT_EQ(msg[127], '\0');
     EXPECT_EQ(msg[128], '#');
     return rtrim(std::string(msg.data(), 127));
@@ -834,7 +825,7 @@ TEST_F(ReadInp, NullArgumentsGiveOnlyTheMessage) {
           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, msg);
-  EXPECT_EQ(rtrim(std::string(msg, 127)), "xREADINP: argument missing!");
+  EXPECT_EQ(rtrim(std::string(msg, 127)), "xREADINP: argument nvar is missing!");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Helpers of the numerical tests: arrays with a guard zone behind the part a
-// routine may write, pause text from the test-only library, column-major
-// matrices.
+// routine may write (tests/support/GuardZone.h), pause text from the
+// test-only library, column-major matrices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,33 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "GuardZone.h"
 #include "numtest.h"
 
 namespace numtest {
 
-inline constexpr int kGuard = 16;
+inline constexpr std::size_t kGuard = guard_zone::kGuardLen;
 inline constexpr float kGuardValue = -12345.5f;
 
-// n usable elements followed by kGuard sentinel elements.
+// n usable elements followed by kGuard sentinel elements of kGuardValue.
 template <class T>
-struct Guarded {
-  std::vector<T> v;
-  std::size_t n;
-  explicit Guarded(std::size_t count, T fill = T{}) : v(count + kGuard, static_cast<T>(kGuardValue)), n(count) {
-    for (std::size_t i = 0; i < n; ++i) v[i] = fill;
-  }
-  Guarded(std::initializer_list<T> init) : Guarded(init.size()) {
-    std::size_t i = 0;
-    for (T x : init) v[i++] = x;
-  }
-  T* data() { return v.data(); }
-  T& operator[](std::size_t i) { return v[i]; }
-  bool guard_intact() const {
-    for (std::size_t i = n; i < v.size(); ++i) {
-      if (v[i] != static_cast<T>(kGuardValue)) return false;
-    }
-    return true;
-  }
+struct Guarded : guard_zone::Guarded<T> {
+  explicit Guarded(std::size_t count, T fill = T{})
+      : guard_zone::Guarded<T>(count, fill, static_cast<T>(kGuardValue), kGuard) {}
+  Guarded(std::initializer_list<T> init) : guard_zone::Guarded<T>(init, static_cast<T>(kGuardValue)) {}
 };
 
 inline int32_t pauses(std::string* last = nullptr) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GuardZone.h"
 #include "TempFolder.h"
 #include "plimsek.h"
 
@@ -18,25 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kGuard = 16;
 constexpr char kGuardByte = '\x5a';
 
-// A byte buffer of n bytes with a guard zone behind it.
-struct Buffer {
-  explicit Buffer(std::size_t n) : size(n), bytes(n + kGuard, '#') {
-    std::memset(bytes.data() + n, kGuardByte, kGuard);
-  }
-  char* data() { return bytes.data(); }
-  bool guard_intact() const {
-    for (std::size_t i = size; i < size + kGuard; ++i)
-      if (bytes[i] != kGuardByte) return false;
-    return true;
-  }
-  // The message as handed out: n-1 characters, then a NUL.
-  std::string text() const { return std::string(bytes.data(), size - 1); }
-  bool nul_ended() const { return bytes[size - 1] == '\0'; }
-  std::size_t size;
-  std::vector<char> bytes;
+// A byte buffer of n bytes preset to '#', with a guard zone behind it.
+struct Buffer : guard_zone::Guarded<char> {
+  explicit Buffer(std::size_t n) : guard_zone::Guarded<char>(n, '#', kGuardByte) {}
 };
 
 // The message blank-padded to n-1 characters, as the buffer must hold it.
@@ -48,20 +35,7 @@ std::string padded(const std::string& s, std::size_t n) {
 
 // An array of n values with a guard zone of sentinels behind it.
 template <class T>
-struct Array {
-  Array(std::size_t n, T fill, T guard) : size(n), guard_value(guard), v(n + kGuard, fill) {
-    for (std::size_t i = n; i < n + kGuard; ++i) v[i] = guard;
-  }
-  T* data() { return v.data(); }
-  bool guard_intact() const {
-    for (std::size_t i = size; i < size + kGuard; ++i)
-      if (v[i] != guard_value) return false;
-    return true;
-  }
-  std::size_t size;
-  T guard_value;
-  std::vector<T> v;
-};
+using Array = guard_zone::Guarded<T>;
 
 // --- F_MDX -----------------------------------------------------------------
 
@@ -104,16 +78,16 @@ TEST(PlimsekAbi, FMdxBesideTheModelLibraries) {
       {"", "TEMP", 0, "xf_mdx: Unknown model!"},
   };
   for (const Case& c : cases) {
-    Buffer msg(64);
+    Buffer msg(BRISKO_MSGLEN_SHORT);
     EXPECT_EQ(f(c.model, c.name, msg.data()), c.index) << c.model << " " << c.name;
-    EXPECT_EQ(msg.text(), padded(c.msg, 64)) << c.model;
+    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT)) << c.model;
     EXPECT_TRUE(msg.nul_ended());
     EXPECT_TRUE(msg.guard_intact());
   }
   // Null texts read as empty ones; no message buffer: nothing is done.
-  Buffer msg(64);
+  Buffer msg(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(f(nullptr, nullptr, msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_mdx: Unknown model!", 64));
+  EXPECT_EQ(msg.text(), padded("xf_mdx: Unknown model!", BRISKO_MSGLEN_SHORT));
   EXPECT_EQ(f("QVZ", "TEMP", nullptr), 0);
   // Second and later calls use the bound library.
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(f("QVZ", "SOIL C", msg.data()), 102);
@@ -123,17 +97,17 @@ TEST(PlimsekAbi, FMdxWithoutModelLibraries) {
   TempFolder dir("fmdx_alone");
   const FMdx f = load_copy(dir, false);
   ASSERT_NE(f, nullptr) << dlerror();
-  Buffer msg(64);
+  Buffer msg(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(f("QVZ", "TEMP", msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load QVZ.DLL!", 64));
+  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load QVZ.DLL!", BRISKO_MSGLEN_SHORT));
   EXPECT_TRUE(msg.guard_intact());
   EXPECT_EQ(f("GORVA2", "TEMP", msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load GORVA2.DLL!", 64));
+  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load GORVA2.DLL!", BRISKO_MSGLEN_SHORT));
   // The library linked into this program lies in the build folder: no model
   // library there either.
-  Buffer m2(64);
+  Buffer m2(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(F_MDX("DIRa", "TEMP", m2.data()), 0);
-  EXPECT_EQ(m2.text(), padded("xf_MDX: Cannot load DIRa.DLL!", 64));
+  EXPECT_EQ(m2.text(), padded("xf_MDX: Cannot load DIRa.DLL!", BRISKO_MSGLEN_SHORT));
 }
 
 // --- FREADOBS --------------------------------------------------------------
@@ -143,7 +117,7 @@ struct ObsCall {
   Array<int32_t> iyr{1000, -7, 424242};
   Array<float> yy{1000, -7.5f, 4242.5f};
   Array<float> sig{1000, -7.5f, 4242.5f};
-  Buffer msg{128};
+  Buffer msg{BRISKO_TEXTLEN};
   void call(const char* spec) {
     FREADOBS(spec, &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
   }
@@ -172,7 +146,7 @@ TEST(PlimsekAbi, FreadObs) {
   const std::string f = tmp.write("many.dat", lines);
   ObsCall m;
   m.call((f + "/w;\\1 \\3").c_str());
-  EXPECT_EQ(m.msg.text(), padded("xFREADOBS: More than 1000 observations; the first 1000 returned from  " + f, 128));
+  EXPECT_EQ(m.msg.text(), padded("xFREADOBS: More than 1000 observations; the first 1000 returned from  " + f, BRISKO_TEXTLEN));
   EXPECT_EQ(m.n, 1000);
   EXPECT_EQ(m.yy.v[999], 999.0f);
   EXPECT_EQ(m.sig.v[999], 2.0f);
@@ -184,7 +158,7 @@ TEST(PlimsekAbi, FreadObs) {
   ObsCall x;
   const std::string none = tmp.path("none.dat");
   x.call(none.c_str());
-  EXPECT_EQ(x.msg.text(), padded("xFile  " + none + "  not found", 128));
+  EXPECT_EQ(x.msg.text(), padded("xFile  " + none + "  not found", BRISKO_TEXTLEN));
   EXPECT_EQ(x.n, -7);
   EXPECT_EQ(x.kind, -7);
   EXPECT_TRUE(x.guards());
@@ -224,9 +198,9 @@ TEST(PlimsekAbi, YearlyReaders) {
   for (const Case& c : cases) {
     const std::size_t n = c.ie >= c.ib ? static_cast<std::size_t>(c.ie - c.ib + 1) : 1;
     Array<float> vec(n, 77.0f, 4242.5f);
-    Buffer msg(64);
+    Buffer msg(BRISKO_MSGLEN_SHORT);
     c.fn(&c.ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
-    EXPECT_EQ(msg.text(), padded(c.msg, 64)) << c.spec;
+    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT)) << c.spec;
     EXPECT_TRUE(msg.nul_ended());
     EXPECT_TRUE(msg.guard_intact()) << c.spec;
     EXPECT_TRUE(vec.guard_intact()) << c.spec;
@@ -239,7 +213,7 @@ TEST(PlimsekAbi, YearlyReaders) {
   spec128.replace(130, 4, "junk");
   const int32_t ib = 1990, ie = 1991;
   Array<float> vec(2, 0.0f, 4242.5f);
-  Buffer msg(64);
+  Buffer msg(BRISKO_MSGLEN_SHORT);
   VARIN02(&ib, &ie, spec128.c_str(), vec.data(), msg.data());
   EXPECT_EQ(msg.text(), std::string(63, ' '));
   EXPECT_EQ(vec.v[1], 2.5f);

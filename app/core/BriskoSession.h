@@ -1,0 +1,149 @@
+// The program without its windows: the computation store and the help index,
+// the folders, the form as plain values, and every step that opens, saves,
+// runs, charts, exports and merges a project or derives soil values. The
+// windows read their pages into InputFields, call one of these steps and
+// show what comes back; every check of a field lives here.
+//
+// Steps throw EBriskoError (or EConvertError) with the message the user
+// sees; plain outcomes (a message that is no error, fields to tick) are
+// returned.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ChartDescription.h"
+#include "InputFields.h"
+#include "MergeQVZ.h"
+#include "Results.h"
+
+class HelpBrowser;
+class QSettings;
+class THydrology;
+
+class BriskoSession {
+public:
+  // exeDir: the program's folder, ending in "/" (libraries and help beside
+  // it); dataDir: the data folder, ending in "/", or empty. Reads the help
+  // topic index, then binds the libraries; throws EBriskoError when either
+  // fails. The climate normals default to dataDir + "Cliav.new".
+  BriskoSession(const QString& exeDir, const QString& dataDir);
+  ~BriskoSession();
+  BriskoSession(const BriskoSession&) = delete;
+  BriskoSession& operator=(const BriskoSession&) = delete;
+
+  // The data folder named by the settings (key DataInstallDir of the group
+  // "1.9.1"), ending in "/", or empty for none (no value, "" or "0").
+  // nullopt when the settings cannot be read as a text.
+  static std::optional<QString> DataDirFromSettings(QSettings& settings);
+
+  THydrology& Hydrology() { return *Hydrology_; }
+  const THydrology& Hydrology() const { return *Hydrology_; }
+  const QString& ExeDir() const { return ExeDir_; }
+  const QString& DataDir() const { return DataDir_; }
+  // Folder of the project last opened, ending in "/"; empty before.
+  const QString& ProjectDir() const { return ProjectDir_; }
+
+  // ---- the form ----
+  const InputFields& Input() const { return Input_; }
+  void SetInput(const InputFields& input) { Input_ = input; }
+
+  // The sunshine resolution changed: the unit list holds the daily or the
+  // monthly units, its first item chosen and copied into SunshineUnits.
+  void FillSunshineUnits();
+  // A unit was chosen in the list: SunshineUnits takes its text.
+  void ChooseSunshineUnit(int index);
+
+  // ---- project files ----
+  struct OpenOutcome {
+    QString message;           // "This is probably NOT a BRISKO input file !" or empty
+    QString missingDataLabel;  // text of the label of missing data files, or empty (stays as it is)
+    bool computeWaterContents = false;  // tick "Compute water contents from soil properties "
+  };
+  // Reads the project file name into the store and the form. The form's
+  // texts are cleared first and stay empty when reading fails (it throws).
+  OpenOutcome OpenProject(const QString& fileName);
+  // The bytes of a project file for the form.
+  std::string ProjectText() const;
+  // Writes the form as a project file; throws "Cannot open output file !".
+  void SaveProject(const QString& fileName) const;
+
+  // ---- run ----
+  // Checks and stores the site, resolutions, temperature and precipitation
+  // files and water contents, in this order; the first missing value throws.
+  void CheckRunFields();
+  // Stores the form again with the years and the sunshine source and builds
+  // the daily weather of the years.
+  void BuildWeather();
+  // Runs the yearly hydrology and returns the means as the result fields show them.
+  Results RunModel();
+
+  // ---- soil ----
+  // The four water contents from bulk density, clay, sand and organic
+  // carbon; returns the fields it changed.
+  ChangedFields ComputeWaterContents();
+  // The bulk density by pedotransfer function 1..5.
+  ChangedFields ComputeBulkDensity(int function);
+
+  // ---- charts and export ----
+  // What the chart of item shows, reduced to columns pixel columns.
+  brisko::ChartDescription Chart(int item, bool autoAxis, int columns) const;
+  // The export of item's series; throws "unknown parameter to export".
+  std::string ExportText(int item) const;
+  // Writes the export of item's series into fileName; the message of a
+  // failure ("Cannot open output file !", "Cannot write output file !"), or
+  // empty. Throws as ExportText, before anything is written.
+  QString ExportSeries(int item, const QString& fileName) const;
+  // Writes bytes as the user's file fileName (safely: an old file is
+  // replaced only by a complete new one); the message of a failure, or empty.
+  static QString WriteUserFile(const QString& fileName, std::string_view bytes);
+
+  // ---- help ----
+  // Context number of the help topic of a label's keyword (text from "("
+  // on and outer blanks are dropped); 0 or less when there is none.
+  int32_t HelpContext(const QString& keyword) const;
+
+  // ---- merge ----
+  // The texts of the 14 merge rows, from the form and the result fields.
+  static std::array<std::string, brisko::kMergeRowCount> MergeFieldTexts(const InputFields& input, const Results& results);
+  // Which of the eleven boxes of the merge dialog may be ticked: those
+  // whose row has a value.
+  static std::array<bool, brisko::kMergeBoxCount> MergeBoxesEnabled(const InputFields& input, const Results& results);
+
+  struct MergeRequest {
+    std::array<bool, brisko::kMergeBoxCount> ticks{};  // boxes ticked in the merge dialog
+    QString dataFile;               // the data file as chosen
+    std::string content;            // its bytes (ReadMergeFile)
+    int resolution = 0;             // 0 overall averages, 1 yearly series
+    QString yearlyFile;             // resolution 1: the yearly file as typed
+    QString firstYear;              // resolution 1: the first year as typed
+    QString date;                   // today's date as text
+  };
+  struct Message {
+    QString text;
+    bool error = false;
+  };
+  // The bytes of the chosen data file; a message when it cannot be read
+  // (regular files only).
+  static std::optional<std::string> ReadMergeFile(const QString& fileName);
+  // Merges the rows chosen into the data file (and writes the yearly file
+  // for resolution 1); returns the message to show. A field or first year
+  // that is no number throws before anything is written.
+  Message Merge(const MergeRequest& request, const InputFields& input, const Results& results) const;
+
+private:
+  QString ExeDir_, DataDir_, ProjectDir_, DefaultMetFile_;
+  InputFields Input_;
+  // Hidden keywords (DefMetFile, BegYear, ...) of the project last opened,
+  // written back by a save.
+  std::vector<std::pair<std::string, std::string>> OpenedExtras_;
+  std::unique_ptr<HelpBrowser> Help_;
+  std::unique_ptr<THydrology> Hydrology_;
+};

@@ -1,0 +1,71 @@
+// Absent arguments at the exported boundary. A caller in C or Fortran may
+// pass NULL for any address; every export of the three libraries names the
+// pointer arguments it reads or writes here, in the order of its
+// declaration, and checks them before it touches any of them:
+//   - an export with a message buffer asks report_missing, which writes
+//     "<prefix>argument <name> is missing!" (the prefix in the routine's own
+//     style, such as "xGetMet: ") and nothing at all when the buffer itself
+//     is absent;
+//   - an export with a status or a result asks missing() and sets its
+//     failure status or returns its error value (NaN for a real);
+//   - an export with neither asks missing() and returns without writing.
+// Arguments documented as optional (NULL allowed) are not listed.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+#include "flib/fixtext.h"
+#include "flib/ns.h"
+
+FLIB_NS_BEGIN
+
+// One pointer argument of an export: its name in the public header and
+// whether the caller gave it (data and function addresses alike). An
+// argument that is read only in some calls is given as a flag: true when the
+// caller gave it or this call does not read it.
+struct Arg {
+  template <class T>
+  constexpr Arg(std::string_view arg_name, T* address) noexcept : name(arg_name), given(address != nullptr) {}
+  constexpr Arg(std::string_view arg_name, bool present) noexcept : name(arg_name), given(present) {}
+  std::string_view name;
+  bool given;
+};
+using Args = std::initializer_list<Arg>;
+
+// The first absent argument, or nullptr when all are given.
+inline const Arg* first_missing(Args args) noexcept {
+  for (const Arg& a : args)
+    if (!a.given) return &a;
+  return nullptr;
+}
+inline bool missing(Args args) noexcept { return first_missing(args) != nullptr; }
+
+// For an export whose failure channel is a message buffer of len bytes:
+// true when msg or one of args is absent. The message then names the first
+// absent argument; an absent msg is left alone.
+inline bool report_missing(char* msg, std::size_t len, std::string_view prefix, Args args) noexcept {
+  if (msg == nullptr) return true;
+  const Arg* a = first_missing(args);
+  if (a == nullptr) return false;
+  // Put together without allocating: the text is short and the buffer cut
+  // is set_message's.
+  std::array<char, 256> text{};
+  std::size_t n = 0;
+  for (std::string_view part : {prefix, std::string_view("argument "), a->name, std::string_view(" is missing!")}) {
+    const std::size_t k = std::min(part.size(), text.size() - n);
+    std::copy_n(part.begin(), k, text.begin() + static_cast<std::ptrdiff_t>(n));
+    n += k;
+  }
+  set_message(msg, len, std::string_view(text.data(), n));
+  return true;
+}
+
+// The error value of an export whose only failure channel is a real result.
+inline constexpr float kMissingResult = std::numeric_limits<float>::quiet_NaN();
+
+FLIB_NS_END

@@ -1,0 +1,78 @@
+// The answers to every modal question of the program's windows, for tests:
+// yes/no answers and chosen files come from queues the test fills, the
+// program's own dialogs are answered by a function the test sets, and what
+// was asked and shown is recorded.
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <ostream>
+#include <functional>
+#include <memory>
+
+#include "ui/Dialogs.h"
+
+class FakeDialogs : public Dialogs {
+public:
+  std::deque<bool> answers;   // yes/no answers; No when empty
+  std::deque<QString> files;  // chosen files, open and save alike; "" (cancelled) when empty
+  // Answers Execute; returns executeResult when unset.
+  std::function<int(QDialog&)> onExecute;
+  int executeResult = QDialog::Accepted;
+  // When set, the default printer is a PDF printer writing this file; else
+  // there is no printer.
+  QString pdfFile;
+
+  QStringList questions;  // "title|text"
+  QStringList messages;   // every message and error shown, in order
+  QStringList errors;     // the errors among them
+  QStringList captions, dirs, filters;  // of the file choosers, in order
+  int executed = 0;
+
+  bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
+    questions << title + "|" + text;
+    if (answers.empty()) return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  void ShowError(QWidget*, const QString& text) override {
+    messages << text;
+    errors << text;
+  }
+  QString ChooseOpenFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
+    return Next(caption, dir, filter);
+  }
+  QString ChooseSaveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
+    return Next(caption, dir, filter);
+  }
+  int Execute(QDialog& dialog) override {
+    ++executed;
+    return onExecute ? onExecute(dialog) : executeResult;
+  }
+  std::unique_ptr<QPrinter> DefaultPrinter() override {
+    if (pdfFile.isEmpty()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfFile);
+    return printer;
+  }
+
+private:
+  QString Next(const QString& caption, const QString& dir, const QString& filter) {
+    captions << caption;
+    dirs << dir;
+    filters << filter;
+    if (files.empty()) return {};
+    const QString f = files.front();
+    files.pop_front();
+    return f;
+  }
+};
+
+// Texts in test failures as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
