@@ -6,17 +6,16 @@
 // Input: control lines (1: COM for GETHEAD and the key for YESS; 2: the value
 // of PARGETTM's key; 3: NC and NSTEP), "%%", the data file, "%%", the
 // two-record parameter file.
-#define FLIB_CONV late
 #define FLIB_LATE 1
 #include <cstring>
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "flib/IOlib/datahead.h"
+#include "flib/IOlib/colfiles.h"
+#include "flib/IOlib/parfiles.h"
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
 #include "flib/pargetts.h"
-#include "flib/pargettm.h"
 #include "records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -1,7 +1,6 @@
 // The engine's column-file reader DATIN00: a data file (part 1) read with
 // the control of part 0: a line "n0 nbeg nend size" and a line with the
 // column reference ("#3", "\2", "Temp", "0.1*#2+5", ...).
-#define FLIB_CONV late
 #define FLIB_LATE 1
 #include "FuzzSupport.h"
 #include "datin00.h"

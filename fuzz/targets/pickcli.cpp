@@ -2,7 +2,6 @@
 // the site of the control line (part 0: "longitude latitude"). The lookup's
 // quick scan of plain records is compared with a plain reading of every
 // record by the list-directed reader.
-#define FLIB_CONV late
 #define FLIB_LATE 1
 #include "FuzzSupport.h"
 #include "dravlin.h"

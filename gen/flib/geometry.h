@@ -39,9 +39,11 @@ float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexce
 //
 // Misuse by the caller: NBEG < N0, NEND beyond the points XV or YV hold, or
 // INTP with less room than NEND - NBEG + 1 when the stretch has two points or
-// more. The earlier build ends the process with a message; the later build
-// returns IERR (1, 2, 3 in that order; 0 when done) and leaves NPT and INTP
-// as they were.
+// more.
+//
+// Where the builds differ: on misuse the earlier build's DOUPEU ends the
+// process with a message; the later build's returns IERR (1, 2, 3 in that
+// order; 0 when done) and leaves NPT and INTP as they were.
 #if FLIB_LATE
 enum : std::int32_t {
   DOUPEU_OK = 0,

@@ -1,5 +1,12 @@
 #include "flib/interp.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "flib/console.h"
+
 FLIB_NS_BEGIN
 
 std::int32_t VECINTP(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, float xmiss,
@@ -69,5 +76,53 @@ std::int32_t NEARIDX(std::int32_t n0, std::int32_t i1, std::int32_t i2, std::spa
   }
   return i2;
 }
+
+#if FLIB_LATE
+
+namespace {
+
+std::size_t usize(std::int64_t v) { return static_cast<std::size_t>(v); }
+
+// The two tables of an interpolation and the ranks used.
+void check_table(std::string_view routine, std::int32_t n0, std::int32_t i1, std::int32_t i2, std::size_t nx,
+                 std::size_t nf) {
+  std::string r(routine);
+  if (i1 < n0) fatal_stop(r + ": i1 < n0!");
+  if (i2 < i1) fatal_stop(r + ": i2 < i1!");
+  const std::int64_t need = std::int64_t{i2} - n0 + 1;
+  if (static_cast<std::uint64_t>(need) > std::min(nx, nf)) fatal_stop(r + ": i2 beyond the table!");
+}
+
+}  // namespace
+
+float INTPFX(std::int32_t n0, std::int32_t i1, std::int32_t i2, std::span<const float> xv,
+             std::span<const float> fv, float x) {
+  check_table("INTPFX", n0, i1, i2, xv.size(), fv.size());
+  auto X = [&](std::int32_t i) { return xv[usize(std::int64_t{i} - n0)]; };
+  auto F = [&](std::int32_t i) { return fv[usize(std::int64_t{i} - n0)]; };
+  if (x <= X(i1)) return F(i1);
+  for (std::int32_t i = i1 + 1; i <= i2; ++i) {
+    if (x < X(i)) return F(i - 1) + (F(i) - F(i - 1)) / (X(i) - X(i - 1)) * (x - X(i - 1));
+  }
+  return F(i2);
+}
+
+float INTPXF(std::int32_t n0, std::int32_t i1, std::int32_t i2, std::span<const float> xv,
+             std::span<const float> fv, float f) {
+  check_table("INTPXF", n0, i1, i2, xv.size(), fv.size());
+  auto X = [&](std::int32_t i) { return xv[usize(std::int64_t{i} - n0)]; };
+  auto F = [&](std::int32_t i) { return fv[usize(std::int64_t{i} - n0)]; };
+  const bool falling = F(i1) > F(i2);
+  if (falling ? f >= F(i1) : f <= F(i1)) return X(i1);
+  for (std::int32_t i = i1 + 1; i <= i2; ++i) {
+    // The interval holds F with its lower end; a flat interval never does,
+    // so the step divided by is never zero.
+    const bool inside = falling ? (F(i - 1) >= f && f > F(i)) : (F(i - 1) <= f && f < F(i));
+    if (inside) return X(i - 1) + (X(i) - X(i - 1)) / (F(i) - F(i - 1)) * (f - F(i - 1));
+  }
+  return X(i2);
+}
+
+#endif
 
 FLIB_NS_END

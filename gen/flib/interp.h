@@ -1,7 +1,9 @@
 // Gap filling and interpolation of vectors: VECINTP fills missing values of a
 // series, TABINTP interpolates in a table with whole-number abscissae (years,
 // days), LINRAMP is a clamped linear ramp and NEARIDX finds the element of an
-// ascending vector nearest to a value.
+// ascending vector nearest to a value. The later build (dravlin) adds
+// forward and inverse linear interpolation in a table of real abscissae
+// (INTPFX, INTPXF).
 //
 // Vectors with a caller-given first index: the span holds the elements
 // VEC(N0), VEC(N0+1), ...; the routines take positions in that numbering
@@ -44,5 +46,23 @@ float LINRAMP(float x, float x1, float x2, float y1, float y2) noexcept;
 // scan is limited to positions the span holds.
 std::int32_t NEARIDX(std::int32_t n0, std::int32_t i1, std::int32_t i2, std::span<const float> vec,
                      float xv) noexcept;
+
+// Where the builds differ: INTPFX and INTPXF are in the later build (dravlin)
+// only; the earlier build has no table interpolation over real abscissae.
+#if FLIB_LATE
+// Linear table interpolation over the ranks I1..I2 of XV(N0:) and FV(N0:):
+// element N0 is xv[0]. I1 < N0, I2 < I1 or I2 beyond either table is misuse
+// that ends the process.
+// INTPFX: FV at X for XV rising: FV(I1) at or below XV(I1), FV(I2) at or
+// beyond XV(I2), linear in between.
+float INTPFX(std::int32_t n0, std::int32_t i1, std::int32_t i2, std::span<const float> xv,
+             std::span<const float> fv, float x);
+// INTPXF: the abscissa at which FV reaches F. FV falls when FV(I1) > FV(I2),
+// else it rises. F at or before the start gives XV(I1); the first interval
+// with FV(i-1) <= F < FV(i) (rising) or FV(i-1) >= F > FV(i) (falling) gives
+// the linear abscissa in it; none gives XV(I2).
+float INTPXF(std::int32_t n0, std::int32_t i1, std::int32_t i2, std::span<const float> xv,
+             std::span<const float> fv, float f);
+#endif
 
 FLIB_NS_END

@@ -69,11 +69,15 @@ void CLASSLAB(std::int32_t i, std::int32_t ifirst, std::int32_t ilast, std::stri
 // Red, green and blue (0..255 in steps of 51) from the digits of a code 0..555.
 std::array<std::int32_t, 3> RGBCODE(std::int32_t icode) noexcept;
 
-// A range with nice bounds (one significant digit) enclosing XMIN..XMAX,
-// anchored at zero when that is near; unchanged when XMIN >= XMAX.
+// NICERNG2: a range with nice bounds (one significant digit) enclosing
+// XMIN..XMAX, anchored at zero when that is near; unchanged when
+// XMIN >= XMAX.
+void NICERNG2(float xmin, float xmax, float& xlo, float& xhi) noexcept;
+
+// Where the builds differ: the earlier build also has the same routine under
+// the name NICERNG; the later build (dravlin) has NICERNG2 alone.
 #if !FLIB_LATE
 void NICERNG(float xmin, float xmax, float& xlo, float& xhi) noexcept;
 #endif
-void NICERNG2(float xmin, float xmax, float& xlo, float& xhi) noexcept;
 
 FLIB_NS_END

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "flib/IOlib/yearly.h"
+#include "flib/console.h"
 #include "flib/filenames.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
@@ -15,9 +17,7 @@ namespace {
 
 struct SeriesMessages {
   std::string kept;  // the series message buffer
-#if FLIB_LATE
-  std::string last;  // PARGETTS's own buffer (later build)
-#endif
+  std::string last;  // PARGETTS's own buffer (later build; empty in the earlier)
 };
 
 SeriesMessages& messages() noexcept {
@@ -29,17 +29,6 @@ std::string cut(std::string_view msg) {
   return std::string(trim_blanks(msg.substr(0, std::min(msg.size(), SERIES_MSGLEN))));
 }
 
-// A message of one read: the earlier build keeps the latest, the later build
-// the first one since the last reset.
-void report(std::string_view msg) {
-#if FLIB_LATE
-  messages().last = cut(msg);
-  keep_series_message(msg);
-#else
-  if (!is_blank(msg)) messages().kept = cut(msg);
-#endif
-}
-
 // A value that holds any other character names a file.
 bool names_file(std::string_view value) noexcept {
   return std::any_of(value.begin(), value.end(), [](char c) {
@@ -47,19 +36,30 @@ bool names_file(std::string_view value) noexcept {
   });
 }
 
+// Where the builds differ (flib/pargetts.h): the missing-value marker of the
+// reads, and the messages: the earlier build keeps the latest message of a
+// read, the later build the first one since the last reset, and the message
+// of PARGETTS's last read besides.
 #if FLIB_LATE
 constexpr float kMissing = -998.0f;
+
+void report(std::string_view msg) {
+  messages().last = cut(msg);
+  keep_series_message(msg);
+}
 #else
 constexpr float kMissing = -99.0f;
+
+void report(std::string_view msg) {
+  if (!is_blank(msg)) messages().kept = cut(msg);
+}
 #endif
 
 }  // namespace
 
 void PARGETTS(FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb, int32_t iyre, int32_t nstep,
               std::span<float> vec, std::optional<float> dflt) {
-#if FLIB_LATE
   messages().last.clear();
-#endif
   int32_t i = 0;
   if (KEYINDEX(par, keyword, i)) {
     char* line = par.LINE[i - 1];
@@ -106,9 +106,7 @@ std::string_view series_message() noexcept { return messages().kept; }
 
 void reset_series_message() noexcept {
   messages().kept.clear();
-#if FLIB_LATE
   messages().last.clear();
-#endif
 }
 
 #if FLIB_LATE
@@ -116,6 +114,73 @@ std::string_view series_last_message() noexcept { return messages().last; }
 
 void keep_series_message(std::string_view msg) {
   if (messages().kept.empty() && !is_blank(msg)) messages().kept = cut(msg);
+}
+
+namespace {
+
+// Characters of one field of PARGETTM's value, as of a value text.
+constexpr std::size_t kFieldLen = FILLIST_LINELEN;
+
+}  // namespace
+
+void PARGETTM(int32_t maxc, int32_t nc, FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb,
+              int32_t iyre, int32_t nstep, std::span<float> arr, std::optional<std::span<const float>> dfltv) {
+  if (iyre < iyrb || nstep < 1) return;
+  if (nc > maxc) fatal_stop("PARGETTM: nc > maxc!");
+  if (iyrb < n0) fatal_stop("PARGETTM: iyrb < n0!");
+  const int64_t count = (int64_t{iyre} - iyrb + 1) * nstep;
+  const int64_t first = int64_t{iyrb} - n0;  // time offset of IYRB
+  if (nc > 0) {
+    const int64_t times = static_cast<int64_t>(arr.size()) / maxc;
+    if (first + count > times) fatal_stop("PARGETTM: arr too small for the period!");
+  }
+  if (dfltv && static_cast<int64_t>(dfltv->size()) < nc) fatal_stop("PARGETTM: dfltv shorter than nc!");
+  const auto m = static_cast<std::size_t>(std::max(maxc, 1));
+  auto at = [&](int32_t c, int64_t t) -> float& {
+    return arr[static_cast<std::size_t>(c - 1) + static_cast<std::size_t>(first + t) * m];
+  };
+
+  int32_t i = 0;
+  if (!KEYINDEX(par, keyword, i)) {
+    if (!dfltv) return;
+    for (int32_t c = 1; c <= nc; ++c)
+      for (int64_t t = 0; t < count; ++t) at(c, t) = (*dfltv)[static_cast<std::size_t>(c - 1)];
+    keep_series_message(fil_append_default(par, keyword, "PARGETTM"));
+    return;
+  }
+  if (nc <= 0) return;
+
+  std::vector<std::string> fields(static_cast<std::size_t>(nc));
+  int32_t nf = 0;
+  SPLITWRD(fil_line(par, i), fields, kFieldLen, nf, ' ', "|");
+  // A "|" that ends the value opens no further series: blank fields at the
+  // end are dropped (a blank field between two others is read and reported).
+  while (nf > 0 && is_blank(fields[static_cast<std::size_t>(nf - 1)])) --nf;
+  if (nf <= 0) return;
+
+  const std::string_view dir = field_text(par.DIR, FILLIST_LINELEN);
+  std::vector<float> work(static_cast<std::size_t>(count));
+  std::string msg;
+  for (int32_t k = 1; k <= nf; ++k) {
+    par.GOT[i - 1] = 1;
+    std::string spec = fields[static_cast<std::size_t>(k - 1)];
+    if (names_file(spec)) spec = FULLPATH(dir, spec);
+    // The work series starts as the column, so a read that fails leaves it.
+    for (int64_t t = 0; t < count; ++t) work[static_cast<std::size_t>(t)] = at(k, t);
+    VARIN01(spec, iyrb, iyrb, iyre, nstep, kMissing, work, msg);
+    keep_series_message(msg);
+    for (int64_t t = 0; t < count; ++t) at(k, t) = work[static_cast<std::size_t>(t)];
+  }
+  for (int32_t c = nf + 1; c <= nc; ++c)
+    for (int64_t t = 0; t < count; ++t) at(c, t) = at(nf, t);
+}
+
+int32_t PARNEED(const FILLIST& par, std::string_view keyword, std::string_view txt, std::string& msg) {
+  msg.clear();
+  if (PARGOT(keyword, par) != 0) return 0;
+  msg = "E ";
+  msg += trim_blanks(txt);
+  return 1;
 }
 #endif
 

@@ -1,6 +1,8 @@
 // Yearly or stepwise series from a parameter list: the key's value is a
 // constant or 'file;column' (a file name relative to the keyword file's
-// folder), read by VARIN01 into NSTEP values per year for IYRB..IYRE.
+// folder), read by VARIN01 into NSTEP values per year for IYRB..IYRE. The
+// later build (dravlin) also reads several series from one key (PARGETTM)
+// and checks that a required key was read (PARNEED).
 //
 // PARGETTS reports nothing to its caller: the series reader's messages go
 // into the series message buffer of the library build (128 characters),
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "records.h"
@@ -50,12 +53,40 @@ std::string_view series_message() noexcept;
 // buffer).
 void reset_series_message() noexcept;
 
+// Where the builds differ: PARGETTS's missing-value marker (-99, later build
+// -998) and its messages, as told above, with the same argument list; the
+// later build (dravlin) also holds the message helpers below, PARGETTM and
+// PARNEED, which the earlier build lacks.
 #if FLIB_LATE
 // The message of the last series read of PARGETTS (blank when it worked).
 std::string_view series_last_message() noexcept;
 // Keeps msg (cut to 128 characters) in the series message buffer when that is
 // blank and msg is not.
 void keep_series_message(std::string_view msg);
+
+// PARGETTM: arr holds ARR(MAXC, N0:) column-major: element (c, t) at
+// arr[(c - 1) + (t - n0) * maxc]; row c is the series of column c over
+// IYRB .. NEND = IYRB - 1 + (IYRE - IYRB + 1) * NSTEP.
+// Key found: its value is split at "|" into at most NC fields (blanks do not
+// separate, nothing is quoted; blank fields at the end, as after a closing
+// "|", are dropped); field k is read as by PARGETTS (a file name
+// taken relative to the list's folder, missing value -998) into row k, and
+// the rows after the last field copy its series. A read that fails leaves
+// its row as it was. Each field sets GOT = 1; a value without any field
+// changes nothing.
+// Key absent with dfltv: row c = dfltv[c - 1] for c = 1..NC and the key is
+// appended (DEF = GOT = 1). Key absent without dfltv: nothing changes.
+// The first non-blank message (a read, a list that cannot take the key) is
+// kept in the series message buffer (above). IYRE < IYRB or
+// NSTEP < 1 does nothing at all. NC > MAXC, IYRB < N0, dfltv shorter than NC
+// and a period beyond arr are misuse that ends the process.
+void PARGETTM(int32_t maxc, int32_t nc, FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb,
+              int32_t iyre, int32_t nstep, std::span<float> arr,
+              std::optional<std::span<const float>> dfltv = std::nullopt);
+
+// PARNEED: 1 when the key is absent or has not been read (GOT = 0); msg is
+// then "E " + txt without trailing blanks. Otherwise 0 and msg empty.
+int32_t PARNEED(const FILLIST& par, std::string_view keyword, std::string_view txt, std::string& msg);
 #endif
 
 FLIB_NS_END

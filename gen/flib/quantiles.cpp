@@ -197,4 +197,28 @@ void VECHIST(std::int32_t n, std::span<const float> xv, std::int32_t ncl, std::s
   for (Pos j = 0; j <= c; ++j) binv[static_cast<std::size_t>(j)] = static_cast<float>(cnt[j]) * r;
 }
 
+#if FLIB_LATE
+
+void SUCCDIST(int32_t np, std::span<const double> pv, std::span<double> probv) {
+  const auto usize = [](int64_t v) { return static_cast<std::size_t>(v); };
+  if (np < 0) return;
+  if (pv.size() < usize(np)) fatal_stop("SUCCDIST: pv shorter than np!");
+  if (probv.size() < usize(int64_t{np} + 1)) fatal_stop("SUCCDIST: probv shorter than np+1!");
+  probv[0] = 1.0;
+  if (np == 0) return;
+  probv[0] = 1.0 - pv[0];
+  probv[1] = pv[0];
+  // Event i folded in from the top down, so that every k still reads the
+  // distribution of the first i-1 events.
+  for (std::size_t i = 2; i <= usize(np); ++i) {
+    const double p = pv[i - 1];
+    const double q = 1.0 - p;
+    probv[i] = probv[i - 1] * p;
+    for (std::size_t k = i - 1; k >= 1; --k) probv[k] = probv[k] * q + probv[k - 1] * p;
+    probv[0] = probv[0] * q;
+  }
+}
+
+#endif
+
 FLIB_NS_END

@@ -1,10 +1,12 @@
 // Empirical quantiles of an ascending sample (plain or weighted, one
 // probability or several ascending ones), the positions where cumulative
 // weights first exceed fractions of their total, and class frequencies.
-// Nothing interpolates: a quantile is always one of the sample's values.
+// Nothing interpolates: a quantile is always one of the sample's values. The
+// later build (dravlin) adds the distribution of the number of successes
+// among independent events (SUCCDIST, in 64-bit floats).
 //
-// 32-bit floats throughout, every product and sum rounded to float in the
-// order stated. Counts above a span's size are cut to it.
+// 32-bit floats throughout (SUCCDIST apart), every product and sum rounded to
+// float in the order stated. Counts above a span's size are cut to it.
 #pragma once
 
 #include <cstdint>
@@ -57,5 +59,15 @@ void PVECBIN(std::int32_t nq, std::span<const float> qv, std::int32_t nw, std::s
 // NCL is cut to XCL's size and to BINV's room minus one.
 void VECHIST(std::int32_t n, std::span<const float> xv, std::int32_t ncl, std::span<const float> xcl,
              std::span<float> binv) noexcept;
+
+// Where the builds differ: SUCCDIST is in the later build (dravlin) only; the
+// earlier build has no distribution of success counts.
+#if FLIB_LATE
+// SUCCDIST: probv(k), k = 0..NP, the probability of exactly k successes among
+// NP independent events of probabilities pv(1..NP) (each event folded into
+// the distribution in turn). NP < 0 writes nothing; pv shorter than NP or
+// probv shorter than NP + 1 is misuse that ends the process.
+void SUCCDIST(std::int32_t np, std::span<const double> pv, std::span<double> probv);
+#endif
 
 FLIB_NS_END

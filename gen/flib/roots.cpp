@@ -212,4 +212,49 @@ void reset_bisect_searches() noexcept {
   g_bisect3 = Search{};
 }
 
+#if FLIB_LATE
+
+namespace {
+
+// Steps of ROOTSTEP's search for a change of sign.
+constexpr long kMaxSteps = 1000000;
+// Halvings of ROOTSTEP's bracket.
+constexpr int kMaxHalvings = 100;
+
+}  // namespace
+
+double ROOTSTEP(double x0, double dx, double tol, const std::function<double(double)>& f) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double f0 = f(x0);
+  if (!std::isfinite(x0) || !std::isfinite(f0)) return kNaN;
+  double x = x0 + dx;
+  if (x == x0) return kNaN;
+  long steps = 1;
+  for (;;) {
+    if (!std::isfinite(x)) return kNaN;
+    const double fx = f(x);
+    if (!std::isfinite(fx)) return kNaN;
+    if (!(f0 * fx > 0.0)) break;
+    if (++steps > kMaxSteps) return kNaN;
+    const double next = x + dx;
+    if (next == x) return kNaN;
+    x = next;
+  }
+  double lo = x0, hi = x, flo = f0;
+  for (int k = 0; k < kMaxHalvings; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    const double fm = f(mid);
+    if (std::fabs(hi - lo) < tol) return mid;
+    if (flo * fm > 0.0) {
+      lo = mid;
+      flo = fm;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+#endif
+
 FLIB_NS_END

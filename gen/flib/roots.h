@@ -3,10 +3,12 @@
 // letter and a text in the caller's message field instead of stopping; and
 // three reverse-communication bisection steps (BISECT1..3) for a quantity the
 // caller computes itself (a whole model run, say): evaluate, call the step,
-// take the next argument, repeat.
+// take the next argument, repeat. The later build (dravlin) adds a stepping
+// root finder in 64-bit floats (ROOTSTEP).
 #pragma once
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -70,5 +72,16 @@ void BISECT3(bool& init, float target, float value, float xlo, float& x, bool& d
 
 // Forgets the searches of all three (for tests).
 void reset_bisect_searches() noexcept;
+
+// Where the builds differ: ROOTSTEP is in the later build (dravlin) only; the
+// earlier build has no stepping root finder.
+#if FLIB_LATE
+// ROOTSTEP: a root of f to the right of x0. Steps x0 + dx, x0 + 2 dx, ...
+// until f changes sign against f(x0) (or reaches 0), then halves the bracket
+// until it is narrower than tol (at most 100 halvings). Quiet NaN when no
+// bracket is found: a step that no longer moves x, a non-finite x or f, or
+// 10^6 steps without a change of sign.
+double ROOTSTEP(double x0, double dx, double tol, const std::function<double(double)>& f);
+#endif
 
 FLIB_NS_END

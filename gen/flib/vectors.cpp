@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
+#include "flib/console.h"
+#include "flib/editfmt.h"
 #include "flib/fixtext.h"
 #include "flib/random.h"
+#include "flib/sorting.h"
 
 FLIB_NS_BEGIN
 
@@ -182,6 +187,120 @@ bool IVECFIND(std::int32_t n0, std::int32_t n, std::span<const std::int32_t> ive
               std::int32_t& idx) noexcept {
   const std::size_t from = n0 > 1 ? static_cast<std::size_t>(n0) - 1 : 0;
   return find_first(used(n, ivec.size()), ivec, ival, from, idx);
+}
+
+namespace {
+
+std::size_t usize(int64_t v) { return static_cast<std::size_t>(v); }
+
+// The item of IVEC2TXT for a run of `count` values v, appended without blanks.
+void append_item(std::string& out, int32_t count, int32_t v) {
+  char f[7];
+  auto put = [&](int w) {
+    for (int k = 0; k < w; ++k)
+      if (f[k] != ' ') out += f[k];
+  };
+  if (count > 1) {
+    edit_i(f, 5, 1, count);
+    put(5);
+    out += '*';
+  }
+  edit_i(f, 7, 1, v);
+  put(7);
+}
+
+}  // namespace
+
+int32_t IVECDUP(int32_t n, std::span<const int32_t> ivec, int32_t idef) {
+  const std::size_t m = std::min(usize(std::max(n, 0)), ivec.size());
+  if (m <= 1) return idef;
+  std::vector<int32_t> s(ivec.begin(), ivec.begin() + static_cast<std::ptrdiff_t>(m));
+  HPSORTI(static_cast<int32_t>(m), s);
+  for (std::size_t i = 0; i + 1 < m; ++i)
+    if (s[i] == s[i + 1]) return s[i];
+  return idef;
+}
+
+void LIN2IND(int32_t ilin, int32_t n, std::span<const int32_t> numv, std::span<int32_t> indv) {
+  if (n <= 0) return;
+  if (numv.size() < usize(n) || indv.size() < usize(n)) fatal_stop("LIN2IND: numv or indv shorter than n!");
+  if (n == 1) {
+    indv[0] = ilin;
+    return;
+  }
+  const auto un = usize(n);
+  if (std::any_of(numv.begin(), numv.begin() + static_cast<std::ptrdiff_t>(un - 1), [](int32_t e) { return e <= 0; })) {
+    std::fill(indv.begin(), indv.begin() + static_cast<std::ptrdiff_t>(un), 0);
+    return;
+  }
+  // In 64 bits: with ILIN near the ends of the 32-bit range the steps below
+  // reach one beyond it; an index that does not fit is given as 0.
+  auto fit = [](int64_t v) {
+    return v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()
+               ? 0
+               : static_cast<int32_t>(v);
+  };
+  int64_t r = ilin % numv[0];
+  int64_t c = ilin / numv[0];
+  if (r == 0) {
+    r = numv[0];
+    c = c - 1;
+  }
+  indv[0] = fit(r);
+  for (std::size_t i = 1; i + 1 < un; ++i) {
+    const int64_t d = c / numv[i];
+    indv[i] = fit(c - d * numv[i] + 1);
+    c = d;
+  }
+  indv[un - 1] = fit(c + 1);
+}
+
+int32_t IND2LIN(int32_t n, std::span<const int32_t> indv, std::span<const int32_t> numv) {
+  if (n <= 0) return 0;
+  if (numv.size() < usize(n) || indv.size() < usize(n)) fatal_stop("IND2LIN: numv or indv shorter than n!");
+  if (n == 1) return indv[0];
+  const auto un = usize(n);
+  // Every product and sum is checked: beyond 64 bits the result is beyond
+  // 32 bits as well.
+  int64_t b = int64_t{indv[un - 1]} - 1;
+  for (std::size_t i = un - 2; i >= 1; --i) {
+    if (__builtin_mul_overflow(b, int64_t{numv[i]}, &b)) return 0;
+    if (__builtin_add_overflow(b, int64_t{indv[i]} - 1, &b)) return 0;
+  }
+  if (__builtin_mul_overflow(b, int64_t{numv[0]}, &b)) return 0;
+  if (__builtin_add_overflow(b, int64_t{indv[0]}, &b)) return 0;
+  if (b < std::numeric_limits<int32_t>::min() || b > std::numeric_limits<int32_t>::max()) return 0;
+  return static_cast<int32_t>(b);
+}
+
+std::string IVEC2TXT(int32_t n, std::span<const int32_t> ivec, std::size_t len) {
+  std::string out;
+  const std::size_t m = std::min(usize(std::max(n, 0)), ivec.size());
+  std::size_t i = 0;
+  // Items are written until the line is full: the rest would be cut off.
+  while (i < m && out.size() < len) {
+    std::size_t e = i + 1;
+    while (e < m && ivec[e] == ivec[i]) ++e;
+    if (i > 0) out += ',';
+    const std::size_t run = e - i;
+    append_item(out, run > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
+                         ? std::numeric_limits<int32_t>::max()
+                         : static_cast<int32_t>(run),
+                ivec[i]);
+    i = e;
+  }
+  out.resize(len, ' ');
+  return out;
+}
+
+std::array<float, 6> IONTO6(std::span<const float, 9> v) noexcept {
+  return {v[0], v[1], v[2], v[3] + v[4] + v[5], v[6], v[7]};
+}
+
+std::array<float, 9> IONCOPY(std::span<const float, 9> v) noexcept {
+  std::array<float, 9> out{};
+  std::copy(v.begin(), v.end(), out.begin());
+  return out;
 }
 #else
 bool IVECFIND(std::int32_t n, std::span<const std::int32_t> ivec, std::int32_t ival,

@@ -1,6 +1,8 @@
 // Character, integer and real vectors: searching, set-like editing of
 // character vectors, dropping large integers, random permutation in place, a
-// guarded division and an integer-to-logical conversion.
+// guarded division and an integer-to-logical conversion; in the later build
+// also the smallest repeated value, linear index <-> index vector, a
+// run-length text form and the views of the nine-ion vector.
 //
 // Positions are 1-based (0 = none). A count N says how many leading elements
 // are in use; a count of 0 or less is an empty vector. The spans carry the
@@ -13,6 +15,7 @@
 // case do). Real equality is exact: a NaN equals nothing, 0 equals -0.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <concepts>
 #include <cstdint>
@@ -119,10 +122,39 @@ bool CVECDISJ(std::int32_t n1, CharVec cv1, std::int32_t n2, CharVec cv2) noexce
 // all of them when the vector holds no blank entry.
 std::int32_t CVECLEN(CharVec cvec) noexcept;
 
+// Where the builds differ: IVECFIND of the later build (dravlin) takes a
+// first position N0 in front of N and searches N0..N; the earlier build's
+// always starts at 1. The later build also holds IVECDUP, LIN2IND, IND2LIN,
+// IVEC2TXT, IONTO6 and IONCOPY, which the earlier build lacks.
 #if FLIB_LATE
 // First position in N0..N holding IVAL (N0 >= 1); 0 and false when none.
 bool IVECFIND(std::int32_t n0, std::int32_t n, std::span<const std::int32_t> ivec, std::int32_t ival,
               std::int32_t& idx) noexcept;
+
+// IVECDUP: the smallest value that occurs more than once among ivec(1..N);
+// idef when none does (also for N <= 1). N is cut to ivec's size.
+std::int32_t IVECDUP(std::int32_t n, std::span<const std::int32_t> ivec, std::int32_t idef);
+
+// LIN2IND: the linear index ILIN (1-based, first dimension fastest) as one
+// 1-based index per dimension of the extents numv(1..N). N = 1 gives ILIN
+// itself; N <= 0 writes nothing; an extent <= 0 among numv(1..N-1) gives all
+// zeros. numv or indv shorter than N is misuse that ends the process.
+void LIN2IND(std::int32_t ilin, std::int32_t n, std::span<const std::int32_t> numv, std::span<std::int32_t> indv);
+// IND2LIN: the inverse; computed in 64 bits, 0 when the result lies outside
+// the 32-bit range. N = 1 gives indv(1), N <= 0 gives 0.
+std::int32_t IND2LIN(std::int32_t n, std::span<const std::int32_t> indv, std::span<const std::int32_t> numv);
+
+// IVEC2TXT: ivec(1..N) as one line of `len` characters: runs of equal
+// neighbours as "c*v" (count as I5, value as I7, blanks removed), single
+// values as I7 without blanks, items joined by "," and the line cut to len
+// and blank-padded. N <= 0 gives a blank line.
+std::string IVEC2TXT(std::int32_t n, std::span<const std::int32_t> ivec, std::size_t len);
+
+// Views of the nine-ion vector (SO4, NO3, NH4, Ca, Mg, K, Na, Cl, PO4).
+// IONTO6: SO4, NO3, NH4, Ca + Mg + K, Na, Cl (PO4 dropped).
+std::array<float, 6> IONTO6(std::span<const float, 9> v) noexcept;
+// IONCOPY: the nine values in order.
+std::array<float, 9> IONCOPY(std::span<const float, 9> v) noexcept;
 #else
 // First position in 1..N holding IVAL; 0 and false when none.
 bool IVECFIND(std::int32_t n, std::span<const std::int32_t> ivec, std::int32_t ival,

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "flib/IOlib/datahead.h"
+#include "flib/IOlib/colfiles.h"
+#include "flib/IOlib/parfiles.h"
 #include "flib/IOlib/units.h"
 #include "numtest.h"
 

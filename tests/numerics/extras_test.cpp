@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "flib/extras.h"
+#include "flib/interp.h"
+#include "flib/quantiles.h"
+#include "flib/roots.h"
+#include "flib/vectors.h"
 #include "guarded.h"
 #include "numtest.h"
 

@@ -13,7 +13,6 @@
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
 #include "flib/pargetts.h"
-#include "flib/pargettm.h"
 #include "guarded.h"
 #include "numtest.h"
 

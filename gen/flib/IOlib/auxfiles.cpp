@@ -460,8 +460,7 @@ std::string REMCOM(std::string_view file1, std::string_view file2, std::string_v
 
 int32_t REMCOM2(std::string_view file1, std::string_view file2, std::string_view com, std::string& errmsg) {
   const char mark = com.empty() ? ' ' : com[0];
-  constexpr std::size_t kLen = FLIB_LATE ? 1024 : 512;
-  return copy_lines("REMCOM2", file1, file2, kLen,
+  return copy_lines("REMCOM2", file1, file2, REMCOM2_LINELEN,
                     [mark](std::string_view line, std::string_view& text) {
                       // A blank line is one blank: a blank comment mark drops it.
                       const std::size_t p = (line.empty() ? std::string_view(" ") : line).find(mark);

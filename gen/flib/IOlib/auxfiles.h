@@ -17,6 +17,7 @@
 // name and the fault); the outputs then hold what the routine says.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,6 +55,11 @@ std::string FILECHAR(std::string_view file, std::string_view fmt, int32_t& i0, i
 // Nothing is written outside the spans or outside LDIM rows: such cells are
 // skipped and reported. A non-finite ANGLE is refused before anything is
 // read.
+//
+// Where the builds differ: GETMAT2 has its own argument list in each build
+// (the later one adds the offsets IOFF, JOFF of the triples mode and orders
+// the arguments differently), and REMCOM2 (below) keeps lines of 1024
+// characters in the later build against 512 in the earlier one.
 #if FLIB_LATE
 // Later build: the file's leading "!" lines are skipped (a file of comment
 // lines only: "xgetmat2: no data in filen!", or "... outfil!" for the mask);
@@ -63,11 +69,15 @@ std::string FILECHAR(std::string_view file, std::string_view fmt, int32_t& i0, i
 std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string_view fmt, int32_t ncol,
                     int32_t nrow, int32_t ldim, int32_t ioff, int32_t joff, float angle, float cell, int32_t& nx,
                     int32_t& ny, float& dx, float& dy, std::span<float> f, std::span<int32_t> outside);
+// Characters of a line that REMCOM2 keeps.
+inline constexpr std::size_t REMCOM2_LINELEN = 1024;
 #else
 // Earlier build: FILEN is read from its first line, no comment skipping.
 std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string_view fmt, float angle,
                     int32_t ncol, int32_t nrow, float cell, int32_t ldim, std::span<float> f,
                     std::span<int32_t> outside, int32_t& nx, int32_t& ny, float& dx, float& dy);
+// Characters of a line that REMCOM2 keeps.
+inline constexpr std::size_t REMCOM2_LINELEN = 512;
 #endif
 
 // GET1LINE: the N-th line (N < 1 as 1) whose first character is not the
@@ -98,9 +108,9 @@ std::string REMCOM(std::string_view file1, std::string_view file2, std::string_v
 // REMCOM2: as REMCOM, but each line is cut before the first occurrence of the
 // comment character: a line without it is written without trailing blanks, a
 // line that starts with it is dropped, any other is written up to the
-// character before it, blanks included. Lines of 512 characters (later build:
-// 1024). Returns the number of lines written (0 when FILE2 could not be
-// written; errmsg then says why, else it is emptied).
+// character before it, blanks included. Lines of REMCOM2_LINELEN characters
+// (512; 1024 in the later build). Returns the number of lines written (0 when
+// FILE2 could not be written; errmsg then says why, else it is emptied).
 int32_t REMCOM2(std::string_view file1, std::string_view file2, std::string_view com, std::string& errmsg);
 
 // BACKLINE: steps the open unit back by N lines (nothing for N <= 0; no

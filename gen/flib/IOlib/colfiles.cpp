@@ -32,29 +32,39 @@ std::string_view slice(std::string_view s, std::size_t from, std::size_t to) noe
   return from < to ? s.substr(from, to - from) : std::string_view{};
 }
 
-// Column number after the mark. Earlier convention: the number as written.
-// Later convention: digits and blanks only, "\" counting the first item.
+// The column marks of COLSPEC and the column number after one.
+#if FLIB_LATE
+// Later convention: "#" and "\"; digits and blanks only, "\" counting the
+// first item.
+bool is_column_mark(char c) noexcept { return c == '\\' || c == '#'; }
+
 bool column_number(std::string_view rest, char mark, int32_t& icol) {
   icol = 0;
-  if constexpr (FLIB_LATE) {
-    const bool digits_only = std::all_of(rest.begin(), rest.end(), [](char c) {
-      return is_white(c) || (c >= '0' && c <= '9');
-    });
-    if (!digits_only) return false;
-  }
+  const bool digits_only = std::all_of(rest.begin(), rest.end(), [](char c) {
+    return is_white(c) || (c >= '0' && c <= '9');
+  });
+  if (!digits_only) return false;
   int32_t n = 0;
   if (!read_number(rest, n)) return false;
-  if constexpr (FLIB_LATE) {
-    if (mark == '\\') {
-      if (n == std::numeric_limits<int32_t>::max()) return false;
-      ++n;
-    }
-  } else {
-    (void)mark;
+  if (mark == '\\') {
+    if (n == std::numeric_limits<int32_t>::max()) return false;
+    ++n;
   }
   icol = n;
   return true;
 }
+#else
+// Earlier convention: "\" alone, the number as written.
+bool is_column_mark(char c) noexcept { return c == '\\'; }
+
+bool column_number(std::string_view rest, char /*mark*/, int32_t& icol) {
+  icol = 0;
+  int32_t n = 0;
+  if (!read_number(rest, n)) return false;
+  icol = n;
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -87,7 +97,7 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
   }
   const std::string_view col = slice(spec, from, to);
 
-  const bool marked = !col.empty() && (col[0] == '\\' || (FLIB_LATE && col[0] == '#'));
+  const bool marked = !col.empty() && is_column_mark(col[0]);
   if (marked) {
     if (!column_number(col.substr(1), col[0], icol)) ok = false;
   } else {
@@ -116,7 +126,31 @@ bool is_constant_spec(std::string_view spec) noexcept {
   });
 }
 
-#if !FLIB_LATE
+#if FLIB_LATE
+
+std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len, std::string& head) {
+  head.assign(len, ' ');
+  const std::string_view name = trim_blanks(file);
+  Unit u = Unit::open_read(name);
+  if (!u) {
+    std::string m = "GETHEAD: File  ";
+    m += name;
+    if (!file_exists(name)) m += "  does not exist!";
+    else if (GETUNIT() < 0) m += "  cannot be opened: no free unit!";
+    else m += "  cannot be opened!";
+    return m;
+  }
+  const int32_t ncom = SKIPCOM(u.number(), com);
+  if (ncom < 0) return "GETHEAD: No data in file!";
+  std::string_view line;
+  if (ncom > 0) u.backspace(1);
+  if (!u.read_line(line)) return "GETHEAD: No data in file!";
+  if (ncom > 0) line.remove_prefix(std::min<std::size_t>(1, line.size()));
+  put_field(head, line);
+  return {};
+}
+
+#else
 
 void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, float xmiss,
              std::span<float> vec, std::string& errmsg) {

@@ -1,6 +1,6 @@
-// Column data files: the column reference 'fac*col+add' and the series reader
-// that fills positions NBEG..NEND of a vector from a constant or from one
-// column of a file (one value per data line).
+// Column data files: the column reference 'fac*col+add', the header line,
+// and the series reader that fills positions NBEG..NEND of a vector from a
+// constant or from one column of a file (one value per data line).
 //
 // A column data file holds comment lines ("!" in the first position, skipped
 // anywhere), blank lines (skipped) and data lines of numbers separated by
@@ -52,7 +52,20 @@ int32_t header_word(int32_t unit, int32_t ncom, std::string_view name, std::size
 // the characters " +-0123456789." and is therefore a constant, not a file.
 bool is_constant_spec(std::string_view spec) noexcept;
 
-#if !FLIB_LATE
+// Where the builds differ: the earlier build (gorvunex, plimsek) holds the
+// series reader VARIN00, the later build (dravlin) reads columns in its
+// engine instead and holds GETHEAD; COLSPEC counts columns differently in
+// each, as told above.
+#if FLIB_LATE
+// GETHEAD: the header of the file: the first line when the file does not
+// start with a comment line (one whose first character is COM's first
+// character, a blank when COM is empty), else the last comment line at the
+// top without its first character; cut or blank-padded to len into head.
+// Returns an empty text, or (head then blank) "GETHEAD: No data in file!"
+// for a file of comment lines only, or a message naming a file that does not
+// exist or cannot be opened. The file is closed on every path.
+std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len, std::string& head);
+#else
 // VARIN00: fills vec(nbeg..nend) from spec: a constant (every position gets
 // it), or 'file;column' (column part blank or absent = column 1). vec holds
 // positions n0 .. n0 + vec.size() - 1. A file value counts only when it is

@@ -77,6 +77,14 @@ bool dict_fits(int32_t ndict, const CharVecRef& dict) noexcept {
   return ndict >= 0 && static_cast<std::size_t>(ndict) < dict.size();
 }
 
+// The slot for a keyword that is not allowed, dict(NDICT + 1), before a read:
+// blanked in the earlier build, left to the caller in the later one.
+void prepare_reject_slot([[maybe_unused]] int32_t ndict, [[maybe_unused]] CharVecRef& dict) {
+#if !FLIB_LATE
+  dict.set(static_cast<std::size_t>(ndict), "");
+#endif
+}
+
 // Reads the next key record of unit 1; false at the end of the file.
 bool next_key(std::string_view& key) noexcept { return read_line(kParUnit, key); }
 
@@ -98,7 +106,7 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
   if (files.size() > FILLIST_LINELEN) status = "xPARAGET: The list of file names is cut to 256 characters!";
   put_field(par.FILE, files);
 
-  if constexpr (!FLIB_LATE) dict.set(static_cast<std::size_t>(ndict), "");
+  prepare_reject_slot(ndict, dict);
   int32_t n = std::min<int32_t>(par.N, FILLIST_NKEY);
   bool full = false;
   std::string read = scan_entries("PARAGET", fname, skip, ndict, dict, [&](std::string_view key, std::string_view rest) {
@@ -119,7 +127,7 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
 
 std::string PARPREP0(int32_t iunit, std::string_view fname, std::string_view skip, int32_t ndict, CharVecRef dict) {
   if (!dict_fits(ndict, dict)) return "xPARPREP0: The list of allowed keywords has no room for its result!";
-  if constexpr (!FLIB_LATE) dict.set(static_cast<std::size_t>(ndict), "");
+  prepare_reject_slot(ndict, dict);
   bool written = true;
   std::string read = scan_entries("PARPREP0", fname, skip, ndict, dict, [&](std::string_view key, std::string_view rest) {
     written = write_line(iunit, key) && write_line(iunit, rest);
@@ -217,5 +225,47 @@ void PARSUSED(std::string_view title, int32_t iunit, std::string_view prefix, st
   }
   write_line(out, cat({prefix, "-- End: Parameters used by ", title, " --"}));
 }
+
+#if FLIB_LATE
+
+namespace {
+
+char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The answer of a value record read free-format into one character: the
+// first character of its first item; 0 when the record gives none.
+char answer_of(std::string_view rec) noexcept {
+  std::size_t p = 0;
+  auto skip_white = [&] {
+    while (p < rec.size() && is_white(rec[p])) ++p;
+  };
+  skip_white();
+  // A repeat count "r*" before the item.
+  std::size_t q = p;
+  while (q < rec.size() && rec[q] >= '0' && rec[q] <= '9') ++q;
+  if (q > p && q < rec.size() && rec[q] == '*') p = q + 1;
+  if (p >= rec.size()) return 0;
+  const char c = rec[p];
+  if (is_white(c) || c == ',' || c == '/') return 0;  // a null item or the end of the read
+  if (c == '\'' || c == '"') {
+    if (p + 1 >= rec.size() || rec[p + 1] == c) return 0;  // an empty quoted text
+    return rec[p + 1];
+  }
+  return c;
+}
+
+}  // namespace
+
+bool YESS(std::string_view key, std::string_view dflt) {
+  const bool fallback = !dflt.empty() && lower(dflt[0]) == 'y';
+  if (!PARFOUND(key)) return fallback;
+  std::string_view rec;
+  if (!read_line(kParUnit, rec)) return fallback;
+  const char c = answer_of(head(rec, kLineLen));
+  if (c == 0) return fallback;
+  return lower(c) == 'y';
+}
+
+#endif
 
 FLIB_NS_END

@@ -16,7 +16,8 @@
 // characters, leading blanks kept). PARFOUND, PARCOPY, YESNO and MADEFILE
 // read it from unit 1, which the caller connects (flib::open_read(1, name))
 // and owns; a key record matches a keyword when its first 8 characters equal
-// it (case counts), so keys are significant to 8 characters.
+// it (case counts), so keys are significant to 8 characters. YESS (later
+// build) reads it too.
 //
 // Output units are the caller's open units (PARPREP0, PARCOPY, PARSUSED): a
 // unit that is not connected is not written. There is no implicit standard
@@ -84,5 +85,19 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
 // leading and trailing blanks. Nothing when IUNIT is 0 or the file does not
 // exist.
 void PARSUSED(std::string_view title, int32_t iunit, std::string_view prefix, std::string_view fname);
+
+// Where the builds differ: PARAGET and PARPREP0 of the earlier build blank
+// dict(NDICT + 1) before they read, the later build's leave it to their
+// callers (same argument lists); and the later build (dravlin) holds YESS,
+// which the earlier build lacks.
+#if FLIB_LATE
+// YESS: when the key is found in the two-record parameter file on unit 1
+// (PARFOUND), its value record alone is read: the first item's first
+// character, lower-cased, is "y" for yes; anything else is no. The answer of
+// DEFAULT's first character (yes for "y" or "Y") stands when unit 1 is not
+// connected, the key is absent, or the answer is empty or unreadable (a blank
+// record, a null item, "/", an empty quoted text, no value record).
+bool YESS(std::string_view key, std::string_view dflt);
+#endif
 
 FLIB_NS_END

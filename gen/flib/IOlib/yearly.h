@@ -69,6 +69,9 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
 void VARIN01(std::string_view spec, int32_t n0, int32_t iyrb, int32_t iyre, int32_t nstep, float xmiss,
              std::span<float> vec, std::string& errmsg);
 
+// Where the builds differ: VARIN01 and the shared reader read years and count
+// columns as told above, with the same argument lists; the later build
+// (dravlin) also holds SCALCOLN, which the earlier build lacks.
 #if FLIB_LATE
 // SCALCOLN: checks the file of a column reference and resolves the column.
 // errmsg is emptied first; a file that does not exist, a "\" or "#" without a

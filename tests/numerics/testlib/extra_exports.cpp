@@ -14,13 +14,16 @@
 #include <span>
 #include <string>
 
-#include "flib/IOlib/datahead.h"
+#include "flib/IOlib/colfiles.h"
+#include "flib/IOlib/parfiles.h"
 #include "flib/IOlib/units.h"
 #include "flib/IOlib/yearly.h"
-#include "flib/extras.h"
 #include "flib/fixtext.h"
+#include "flib/interp.h"
 #include "flib/pargetts.h"
-#include "flib/pargettm.h"
+#include "flib/quantiles.h"
+#include "flib/roots.h"
+#include "flib/vectors.h"
 
 namespace {
 
