@@ -24,37 +24,11 @@
 #include "flib/IOlib/units.h"
 #include "flib/numtext.h"
 #include "gorvunex.h"
+#include "monplot_records.h"
 
 namespace {
 
-flib::LocalTime fixed_time() { return {2026, 3, 7, 14, 5}; }
-
-void put(char* field, std::size_t n, const std::string& s) {
-  std::memset(field, ' ', n);
-  std::memcpy(field, s.data(), std::min(n, s.size()));
-}
-
-VARDESC var(const std::string& name, const std::string& desc, float lo, float hi, int32_t nint) {
-  VARDESC d;
-  put(d.NAME, 8, name);
-  put(d.DESC, 64, desc);
-  d.YMIN = lo;
-  d.YMAX = hi;
-  d.NINT = nint;
-  return d;
-}
-
-OUTVAR source(const std::string& file, char kind = 'x', int32_t col = 1, int32_t col2 = 0) {
-  OUTVAR r{};
-  r.OK = -1;
-  put(r.FILE, OUTVAR_FILELEN, file);
-  put(r.FMT, OUTVAR_FMTLEN, "");
-  r.TYPE = kind;
-  r.COL = col;
-  r.COL2 = col2;
-  r.FAC = 1.0f;
-  return r;
-}
+using namespace monplot_records;
 
 // ---- page geometry ---------------------------------------------------------
 //
