@@ -4,9 +4,26 @@
 // windows read their pages into InputFields, call one of these steps and
 // show what comes back; every check of a field lives here.
 //
-// Steps throw EBriskoError (or EConvertError) with the message the user
-// sees; plain outcomes (a message that is no error, fields to tick) are
-// returned.
+// How the steps report, and why. A step that cannot do its work throws,
+// with the text the user sees: EBriskoError (EConvertError for a text that
+// is no number) from binding the libraries and reading the help index, from
+// opening (the engine's message) and saving a project, from every check and
+// engine message of a run, the soil helpers, an unknown export and a merge
+// field or first year that is no number; the means of a run throw ENoValues.
+// Nothing after the failure runs, and the window shows the text as an error.
+// Two steps return what the window shows, as their endings are not all
+// failures: OpenProject returns its OpenOutcome, because a file that names
+// no parameter of a project was still read (the form stays cleared and the
+// message is shown), next to the label of missing data and the tick of the
+// soil group; Merge returns its Message, because every ending of a merge,
+// "Results saved in ..." too, is one text to show, as an error or not (the
+// data file stays unchanged after every error). The writers of a user's
+// finished file (ExportSeries, WriteUserFile, which the window's picture
+// uses too) return the text of a failed write or nothing: whether the file
+// was written is their only outcome. The two readers that have no text of
+// their own (DataDirFromSettings, ReadMergeFile) return an optional whose
+// absence the window words: start-up goes on after its message, the merge
+// stops.
 #pragma once
 
 #include <QString>

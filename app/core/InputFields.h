@@ -48,7 +48,7 @@ struct ParamRow {
   bool marksProject;      // counts when telling a project file from other files
 };
 
-inline constexpr std::array<ParamRow, 17> kParamRows{{
+inline constexpr auto kParamRows = std::to_array<ParamRow>({
     {"SiteInfo", "SiteInfo", "siteinfo", ParamKind::Text, &InputFields::SiteInfo, true},
     {"Latitude", "Latitude of site", "Latitude", ParamKind::Number, &InputFields::Latitude, true},
     {"Longitude", "Longitude", "Longitude", ParamKind::Number, &InputFields::Longitude, true},
@@ -74,7 +74,7 @@ inline constexpr std::array<ParamRow, 17> kParamRows{{
     {"Clay_ct", "Clay content (%)", "Claycontent", ParamKind::Number, &InputFields::Clay, true},
     {"Sand_ct", "Sand content (%)", "Sandcontent", ParamKind::Number, &InputFields::Sand, false},
     {"OrgC_ct", "Organic carbon (%)", "Organiccarbon", ParamKind::Number, &InputFields::OrgC, false},
-}};
+});
 
 // The row of a field; every member of InputFields that holds a text has one.
 const ParamRow& ParamRowOf(InputField field);

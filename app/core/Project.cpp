@@ -6,7 +6,7 @@
 #include "ExportSeries.h"
 #include "Ugenfuncs.h"
 
-std::string ProjectFileText(std::span<const std::string, 17> values,
+std::string ProjectFileText(std::span<const std::string, kParamRows.size()> values,
                             const std::array<int32_t, 3>& resolutions,
                             const std::vector<KeywordValue>& extras) {
   std::string out;

@@ -43,7 +43,7 @@ using KeywordValue = std::pair<std::string, std::string>;
 // The bytes of a project file: "keyword value" for the 17 parameters (an
 // empty value is written as one blank), "TimeResolution t p s" (0 daily,
 // 1 monthly), then the hidden keywords given in extras.
-std::string ProjectFileText(std::span<const std::string, 17> values,
+std::string ProjectFileText(std::span<const std::string, kParamRows.size()> values,
                             const std::array<int32_t, 3>& resolutions,
                             const std::vector<KeywordValue>& extras);
 

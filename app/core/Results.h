@@ -27,7 +27,7 @@ struct ResultRow {
 };
 
 // In page order.
-inline const std::array<ResultRow, 11> kResultRows{{
+inline const auto kResultRows = std::to_array<ResultRow>({
     {"rf_min", "rf_min", "rf_min", ResultGroup::Results, &Results::rf_min},
     {"rf_nit", "rf_nit", "rf_nit", ResultGroup::Results, &Results::rf_nit},
     {"rf_denit", "rf_denit", "rf_denit", ResultGroup::Results, &Results::rf_denit},
@@ -43,4 +43,4 @@ inline const std::array<ResultRow, 11> kResultRows{{
     {"PARtop", "Photosynthetic Active Radiation", "PhotosyntheticActiveRadiation", ResultGroup::RUV,
      &Results::PARtop},
     {"rf_miR", "rf_miR", "rf_miR", ResultGroup::RothC, &Results::rf_miR},
-}};
+});

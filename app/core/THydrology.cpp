@@ -101,19 +101,19 @@ THydrology::THydrology(const std::string& libDir) : list_(std::make_unique<FILLI
 
 void THydrology::SetFileField(char (&field)[TextLen], const std::string& name) {
   if (name.size() >= TextLen)
-    throw EBriskoError("File name too long (max 127 characters): " + name);
+    throw EBriskoError("File name too long (max " + std::to_string(TextLen - 1) + " characters): " + name);
   std::memset(field, 0, sizeof field);
   std::memcpy(field, name.data(), name.size());
 }
 
 void THydrology::CheckYears() const {
   if (NYears < 0 || NYears > MaxYears)
-    throw EBriskoError("Number of meteo years must be between 0 and 1001 !");
+    throw EBriskoError("Number of meteo years must be between 0 and " + std::to_string(MaxYears) + " !");
 }
 
 void THydrology::ReadInputFile(const std::string& fileName) {
   if (fileName.size() >= sizeof list_->FILE)
-    throw EBriskoError("File name too long (max 255 characters): " + fileName);
+    throw EBriskoError("File name too long (max " + std::to_string(sizeof list_->FILE - 1) + " characters): " + fileName);
   char metFile[TextLen], msg[TextLen], outFile[TextLen] = "brisko.out", siteInfo[TextLen] = {};
   char flag[2] = {};
   BlankBuffer(metFile);

@@ -18,7 +18,7 @@ public:
   static constexpr int MaxYears = 1001;
   static constexpr int DaysPerYear = DRAVLIN_DAYS_PER_YEAR;
   static constexpr int MonthsPerYear = DRAVLIN_MONTHS_PER_YEAR;
-  static constexpr int TextLen = 128;  // file-name and message buffers of the engine
+  static constexpr int TextLen = BRISKO_TEXTLEN;  // file-name and message buffers of the engine
 
   // Loads libDir + "libdravlin.so" and libDir + "libplimsek.so" (libDir is an
   // absolute folder ending in "/") and binds their exports. Throws
@@ -61,7 +61,7 @@ public:
       TEMPAV, PARAV;                        // MaxYears each
   std::vector<int32_t> LSEASONV;            // MaxYears
 
-  // ---- means over the years (values above -999 only) ----
+  // ---- means over the years (values above BRISKO_MISSING_VALUE only) ----
   float MeanPercol = 0, MeanPET = 0, MeanAET = 0, MeanTheta = 0, MeanRFMI = 0, MeanRFNI = 0,
         MeanRFDE = 0, MeanRFMIR = 0, MeanTemp = 0, MeanPrec = 0, MeanQF = 0, MeanPS = 0,
         MeanPAR = 0, MeanSeason = 0;
@@ -84,8 +84,8 @@ public:
   // Parameter list of the last project read.
   const FILLIST& List() const { return *list_; }
 
-  // Sets one of the file-name fields above; names of 128 characters or more
-  // do not fit and are refused with EBriskoError.
+  // Sets one of the file-name fields above; names of TextLen characters or
+  // more do not fit and are refused with EBriskoError.
   static void SetFileField(char (&field)[TextLen], const std::string& name);
 
 private:

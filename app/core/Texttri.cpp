@@ -135,7 +135,8 @@ void TextTri::DrawTriangle(QPainter& canvas) const {
 
   // 3. Axis titles, each along its side of the triangle.
   QFont font = canvas.font();
-  // Narrow faces first, so that "100" at the silt corner stays on the picture.
+  // Narrow faces first, as the triangle was laid out for them (the labels
+  // of the ticks are fitted to the picture below where none is present).
   font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                     QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans Condensed")});
   font.setBold(true);
@@ -147,27 +148,59 @@ void TextTri::DrawTriangle(QPainter& canvas) const {
   TextAt(canvas, right_ - 0.2 * (right_ - apexX_), mid, QStringLiteral("Silt %"), -60.0);
 
   // 4. Ticks every 20 % along the lines of constant content, and their labels.
+  const double t = 0.02 * L_;
+  // Tick i of an axis: its point on the side, and the top left corner of the
+  // text cell of its label (w wide, h high).
+  struct Tick {
+    double x, y, labelX, labelY;
+  };
+  auto sandTick = [&](int i, double w, double) {  // on the base, 0 % at the silt corner
+    const double x = right_ - 0.2 * L_ * i;
+    return Tick{x, bottom_, x - w / 2.0, bottom_ * 1.015};
+  };
+  auto clayTick = [&](int i, double w, double h) {  // on the left side, 0 % at the sand corner
+    const double x = left_ + 0.2 * i * (apexX_ - left_);
+    const double y = bottom_ - 0.2 * i * (bottom_ - top_);
+    return Tick{x, y, x - t - w, y - h / 2.0};
+  };
+  auto siltTick = [&](int i, double, double h) {  // on the right side, 0 % at the apex
+    const double x = apexX_ + 0.2 * i * (right_ - apexX_);
+    const double y = top_ + 0.2 * i * (bottom_ - top_);
+    return Tick{x, y, x + t, y - h / 2.0};
+  };
+  auto label = [](int i) { return QString::number(20 * i); };
+  // Every label lies wholly inside the picture, off its outermost columns.
+  // A face wider than those above pushes "100" beside the silt corner over
+  // the right edge: the labels then get smaller until all of them fit.
+  auto fits = [&](const QFontMetrics& fm) {
+    const double h = fm.height();
+    for (int i = 0; i <= 5; ++i) {
+      const double w = fm.horizontalAdvance(label(i));
+      for (const Tick& k : {sandTick(i, w, h), clayTick(i, w, h), siltTick(i, w, h)}) {
+        const QRect ink = fm.boundingRect(label(i)).translated(RoundPixel(k.labelX), 0);
+        // a pixel more on each side for the smoothed edges of the glyphs
+        if (ink.left() - 1 < 1 || ink.right() + 1 > static_cast<int>(a_) - 2) return false;
+      }
+    }
+    return true;
+  };
+  constexpr double smallestPoints = 6.0;
+  while (!fits(canvas.fontMetrics()) && font.pointSizeF() > smallestPoints) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    canvas.setFont(font);
+  }
   const QFontMetrics fm = canvas.fontMetrics();
   const double h = fm.height();
-  const double t = 0.02 * L_;
   for (int i = 0; i <= 5; ++i) {
-    const QString label = QString::number(20 * i);
-    const double w = fm.horizontalAdvance(label);
-    // sand, on the base (0 % at the silt corner)
-    double x = right_ - 0.2 * L_ * i;
-    double y = bottom_;
-    TextAt(canvas, x - w / 2.0, bottom_ * 1.015, label);
-    if (i >= 1 && i <= 4) canvas.drawLine(Px(x, y), Px(x - t, y - t * sq3_));
-    // clay, on the left side (0 % at the sand corner)
-    x = left_ + 0.2 * i * (apexX_ - left_);
-    y = bottom_ - 0.2 * i * (bottom_ - top_);
-    TextAt(canvas, x - t - w, y - h / 2.0, label);
-    if (i >= 1 && i <= 4) canvas.drawLine(Px(x, y), Px(x + t * sq3_, y));
-    // silt, on the right side (0 % at the apex)
-    x = apexX_ + 0.2 * i * (right_ - apexX_);
-    y = top_ + 0.2 * i * (bottom_ - top_);
-    TextAt(canvas, x + t, y - h / 2.0, label);
-    if (i >= 1 && i <= 4) canvas.drawLine(Px(x, y), Px(x - t, y + t * sq3_));
+    const double w = fm.horizontalAdvance(label(i));
+    const Tick sand = sandTick(i, w, h), clay = clayTick(i, w, h), silt = siltTick(i, w, h);
+    const bool inner = i >= 1 && i <= 4;  // no ticks at the corners
+    TextAt(canvas, sand.labelX, sand.labelY, label(i));
+    if (inner) canvas.drawLine(Px(sand.x, sand.y), Px(sand.x - t, sand.y - t * sq3_));
+    TextAt(canvas, clay.labelX, clay.labelY, label(i));
+    if (inner) canvas.drawLine(Px(clay.x, clay.y), Px(clay.x + t * sq3_, clay.y));
+    TextAt(canvas, silt.labelX, silt.labelY, label(i));
+    if (inner) canvas.drawLine(Px(silt.x, silt.y), Px(silt.x - t, silt.y + t * sq3_));
   }
 }
 

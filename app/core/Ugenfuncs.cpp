@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "records.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ double MeanAboveInt(std::span<const int32_t> values, int32_t floor) {
 }
 
 float MaxOfFloats(std::span<const float> values) {
-  float m = -999.0f;
+  float m = BRISKO_MISSING_VALUE;
   for (float v : values)
     if (v > m) m = v;
   return m;

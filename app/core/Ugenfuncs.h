@@ -28,7 +28,7 @@ void PrefixPath(std::string& fileName, std::string_view folder);
 float MeanAbove(std::span<const float> values, float floor);
 // The same for whole numbers; throws ENoValues("no values").
 double MeanAboveInt(std::span<const int32_t> values, int32_t floor);
-// Largest of -999 and the values.
+// Largest of the missing-value marker (-999) and the values.
 float MaxOfFloats(std::span<const float> values);
 
 // Cuts the text after its last character that is not white space.

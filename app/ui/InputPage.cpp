@@ -12,15 +12,32 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "RadioGroup.h"
 
 namespace {
 
-size_t RowIndex(InputField field) {
-  for (size_t i = 0; i < kParamRows.size(); ++i)
-    if (kParamRows[i].field == field) return i;
-  return 0;
+// The parameter fields of the page, with the names of the window's fields
+// of old ("EditSiteInfo", ...).
+constexpr std::pair<InputField, const char*> kEditNames[] = {
+    {&InputFields::SiteInfo, "EditSiteInfo"},   {&InputFields::Latitude, "EditLatitude"},
+    {&InputFields::Longitude, "EditLongitude"}, {&InputFields::Albedo, "EditAlbedo"},
+    {&InputFields::ThetaSat, "EditThetaSat"},   {&InputFields::ThetaFC, "EditThetaFC"},
+    {&InputFields::ThetaWP, "EditThetaWP"},     {&InputFields::Theta1bar, "EditTheta1bar"},
+    {&InputFields::TempFile, "EditTempFileName"}, {&InputFields::PrecFile, "EditPrecFileName"},
+    {&InputFields::SunFile, "EditSunFileName"}, {&InputFields::MetYears, "EditMetYears"},
+    {&InputFields::SunshineUnits, "EditSSUnits"}, {&InputFields::BulkDens, "EditBD"},
+    {&InputFields::Clay, "EditClay"},           {&InputFields::Sand, "EditSand"},
+    {&InputFields::OrgC, "EditOrgC"},
+};
+
+const char* EditName(InputField field) {
+  for (const auto& [f, name] : kEditNames)
+    if (f == field) return name;
+  throw std::logic_error("A parameter field of the page \"Input Data\" has no name");
 }
 
 }  // namespace
@@ -32,9 +49,16 @@ int FieldWidthFor(const QLineEdit& edit, const char* widest) {
   return edit.fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 2 * frame + 4 + 1;
 }
 
+size_t InputPage::RowIndex(InputField field) const {
+  for (size_t i = 0; i < Rows_.size(); ++i)
+    if (Rows_[i].field == field) return i;
+  throw std::logic_error(std::string("The field ") + EditName(field) +
+                         " of the page \"Input Data\" has no parameter row");
+}
+
 QLabel* InputPage::HelpLabel(InputField field) {
-  const ParamRow& row = ParamRowOf(field);
-  auto* l = new QLabel(QString::fromLatin1(row.caption));
+  const ParamRow& row = Rows_[RowIndex(field)];
+  auto* l = new QLabel(QString::fromLatin1(row.caption), this);  // the page's until a layout places it
   l->setObjectName(QStringLiteral("Label") + QString::fromLatin1(row.keyword));
   l->setProperty("helpKeyword", QString::fromLatin1(row.helpTopic));
   l->setCursor(Qt::WhatsThisCursor);
@@ -43,16 +67,18 @@ QLabel* InputPage::HelpLabel(InputField field) {
   return l;
 }
 
-QLineEdit*& InputPage::EditOf(InputField field) { return Edits_[RowIndex(field)]; }
-const QLineEdit* InputPage::EditOf(InputField field) const { return Edits_[RowIndex(field)]; }
+QLineEdit* InputPage::EditOf(InputField field) const { return Edits_[RowIndex(field)]; }
 
-QLineEdit* InputPage::ParamEdit(InputField field, const char* name, QWidget* parent, int maxWidth,
-                                const char* widest) {
+QLineEdit* InputPage::ParamEdit(InputField field, QWidget* parent, int maxWidth, const char* widest) {
+  QLineEdit*& slot = Edits_[RowIndex(field)];
+  if (slot)
+    throw std::logic_error(std::string("The field ") + EditName(field) +
+                           " stands twice on the page \"Input Data\"");
   auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
+  e->setObjectName(QString::fromLatin1(EditName(field)));
   if (maxWidth > 0) e->setMaximumWidth(maxWidth);
   if (widest) e->setMinimumWidth(FieldWidthFor(*e, widest));
-  EditOf(field) = e;
+  slot = e;
   return e;
 }
 
@@ -64,7 +90,10 @@ bool InputPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-InputPage::InputPage(QWidget* parent) : QWidget(parent) {
+InputPage::InputPage(QWidget* parent) : InputPage(kParamRows, parent) {}
+
+InputPage::InputPage(std::span<const ParamRow> rows, QWidget* parent)
+    : QWidget(parent), Rows_(rows), Edits_(rows.size(), nullptr) {
   setObjectName("TabSheetInput");
   auto* columns = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -81,13 +110,13 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
   {
     auto* g = new QGridLayout(site);
     g->addWidget(HelpLabel(&InputFields::SiteInfo), 0, 0);
-    g->addWidget(ParamEdit(&InputFields::SiteInfo, "EditSiteInfo", site, 0, nullptr), 0, 1, 1, 2);
+    g->addWidget(ParamEdit(&InputFields::SiteInfo, site, 0, nullptr), 0, 1, 1, 2);
     g->addWidget(HelpLabel(&InputFields::Latitude), 1, 0);
-    g->addWidget(ParamEdit(&InputFields::Latitude, "EditLatitude", site, 110, number), 1, 1);
+    g->addWidget(ParamEdit(&InputFields::Latitude, site, 110, number), 1, 1);
     g->addWidget(HelpLabel(&InputFields::Longitude), 2, 0);
-    g->addWidget(ParamEdit(&InputFields::Longitude, "EditLongitude", site, 110, number), 2, 1);
+    g->addWidget(ParamEdit(&InputFields::Longitude, site, 110, number), 2, 1);
     g->addWidget(HelpLabel(&InputFields::Albedo), 3, 0);
-    g->addWidget(ParamEdit(&InputFields::Albedo, "EditAlbedo", site, 110, number), 3, 1);
+    g->addWidget(ParamEdit(&InputFields::Albedo, site, 110, number), 3, 1);
     g->setColumnStretch(2, 1);
   }
   left->addWidget(site);
@@ -104,13 +133,13 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
     // The thickness of the root zone is fixed at 1 m; its field stays hidden.
     auto* thicknessLabel = new QLabel("Thickness root zone (m)", soil);
     g->addWidget(thetaSat, 0, 0);
-    g->addWidget(ParamEdit(&InputFields::ThetaSat, "EditThetaSat", soil, 110, number), 0, 1);
+    g->addWidget(ParamEdit(&InputFields::ThetaSat, soil, 110, number), 0, 1);
     g->addWidget(thetaFC, 1, 0);
-    g->addWidget(ParamEdit(&InputFields::ThetaFC, "EditThetaFC", soil, 110, number), 1, 1);
+    g->addWidget(ParamEdit(&InputFields::ThetaFC, soil, 110, number), 1, 1);
     g->addWidget(thetaWP, 2, 0);
-    g->addWidget(ParamEdit(&InputFields::ThetaWP, "EditThetaWP", soil, 110, number), 2, 1);
+    g->addWidget(ParamEdit(&InputFields::ThetaWP, soil, 110, number), 2, 1);
     g->addWidget(theta1bar, 3, 0);
-    g->addWidget(ParamEdit(&InputFields::Theta1bar, "EditTheta1bar", soil, 110, number), 3, 1);
+    g->addWidget(ParamEdit(&InputFields::Theta1bar, soil, 110, number), 3, 1);
     auto* thickness = new QLineEdit(soil);
     thickness->setMaximumWidth(110);
     thicknessLabel->hide();
@@ -129,10 +158,10 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
     QLabel* sand = HelpLabel(&InputFields::Sand);
     QLabel* orgC = HelpLabel(&InputFields::OrgC);
     QLabel* bd = HelpLabel(&InputFields::BulkDens);
-    QLineEdit* clayEdit = ParamEdit(&InputFields::Clay, "EditClay", GroupBoxSoilPhys_, 90, number);
-    QLineEdit* sandEdit = ParamEdit(&InputFields::Sand, "EditSand", GroupBoxSoilPhys_, 90, number);
-    QLineEdit* orgCEdit = ParamEdit(&InputFields::OrgC, "EditOrgC", GroupBoxSoilPhys_, 90, number);
-    QLineEdit* bdEdit = ParamEdit(&InputFields::BulkDens, "EditBD", GroupBoxSoilPhys_, 90, number);
+    QLineEdit* clayEdit = ParamEdit(&InputFields::Clay, GroupBoxSoilPhys_, 90, number);
+    QLineEdit* sandEdit = ParamEdit(&InputFields::Sand, GroupBoxSoilPhys_, 90, number);
+    QLineEdit* orgCEdit = ParamEdit(&InputFields::OrgC, GroupBoxSoilPhys_, 90, number);
+    QLineEdit* bdEdit = ParamEdit(&InputFields::BulkDens, GroupBoxSoilPhys_, 90, number);
     auto* texture = new QPushButton("Get texture from Triangle", GroupBoxSoilPhys_);
     texture->setObjectName("Button3");
     auto* bulk = new QPushButton("Compute bulkdensity from texture and OrgC data", GroupBoxSoilPhys_);
@@ -170,16 +199,16 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
     auto* files = new QGroupBox("Data files (if left blank, data taken from data base)", meteo);
     files->setObjectName("GroupBoxFiles");
     auto* g = new QGridLayout(files);
-    struct FileRow { InputField field; const char* edit; const char* browse; const char* group; };
-    const FileRow rows[] = {
-        {&InputFields::TempFile, "EditTempFileName", "SpeedButtonOpenTempFile", "RadioGroupTemp"},
-        {&InputFields::PrecFile, "EditPrecFileName", "SpeedButtonOpenPrecFile", "RadioGroupPrec"},
-        {&InputFields::SunFile, "EditSunFileName", "SpeedButtonOpenSunFile", "RadioGroupSun"},
+    struct FileRow { InputField field; const char* browse; const char* group; };
+    const FileRow fileRows[] = {
+        {&InputFields::TempFile, "SpeedButtonOpenTempFile", "RadioGroupTemp"},
+        {&InputFields::PrecFile, "SpeedButtonOpenPrecFile", "RadioGroupPrec"},
+        {&InputFields::SunFile, "SpeedButtonOpenSunFile", "RadioGroupSun"},
     };
     for (int row = 0; row < 3; ++row) {
-      const FileRow& r = rows[row];
+      const FileRow& r = fileRows[row];
       QLabel* label = HelpLabel(r.field);
-      QLineEdit* edit = ParamEdit(r.field, r.edit, files, 0, nullptr);
+      QLineEdit* edit = ParamEdit(r.field, files, 0, nullptr);
       edit->setMinimumWidth(220);
       auto* browse = new QToolButton(files);
       browse->setObjectName(r.browse);
@@ -206,7 +235,7 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
     ComboBoxSunshineUnits_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(ComboBoxSunshineUnits_, &QComboBox::activated, this, &InputPage::sunshineUnitChosen);
     // The text of the chosen unit, as the project stores it; never shown.
-    QLineEdit* unitText = ParamEdit(&InputFields::SunshineUnits, "EditSSUnits", files, 0, nullptr);
+    QLineEdit* unitText = ParamEdit(&InputFields::SunshineUnits, files, 0, nullptr);
     unitText->hide();
     g->addWidget(units, 6, 0, 1, 3);
     g->addWidget(ComboBoxSunshineUnits_, 7, 0, 1, 3);
@@ -214,7 +243,7 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
     m->addWidget(files);
     auto* years = new QHBoxLayout;
     years->addWidget(HelpLabel(&InputFields::MetYears));
-    years->addWidget(ParamEdit(&InputFields::MetYears, "EditMetYears", meteo, 90, "0000"));
+    years->addWidget(ParamEdit(&InputFields::MetYears, meteo, 90, "0000"));
     years->addStretch(1);
     m->addLayout(years);
     LabelBGFile_ = new QLabel("Not set yet", meteo);
@@ -238,11 +267,17 @@ InputPage::InputPage(QWidget* parent) : QWidget(parent) {
   }
   right->addWidget(run);
   right->addStretch(1);
+
+  // Every row of the table has its field on the page.
+  for (size_t i = 0; i < Rows_.size(); ++i)
+    if (!Edits_[i])
+      throw std::logic_error(std::string("The parameter row \"") + Rows_[i].keyword +
+                             "\" has no field on the page \"Input Data\"");
 }
 
 InputFields InputPage::Fields() const {
   InputFields f;
-  for (size_t i = 0; i < kParamRows.size(); ++i) f.*kParamRows[i].field = Edits_[i]->text();
+  for (size_t i = 0; i < Rows_.size(); ++i) f.*Rows_[i].field = Edits_[i]->text();
   for (size_t i = 0; i < 3; ++i) f.Resolutions[i] = Resolutions_[i]->ItemIndex();
   for (int i = 0; i < ComboBoxSunshineUnits_->count(); ++i) f.SunshineUnitItems << ComboBoxSunshineUnits_->itemText(i);
   f.SunshineUnitIndex = ComboBoxSunshineUnits_->currentIndex();
@@ -254,7 +289,7 @@ void InputPage::SetFields(const InputFields& f) {
   for (size_t i = 0; i < 3; ++i) Resolutions_[i]->SetItemIndex(f.Resolutions[i]);
   Setting_ = false;
   SetSunshineUnits(f.SunshineUnitItems, f.SunshineUnitIndex);
-  for (size_t i = 0; i < kParamRows.size(); ++i) SetField(kParamRows[i].field, f.*kParamRows[i].field);
+  for (const ParamRow& row : Rows_) SetField(row.field, f.*row.field);
 }
 
 void InputPage::SetField(InputField field, const QString& text) {

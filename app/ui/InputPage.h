@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "core/InputFields.h"
 
@@ -24,7 +26,14 @@ int FieldWidthFor(const QLineEdit& edit, const char* widest);
 class InputPage : public QWidget {
   Q_OBJECT
 public:
+  // The page over the table of parameter rows (kParamRows).
   explicit InputPage(QWidget* parent = nullptr);
+  // The page over rows (which must outlive it). Each row must have its field
+  // on the page and each field its row, once: otherwise the page is not
+  // built and std::logic_error names the first row without its field or the
+  // first field without its row. The program passes kParamRows; tests pass
+  // other tables.
+  explicit InputPage(std::span<const ParamRow> rows, QWidget* parent = nullptr);
 
   // The fields, the three resolution groups and the sunshine-unit list.
   InputFields Fields() const;
@@ -59,12 +68,16 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The position of field's row in Rows_; throws std::logic_error when it has none.
+  size_t RowIndex(InputField field) const;
   QLabel* HelpLabel(InputField field);
-  QLineEdit* ParamEdit(InputField field, const char* name, QWidget* parent, int maxWidth, const char* widest);
-  QLineEdit*& EditOf(InputField field);
-  const QLineEdit* EditOf(InputField field) const;
+  // The field's edit, named as in the window of old; throws std::logic_error
+  // when the field has no row or already has its edit.
+  QLineEdit* ParamEdit(InputField field, QWidget* parent, int maxWidth, const char* widest);
+  QLineEdit* EditOf(InputField field) const;
 
-  std::array<QLineEdit*, kParamRows.size()> Edits_{};  // in the order of kParamRows
+  std::span<const ParamRow> Rows_;
+  std::vector<QLineEdit*> Edits_;                      // in the order of Rows_
   std::array<TRadioGroup*, 3> Resolutions_{};          // temperature, precipitation, sunshine
   QCheckBox* CheckBox1_ = nullptr;
   QGroupBox* GroupBoxSoilPhys_ = nullptr;

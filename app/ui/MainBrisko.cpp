@@ -143,8 +143,13 @@ void TForm1::Connect() {
   on(Timer1_, &QTimer::timeout, &TForm1::Timer1Timer);
 
   on(Input_, &InputPage::soilComputationClicked, &TForm1::CheckBox1Click);
-  connect(Input_, &InputPage::browseClicked, this,
-          [this](InputField field) { Guarded([&] { BrowseDataFile(field); }); });
+  connect(Input_, &InputPage::browseClicked, this, [this](InputField field) {
+    Guarded([&] {
+      if (field == &InputFields::TempFile) SpeedButtonOpenTempFileClick();
+      else if (field == &InputFields::PrecFile) SpeedButtonOpenPrecFileClick();
+      else if (field == &InputFields::SunFile) SpeedButtonOpenSunFileClick();
+    });
+  });
   on(Input_, &InputPage::sunshineResolutionClicked, &TForm1::RadioGroupSunClick);
   connect(Input_, &InputPage::sunshineUnitChosen, this,
           [this](int index) { Guarded([&] { ComboBoxSunshineUnitsChange(index); }); });

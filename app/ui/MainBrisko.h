@@ -62,7 +62,8 @@ private:
   void exit1Click();
   void About1Click();
   void CheckBox1Click();
-  void CheckBoxBGMeteoClick() {}
+  // The browse buttons of the three data files: a chosen file's name
+  // replaces the field's text.
   void BrowseDataFile(InputField field);
   void SpeedButtonOpenTempFileClick() { BrowseDataFile(&InputFields::TempFile); }
   void SpeedButtonOpenPrecFileClick() { BrowseDataFile(&InputFields::PrecFile); }

@@ -9,8 +9,40 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
-ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// The result fields of the page, with the names of the window's fields of
+// old ("Editrf_min", "EditTheta", ...).
+const std::pair<ResultField, const char*> kEditNames[] = {
+    {&Results::rf_min, "Editrf_min"}, {&Results::rf_nit, "Editrf_nit"}, {&Results::rf_denit, "Editrf_denit"},
+    {&Results::Theta, "EditTheta"},   {&Results::Percol, "EditPercol"}, {&Results::Temp, "EditTemp"},
+    {&Results::Prec, "EditPrec"},     {&Results::Aet, "EditAet"},       {&Results::Pet, "EditPet"},
+    {&Results::PARtop, "EditPARtop"}, {&Results::rf_miR, "Editrf_miR"},
+};
+
+}  // namespace
+
+ResultsPage::ResultsPage(QWidget* parent) : ResultsPage(kResultRows, parent) {}
+
+ResultsPage::ResultsPage(std::span<const ResultRow> rows, QWidget* parent)
+    : QWidget(parent), Rows_(rows), Edits_(rows.size(), nullptr) {
+  // Each row's field, once, before anything is built.
+  std::vector<const char*> names(rows.size(), nullptr);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (const auto& [field, name] : kEditNames)
+      if (field == rows[i].field) names[i] = name;
+    bool taken = false;
+    for (size_t k = 0; k < i; ++k) taken = taken || rows[k].field == rows[i].field;
+    if (!names[i] || taken)
+      throw std::logic_error(std::string("The result row \"") + rows[i].caption +
+                             "\" has no field of its own on the page \"Results\"");
+  }
+
   setObjectName("TabSheetResults");
   auto* v = new QVBoxLayout(this);
   auto group = [this](const char* title, const char* name) {
@@ -23,30 +55,25 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent) {
   QGroupBox* rothC = group("Reduction function new QVZ+ C/N model (RothC)", "GroupBoxRothC");
   std::array<QGridLayout*, 3> grids{new QGridLayout(results), new QGridLayout(ruv), new QGridLayout(rothC)};
   std::array<QGroupBox*, 3> boxes{results, ruv, rothC};
-  std::array<int, 3> rows{};
-  // The fields keep the names of the window's fields of old ("Editrf_min", "EditTheta", ...).
-  const std::array<const char*, kResultRows.size()> names{"Editrf_min", "Editrf_nit", "Editrf_denit",
-                                                          "EditTheta",  "EditPercol", "EditTemp",
-                                                          "EditPrec",   "EditAet",    "EditPet",
-                                                          "EditPARtop", "Editrf_miR"};
-  for (size_t i = 0; i < kResultRows.size(); ++i) {
-    const ResultRow& r = kResultRows[i];
+  std::array<int, 3> lines{};  // rows used in each group
+  for (size_t i = 0; i < Rows_.size(); ++i) {
+    const ResultRow& r = Rows_[i];
     const auto k = static_cast<size_t>(r.group);
-    auto* label = new QLabel(QString::fromLatin1(r.caption));
+    auto* label = new QLabel(QString::fromLatin1(r.caption), this);
     label->setProperty("helpKeyword", QString::fromLatin1(r.helpTopic));
     label->setCursor(Qt::WhatsThisCursor);
     label->setToolTip("Click for help");
     label->installEventFilter(this);
-    grids[k]->addWidget(label, rows[k], 0);
+    grids[k]->addWidget(label, lines[k], 0);
     auto* e = new QLineEdit(boxes[k]);
     e->setObjectName(names[i]);
     e->setMaximumWidth(140);
     // The widest mean the run writes: a sign, four significant digits and
     // the exponent form beyond four digits before the point.
     e->setMinimumWidth(FieldWidthFor(*e, "-1.235E+0004"));
-    grids[k]->addWidget(e, rows[k], 1);
+    grids[k]->addWidget(e, lines[k], 1);
     Edits_[i] = e;
-    ++rows[k];
+    ++lines[k];
   }
   for (QGridLayout* g : grids) g->setColumnStretch(2, 1);
   v->addWidget(results);
@@ -67,10 +94,10 @@ bool ResultsPage::eventFilter(QObject* watched, QEvent* event) {
 
 Results ResultsPage::GetResults() const {
   Results r;
-  for (size_t i = 0; i < kResultRows.size(); ++i) r.*kResultRows[i].field = Edits_[i]->text();
+  for (size_t i = 0; i < Rows_.size(); ++i) r.*Rows_[i].field = Edits_[i]->text();
   return r;
 }
 
 void ResultsPage::SetResults(const Results& r) {
-  for (size_t i = 0; i < kResultRows.size(); ++i) Edits_[i]->setText(r.*kResultRows[i].field);
+  for (size_t i = 0; i < Rows_.size(); ++i) Edits_[i]->setText(r.*Rows_[i].field);
 }

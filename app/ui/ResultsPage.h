@@ -3,7 +3,8 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
+#include <span>
+#include <vector>
 
 #include "core/Results.h"
 
@@ -12,7 +13,13 @@ class QLineEdit;
 class ResultsPage : public QWidget {
   Q_OBJECT
 public:
+  // The page over the table of result rows (kResultRows).
   explicit ResultsPage(QWidget* parent = nullptr);
+  // The page over rows (which must outlive it). Each row must name a field of
+  // the page and no two rows the same one: otherwise the page is not built
+  // and std::logic_error names the first row without its field. The program
+  // passes kResultRows; tests pass other tables.
+  explicit ResultsPage(std::span<const ResultRow> rows, QWidget* parent = nullptr);
 
   Results GetResults() const;
   void SetResults(const Results& results);
@@ -24,5 +31,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  std::array<QLineEdit*, kResultRows.size()> Edits_{};  // in the order of kResultRows
+  std::span<const ResultRow> Rows_;
+  std::vector<QLineEdit*> Edits_;  // in the order of Rows_
 };

@@ -11,9 +11,11 @@ public:
   explicit TFormAbout(QWidget* parent = nullptr);
   // Second label: "Data installed in directory: " and dir without outer blanks.
   void SetDataDir(const QString& dir);
-  void Button1Click() { accept(); }
 
 private:
+  // "OK" closes the box.
+  void Button1Click() { accept(); }
+
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
 };

@@ -26,16 +26,16 @@ public:
   // The first year as typed.
   QString FirstYearText() const;
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
   // The file and first-year fields show exactly when item 1 is chosen.
   void RadioGroup1Click();
   // "OK": with item 1, an empty file or first-year field is reported and the
   // dialog stays open; otherwise it closes.
   void Button1Click();
 
-protected:
-  void showEvent(QShowEvent* event) override;
-
-private:
   Dialogs& Dialogs_;
   TRadioGroup* RadioGroup1 = nullptr;  // "Select output resolution"
   QLabel* LabelFile = nullptr;

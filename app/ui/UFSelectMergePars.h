@@ -21,12 +21,13 @@ public:
   void EnableBoxes(const std::array<int, NBoxes>& flags);
   // flags[i] is 1 when box i is ticked, else 0.
   void GetSelection(std::array<int, NBoxes>& flags) const;
+
+private:
   // "Select All": ticks every enabled box.
   void Button2Click();
   // "OK": closes the dialog.
   void Button1Click() { accept(); }
 
-private:
   QLabel* Label1 = nullptr;
   std::array<QCheckBox*, NBoxes> CheckBoxes{};
   QPushButton* Button2 = nullptr;  // "Select All"

@@ -31,12 +31,6 @@ public:
   QString ClayText() const;
   QString SandText() const;
 
-  // A click at pos (pixels of the picture).
-  void Image1Click(const QPoint& pos);
-  void CheckBox1Click();
-  void FormActivate();
-  void Timer1Timer();
-
   const TextTri& Triangle() const { return *Tri_; }
   // The picture as last handed to Image1.
   const QImage& Picture() const { return Picture_; }
@@ -46,6 +40,15 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  // A click at pos (pixels of the picture): the fields show its contents,
+  // group and class; an error keeps fields and picture.
+  void Image1Click(const QPoint& pos);
+  // "Display detailed texture classes": the picture with or without them.
+  void CheckBox1Click();
+  // The hint in front while the timer runs.
+  void FormActivate();
+  void Timer1Timer();
+
   // A fresh, empty picture to draw on (nothing of the previous one is kept).
   QImage NewCanvas() const;
   void SetPicture(const QImage& picture);

@@ -123,6 +123,8 @@ TEST_F(Render, Dialogs) {
     THelpWindow d(QString::fromUtf8(BRISKO_PROGRAM_DIR) + "BriskoHELP/");
     d.ShowTopic(40);
     Save(d, "help");
+    d.ShowTopic(150);  // the number of years and the range the run accepts
+    Save(d, "help_metyears");
   }
   {
     // An error as the program shows it.

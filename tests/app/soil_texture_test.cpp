@@ -69,7 +69,7 @@ TEST_F(TextureDialogTest, HintShowsOnActivationUntilTheTimerFires) {
   form.show();
   EXPECT_TRUE(Control<QLabel>(form, "LabelHint")->isVisible());
   EXPECT_TRUE(Control<QTimer>(form, "Timer1")->isActive());
-  form.Timer1Timer();
+  Fire(form, "Timer1");
   EXPECT_FALSE(Control<QLabel>(form, "LabelHint")->isVisible());
   EXPECT_FALSE(Control<QTimer>(form, "Timer1")->isActive());
   form.hide();
@@ -120,6 +120,27 @@ TEST_F(TextureDialogTest, CheckBoxRedrawsWithAndWithoutClasses) {
   EXPECT_EQ(form.Picture(), plain);
 }
 
+// The picture as the dialog shows it, plain, with the classes and after a
+// click: nothing is drawn on its outermost rows and columns, so no label is
+// cut at its edge.
+TEST_F(TextureDialogTest, NothingTouchesThePicturesEdge) {
+  TForm2 form(&dialogs);
+  auto edgePixels = [](const QImage& picture) {
+    int n = 0;
+    for (int x = 0; x < picture.width(); ++x)
+      n += (qAlpha(picture.pixel(x, 0)) != 0) + (qAlpha(picture.pixel(x, picture.height() - 1)) != 0);
+    for (int y = 0; y < picture.height(); ++y)
+      n += (qAlpha(picture.pixel(0, y)) != 0) + (qAlpha(picture.pixel(picture.width() - 1, y)) != 0);
+    return n;
+  };
+  EXPECT_EQ(edgePixels(form.Picture()), 0) << "plain";
+  Control<QCheckBox>(form, "CheckBox1")->click();
+  EXPECT_EQ(edgePixels(form.Picture()), 0) << "with classes";
+  ClickAt(Control<QLabel>(form, "Image1"), LoamPixel);
+  EXPECT_EQ(Control<QLineEdit>(form, "EditClass")->text(), QString("loam"));
+  EXPECT_EQ(edgePixels(form.Picture()), 0) << "after a click";
+}
+
 // A picture of the dialog after a click with the classes shown, for a person
 // to look at (written beside the test program).
 TEST_F(TextureDialogTest, RenderToPng) {
@@ -129,7 +150,7 @@ TEST_F(TextureDialogTest, RenderToPng) {
   EXPECT_TRUE(form.grab().toImage().save(QDir::current().absoluteFilePath("texture_dialog_hint.png")));
   Control<QCheckBox>(form, "CheckBox1")->click();
   ClickAt(Control<QLabel>(form, "Image1"), LoamPixel);
-  form.Timer1Timer();
+  Fire(form, "Timer1");
   const QImage shot = form.grab().toImage();
   EXPECT_GE(shot.width(), 577);
   EXPECT_GT(shot.height(), 525);

@@ -350,4 +350,33 @@ TEST_F(TextTriTest, DrawingPaintsZonesOutlineAndRedLines) {
   EXPECT_EQ(QColor(red.pixel(rx, ry)), QColor(255, 0, 0));
 }
 
+// Every label lies wholly inside the picture, whatever face the system
+// gives the font: the triangle is drawn with and without its classes onto a
+// canvas with a wide margin around the picture, and nothing may be drawn
+// outside the picture or on its outermost rows and columns (a label cut at
+// the edge has pixels there; one wholly beyond it has them outside).
+TEST_F(TextTriTest, LabelsStayInsideThePicture) {
+  constexpr int margin = 80;
+  for (const bool classes : {false, true}) {
+    QImage img(ImageWidth + 2 * margin, ImageHeight + 2 * margin, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      p.translate(margin, margin);
+      if (classes) tri.DrawClasses(p);
+      else tri.DrawTriangle(p);
+    }
+    const QRect inside(margin + 1, margin + 1, ImageWidth - 2, ImageHeight - 2);
+    int stray = 0;
+    QPoint first;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qAlpha(img.pixel(x, y)) != 0 && !inside.contains(x, y)) {
+          if (stray++ == 0) first = QPoint(x - margin, y - margin);
+        }
+    EXPECT_EQ(stray, 0) << (classes ? "with" : "without") << " classes; first at picture pixel (" << first.x()
+                        << ", " << first.y() << ")";
+  }
+}
+
 }  // namespace

@@ -1,0 +1,147 @@
+// The help pages against the program: every range a page states is the
+// range the run accepts, and every unit in a label's caption is the unit its
+// page names. The program side comes from the program itself (its tables of
+// parameter and result rows, its help index, and a run of the bundled
+// examples), so that a change of either side shows here.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "core/BriskoSession.h"
+#include "core/Project.h"
+
+namespace {
+
+QString ExeDir() { return QString::fromUtf8(BRISKO_PROGRAM_DIR); }
+QString HelpDir() { return ExeDir() + "BriskoHELP/"; }
+
+// The text of a help page without its markup, white space made single blanks.
+QString PageText(const QString& page) {
+  QFile f(HelpDir() + page);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+  QString text = QString::fromLatin1(f.readAll());
+  text.remove(QRegularExpression("<head>.*</head>", QRegularExpression::DotMatchesEverythingOption));
+  text.replace(QRegularExpression("<[^>]*>"), " ");
+  return text.simplified();
+}
+
+// A range as a page states it: "from 1 to 1001", "between -90 and 90".
+const QRegularExpression kRange(R"((?:from|between) (-?\d+(?:\.\d+)?) (?:to|and) (-?\d+(?:\.\d+)?))");
+
+class HelpPages : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The program's folder is the current directory while it runs (the
+    // default climate normals "Cliav.new" are found there).
+    QDir::setCurrent(ExeDir());
+    session = std::make_unique<BriskoSession>(ExeDir(), "");
+    session->FillSunshineUnits();
+  }
+  // The page that a label's help topic opens.
+  QString PageOf(const char* topic) const { return QString::number(session->HelpContext(topic)) + ".html"; }
+  // The message of a run of project with field set to text ("" when it ran).
+  QString RunWith(const char* project, InputField field, const QString& text) {
+    session->OpenProject(ExeDir() + project);
+    InputFields f = session->Input();
+    f.*field = text;
+    session->SetInput(f);
+    try {
+      session->CheckRunFields();
+      session->BuildWeather();
+    } catch (const std::exception& e) {
+      return QString::fromLatin1(e.what());
+    }
+    return {};
+  }
+  std::unique_ptr<BriskoSession> session;
+};
+
+// The number just beyond a bound, as a field holds it: the next whole
+// number for years, the next float (what the run computes with) otherwise.
+QString Beyond(double bound, double direction, ParamKind kind) {
+  if (kind == ParamKind::Years) return QString::number(static_cast<long long>(bound + direction));
+  const float next = std::nextafter(static_cast<float>(bound), direction > 0 ? INFINITY : -INFINITY);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(next));
+  return QString::fromLatin1(text);
+}
+
+// Every page that states a range, with the range as it states it and a
+// project whose run tries the range (the example with data files where the
+// climate normals have no cell, as at the poles).
+struct RangeRow {
+  const char* page;
+  InputField field;  // the parameter whose label opens the page
+  const char* stated;
+  const char* project;
+};
+const RangeRow kRanges[] = {
+    {"150.html", &InputFields::MetYears, "from 1 to 1001", "example_normals.txt"},
+    {"20.html", &InputFields::Latitude, "from -90 to 90", "example_monthly.txt"},
+};
+
+TEST_F(HelpPages, RangesAreTheRunsRanges) {
+  for (const RangeRow& r : kRanges) {
+    SCOPED_TRACE(r.page);
+    const ParamRow& row = ParamRowOf(r.field);
+    EXPECT_EQ(PageOf(row.helpTopic).toStdString(), r.page) << "the page of the label " << row.caption;
+    EXPECT_TRUE(PageText(r.page).contains(r.stated)) << PageText(r.page).toStdString();
+    const auto m = kRange.match(r.stated);
+    ASSERT_TRUE(m.hasMatch());
+    const double lo = m.captured(1).toDouble(), hi = m.captured(2).toDouble();
+    // Both ends run; just beyond either the run refuses, naming the same range.
+    EXPECT_EQ(RunWith(r.project, r.field, m.captured(1)).toStdString(), "") << "at " << lo;
+    EXPECT_EQ(RunWith(r.project, r.field, m.captured(2)).toStdString(), "") << "at " << hi;
+    const QString between = "between " + m.captured(1) + " and " + m.captured(2);
+    for (const QString& outside : {Beyond(lo, -1, row.kind), Beyond(hi, +1, row.kind)}) {
+      const QString message = RunWith(r.project, r.field, outside);
+      EXPECT_TRUE(message.contains(between)) << outside.toStdString() << ": " << message.toStdString();
+    }
+  }
+}
+
+// A page that states a range must be a row above.
+TEST_F(HelpPages, EveryStatedRangeIsChecked) {
+  std::set<QString> rows;
+  for (const RangeRow& r : kRanges) rows.insert(r.page);
+  const QStringList pages = QDir(HelpDir()).entryList({"*.html"}, QDir::Files);
+  EXPECT_GE(pages.size(), 27);
+  for (const QString& page : pages) {
+    const auto m = kRange.match(PageText(page));
+    if (m.hasMatch()) {
+      EXPECT_TRUE(rows.count(page)) << page.toStdString() << " states " << m.captured(0).toStdString();
+    }
+  }
+}
+
+// The unit in a label's caption, "(g/cm3)", is named by the label's page, in
+// the page's words.
+TEST_F(HelpPages, UnitsOfTheCaptionsAreThePagesUnits) {
+  const std::map<QString, QString> words = {
+      {"%", "percentage"}, {"g/cm3", "g/cm3"}, {"mm/yr", "mm per year"}, {"\u00b0C", "degrees Celsius"}};
+  struct Label { QString caption; const char* topic; };
+  std::vector<Label> labels;
+  for (const ParamRow& row : kParamRows) labels.push_back({QString::fromLatin1(row.caption), row.helpTopic});
+  for (const ResultRow& row : kResultRows) labels.push_back({QString::fromLatin1(row.caption), row.helpTopic});
+  int units = 0;
+  for (const Label& l : labels) {
+    const auto m = QRegularExpression(R"(\(([^)]*)\)\s*$)").match(l.caption);
+    if (!m.hasMatch()) continue;
+    ++units;
+    const auto w = words.find(m.captured(1));
+    ASSERT_NE(w, words.end()) << "a unit without its words: " << l.caption.toStdString();
+    const QString page = PageOf(l.topic);
+    EXPECT_TRUE(PageText(page).contains(w->second))
+        << l.caption.toStdString() << ": " << page.toStdString() << " does not name " << w->second.toStdString();
+  }
+  EXPECT_EQ(units, 9);  // clay, sand, organic carbon, bulk density; five results
+}
+
+}  // namespace
