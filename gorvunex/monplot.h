@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "eps/draw.h"
@@ -201,8 +202,8 @@ class BoxedLine {
       const bool by_x = std::fabs(dx) >= std::fabs(dy);
       const double sign = (by_x ? dx : dy) < 0.0 ? -1.0 : 1.0;
       for (Cross& c : cross) c.key = sign * (by_x ? c.x : c.y);
-      std::sort(cross.begin(), cross.begin() + static_cast<std::ptrdiff_t>(n),
-                [](const Cross& a, const Cross& b) { return a.key < b.key; });
+      for (std::size_t i = 1; i < n; ++i)  // at most four: sorted by insertion
+        for (std::size_t k = i; k > 0 && cross[k].key < cross[k - 1].key; --k) std::swap(cross[k], cross[k - 1]);
       for (std::size_t k = 0; k < n; ++k) pressed(cross[k].x, cross[k].y, out);
     }
     started_ = true;
