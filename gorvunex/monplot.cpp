@@ -276,6 +276,7 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
   fr.tfirst = static_cast<float>(fr.first);
   fr.tlast = static_cast<float>(end);
   fr.nblock = in.nblock;
+  fr.box = PageBox::around_page(hpage);
   return {};
 }
 
@@ -310,7 +311,7 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, f
     eps::PSWIDTH(ps, 1.0f);
     if (static_cast<float>(fr.start) <= in.tmark && in.tmark <= static_cast<float>(fr.end)) {
       eps::PSRGB(ps, kMarkerColour);
-      const float xm = fr.xpos(w, in.tmark);
+      const auto xm = static_cast<float>(fr.xpos(w, in.tmark));  // within the window
       eps::PSSEGMENT(ps, xm, y, xm, y + hp);
     }
     eps::PSBLACK(ps);
@@ -333,8 +334,11 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, f
                             static_cast<float>(ax.ntick);
         const float xl = x + 0.5f * static_cast<float>(in.nstep) * xscale +
                          static_cast<float>(l) * wp / static_cast<float>(ax.ntick);
-        text(ps, 4, xl, y - 0.003f, fs, flib::N_2_C(v, ax.fmt));
         time_labels = true;
+        // Ticks far before the axis start (a large label step from a
+        // negative first tick) lie off the page.
+        if (!fr.box.holds_x(static_cast<double>(xl))) continue;
+        text(ps, 4, xl, y - 0.003f, fs, flib::N_2_C(v, ax.fmt));
       }
     }
     if (w.nvar > 0) {
@@ -381,9 +385,14 @@ std::string read_source(const OUTVAR& rec, const MonFrame& fr, std::vector<OBSPO
 // The observations of one source in window number win (0-based). Markers and
 // error bars on spots marked before are passed over; of the kinds that join
 // the observations by a line, a vertex on the spot of the vertex before.
+// Marks off the page are left out: a marker whose centre lies outside the
+// page box, an error bar or stick wholly beside or beyond it; a bar or stick
+// that reaches beyond the box is cut at its edge, and a line of observations
+// is kept within it (BoxedLine).
 void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, const MonFrame& fr,
                        std::span<const OBSPOINT> obs, SpotSet& spots) {
   const MonWindow& w = fr.win[win];
+  const PageBox& box = fr.box;
   const float f = rec.FAC;
   const char kind = rec.TYPE;
   const auto window_tag = static_cast<std::uint32_t>(win) << 8;
@@ -392,35 +401,66 @@ void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, c
   eps::PSWIDTH(ps, 1.0f);
   for (const OBSPOINT& o : obs) {
     if (!(o.V2 > 0.0f) || !std::isfinite(o.T) || !std::isfinite(o.V)) continue;
-    const float xo = fr.xpos(w, o.T);
-    const float yc = fr.ypos(w, o.V * f);
-    const float h = o.V2 * f * w.yscale;
-    const float lo = MonFrame::page_limit(yc - h), hi = MonFrame::page_limit(yc + h);
-    if (std::isnan(xo) || std::isnan(yc) || std::isnan(lo) || std::isnan(hi)) continue;
-    if (!spots.add(bar_tag, xo, yc, MonFrame::page_limit(h))) continue;
-    eps::PSSEGMENT(ps, xo, lo, xo, hi);
+    const double xo = fr.xpos(w, o.T);
+    if (!box.holds_x(xo)) continue;
+    // The bar's centre, half length and ends as floats. A bar that reaches
+    // beyond the page box is cut at its edge: its ends are then taken from
+    // the values in double, so that a far centre and a far length that
+    // cancel leave the end where it is.
+    const double yc = fr.ypos(w, o.V, f);
+    const float hf = o.V2 * f * w.yscale;
+    double lo = 0.0, hi = 0.0;
+    float ycs = 0.0f, hs = hf;
+    bool in_box = false;
+    if (std::fabs(yc) <= static_cast<double>(std::numeric_limits<float>::max()) && std::isfinite(hf)) {
+      ycs = static_cast<float>(yc);
+      lo = static_cast<double>(ycs - hf);
+      hi = static_cast<double>(ycs + hf);
+      in_box = box.holds_y(lo) && box.holds_y(hi);
+    }
+    if (!in_box) {
+      const double v = static_cast<double>(o.V) * static_cast<double>(f);
+      const double d = static_cast<double>(o.V2) * static_cast<double>(f);
+      lo = fr.wide_ypos(w, v - d);
+      hi = fr.wide_ypos(w, v + d);
+    }
+    if (std::isnan(lo) || std::isnan(hi) || std::max(lo, hi) < box.y0 || std::min(lo, hi) > box.y1) continue;
+    const auto blo = static_cast<float>(box.clamp_y(lo)), bhi = static_cast<float>(box.clamp_y(hi));
+    if (!in_box) {
+      // The spot is the bar as drawn.
+      ycs = 0.5f * (blo + bhi);
+      hs = 0.5f * (bhi - blo);
+    }
+    const auto xs = static_cast<float>(xo);
+    if (!spots.add(bar_tag, xs, ycs, hs)) continue;
+    eps::PSSEGMENT(ps, xs, blo, xs, bhi);
   }
   eps::PSWIDTH(ps, 0.0f);
   if (kind == 'b' || kind == 'w') eps::PSWIDTH(ps, 0.5f);
   if (kind == 'd' || kind == 'b') eps::PSDASH(ps, kObsDash);
   const bool line = eps::joins_points(kind);
   constexpr double kSpot = static_cast<double>(MONPLOT_MARKER / 10.0f);
-  float lx = 0.0f, ly = 0.0f;
+  double lx = 0.0, ly = 0.0;
   std::int32_t ipen = -1;
+  BoxedLine boxed(box);
   for (const OBSPOINT& o : obs) {
     if (!std::isfinite(o.T) || !std::isfinite(o.V)) continue;
-    const float xo = fr.xpos(w, o.T), yo = fr.ypos(w, o.V * f);
+    const double xo = fr.xpos(w, o.T), yo = fr.ypos(w, o.V, f);
     if (std::isnan(xo) || std::isnan(yo)) continue;
     if (line) {
-      const double dx = static_cast<double>(xo) - static_cast<double>(lx);
-      const double dy = static_cast<double>(yo) - static_cast<double>(ly);
+      const double dx = xo - lx, dy = yo - ly;
       if (ipen == 0 && dx * dx + dy * dy <= kSpot * kSpot) continue;
       lx = xo;
       ly = yo;
-    } else if (!spots.add(marker_tag, xo, yo)) {
+      boxed.add(xo, yo, [&](float x, float y) { eps::PSPOINT(ps, ipen, x, y, kind, w.y, MONPLOT_MARKER, 0); });
       continue;
     }
-    eps::PSPOINT(ps, ipen, xo, yo, kind, w.y, MONPLOT_MARKER, 0);
+    // A stick reaches from the point down (or up) to the window's lower
+    // edge: cut at the box like an error bar.
+    if (!box.holds_x(xo) || (kind != 'l' && !box.holds_y(yo))) continue;
+    const auto xs = static_cast<float>(xo), ys = static_cast<float>(box.clamp_y(yo));
+    if (!spots.add(marker_tag, xs, ys)) continue;
+    eps::PSPOINT(ps, ipen, xs, ys, kind, w.y, MONPLOT_MARKER, 0);
   }
   eps::PSENDLINE(ps);
 }
@@ -436,6 +476,11 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
   const bool cumul = bit(in.cumul[j]);
 
   work.clear();
+  BoxedLine boxed(fr.box);
+  const auto keep = [&work](float x, float y) {
+    work.x.push_back(x);
+    work.y.push_back(y);
+  };
   BlockSum sum(in.nblock);
   float plain = 0.0f, last = 0.0f;
   double plain_wide = 0.0;  // the same sum, for labels that overflow the float one
@@ -446,8 +491,7 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
     const float v = column[p];
     const float run = sum.add(v);
     if (!std::isfinite(t) || !std::isfinite(v)) continue;
-    work.x.push_back(fr.xpos(w, t));
-    work.y.push_back(fr.ypos(w, cumul ? run : v));
+    boxed.add(fr.xpos(w, t), fr.ypos(w, cumul ? run : v), keep);
     plain += v;
     plain_wide += static_cast<double>(v);
     last = cumul ? run : v;
@@ -464,12 +508,15 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
   const bool above = std::all_of(ky.begin(), ky.end(), [top](float yy) { return yy > top; });
   const bool below = std::all_of(ky.begin(), ky.end(), [&w](float yy) { return yy < w.y; });
   const float hl = 0.07f * fr.hpane, hw = 0.03f * fr.wpane, sw = 0.01f * fr.wpane;
+  // The arrows of many data sets in one window stand ever farther to the
+  // right, off the page beyond the box.
+  const bool arrow_on_page = fr.box.holds_x(static_cast<double>(xa));
   if (nk == 0 || above) {
     eps::PSWIDTH(ps, 0.0f);
-    eps::PSARROW(ps, xa, top - 0.3f * fr.hpane, xa, top, hl, hw, sw, 0);
+    if (arrow_on_page) eps::PSARROW(ps, xa, top - 0.3f * fr.hpane, xa, top, hl, hw, sw, 0);
   } else if (below) {
     eps::PSWIDTH(ps, 0.0f);
-    eps::PSARROW(ps, xa, w.y + 0.3f * fr.hpane, xa, w.y, hl, hw, sw, 0);
+    if (arrow_on_page) eps::PSARROW(ps, xa, w.y + 0.3f * fr.hpane, xa, w.y, hl, hw, sw, 0);
   } else {
     eps::PSWIDTH(ps, in.lwidth[ci]);
     eps::PSPOLY(ps, 1, static_cast<std::int32_t>(nk), kx, ky, 0);
@@ -488,7 +535,10 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
   std::string label;
   if (in.iset.size() > 1) label = flib::I2CFMT(in.iset[s], 2) + ":";
   label += flib::N_2_C(value, "(g12.4)");
-  text(ps, -7, w.x + fr.wpane - 0.003f, top - 0.003f - static_cast<float>(k - 1) * 1.2f * kSmall, kSmall, label);
+  // The labels of many data sets stack down off the page.
+  const float ylab = top - 0.003f - static_cast<float>(k - 1) * 1.2f * kSmall;
+  if (!fr.box.holds_y(static_cast<double>(ylab))) return;
+  text(ps, -7, w.x + fr.wpane - 0.003f, ylab, kSmall, label);
 }
 
 }  // namespace

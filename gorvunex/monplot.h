@@ -4,6 +4,7 @@
 // and the curves of earlier runs read from their monitoring files.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "eps/draw.h"
@@ -95,6 +97,37 @@ struct MonWindow {
   std::int32_t ncurve = 0;   // curves drawn so far
 };
 
+// The part of the plane in which every page position the plot writes lies:
+// the page (1 wide, hpage high) widened on every side by its longer side.
+//
+// PostScript interpreters keep device coordinates in a bounded range.
+// Ghostscript holds them as 24.8 fixed-point numbers and stops a plot with
+// "limitcheck in arc" when a circle's centre or radius lies beyond about 8.4
+// million device pixels (8.4 million points at 72 dpi, 250,000 at 2400
+// dpi); the end of a line beyond that range it moves into the range
+// silently, which turns the line. Older interpreters hold 16 bits. A page
+// is at most 550 by 780 points and its longer side 550 to 780 points, so
+// nothing is written farther than about 2,400 points from the page's
+// corner: 80,000 device pixels at 2400 dpi. Whatever lies beyond is off the
+// page, which the document clips: a mark there is left out, and a line is
+// cut where it leaves the box and runs along the box's edges until it comes
+// back (see BoxedLine), which leaves every line on the page as it was
+// (unless it is wider than a page).
+struct PageBox {
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+
+  static PageBox around_page(float hpage) noexcept {
+    const double h = static_cast<double>(hpage);
+    const double m = std::max(1.0, h);
+    return PageBox{-m, -m, 1.0 + m, h + m};
+  }
+  bool holds_x(double x) const noexcept { return x0 <= x && x <= x1; }
+  bool holds_y(double y) const noexcept { return y0 <= y && y <= y1; }
+  bool holds(double x, double y) const noexcept { return holds_x(x) && holds_y(y); }
+  double clamp_x(double x) const noexcept { return std::clamp(x, x0, x1); }
+  double clamp_y(double y) const noexcept { return std::clamp(y, y0, y1); }
+};
+
 // The page geometry and the time mapping common to all windows.
 struct MonFrame {
   std::array<MonWindow, MONPLOT_MAXWIN> win{};
@@ -106,20 +139,130 @@ struct MonFrame {
   float tfirst = 0.0f, tlast = 0.0f;  // the time window, both ends included
   std::int64_t first = 0;             // start + nskip, whole time units
   std::int32_t nblock = 0;
+  PageBox box;                        // where page positions may lie
 
-  // Page positions of a time and a value. A finite time or value so far
-  // beyond the window that its position overflows lies at the largest float
-  // in its direction (off the page, where the line to it still heads),
-  // never at an infinity that the EPS file cannot hold.
-  float xpos(const MonWindow& w, float t) const noexcept {
-    return page_limit(w.x + (t - static_cast<float>(start)) * tscale);
+  // Page positions of a time and a value (times a factor): computed in
+  // float; where that overflows, the same in double, so that a position far
+  // beyond the page keeps its direction. The result is not bounded: marks
+  // go through the box before they are written. NaN for a NaN input.
+  double xpos(const MonWindow& w, float t) const noexcept {
+    const float p = w.x + (t - static_cast<float>(start)) * tscale;
+    if (std::isfinite(p)) return static_cast<double>(p);
+    return static_cast<double>(w.x) +
+           (static_cast<double>(t) - static_cast<double>(start)) * static_cast<double>(tscale);
   }
-  float ypos(const MonWindow& w, float v) const noexcept { return page_limit(w.y + (v - w.ymin) * w.yscale); }
-  static float page_limit(float p) noexcept {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    return p > kMax ? kMax : p < -kMax ? -kMax : p;
+  double ypos(const MonWindow& w, float v) const noexcept {
+    const float p = w.y + (v - w.ymin) * w.yscale;
+    if (std::isfinite(p)) return static_cast<double>(p);
+    return wide_ypos(w, static_cast<double>(v));
+  }
+  double ypos(const MonWindow& w, float v, float f) const noexcept {
+    const float p = w.y + (v * f - w.ymin) * w.yscale;
+    if (std::isfinite(p)) return static_cast<double>(p);
+    return wide_ypos(w, static_cast<double>(v) * static_cast<double>(f));
+  }
+  double wide_ypos(const MonWindow& w, double v) const noexcept {
+    return static_cast<double>(w.y) + (v - static_cast<double>(w.ymin)) * static_cast<double>(w.yscale);
   }
   bool in_window(float t) const noexcept { return tfirst <= t && t <= tlast; }
+};
+
+// A line through a sequence of page positions, kept within a box. Each
+// segment is cut where it crosses the four lines that carry the box's
+// edges; every piece then lies inside the box or in one of the eight
+// regions around it, and each vertex is pressed into the box (each
+// coordinate clamped to the box's range). A piece inside stays as it is, a
+// piece outside is moved onto an edge (or a corner) of the box: the line
+// keeps everything it draws inside the box, exactly where the input lies
+// inside it (those vertices pass through unchanged, so a line that stays
+// inside is written as before), and runs along the box's edges while it is
+// outside, without a gap that would restart its dash pattern.
+class BoxedLine {
+ public:
+  explicit BoxedLine(const PageBox& box) noexcept : box_(box) {}
+
+  // The next vertex (page units; an infinite coordinate lies far out in its
+  // direction, NaN must not be given). out(x, y) receives the vertices of
+  // the kept line as floats, none, one or several for each vertex given.
+  template <class Out>
+  void add(double x, double y, Out&& out) {
+    x = far(x);
+    y = far(y);
+    if (started_) {
+      // The crossings with the four edge lines, in their order along the
+      // segment: the order of the coordinate along which the segment runs
+      // farther. (Their shares of a segment 1e30 long round alike.)
+      std::array<Cross, 4> cross{};
+      std::size_t n = 0;
+      add_cross(px_, x, py_, y, box_.x0, true, cross, n);
+      add_cross(px_, x, py_, y, box_.x1, true, cross, n);
+      add_cross(py_, y, px_, x, box_.y0, false, cross, n);
+      add_cross(py_, y, px_, x, box_.y1, false, cross, n);
+      const double dx = x - px_, dy = y - py_;
+      const bool by_x = std::fabs(dx) >= std::fabs(dy);
+      const double sign = (by_x ? dx : dy) < 0.0 ? -1.0 : 1.0;
+      for (Cross& c : cross) c.key = sign * (by_x ? c.x : c.y);
+      for (std::size_t i = 1; i < n; ++i)  // at most four: sorted by insertion
+        for (std::size_t k = i; k > 0 && cross[k].key < cross[k - 1].key; --k) std::swap(cross[k], cross[k - 1]);
+      for (std::size_t k = 0; k < n; ++k) pressed(cross[k].x, cross[k].y, out);
+    }
+    started_ = true;
+    px_ = x;
+    py_ = y;
+    if (box_.holds(x, y)) {
+      emit(static_cast<float>(x), static_cast<float>(y), out);  // as given
+    } else {
+      pressed(x, y, out);
+    }
+  }
+
+ private:
+  struct Cross {
+    double x = 0.0, y = 0.0, key = 0.0;
+  };
+
+  // A coordinate beyond the doubles' usual range (an infinity) taken as
+  // far out in its direction.
+  static double far(double v) noexcept {
+    constexpr double kFar = 1.0e300;
+    return v > kFar ? kFar : v < -kFar ? -kFar : v;
+  }
+
+  // The crossing of the segment (a0, b0) -> (a1, b1) with the line a = e
+  // (a the coordinate that crosses, b the other; x_first: a is x), when the
+  // two ends lie on opposite sides of it. The other coordinate is taken from
+  // the nearer end, so that a far end does not swamp it.
+  static void add_cross(double a0, double a1, double b0, double b1, double e, bool x_first,
+                        std::array<Cross, 4>& cross, std::size_t& n) noexcept {
+    if (!((a0 < e && e < a1) || (a1 < e && e < a0))) return;
+    const double d = a1 - a0;
+    const double s0 = (e - a0) / d;  // share from the first end
+    const double s1 = (a1 - e) / d;  // share from the second end
+    const double b = s0 <= s1 ? b0 + s0 * (b1 - b0) : b1 - s1 * (b1 - b0);
+    cross[n++] = x_first ? Cross{e, b, 0.0} : Cross{b, e, 0.0};
+  }
+
+  // A vertex pressed into the box; passed over when it repeats the vertex
+  // given out before.
+  template <class Out>
+  void pressed(double x, double y, Out&& out) {
+    const auto fx = static_cast<float>(box_.clamp_x(x));
+    const auto fy = static_cast<float>(box_.clamp_y(y));
+    if (emitted_ && fx == lx_ && fy == ly_) return;
+    emit(fx, fy, out);
+  }
+  template <class Out>
+  void emit(float x, float y, Out&& out) {
+    emitted_ = true;
+    lx_ = x;
+    ly_ = y;
+    out(x, y);
+  }
+
+  PageBox box_;
+  bool started_ = false, emitted_ = false;
+  double px_ = 0.0, py_ = 0.0;  // the vertex given before
+  float lx_ = 0.0f, ly_ = 0.0f;  // the vertex given out before
 };
 
 // Work vectors of one curve: its points in page units and the points the

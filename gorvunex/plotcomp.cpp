@@ -37,11 +37,13 @@ std::vector<std::string> header_words(std::string_view header) {
   return words;
 }
 
-// One curve of the comparison file being collected.
+// One curve of the comparison file being collected: its points in page
+// units, kept within the page box.
 struct Collect {
   std::size_t item = 0;  // 0-based item of the value on a data line
   const CompVariable* var = nullptr;
   BlockSum sum{0};
+  BoxedLine line{PageBox{}};
   std::vector<float> x, y;
 };
 
@@ -85,6 +87,7 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
     c.item = std::max<std::size_t>(idx, 3) - 1;
     c.var = &v;
     c.sum = BlockSum(frame.nblock);
+    c.line = BoxedLine(frame.box);
     curves.push_back(std::move(c));
   }
 
@@ -117,8 +120,10 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
             const float s = c.sum.add(v);
             if (!std::isfinite(t) || !std::isfinite(v)) continue;
             const MonWindow& w = frame.win[static_cast<std::size_t>(c.var->window - 1)];
-            c.x.push_back(frame.xpos(w, t));
-            c.y.push_back(frame.ypos(w, c.var->cumul ? s : v));
+            c.line.add(frame.xpos(w, t), frame.ypos(w, c.var->cumul ? s : v), [&c](float px, float py) {
+              c.x.push_back(px);
+              c.y.push_back(py);
+            });
           }
         }
         if (passed) ++res.passed_over;

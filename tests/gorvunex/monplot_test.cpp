@@ -956,10 +956,10 @@ TEST_F(Monplot, ObservationsOnOneSpotAreDrawnOnce) {
   }
 }
 
-// Spots far beyond the page (values of 1e20 on an axis of 0..4) are told
-// apart as on the page: equal ones are drawn once, others each. Error bars
-// on one spot with lengths 0.5 and 0.6 (0.0073 page units apart) are two.
-TEST_F(Monplot, FarSpotsAndBarsOfOtherLengthsAreToldApart) {
+// Marks far beyond the page (values of 1e20 on an axis of 0..4) are left
+// out, once or many times. Error bars on one spot with lengths 0.5 and 0.6
+// (0.0073 page units apart) are two.
+TEST_F(Monplot, FarSpotsAreLeftOutAndBarsOfOtherLengthsToldApart) {
   Plot p;
   p.n = 1;
   p.ivar = {2};
@@ -974,7 +974,7 @@ TEST_F(Monplot, FarSpotsAndBarsOfOtherLengthsAreToldApart) {
   expect_gs_ok(path);
   const auto blocks = observation_blocks(read_lines(path), "Nitrate concentration");
   ASSERT_EQ(blocks.size(), 1u);
-  EXPECT_EQ(crosses(blocks[0]), 4u);  // 1e20, 2e20, -1e20, 2003
+  EXPECT_EQ(crosses(blocks[0]), 1u);  // 2003
   EXPECT_EQ(count_ending(blocks[0], " L S") - crosses(blocks[0]), 2u);
 }
 

@@ -13,11 +13,13 @@
 //                                 pixel per point; pixel(x, y) takes points
 //                                 from the box's lower-left corner
 //
-// gs runs through posix_spawnp with its output captured; -dNOEPS keeps gs's
-// EPS handler from emptying the stack and adding a missing showpage, which
-// would hide exactly the faults checked here.
+// gs runs through posix_spawnp with its output captured (from several
+// threads at once too: no child inherits another's pipe); -dNOEPS keeps
+// gs's EPS handler from emptying the stack and adding a missing showpage,
+// which would hide exactly the faults checked here.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ struct Run {
 inline Run run(const std::vector<std::string>& args) {
   Run r;
   int fds[2];
-  if (pipe(fds) != 0) return r;
+  if (pipe2(fds, O_CLOEXEC) != 0) return r;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
