@@ -109,7 +109,10 @@ BRISKO_API void MAKDAILY(
  * At latitude +-90 the sun stays up when the declination has the latitude's
  * sign and stays down otherwise. */
 
-/* SOLCONST: returns the irradiance outside the atmosphere on day d, W/m2. */
+/* SOLCONST: returns the irradiance outside the atmosphere on day d, W/m2.
+ * A day number outside 1..365 (any 32-bit value) is the day of the year it
+ * falls on, ((d - 1) mod 365) + 1 with the remainder taken in 0..364: 0 is
+ * day 365, 366 day 1; the same holds for SUNDOWN. */
 BRISKO_API float SOLCONST(
     const int32_t* d);          /* in: day number 1..365 */
 
