@@ -8,7 +8,8 @@
  * other messages ("xMonplot: ...", "xREADINPw: ...", <name> as below;
  * nothing at all when the message buffer itself is absent); FKHCO3, FKCO3,
  * FKOH, FKCACO3 and FLGKALOX return NaN and VAL_CRIT -999 (undefined)
- * without code; every other routine returns without writing. */
+ * without code or without a value its code uses; every other routine
+ * returns without writing. */
 #ifndef BRISKO_GORVUNEX_H
 #define BRISKO_GORVUNEX_H
 #include "brisko_api.h"
@@ -281,7 +282,8 @@ BRISKO_API void SHFTPOLY(
  * 2 a6; 3 a8; 4 3 - log10(a5) (-999 for a5 <= 0 or NaN); 5 a7;
  * 6 ((a2+a3)/2 + a4) / a5; 8 (a6/3) / (a2/2); 11 a6 when a6 <= 0.1, else
  * code 1; other codes -999. A zero divisor gives +-0.001 or +-1/0.001
- * (999.99994). A value a code does not use may be NULL. */
+ * (999.99994). A value a code does not use may be NULL; a NULL value that
+ * the code uses gives -999 (undefined), as an unknown code does. */
 BRISKO_API float VAL_CRIT(
     const int32_t* code,  /* in: criterion code */
     const float* a2,      /* in */
