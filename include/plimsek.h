@@ -9,8 +9,8 @@
  * routine with a message writes "x<ROUTINE>: argument <name> is missing!"
  * into it in the style of its other messages ("xINVEC0: ...", <name> as
  * below; nothing at all when the message buffer itself is absent, F_MDX then
- * returns 0); EFROMLOG and LOGFROME return NaN; GETSCAFICOL and GETNICEINT
- * return without writing. */
+ * returns 0); EFROMLOG and LOGFROME return NaN; GETSCAFICOL (without its
+ * record) and GETNICEINT return without writing. */
 #ifndef BRISKO_PLIMSEK_H
 #define BRISKO_PLIMSEK_H
 #include "brisko_api.h"
@@ -23,7 +23,8 @@
  * column word; COL2 from the second word, 0 without one. No message. */
 BRISKO_API void GETSCAFICOL(
     const char* spec,  /* in: NUL-terminated text; at most its first 128
-                          characters count */
+                          characters count; NULL reads as empty (TYPE "s",
+                          OK 0) */
     OUTVAR* rec);      /* in/out: the caller's record, filled as above */
 
 /* F_MDX: the index that a sibling model library gives to an output

@@ -302,7 +302,7 @@ std::vector<Export> exports() {
                           c.p<int32_t>(13), c.p<float>(14), c.p<float>(15), c.p<float>(16), c.p<char>(17));
                }});
   // --- libplimsek.so ---
-  e.push_back({"GETSCAFICOL", {"spec", "rec"}, Channel::kNone, -1, "", 0, 0, 0, {},
+  e.push_back({"GETSCAFICOL", {"?spec", "rec"}, Channel::kNone, -1, "", 0, 0, 0, {},
                [](Call& c) { GETSCAFICOL(c.p<const char>(0), c.p<OUTVAR>(1)); }});
   e.push_back({"F_MDX", {"?model", "?name", "msg"}, Channel::kMessage, 2, "xf_mdx: ", BRISKO_MSGLEN_SHORT, 0, 0,
                {},
