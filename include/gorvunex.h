@@ -128,12 +128,17 @@ BRISKO_API void GETPANES(
  * legends, the observations of each variable and the curves of earlier runs
  * read from their monitoring files (comparison files). *n <= 0 or a blank
  * epsname: nothing is drawn and msg is blank. A failed check returns its
- * "xMonplot: ..." message and creates no file; a missing observation file
- * or a failing comparison file is reported in msg after the EPS is
- * finished. Variable names are compared with the comparison files' column
- * names with NUL and TAB taken as blanks. Observation marks (and error bars)
- * that land within a tenth of the mark size of one drawn before, in the
- * same window and style, are drawn once. */
+ * "xMonplot: ..." message and creates no file. A missing observation file
+ * ("xFile  <name>  not found") is passed over: everything else is drawn and
+ * the message comes back with the finished EPS. A comparison file that is
+ * missing, unreadable or without a line after its comment lines ends the
+ * drawing before the run's own curves: the EPS is finished without them
+ * (the observations and the comparison curves before it stay) and msg is
+ * "xplotcomp: Error in comparison plot" with the file's number in 3
+ * characters. Variable names are compared with the comparison files'
+ * column names with NUL and TAB taken as blanks. Observation marks (and
+ * error bars) that land within a tenth of the mark size of one drawn
+ * before, in the same window and style, are drawn once. */
 BRISKO_API void MONPLOT(
     const char* epsname,     /* in: 128 bytes, EPS file name up to the first NUL */
     const char* title1,      /* in: 128 bytes, centre title up to the first NUL */
@@ -167,7 +172,11 @@ BRISKO_API void MONPLOT(
     const int32_t* ie,       /* in: upper bound of DATA's first dimension */
     const void* unused24,    /* in: not used; may be NULL */
     const int32_t* nskip,    /* in: leading time units of the axis not drawn */
-    const int32_t* nstep,    /* in: time steps per time unit (1 or more) */
+    const int32_t* nstep,    /* in: time steps per time unit (1 or more); enters only
+                              * the check that the axis spans 2 steps or more,
+                              * (end - nskip - start + 1) * nstep >= 2 (else "xMonplot:
+                              * No positive interval for display!"): the drawing does
+                              * not depend on it */
     const int32_t* npt,      /* in: output points, at most *ie - *ib + 1 */
     const float* time,       /* in: [npt] time of each point, time units */
     const float* data,       /* in: DATA(ib..ie, max(iset)*nvd), column-major: point p of
@@ -313,7 +322,12 @@ BRISKO_API float VAL_CRIT(
  * an Al weathering beyond the float range); otherwise the series reader's
  * message of a failed series file (every output written; the failed series
  * as the caller left it, also when its factor or gap filling would carry a
- * value beyond the float range).
+ * value beyond the float range). One exception: with several steps a year
+ * the gaps are filled step by step (step s of every year from the same step
+ * of the other years), and when a step has no value in any year the message
+ * is "xVARIN01: Error in vecintp!" and the steps before it are already
+ * written: such a series is partly the file's, partly as the caller left
+ * it.
  * Numbers are handed out in the units of the input file; nothing is
  * converted. */
 BRISKO_API void READINP(
