@@ -37,6 +37,11 @@ std::size_t year_count(int32_t first, int32_t last) noexcept {
 
 }  // namespace
 
+// The text lengths the header names are the routines' own.
+static_assert(plimsek::SPEC_LEN == BRISKO_TEXTLEN && plimsek::YEARSPEC_LEN == BRISKO_TEXTLEN &&
+              plimsek::OBSSPEC_LEN == BRISKO_OBSSPECLEN && plimsek::MODEL_LEN == BRISKO_MODELLEN &&
+              plimsek::VARNAME_LEN == BRISKO_VARNAMELEN);
+
 // Failure channel: none (exceptions are swallowed; the record keeps what was
 // written; without rec nothing is written). spec is the caller's
 // NUL-terminated source text (only its first 128 bytes are read; absent
