@@ -961,6 +961,32 @@ TEST(IntExtremes, TheBasePlotDrawsObservationsWithErrorBars) {
   EXPECT_NE(base, plot_bytes(dir, [](Plot& q) { q.cmp[0].OK = 1; }));
 }
 
+// The interval check of the monitoring plot with the time axis as wide as
+// 32 bits allow and the leading units and steps at their ends together:
+// (end - nskip - start + 1) * nstep is about 1.4e19 steps, beyond 64 bits,
+// and the axis spans them all.
+TEST(IntExtremes, MonplotIntervalCheckAtTheEndsOfEveryTerm) {
+  TempFolder dir("int_extremes");
+  Plot p(dir, "wide");
+  p.taxis.START = -2147483648.0f;
+  p.taxis.END = 2147483520.0f;  // the largest float below 2^31
+  p.nskip = kMin;
+  p.nstep = kMax;
+  EXPECT_EQ(p.run(), "");
+  ASSERT_TRUE(p.written());
+  if (ghostscript::available()) {
+    EXPECT_EQ(ghostscript::check_valid(p.path), "");
+  }
+  // Steps below 1 are refused whatever the axis.
+  Plot q(dir, "none");
+  q.taxis.START = -2147483648.0f;
+  q.taxis.END = 2147483520.0f;
+  q.nskip = kMin;
+  q.nstep = 0;
+  EXPECT_EQ(q.run(), "xMonplot: No positive interval for display!");
+  EXPECT_FALSE(q.written());
+}
+
 // ---------------------------------------------------------------- plimsek
 
 void add_plimsek(std::vector<Row>& rows, const TempFolder& dir) {
