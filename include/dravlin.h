@@ -211,7 +211,8 @@ BRISKO_API float PEDO_RHO(
 /* MUALVGEN: van Genuchten water contents. Unguarded: d = 0 gives non-finite
  * results (1/d, ln d), d < 0 NaN (ln d). */
 BRISKO_API void MUALVGEN(
-    const int32_t* t,           /* in: topsoil indicator */
+    const int32_t* t,           /* in: topsoil indicator, 1 topsoil, 0 subsoil (any other
+                                   value enters the formulas as the number it is) */
     const float* d,             /* in: bulk density, g/cm3 */
     const float* om,            /* in: organic matter, % */
     const float* clay,          /* in: % */

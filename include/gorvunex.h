@@ -152,17 +152,21 @@ BRISKO_API void MONPLOT(
                               * of *nblock points */
     const int32_t* iwin,     /* in: [n] window of each variable, 1..25 */
     const VARDESC* vartab,   /* in: [nvd] variable table: name, description, value-axis
-                              * limits and interval count (at most 1000) */
+                              * limits and interval count (at most 1000; below 1 one) */
     const PSAXIS* taxis,     /* in: time axis: NOLAB ('n': no labels), FMT, NTICK (at most
-                              * 1000), LSTEP, LFIRST (at most 1001 labels), START, END
-                              * (whole time units after rounding) */
+                              * 1000; below 1: no vertical grid lines and no labels),
+                              * LSTEP (below 1: no labels), LFIRST (at most 1001 labels;
+                              * none beyond tick NTICK), START, END (whole time units
+                              * after rounding) */
     const float* pageasp,    /* in: page width / page height, 0.01 .. 100 */
     const char* title2,      /* in: BRISKO_TEXTLEN bytes, left title up to the first NUL */
     const int32_t* idate,    /* in: 1: the current date at the top right */
     const float* lwidth,     /* in: [9] line widths (points) by a curve's position in its
                               * window; comparison file m: 1.6 * lwidth[m-1] */
-    const int32_t* coltab,   /* in: [9][3] red, green, blue 0..255 by a curve's position */
-    const int32_t* igrid,    /* in: grid gray level 0..254; 255 or more: no grid */
+    const int32_t* coltab,   /* in: [9][3] red, green, blue 0..255 by a curve's position
+                              * (a value outside counts as the nearer end) */
+    const int32_t* igrid,    /* in: grid gray level 0..254 (below 0: black); 255 or more:
+                              * no grid */
     const int32_t* nblock,   /* in: block length of running sums; <= 0: no reset */
     const int32_t* labmode,  /* in: value label: < -1 none, -1 last value, 0 mean,
                               * > 0 sum / *labmode */
