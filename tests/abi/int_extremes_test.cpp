@@ -987,6 +987,27 @@ TEST(IntExtremes, MonplotIntervalCheckAtTheEndsOfEveryTerm) {
   EXPECT_FALSE(q.written());
 }
 
+// ORGALL's step count is a real, P(20), rounded: at the ends of the 32-bit
+// range and beyond, or NaN, it lies outside 0..10, so AL and Z are zero and
+// OUT is not touched.
+TEST(IntExtremes, OrgallStepCountOutsideItsRange) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const float p20 : {-2147483648.0f, -1.0f, 2147483648.0f, 1e30f, -1e30f, kInf, nan, 10.5f, -0.5f}) {
+    SCOPED_TRACE(p20);
+    std::array<float, 32> p{};
+    p[18] = 1.0f;  // P(19) sites
+    p[19] = p20;
+    const float h = 0.01f, x = 0.01f;
+    Floats out(12), al(3);
+    float z = kMark;
+    ORGALL(&h, &x, p.data(), out.data(), al.data(), &z);
+    EXPECT_TRUE(out.untouched());
+    EXPECT_EQ(al[0], 0.0f);
+    EXPECT_EQ(al[2], 0.0f);
+    EXPECT_EQ(z, 0.0f);
+  }
+}
+
 // ---------------------------------------------------------------- plimsek
 
 void add_plimsek(std::vector<Row>& rows, const TempFolder& dir) {
