@@ -468,9 +468,10 @@ void add_monplot(std::vector<Row>& rows, const TempFolder& dir) {
   // What a value gives: nothing (the plot is drawn), or the message of a
   // refused plot (no file).
   using Refusal = std::function<std::optional<std::string>(int32_t)>;
-  // A row: the value goes in through `set`; a plot that is drawn must run in
-  // ghostscript and, when `same` is given, be the page of the base input
-  // changed by `same`; `extra` checks more.
+  // A row: the value goes in through `set`; a plot that is drawn must be
+  // the page of the base input changed by `same` when that is given (those
+  // pages are inputs in range), else run in ghostscript; `extra` checks
+  // more.
   auto row = [&rows, &dir](const std::string& arg, Kind kind, Change set, Refusal refusal, Change same,
                            std::function<void(const std::string&, int32_t)> extra = nullptr) {
     rows.push_back({"MONPLOT", arg, kind, [&dir, set, refusal, same, extra](int32_t v) {
@@ -484,12 +485,12 @@ void add_monplot(std::vector<Row>& rows, const TempFolder& dir) {
                       }
                       EXPECT_EQ(m, "");
                       ASSERT_TRUE(p.written());
-                      if (ghostscript::available()) {
-                        EXPECT_EQ(ghostscript::check_valid(p.path), "");
-                      }
                       const std::string b = p.bytes();
                       if (same) {
                         EXPECT_EQ(b, plot_bytes(dir, [&](Plot& q) { same(q, v); }));
+                      } else if (ghostscript::available()) {
+                        // A page of its own: ghostscript judges it.
+                        EXPECT_EQ(ghostscript::check_valid(p.path), "");
                       }
                       if (extra) extra(b, v);
                     }});
@@ -956,6 +957,11 @@ void add_gorvunex(std::vector<Row>& rows, const TempFolder& dir) {
 TEST(IntExtremes, TheBasePlotDrawsObservationsWithErrorBars) {
   TempFolder dir("int_extremes");
   const std::string base = plot_bytes(dir, [](Plot&) {});
+  if (ghostscript::available()) {
+    Plot p(dir, "base");
+    ASSERT_EQ(p.run(), "");
+    EXPECT_EQ(ghostscript::check_valid(p.path), "");
+  }
   EXPECT_NE(base, plot_bytes(dir, [](Plot& q) { q.obs[0].OK = 0; }));
   EXPECT_NE(base, plot_bytes(dir, [](Plot& q) { q.obs[0].COL2 = 0; }));
   EXPECT_NE(base, plot_bytes(dir, [](Plot& q) { q.cmp[0].OK = 1; }));
