@@ -23,6 +23,16 @@ inline constexpr int JCUM[kMonthsPerYear + 1] = {0,   31,  59,  90,  120, 151, 1
 // The same table under the name the driver uses.
 inline constexpr const int (&kJcum)[kMonthsPerYear + 1] = JCUM;
 
+// The day of the year (1..365) that a day number falls on: 1..365 stay,
+// the others count on from there (0 is day 365, 366 day 1, -1 day 364),
+// for every int, the difference taken in 64 bits so that nothing wraps.
+constexpr int day_of_year(int d) noexcept {
+  const long long r = (static_cast<long long>(d) - 1) % kDaysPerYear;
+  return static_cast<int>(r < 0 ? r + kDaysPerYear : r) + 1;
+}
+static_assert(day_of_year(1) == 1 && day_of_year(365) == 365 && day_of_year(0) == 365 && day_of_year(366) == 1 &&
+              day_of_year(-2147483647 - 1) == 57 && day_of_year(2147483647) == 307);
+
 // The tables agree with each other and with the year's length.
 constexpr bool calendar_consistent() {
   for (int m = 0; m < kMonthsPerYear; ++m)

@@ -17,9 +17,11 @@ namespace {
 constexpr float kSolarConstant = 1365.4f;  // W/m2 at the mean sun-earth distance
 constexpr float kParPerWatt = 1.98f;       // umol photons/s of PAR per W of global radiation
 
-// Day angle 2*pi*(d-1)/365, formed in double and rounded to a float.
+// Day angle 2*pi*(d-1)/365, formed in double and rounded to a float. A day
+// number outside 1..365 is the day of the year it falls on.
 float day_angle(int d) {
-  return static_cast<float>(static_cast<double>(kTwoPi) * static_cast<double>(d - 1) / static_cast<double>(kDaysPerYear));
+  const int day = day_of_year(d);
+  return static_cast<float>(static_cast<double>(kTwoPi) * static_cast<double>(day - 1) / static_cast<double>(kDaysPerYear));
 }
 
 std::size_t series_length(int ny) { return static_cast<std::size_t>(kDaysPerYear) * static_cast<std::size_t>(ny); }

@@ -2,7 +2,8 @@
 // declination, day length, extraterrestrial radiation, the Angstrom relation
 // between relative sunshine and global radiation, and PAR.
 //
-// Years have 365 days; day d runs from 1 (1 January) to 365. Latitudes and
+// Years have 365 days; day d runs from 1 (1 January) to 365, and any other
+// day number is the day of the year it falls on (day_of_year). Latitudes and
 // longitudes are degrees (north and east positive). Daily series of ny years
 // hold day d of year y at index 365*(y-1)+d-1 (0-based here).
 #pragma once

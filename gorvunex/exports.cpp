@@ -293,14 +293,13 @@ BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const
                              std::span<float>(xout, nn), std::span<float>(yout, nn));
 }
 
-// Failure channel: the result (noexcept; VAL_CRIT_UNDEFINED without code).
-// code and the values are read; a value may be absent (it reads as NaN, so a
-// code that does not use it is not disturbed).
+// Failure channel: the result (noexcept; VAL_CRIT_UNDEFINED without code,
+// or without a value that the code uses). code and the values the code
+// uses are read; the others may be absent.
 BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3, const float* a4,
                           const float* a5, const float* a6, const float* a7, const float* a8) {
   if (flib::missing({{"code", code}})) return gorvunex::VAL_CRIT_UNDEFINED;
-  auto v = [](const float* a) { return a != nullptr ? *a : std::numeric_limits<float>::quiet_NaN(); };
-  return gorvunex::VAL_CRIT(*code, v(a2), v(a3), v(a4), v(a5), v(a6), v(a7), v(a8));
+  return gorvunex::VAL_CRIT(*code, a2, a3, a4, a5, a6, a7, a8);
 }
 
 namespace {

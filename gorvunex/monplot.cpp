@@ -194,8 +194,10 @@ class SpotSet {
 std::string check(const MonplotInput& in, std::int32_t& start, std::int32_t& end) {
   const std::string no_interval = "xMonplot: No positive interval for display!";
   if (!whole(in.taxis.start, start) || !whole(in.taxis.end, end)) return no_interval;
+  // units * nstep >= 2 asked without the product, which can pass 64 bits.
   const std::int64_t units = static_cast<std::int64_t>(end) - in.nskip - start + 1;
-  if (units * in.nstep < 2 || in.nstep < 1 || static_cast<std::int64_t>(end) - start + 1 < 1) return no_interval;
+  if (in.nstep < 1 || units < 1 || (units == 1 && in.nstep < 2) || static_cast<std::int64_t>(end) - start + 1 < 1)
+    return no_interval;
 
   const std::size_t n = in.ivar.size();
   std::int32_t nwin = 0;

@@ -29,20 +29,20 @@ enum { DRAVLIN_DAYS_PER_YEAR = 365, DRAVLIN_MONTHS_PER_YEAR = 12 };
  * absent. */
 BRISKO_API void READMET(
     FILLIST* par,         /* in/out: record, PROG and FILE set; filled */
-    char* defmetfile,     /* out: [128] climate-normals file */
-    char* outfile,        /* in/out: [128] output file (in: caller's name, blank: the
-                             project's; out: resolved) */
-    char* outflag,        /* out: [2] its flag character */
-    char* siteinfo,       /* out: [128] site text */
+    char* defmetfile,     /* out: [BRISKO_TEXTLEN] climate-normals file */
+    char* outfile,        /* in/out: [BRISKO_TEXTLEN] output file (in: caller's name,
+                             blank: the project's; out: resolved) */
+    char* outflag,        /* out: [BRISKO_FLAGLEN] its flag character */
+    char* siteinfo,       /* out: [BRISKO_TEXTLEN] site text */
     float* longitude,     /* in/out: degrees, east positive */
     float* latitude,      /* in/out: degrees, north positive */
     int32_t* begyear,     /* in/out: first year */
     int32_t* metyears,    /* in/out: number of years */
     int32_t* iresv,       /* in/out: [3] temperature, precipitation, sunshine:
                              1 monthly, other daily */
-    char* tempfile,       /* out: [128] temperature source text "file;column" */
-    char* precfile,       /* out: [128] precipitation source text */
-    char* sunfile,        /* out: [128] sunshine source text */
+    char* tempfile,       /* out: [BRISKO_TEXTLEN] temperature source text "file;column" */
+    char* precfile,       /* out: [BRISKO_TEXTLEN] precipitation source text */
+    char* sunfile,        /* out: [BRISKO_TEXTLEN] sunshine source text */
     float* albedo,        /* in/out: fraction */
     float* thetasat,      /* in/out: water content at saturation, m3/m3 */
     float* thetafc,       /* in/out: at field capacity, m3/m3 */
@@ -55,7 +55,7 @@ BRISKO_API void READMET(
     int32_t* modbulk,     /* in/out: bulk-density option */
     float* bulkdens,      /* in/out: bulk density, g/cm3 */
     float* gddlim,        /* in/out: growing-season temperature limit, degC */
-    char* msg);           /* out: [128] blank on success, else "x..." */
+    char* msg);           /* out: [BRISKO_TEXTLEN] blank on success, else "x..." */
 
 /* GETMET: daily weather for ny years. A blank source text takes the variable
  * from the normals; the sunshine text may carry the unit flag "/h" or "/E"
@@ -78,14 +78,15 @@ BRISKO_API void GETMET(
 
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
-    const char* file,           /* in: [128] grid file name, NUL-ended or blank-padded */
+    const char* file,           /* in: [BRISKO_TEXTLEN] grid file name, NUL-ended or
+                                   blank-padded */
     const float* longitude,     /* in: degrees, east positive */
     const float* latitude,      /* in: degrees, north positive */
-    float* tempm,               /* out: [12] temperature, degC */
-    float* precm,               /* out: [12] precipitation, mm */
-    float* auxm,                /* out: [12] auxiliary group */
-    float* wetm,                /* out: [12] wet days */
-    float* sunm,                /* out: [12] relative sunshine, % */
+    float* tempm,               /* out: [DRAVLIN_MONTHS_PER_YEAR] temperature, degC */
+    float* precm,               /* out: [DRAVLIN_MONTHS_PER_YEAR] precipitation, mm */
+    float* auxm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] auxiliary group */
+    float* wetm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] wet days */
+    float* sunm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] relative sunshine, % */
     int32_t* istat);            /* out: 0 found, 1 no record for the cell,
                                    -1 no data or unreadable file */
 
@@ -109,7 +110,10 @@ BRISKO_API void MAKDAILY(
  * At latitude +-90 the sun stays up when the declination has the latitude's
  * sign and stays down otherwise. */
 
-/* SOLCONST: returns the irradiance outside the atmosphere on day d, W/m2. */
+/* SOLCONST: returns the irradiance outside the atmosphere on day d, W/m2.
+ * A day number outside 1..365 (any 32-bit value) is the day of the year it
+ * falls on, ((d - 1) mod 365) + 1 with the remainder taken in 0..364: 0 is
+ * day 365, 366 day 1; the same holds for SUNDOWN. */
 BRISKO_API float SOLCONST(
     const int32_t* d);          /* in: day number 1..365 */
 
@@ -123,8 +127,8 @@ BRISKO_API void SUNDOWN(
 /* TOPENE: daily extraterrestrial radiation of one year. */
 BRISKO_API void TOPENE(
     const float* latitude,      /* in: degrees, north positive */
-    float* etopd);              /* out: [365] Wh/m2 per day (0 on days without
-                                   sunrise) */
+    float* etopd);              /* out: [DRAVLIN_DAYS_PER_YEAR] Wh/m2 per day (0 on days
+                                   without sunrise) */
 
 /* GRNDENE: global radiation from relative sunshine. ny <= 0 writes nothing. */
 BRISKO_API void GRNDENE(
@@ -148,7 +152,7 @@ BRISKO_API void TOPPAR(
     const float* ened,          /* in: [365*ny] global radiation, kJ/m2 per day */
     float* parav,               /* out: [ny] yearly PAR, umol/m2/s */
     float* pard,                /* out: [365*ny] daily PAR, umol/m2/s */
-    float* sunupv);             /* out: [365] day length, hours */
+    float* sunupv);             /* out: [DRAVLIN_DAYS_PER_YEAR] day length, hours */
 
 /* --- Yearly hydrology driver --- */
 
@@ -207,7 +211,8 @@ BRISKO_API float PEDO_RHO(
 /* MUALVGEN: van Genuchten water contents. Unguarded: d = 0 gives non-finite
  * results (1/d, ln d), d < 0 NaN (ln d). */
 BRISKO_API void MUALVGEN(
-    const int32_t* t,           /* in: topsoil indicator */
+    const int32_t* t,           /* in: topsoil indicator, 1 topsoil, 0 subsoil (any other
+                                   value enters the formulas as the number it is) */
     const float* d,             /* in: bulk density, g/cm3 */
     const float* om,            /* in: organic matter, % */
     const float* clay,          /* in: % */
@@ -222,8 +227,8 @@ BRISKO_API void MUALVGEN(
 BRISKO_API void SWHCAP(
     int32_t* readflag,          /* in/out: bit 0 set: read the table file on this
                                    call; cleared to 0 after a complete read */
-    const char* file,           /* in: [128] NUL-terminated table file name */
-    const char* code,           /* in: [2] soil class code */
+    const char* file,           /* in: [BRISKO_TEXTLEN] NUL-terminated table file name */
+    const char* code,           /* in: [BRISKO_CLASSCODELEN] soil class code */
     const int32_t* classno,     /* in: class number, 1 or more */
     const float* clay,          /* in: % */
     const float* silt,          /* in: % */

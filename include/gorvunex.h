@@ -8,7 +8,8 @@
  * other messages ("xMonplot: ...", "xREADINPw: ...", <name> as below;
  * nothing at all when the message buffer itself is absent); FKHCO3, FKCO3,
  * FKOH, FKCACO3 and FLGKALOX return NaN and VAL_CRIT -999 (undefined)
- * without code; every other routine returns without writing. */
+ * without code or without a value its code uses; every other routine
+ * returns without writing. */
 #ifndef BRISKO_GORVUNEX_H
 #define BRISKO_GORVUNEX_H
 #include "brisko_api.h"
@@ -39,8 +40,8 @@ BRISKO_API void PREPOBS(
     int32_t* n,           /* out: number of rows stored, 0..1000 */
     float* obs,           /* out: OBS(3, 1000), row k = obs[3k-3 .. 3k-1] = (time,
                            * value, second value); rows after n not written */
-    char* msg);           /* out: 128 bytes, blank (127 blanks and a NUL) on
-                           * success, else an "x" message, NUL-ended */
+    char* msg);           /* out: BRISKO_TEXTLEN bytes, blank (blanks and a
+                           * NUL) on success, else an "x" message, NUL-ended */
 
 /* GETOBS: the observation record of one model output variable from the
  * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
@@ -49,10 +50,10 @@ BRISKO_API void PREPOBS(
  * observation file "file[/k];[fac*]\col [\col2]" (FILE its full path with
  * the list's folder in front, TYPE k or "x", COL, COL2, FAC). The value is
  * parsed whole before anything is written: an absent or blank key, a value
- * that does not read, a key longer than 16 characters, K outside -99..999,
- * a full path longer than 256 characters, or a variable the model does not
- * know leave every record unchanged. The list is not changed. Nothing is
- * reported. */
+ * that does not read, a key longer than FILLIST_KEYLEN characters, K
+ * outside -99..999, a full path longer than OUTVAR_FILELEN characters, or a
+ * variable the model does not know leave every record unchanged. The list
+ * is not changed. Nothing is reported. */
 BRISKO_API void GETOBS(
     MDXFN mdx,            /* in: model-index function; called with name and
                            * namelen unchanged, its result j (1-based) picks
@@ -79,7 +80,7 @@ BRISKO_API void GETOBS(
  * below 1 or *ie < *ib: no file, one line on standard error. */
 BRISKO_API void MONWRITE(
     const OUTVAR* rec,     /* in: OK, FILE, FMT, TYPE are read */
-    const char* site,      /* in: 128 bytes, taken up to the first NUL */
+    const char* site,      /* in: BRISKO_TEXTLEN bytes, taken up to the first NUL */
     const VARDESC* vartab, /* in: the model's variable table; NAME and DESC of
                             * entries IVAR(1..n) are read */
     const int32_t* n,      /* in: number of columns */
@@ -127,15 +128,20 @@ BRISKO_API void GETPANES(
  * legends, the observations of each variable and the curves of earlier runs
  * read from their monitoring files (comparison files). *n <= 0 or a blank
  * epsname: nothing is drawn and msg is blank. A failed check returns its
- * "xMonplot: ..." message and creates no file; a missing observation file
- * or a failing comparison file is reported in msg after the EPS is
- * finished. Variable names are compared with the comparison files' column
- * names with NUL and TAB taken as blanks. Observation marks (and error bars)
- * that land within a tenth of the mark size of one drawn before, in the
- * same window and style, are drawn once. */
+ * "xMonplot: ..." message and creates no file. A missing observation file
+ * ("xFile  <name>  not found") is passed over: everything else is drawn and
+ * the message comes back with the finished EPS. A comparison file that is
+ * missing, unreadable or without a line after its comment lines ends the
+ * drawing before the run's own curves: the EPS is finished without them
+ * (the observations and the comparison curves before it stay) and msg is
+ * "xplotcomp: Error in comparison plot" with the file's number in 3
+ * characters. Variable names are compared with the comparison files'
+ * column names with NUL and TAB taken as blanks. Observation marks (and
+ * error bars) that land within a tenth of the mark size of one drawn
+ * before, in the same window and style, are drawn once. */
 BRISKO_API void MONPLOT(
-    const char* epsname,     /* in: 128 bytes, EPS file name up to the first NUL */
-    const char* title1,      /* in: 128 bytes, centre title up to the first NUL */
+    const char* epsname,     /* in: BRISKO_TEXTLEN bytes, EPS file name up to the first NUL */
+    const char* title1,      /* in: BRISKO_TEXTLEN bytes, centre title up to the first NUL */
     const int32_t* nvd,      /* in: entries of vartab; DATA columns per data set */
     const int32_t* n,        /* in: number of plotted variables */
     const int32_t* ivar,     /* in: [n] vartab entry (1..nvd) and data column of each variable */
@@ -146,17 +152,21 @@ BRISKO_API void MONPLOT(
                               * of *nblock points */
     const int32_t* iwin,     /* in: [n] window of each variable, 1..25 */
     const VARDESC* vartab,   /* in: [nvd] variable table: name, description, value-axis
-                              * limits and interval count (at most 1000) */
+                              * limits and interval count (at most 1000; below 1 one) */
     const PSAXIS* taxis,     /* in: time axis: NOLAB ('n': no labels), FMT, NTICK (at most
-                              * 1000), LSTEP, LFIRST (at most 1001 labels), START, END
-                              * (whole time units after rounding) */
+                              * 1000; below 1: no vertical grid lines and no labels),
+                              * LSTEP (below 1: no labels), LFIRST (at most 1001 labels;
+                              * none beyond tick NTICK), START, END (whole time units
+                              * after rounding) */
     const float* pageasp,    /* in: page width / page height, 0.01 .. 100 */
-    const char* title2,      /* in: 128 bytes, left title up to the first NUL */
+    const char* title2,      /* in: BRISKO_TEXTLEN bytes, left title up to the first NUL */
     const int32_t* idate,    /* in: 1: the current date at the top right */
     const float* lwidth,     /* in: [9] line widths (points) by a curve's position in its
                               * window; comparison file m: 1.6 * lwidth[m-1] */
-    const int32_t* coltab,   /* in: [9][3] red, green, blue 0..255 by a curve's position */
-    const int32_t* igrid,    /* in: grid gray level 0..254; 255 or more: no grid */
+    const int32_t* coltab,   /* in: [9][3] red, green, blue 0..255 by a curve's position
+                              * (a value outside counts as the nearer end) */
+    const int32_t* igrid,    /* in: grid gray level 0..254 (below 0: black); 255 or more:
+                              * no grid */
     const int32_t* nblock,   /* in: block length of running sums; <= 0: no reset */
     const int32_t* labmode,  /* in: value label: < -1 none, -1 last value, 0 mean,
                               * > 0 sum / *labmode */
@@ -166,7 +176,11 @@ BRISKO_API void MONPLOT(
     const int32_t* ie,       /* in: upper bound of DATA's first dimension */
     const void* unused24,    /* in: not used; may be NULL */
     const int32_t* nskip,    /* in: leading time units of the axis not drawn */
-    const int32_t* nstep,    /* in: time steps per time unit (1 or more) */
+    const int32_t* nstep,    /* in: time steps per time unit (1 or more); enters only
+                              * the check that the axis spans 2 steps or more,
+                              * (end - nskip - start + 1) * nstep >= 2 (else "xMonplot:
+                              * No positive interval for display!"): the drawing does
+                              * not depend on it */
     const int32_t* npt,      /* in: output points, at most *ie - *ib + 1 */
     const float* time,       /* in: [npt] time of each point, time units */
     const float* data,       /* in: DATA(ib..ie, max(iset)*nvd), column-major: point p of
@@ -176,8 +190,8 @@ BRISKO_API void MONPLOT(
     const OUTVAR* obssrc,    /* in: [max(iset)*nvd] observation sources, entry
                               * (iset-1)*nvd + ivar: OK, FILE ("1obsonly": PAR[0..2]),
                               * TYPE (point style), COL, COL2, FAC */
-    char* msg);              /* out: 128 bytes, blank (127 blanks and a NUL) on success,
-                              * else an "x" message, NUL-ended */
+    char* msg);              /* out: BRISKO_TEXTLEN bytes, blank (blanks and a NUL) on
+                              * success, else an "x" message, NUL-ended */
 
 /* FKHCO3: temperature-dependent equilibrium constant of bicarbonate
  * formation, 10^(2386/T - 14.018 + 6 - 3404/T + 14.844 - 0.0175 T), T = t + 273
@@ -281,7 +295,8 @@ BRISKO_API void SHFTPOLY(
  * 2 a6; 3 a8; 4 3 - log10(a5) (-999 for a5 <= 0 or NaN); 5 a7;
  * 6 ((a2+a3)/2 + a4) / a5; 8 (a6/3) / (a2/2); 11 a6 when a6 <= 0.1, else
  * code 1; other codes -999. A zero divisor gives +-0.001 or +-1/0.001
- * (999.99994). A value a code does not use may be NULL. */
+ * (999.99994). A value a code does not use may be NULL; a NULL value that
+ * the code uses gives -999 (undefined), as an unknown code does. */
 BRISKO_API float VAL_CRIT(
     const int32_t* code,  /* in: criterion code */
     const float* a2,      /* in */
@@ -307,11 +322,16 @@ BRISKO_API float VAL_CRIT(
  * "xREADINP" when the reading stopped early (unknown model, missing file,
  * a period outside IB..IE, steps per year < 1, last year < first year,
  * incomplete exchangeable fractions, a value that holds no number, a full
- * path longer than 256 characters, no room in the list, a growth uptake or
- * an Al weathering beyond the float range); otherwise the series reader's
- * message of a failed series file (every output written; the failed series
- * as the caller left it, also when its factor or gap filling would carry a
- * value beyond the float range).
+ * path longer than FILLIST_LINELEN characters, no room in the list, a
+ * growth uptake or an Al weathering beyond the float range); otherwise the
+ * series reader's message of a failed series file (every output written;
+ * the failed series as the caller left it, also when its factor or gap
+ * filling would carry a value beyond the float range). One exception: with
+ * several steps a year the gaps are filled step by step (step s of every
+ * year from the same step of the other years), and when a step has no value
+ * in any year the message is "xVARIN01: Error in vecintp!" and the steps
+ * before it are already written: such a series is partly the file's, partly
+ * as the caller left it.
  * Numbers are handed out in the units of the input file; nothing is
  * converted. */
 BRISKO_API void READINP(
@@ -322,7 +342,8 @@ BRISKO_API void READINP(
     FILLIST* par,               /* in/out: PROG and FILE in; read anew from FILE */
     const int32_t* ib,          /* in: IB, first index of every series and table */
     const int32_t* ie,          /* in: IE, last index of every series and table */
-    char* siteinfo,             /* out: 128 bytes, SiteInfo, NUL-ended (blank when absent) */
+    char* siteinfo,             /* out: BRISKO_TEXTLEN bytes, SiteInfo, NUL-ended (blank
+                                 * when absent) */
     int32_t* iyrb,              /* out: first year of the period (IB without period) */
     int32_t* iyre,              /* out: last year (IE without period) */
     int32_t* nstep,             /* out: steps per year (1 unless GORVA/GORVA2 give three numbers) */
@@ -337,8 +358,9 @@ BRISKO_API void READINP(
     float* ek0,                 /* out: EK_0, exchangeable K fraction, QVZ (-1 when not given) */
     float* bsat0,               /* out: bsat_0, base saturation (-1 when not given) */
     int32_t* excmod,            /* out: Excmod, exchange model (default 1) */
-    float* lgkex,               /* out: [6*6] log10 exchange constants, column by column,
-                                 * ions H Al Ca(BC) Mg K; -999 where no key gives one */
+    float* lgkex,               /* out: [READINP_NEXCH*READINP_NEXCH] log10 exchange
+                                 * constants, column by column, ions H Al Ca(BC) Mg K;
+                                 * -999 where no key gives one */
     float* expal,               /* out: expAl, Al solubility exponent (default 3) */
     float* lgkalox,             /* in/out: series, lgKAlox, log10 Al solubility constant */
     float* nimacc,              /* in/out: series, Nim_acc, N immobilisation (default 0) */
@@ -353,7 +375,8 @@ BRISKO_API void READINP(
     float* crcoo,               /* in/out: series, cRCOO, organic-anion concentration (default 0) */
     float* tempc,               /* in/out: series, TempC, soil temperature, degrees C (default 8) */
     float* percol,              /* in/out: series, percol, percolation */
-    float* cmin,                /* out: [9] minimum concentrations (NO3 Ca Mg K PO4 from keys) */
+    float* cmin,                /* out: [BRISKO_NIONS] minimum concentrations (NO3 Ca Mg K
+                                 * PO4 from keys) */
     float* weath,               /* in/out: table, weathering (Ca Mg K Na PO4 rows) */
     float* uptake,              /* in/out: table, uptake (not written for GORVA2) */
     float* dep,                 /* in/out: table, deposition (all nine rows) */
@@ -374,7 +397,7 @@ BRISKO_API void READINP(
     float* alwe,                /* in/out: series, Al_we, Al weathering (GORVA, GORVA2) */
     float* nfix,                /* in/out: series, N_fix, N fixation (default 0) */
     OUTVAR* balfile,            /* in/out: balance-file record (FILE, OK written when given) */
-    char* msg);                 /* out: 128 bytes, message, NUL-ended */
+    char* msg);                 /* out: BRISKO_TEXTLEN bytes, message, NUL-ended */
 
 /* READINPW: the water-body keys of a list that READINP has just filled
  * (QVZ and GORVA; the file is not read again). Nothing but Area_c is
@@ -396,12 +419,12 @@ BRISKO_API void READINPW(
     float* pco2facw,            /* in/out: pCO2facw, CO2 factor of the water body */
     float* expalw,              /* in/out: expAlw, Al exponent of the water body */
     float* lgkaloxw,            /* in/out: lgKAloxw, log10 Al constant of the water body */
-    float* ret,                 /* in/out: [9] retention; SO4 NO3 (and NH4, GORVA) from keys,
-                                 * the rest 0 */
+    float* ret,                 /* in/out: [BRISKO_NIONS] retention; SO4 NO3 (and NH4,
+                                 * GORVA) from keys, the rest 0 */
     int32_t* orgmodw,           /* in/out: Orgmodw, organic-anion model (default -1) */
     float* orgparw,             /* in/out: [3] Orgparw (0 where not read) */
     float* mdocw,               /* in/out: [IE-IB+1] mDOCw, DOC series, 0 unless Orgparw is read */
     float* alaparw,             /* in/out: [2] AlAparw (GORVA: 0 unless Orgmodw >= 2) */
-    char* msg);                 /* out: 128 bytes, message, NUL-ended */
+    char* msg);                 /* out: BRISKO_TEXTLEN bytes, message, NUL-ended */
 
 #endif

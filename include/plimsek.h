@@ -9,8 +9,8 @@
  * routine with a message writes "x<ROUTINE>: argument <name> is missing!"
  * into it in the style of its other messages ("xINVEC0: ...", <name> as
  * below; nothing at all when the message buffer itself is absent, F_MDX then
- * returns 0); EFROMLOG and LOGFROME return NaN; GETSCAFICOL and GETNICEINT
- * return without writing. */
+ * returns 0); EFROMLOG and LOGFROME return NaN; GETSCAFICOL (without its
+ * record) and GETNICEINT return without writing. */
 #ifndef BRISKO_PLIMSEK_H
 #define BRISKO_PLIMSEK_H
 #include "brisko_api.h"
@@ -22,8 +22,9 @@
  * part, a NUL, then blanks; COL, FAC and PAR[0] (the offset) from the first
  * column word; COL2 from the second word, 0 without one. No message. */
 BRISKO_API void GETSCAFICOL(
-    const char* spec,  /* in: NUL-terminated text; at most its first 128
-                          characters count */
+    const char* spec,  /* in: NUL-terminated text; at most its first
+                          BRISKO_TEXTLEN characters count; NULL reads as
+                          empty (TYPE "s", OK 0) */
     OUTVAR* rec);      /* in/out: the caller's record, filled as above */
 
 /* F_MDX: the index that a sibling model library gives to an output
@@ -31,17 +32,19 @@ BRISKO_API void GETSCAFICOL(
  * "QVZ" libQVZ.so, "DIRa" libDIRa.so, "GORVA" libGORVA.so, "GORVA2"
  * libGORVA2.so (the longer prefix wins), loaded from the folder of
  * libplimsek.so, or through the loader's search when no file of that name is
- * there; the library's MDX (MDX2 for GORVA2) is called with the name as 12
- * blank-padded bytes and the length 12. The library stays loaded.
+ * there; the library's MDX (MDX2 for GORVA2) is called with the name as
+ * BRISKO_VARNAMELEN blank-padded bytes and that length. The library stays
+ * loaded.
  * Messages: "xf_mdx: Unknown model!", "xf_MDX: Cannot load <word>.DLL!",
  * "xf_mdx: Cannot find MDX in DLL!", "xf_mdx: Cannot find MDX2 in GORVA2-DLL!".
  * Returns the model's index (1 or more), 0 or less for a name the model does
  * not know, and 0 on every failure. */
 BRISKO_API int32_t F_MDX(
-    const char* model,  /* in: model word, NUL-terminated; its first 6 bytes count */
-    const char* name,   /* in: variable name, NUL-terminated; its first 12 bytes
-                         * count; TAB becomes a blank */
-    char* msg);         /* out: 64 bytes */
+    const char* model,  /* in: model word, NUL-terminated; its first
+                         * BRISKO_MODELLEN bytes count */
+    const char* name,   /* in: variable name, NUL-terminated; its first
+                         * BRISKO_VARNAMELEN bytes count; TAB becomes a blank */
+    char* msg);         /* out: BRISKO_MSGLEN_SHORT bytes */
 
 /* FREADOBS: the observations of one output variable. spec is either a
  * constant observation "time [value [second value]]" (only blanks, signs,
@@ -56,7 +59,7 @@ BRISKO_API int32_t F_MDX(
  * file with more than 1000 observations gives n = 1000, the first 1000
  * rows, kind and flags, and an "x" message. */
 BRISKO_API void FREADOBS(
-    const char* spec,   /* in: NUL-terminated; its first 256 bytes count */
+    const char* spec,   /* in: NUL-terminated; its first BRISKO_OBSSPECLEN bytes count */
     int32_t* n,         /* out: number of observations, 0..1000 */
     int32_t* iyr,       /* out: [1000] times cut towards zero; written up to n */
     float* yy,          /* out: [1000] values; written up to n */
@@ -64,7 +67,7 @@ BRISKO_API void FREADOBS(
     int32_t* kind,      /* out: character code of the kind letter ('x' without one) */
     int32_t* wide,      /* out: 1 when the kind letter is 'w' or 'b', else 0 */
     int32_t* dashed,    /* out: 1 when the kind letter is 'd' or 'b', else 0 */
-    char* msg);         /* out: 128 bytes */
+    char* msg);         /* out: BRISKO_TEXTLEN bytes */
 
 /* INVEC0: a yearly input vector for the years *ib..*ie from a number (every
  * year gets it) or "file;[fac*]\col" (columns counted after the year; a
@@ -78,9 +81,9 @@ BRISKO_API void FREADOBS(
 BRISKO_API void INVEC0(
     const int32_t* ib,  /* in: first year */
     const int32_t* ie,  /* in: last year ("xINVEC0: IE < IB!" when below ib) */
-    const char* spec,   /* in: NUL-terminated; its first 128 bytes count */
+    const char* spec,   /* in: NUL-terminated; its first BRISKO_TEXTLEN bytes count */
     float* vec,         /* out: [*ie - *ib + 1] values, vec[0] is year *ib */
-    char* msg);         /* out: 64 bytes */
+    char* msg);         /* out: BRISKO_MSGLEN_SHORT bytes */
 
 /* VARIN02: a yearly series for the years *iyrb..*iyre from a number,
  * from "=" (vec[0] becomes -999999, nothing else is written), or from
@@ -95,9 +98,9 @@ BRISKO_API void INVEC0(
 BRISKO_API void VARIN02(
     const int32_t* iyrb, /* in: first year */
     const int32_t* iyre, /* in: last year ("xVARIN02: IYRE < IYRB!" when below iyrb) */
-    const char* spec,    /* in: NUL-terminated; its first 128 bytes count */
+    const char* spec,    /* in: NUL-terminated; its first BRISKO_TEXTLEN bytes count */
     float* vec,          /* out: [*iyre - *iyrb + 1] values, vec[0] is year *iyrb */
-    char* msg);          /* out: 64 bytes */
+    char* msg);          /* out: BRISKO_MSGLEN_SHORT bytes */
 
 /* EFROMLOG: an exchange selectivity constant from its decimal logarithm:
  * E = (zj^a / zi^b) * 10^(lgK + n (a - b)) with a = zi, b = zj for mode 1,

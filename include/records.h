@@ -37,8 +37,20 @@ enum {
 enum {
   BRISKO_TEXTLEN = 128,   /* file names, site texts and most messages */
   BRISKO_MSGLEN_SHORT = 64, /* the messages of F_MDX, INVEC0 and VARIN02 */
-  GORVUNEX_MSGLEN = BRISKO_TEXTLEN /* earlier name of BRISKO_TEXTLEN, kept for callers */
+  GORVUNEX_MSGLEN = BRISKO_TEXTLEN, /* earlier name of BRISKO_TEXTLEN, kept for callers */
+  BRISKO_FLAGLEN = 2,     /* a flag character and its NUL (READMET's outflag) */
+  BRISKO_OBSSPECLEN = 256 /* the source text of an observation (FREADOBS) */
 };
+/* Texts of a fixed number of bytes, without a NUL of their own: at most
+ * these bytes count, up to a NUL where there is one. */
+enum {
+  BRISKO_CLASSCODELEN = 2, /* soil class code (SWHCAP) */
+  BRISKO_MODELLEN = 6,     /* model word (F_MDX) */
+  BRISKO_VARNAMELEN = 12   /* variable name as a model library's MDX takes it (F_MDX) */
+};
+/* Rows and columns of READINP's matrix of log10 exchange constants (ions
+ * H, Al, Ca, Mg, K and one unused). */
+enum { READINP_NEXCH = 6 };
 
 /* Parameter list: the keyword file read into keys and value texts, with the
  * flags that readers set as they consume entries. */

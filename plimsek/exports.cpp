@@ -37,14 +37,20 @@ std::size_t year_count(int32_t first, int32_t last) noexcept {
 
 }  // namespace
 
+// The text lengths the header names are the routines' own.
+static_assert(plimsek::SPEC_LEN == BRISKO_TEXTLEN && plimsek::YEARSPEC_LEN == BRISKO_TEXTLEN &&
+              plimsek::OBSSPEC_LEN == BRISKO_OBSSPECLEN && plimsek::MODEL_LEN == BRISKO_MODELLEN &&
+              plimsek::VARNAME_LEN == BRISKO_VARNAMELEN);
+
 // Failure channel: none (exceptions are swallowed; the record keeps what was
-// written; absent arguments: nothing written). spec is the caller's
-// NUL-terminated source text (only its first 128 bytes are read); rec is the
-// caller's record (in/out), filled as datasource.h says.
+// written; without rec nothing is written). spec is the caller's
+// NUL-terminated source text (only its first 128 bytes are read; absent
+// reads as empty); rec is the caller's record (in/out), filled as
+// datasource.h says.
 BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
-  if (flib::missing({{"spec", spec}, {"rec", rec}})) return;
+  if (flib::missing({{"rec", rec}})) return;
   try {
-    plimsek::GETSCAFICOL(flib::byte2str(spec, plimsek::SPEC_LEN, plimsek::SPEC_LEN), *rec);
+    plimsek::GETSCAFICOL(text_arg(spec, plimsek::SPEC_LEN, plimsek::SPEC_LEN), *rec);
   } catch (...) {
     // No message channel: the record keeps what was written.
   }

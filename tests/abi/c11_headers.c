@@ -8,6 +8,11 @@
 /* The calendar is an integer constant expression in C too. */
 _Static_assert(DRAVLIN_DAYS_PER_YEAR == 365, "365-day year");
 _Static_assert(DRAVLIN_MONTHS_PER_YEAR == 12, "12 months");
+/* So are the lengths the headers give their buffers in. */
+_Static_assert(BRISKO_TEXTLEN == 128 && BRISKO_MSGLEN_SHORT == 64 && BRISKO_FLAGLEN == 2 &&
+                   BRISKO_OBSSPECLEN == 256 && BRISKO_CLASSCODELEN == 2 && BRISKO_MODELLEN == 6 &&
+                   BRISKO_VARNAMELEN == 12 && READINP_NEXCH == 6,
+               "buffer lengths");
 
 /* Every export has the type its header declares. */
 void (*const c11_readmet)(FILLIST*, char*, char*, char*, char*, float*, float*, int32_t*,

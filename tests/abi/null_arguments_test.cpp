@@ -259,7 +259,8 @@ std::vector<Export> exports() {
                  SHFTPOLY(c.p<const int32_t>(0), c.p<const float>(1), c.p<const float>(2), c.p<const float>(3),
                           c.p<int32_t>(4), c.p<float>(5), c.p<float>(6));
                }});
-  e.push_back({"VAL_CRIT", {"code", "?a2", "?a3", "?a4", "?a5", "?a6", "?a7", "?a8"}, Channel::kResult, -1, "", 0,
+  // Code 2 reads a6 alone: the other values may be absent.
+  e.push_back({"VAL_CRIT", {"code", "?a2", "?a3", "?a4", "?a5", "a6", "?a7", "?a8"}, Channel::kResult, -1, "", 0,
                0, -999.0f, {{0, 2}},
                [](Call& c) {
                  c.result = VAL_CRIT(c.p<const int32_t>(0), c.p<const float>(1), c.p<const float>(2),
@@ -301,7 +302,7 @@ std::vector<Export> exports() {
                           c.p<int32_t>(13), c.p<float>(14), c.p<float>(15), c.p<float>(16), c.p<char>(17));
                }});
   // --- libplimsek.so ---
-  e.push_back({"GETSCAFICOL", {"spec", "rec"}, Channel::kNone, -1, "", 0, 0, 0, {},
+  e.push_back({"GETSCAFICOL", {"?spec", "rec"}, Channel::kNone, -1, "", 0, 0, 0, {},
                [](Call& c) { GETSCAFICOL(c.p<const char>(0), c.p<OUTVAR>(1)); }});
   e.push_back({"F_MDX", {"?model", "?name", "msg"}, Channel::kMessage, 2, "xf_mdx: ", BRISKO_MSGLEN_SHORT, 0, 0,
                {},

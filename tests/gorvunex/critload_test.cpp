@@ -180,6 +180,43 @@ TEST(ValCrit, UnusedValuesMayBeNull) {
   EXPECT_EQ(VAL_CRIT(&code, nullptr, nullptr, nullptr, nullptr, &a6, nullptr, nullptr), 4.0f);
 }
 
+// One answer for a criterion that cannot be formed: a value the code uses
+// that is NULL gives -999, as an unknown code does; the values it does not
+// use may all be NULL.
+TEST(ValCrit, AMissingValueTheCodeUsesIsUndefined) {
+  struct Case {
+    int32_t code;
+    float a6;                // A6 (picks the branch of code 11)
+    std::vector<int> uses;   // argument positions 2..8 the code reads
+    float value;             // with the used values given: A2 = A3 = 2, A4 = 1, A5 = 0.1, A7 = 7, A8 = 8
+  };
+  const Case cases[] = {
+      {1, 9.0f, {2, 3, 4, 6}, 1.0f},   // (9/3) / (2 + 1)
+      {2, 9.0f, {6}, 9.0f},
+      {3, 9.0f, {8}, 8.0f},
+      {4, 9.0f, {5}, 4.0f},            // 3 - log10(0.1)
+      {5, 9.0f, {7}, 7.0f},
+      {6, 9.0f, {2, 3, 4, 5}, 30.0f},  // 3 / 0.1
+      {8, 9.0f, {2, 6}, 3.0f},         // (9/3) / (2/2)
+      {11, 9.0f, {2, 3, 4, 6}, 1.0f},  // above 0.1: code 1
+      {11, 0.05f, {6}, 0.05f},         // up to 0.1: A6 itself
+  };
+  for (const Case& c : cases) {
+    const std::array<float, 9> v{0, 0, 2, 2, 1, 0.1f, c.a6, 7, 8};  // v[k] is A(k)
+    auto call = [&](const std::vector<int>& given) {
+      std::array<const float*, 9> a{};
+      for (int k : given) a[static_cast<std::size_t>(k)] = &v[static_cast<std::size_t>(k)];
+      return VAL_CRIT(&c.code, a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+    };
+    EXPECT_NEAR(call(c.uses), c.value, 1e-5f) << "code " << c.code;
+    for (std::size_t drop = 0; drop < c.uses.size(); ++drop) {
+      std::vector<int> given = c.uses;
+      given.erase(given.begin() + static_cast<std::ptrdiff_t>(drop));
+      EXPECT_EQ(call(given), -999.0f) << "code " << c.code << " without A" << c.uses[drop];
+    }
+  }
+}
+
 struct Env {
   guard_zone::Guarded<float> xout{0, kGuard, kGuard}, yout{0, kGuard, kGuard};
   int32_t nout = -7;

@@ -785,6 +785,19 @@ TEST_F(ReadInp, ValuesBeyondTheRealRange) {
   for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(w.mdocw[t], 0.0f) << t;  // as the water reader presets it
 }
 
+// Several steps a year: the gaps are filled step by step, and a step
+// without a value in any year ends the filling with the steps before it
+// written. Two years of two steps, the second step missing (-999) in both.
+TEST_F(ReadInp, SeriesWithAStepWithoutValuesIsPartlyWritten) {
+  file("1990 1\n1990 -999\n1991 3\n1991 -999\n", "steps.dat");
+  Soil s(1990, 1993);
+  EXPECT_EQ(s.run("GORVA", file("period 1990 1991 2\nTempC steps.dat;\\1\nthick 2\n")),
+            "xVARIN01: Error in vecintp!");
+  const float temp[] = {1, kCaller, 3, kCaller};  // step 1 of 1990 and 1991 from the file
+  for (std::size_t t = 0; t < 4; ++t) EXPECT_EQ(s.tempc[t], temp[t]) << t;
+  EXPECT_EQ(s.thick, 2.0f);  // every other output is written
+}
+
 TEST_F(ReadInp, WaterBodyChecksItsPeriodAndList) {
   Soil s(1990, 1993);
   ASSERT_EQ(s.run("QVZ", file("Area_c 5\n")), "");

@@ -111,11 +111,17 @@ TEST(GetScaficol, OnlyTheFirst128CharactersCount) {
   EXPECT_EQ(std::string(r.FILE, 256), file_field(std::string(128, 'x')));
 }
 
-TEST(GetScaficol, NullArgumentsAreIgnored) {
+// An absent text reads as an empty one, as every text of plimsek does: the
+// flag 0 and the letter "s", nothing else. Without the record nothing
+// happens.
+TEST(GetScaficol, AbsentTextReadsAsEmpty) {
+  OUTVAR want = old_record();
+  want.OK = 0;
+  want.TYPE = 's';
   OUTVAR r = old_record();
   GETSCAFICOL(nullptr, &r);
+  EXPECT_EQ(std::memcmp(&r, &want, sizeof r), 0);
   GETSCAFICOL("F;\\2", nullptr);
-  EXPECT_EQ(r.COL, 55);
 }
 
 }  // namespace
