@@ -6,7 +6,8 @@
 // runs through run_quietly. Every pointer argument is checked first through
 // flib/boundary.h (an absent one is reported through the same channel, and
 // an export without one returns without writing). The exports follow the
-// order of dravlin.h.
+// order of dravlin.h. Each takes the library's lock first
+// (flib/exportlock.h): they run one at a time.
 #include "dravlin.h"
 
 #include <array>

@@ -2,7 +2,8 @@
 // gorvunex.h, each with its failure channel stated above it. Every pointer
 // argument is checked first through flib/boundary.h: an absent one is
 // reported through the export's channel (message, status, NaN), and an
-// export without one returns without writing.
+// export without one returns without writing. Each takes the library's lock
+// first (flib/exportlock.h): they run one at a time.
 #include "gorvunex.h"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 // argument is checked first through flib/boundary.h: an absent one is
 // reported through the export's channel (message, NaN), and an export
 // without one returns without writing. The input texts are the exception:
-// an absent one reads as an empty text.
+// an absent one reads as an empty text. Each export takes the library's
+// lock first (flib/exportlock.h): they run one at a time.
 #include "plimsek.h"
 
 #include <cstring>
