@@ -55,8 +55,15 @@ function(brisko_shared_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(BUILD_TESTING)
+    # A sanitizer's runtime stands in for the C library's functions: their
+    # names are then taken unversioned, so only the plain build checks what
+    # a library takes.
+    set(_imports "${ARG_IMPORTS}")
+    if(BRISKO_SANITIZE OR BRISKO_TSAN OR BRISKO_FUZZ)
+      set(_imports "-")
+    endif()
     add_test(NAME exports.${name}
              COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DLIST=${ARG_EXPORTS}
-                     "-DIMPORTS=${ARG_IMPORTS}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
+                     "-DIMPORTS=${_imports}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
   endif()
 endfunction()
