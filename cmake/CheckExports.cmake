@@ -1,4 +1,24 @@
-# Compares the defined dynamic symbols of LIB with the names in LIST.
+# Compares the defined dynamic symbols of LIB with the names in LIST, and
+# checks that every symbol LIB takes from elsewhere is either a system
+# library's (versioned, such as memcpy@GLIBC_2.14; or weak and unversioned,
+# the toolchain's optional hooks) or an export named in one of the IMPORTS
+# lists: a library bound to another copy of the utility library's or a
+# core's symbols would share its state. IMPORTS "-": no check of what LIB
+# takes (a sanitizer build).
+cmake_minimum_required(VERSION 3.25)
+
+function(read_list file out)
+  file(STRINGS ${file} _lines)
+  set(_names "")
+  foreach(_l IN LISTS _lines)
+    string(STRIP "${_l}" _l)
+    if(NOT _l STREQUAL "" AND NOT _l MATCHES "^#")
+      list(APPEND _names ${_l})
+    endif()
+  endforeach()
+  set(${out} ${_names} PARENT_SCOPE)
+endfunction()
+
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
@@ -10,14 +30,32 @@ foreach(_l IN LISTS _out)
     list(APPEND _have ${CMAKE_MATCH_1})
   endif()
 endforeach()
-file(STRINGS ${LIST} _lines)
-set(_want "")
-foreach(_l IN LISTS _lines)
-  string(STRIP "${_l}" _l)
-  if(NOT _l STREQUAL "" AND NOT _l MATCHES "^#")
-    list(APPEND _want ${_l})
+read_list(${LIST} _want)
+
+if(NOT IMPORTS STREQUAL "-")
+  set(_allowed "")
+  foreach(_f IN LISTS IMPORTS)
+    read_list(${_f} _names)
+    list(APPEND _allowed ${_names})
+  endforeach()
+  execute_process(COMMAND nm -D --undefined-only ${LIB} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIB}")
   endif()
-endforeach()
+  string(REPLACE "\n" ";" _out "${_out}")
+  set(_foreign "")
+  foreach(_l IN LISTS _out)
+    if(_l MATCHES "^ *U +([^ @]+)$")
+      if(NOT CMAKE_MATCH_1 IN_LIST _allowed)
+        list(APPEND _foreign ${CMAKE_MATCH_1})
+      endif()
+    endif()
+  endforeach()
+  if(_foreign)
+    message(FATAL_ERROR "${LIB} takes symbols that no import list names: ${_foreign}")
+  endif()
+endif()
+
 list(SORT _have)
 list(SORT _want)
 if(NOT "${_have}" STREQUAL "${_want}")

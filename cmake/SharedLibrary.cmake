@@ -14,16 +14,21 @@ function(brisko_library name kind)
   brisko_strict_warnings(${name})
 endfunction()
 
-# brisko_shared_library(<name> EXPORTS <list file> SOURCES ... LIBS ...)
+# brisko_shared_library(<name> EXPORTS <list file> SOURCES ... LIBS ...
+#                       [IMPORTS <list file>...])
 #
 # A shared library that exports exactly the routine names in <list file>
 # (one name a line, "#" comments allowed): hidden visibility for everything,
 # a linker version script made from the list, RUNPATH $ORIGIN so that the
 # libraries find each other wherever they are installed, and a test that
 # compares `nm -D --defined-only` of the built library with the list (when
-# BUILD_TESTING is on). Created through brisko_library.
+# BUILD_TESTING is on). The same test checks what the library takes from
+# other objects: the system libraries' versioned symbols, and of the
+# libraries of this project only the exports in the IMPORTS lists, so that
+# no copy of the utility library's state can stand in for another's.
+# Created through brisko_library.
 function(brisko_shared_library name)
-  cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LIBS;IMPORTS" ${ARGN})
   brisko_library(${name} SHARED ${ARG_SOURCES})
   file(STRINGS ${ARG_EXPORTS} _lines)
   set(_syms "")
@@ -50,8 +55,15 @@ function(brisko_shared_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(BUILD_TESTING)
+    # A sanitizer's runtime stands in for the C library's functions: their
+    # names are then taken unversioned, so only the plain build checks what
+    # a library takes.
+    set(_imports "${ARG_IMPORTS}")
+    if(BRISKO_SANITIZE OR BRISKO_TSAN OR BRISKO_FUZZ)
+      set(_imports "-")
+    endif()
     add_test(NAME exports.${name}
              COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${name}> -DLIST=${ARG_EXPORTS}
-                     -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
+                     "-DIMPORTS=${_imports}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
   endif()
 endfunction()

@@ -516,11 +516,14 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
     read_monfile(f, out);
     read_balfile(f, out);
     if (family != Family::qvz) read_gorva(f, out);
+    // The message is taken before the model's index function runs: another
+    // thread's reading may take the library while it does.
+    std::string m(flib::series_message());
     read_observations(f, vartab, mdx, out);
+    return m;
   } catch (Stop& s) {
     return std::move(s.msg);
   }
-  return std::string(flib::series_message());
 }
 
 std::string READINPW(FILLIST& par, int32_t ib, int32_t ie, int32_t iyrb, int32_t iyre, int32_t nstep,

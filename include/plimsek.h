@@ -16,6 +16,16 @@
 #include "brisko_api.h"
 #include "records.h"
 
+/* Threads: every routine may be called from any thread. The library runs
+ * its routines one at a time (a call waits while another one runs), so
+ * calls from several threads give what the same calls give one after
+ * another. The routines that keep state between calls see the calls in the
+ * order in which they run: FREADOBS (the last constant observation, which a
+ * later "1obsonly" or shorter constant reads, and its record and work
+ * table) and F_MDX (the model libraries it has loaded). A model library is
+ * loaded and its MDX runs while the library is free: it may call any routine
+ * of the three libraries, on its own thread or by waiting for another one. */
+
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
  * part is not empty, else 0 and nothing more is written; FILE = the file

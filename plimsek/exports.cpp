@@ -3,7 +3,8 @@
 // argument is checked first through flib/boundary.h: an absent one is
 // reported through the export's channel (message, NaN), and an export
 // without one returns without writing. The input texts are the exception:
-// an absent one reads as an empty text.
+// an absent one reads as an empty text. Each export takes the library's
+// lock first (flib/exportlock.h): they run one at a time.
 #include "plimsek.h"
 
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "datasource.h"
 #include "flib/boundary.h"
+#include "flib/exportlock.h"
 #include "flib/exchange.h"
 #include "flib/fixtext.h"
 #include "flib/numtext.h"
@@ -48,6 +50,7 @@ static_assert(plimsek::SPEC_LEN == BRISKO_TEXTLEN && plimsek::YEARSPEC_LEN == BR
 // reads as empty); rec is the caller's record (in/out), filled as
 // datasource.h says.
 BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
+  const flib::ExportGuard guard;
   if (flib::missing({{"rec", rec}})) return;
   try {
     plimsek::GETSCAFICOL(text_arg(spec, plimsek::SPEC_LEN, plimsek::SPEC_LEN), *rec);
@@ -61,6 +64,7 @@ BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
 // to their first NUL (at most 6 and 12 bytes; absent reads as empty). The
 // library is looked up in the folder of this shared library.
 BRISKO_API int32_t F_MDX(const char* model, const char* name, char* msg) {
+  const flib::ExportGuard guard;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xf_mdx: ", {})) return 0;
   try {
     static const std::string folder = plimsek::own_folder();
@@ -82,6 +86,7 @@ BRISKO_API int32_t F_MDX(const char* model, const char* name, char* msg) {
 // are written as obsread.h says.
 BRISKO_API void FREADOBS(const char* spec, int32_t* n, int32_t* iyr, float* yy, float* sig, int32_t* kind,
                          int32_t* wide, int32_t* dashed, char* msg) {
+  const flib::ExportGuard guard;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xFREADOBS: ",
                            {{"n", n}, {"iyr", iyr}, {"yy", yy}, {"sig", sig}, {"kind", kind}, {"wide", wide},
                             {"dashed", dashed}}))
@@ -103,6 +108,7 @@ BRISKO_API void FREADOBS(const char* spec, int32_t* n, int32_t* iyr, float* yy, 
 // (NUL-terminated, at most 128 bytes read; absent reads as empty) are read;
 // vec (ie - ib + 1 floats, vec[0] the year ib) is written.
 BRISKO_API void INVEC0(const int32_t* ib, const int32_t* ie, const char* spec, float* vec, char* msg) {
+  const flib::ExportGuard guard;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xINVEC0: ", {{"ib", ib}, {"ie", ie}, {"vec", vec}})) return;
   try {
     const std::string m = plimsek::INVEC0(*ib, *ie, text_arg(spec, plimsek::YEARSPEC_LEN, plimsek::YEARSPEC_LEN),
@@ -117,6 +123,7 @@ BRISKO_API void INVEC0(const int32_t* ib, const int32_t* ie, const char* spec, f
 // and any exception; nothing at all without msg). As INVEC0 with the years
 // iyrb..iyre.
 BRISKO_API void VARIN02(const int32_t* iyrb, const int32_t* iyre, const char* spec, float* vec, char* msg) {
+  const flib::ExportGuard guard;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xVARIN02: ", {{"iyrb", iyrb}, {"iyre", iyre}, {"vec", vec}}))
     return;
   try {
@@ -133,6 +140,7 @@ BRISKO_API void VARIN02(const int32_t* iyrb, const int32_t* iyre, const char* sp
 // argument is read.
 BRISKO_API float EFROMLOG(const int32_t* mode, const float* lgk, const int32_t* zi, const int32_t* zj,
                           const int32_t* n) {
+  const flib::ExportGuard guard;
   if (flib::missing({{"mode", mode}, {"lgk", lgk}, {"zi", zi}, {"zj", zj}, {"n", n}})) return flib::kMissingResult;
   return flib::EFROMLOG(*mode, *lgk, *zi, *zj, *n);
 }
@@ -141,6 +149,7 @@ BRISKO_API float EFROMLOG(const int32_t* mode, const float* lgk, const int32_t* 
 // argument is read.
 BRISKO_API float LOGFROME(const int32_t* mode, const float* e, const int32_t* zi, const int32_t* zj,
                           const int32_t* n) {
+  const flib::ExportGuard guard;
   if (flib::missing({{"mode", mode}, {"e", e}, {"zi", zi}, {"zj", zj}, {"n", n}})) return flib::kMissingResult;
   return flib::LOGFROME(*mode, *e, *zi, *zj, *n);
 }
@@ -149,6 +158,7 @@ BRISKO_API float LOGFROME(const int32_t* mode, const float* e, const int32_t* zi
 // are read (copied first: the outputs may be the same addresses), xlo and
 // xhi written.
 BRISKO_API void GETNICEINT(const float* xmin, const float* xmax, float* xlo, float* xhi) {
+  const flib::ExportGuard guard;
   if (flib::missing({{"xmin", xmin}, {"xmax", xmax}, {"xlo", xlo}, {"xhi", xhi}})) return;
   const float a = *xmin;
   const float b = *xmax;

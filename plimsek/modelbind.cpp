@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "flib/exportlock.h"
 #include "flib/fixtext.h"
 #include "records.h"
 
@@ -69,15 +70,23 @@ Bound load(std::string_view folder, Family f) {
 // null when it cannot be loaded.
 const Bound* binding(std::string_view folder, Family f) {
   auto& all = bound();
-  auto it = std::find_if(all.begin(), all.end(),
-                         [&](const Bound& b) { return b.family == f && b.folder == folder; });
-  if (it != all.end()) {
+  const auto find = [&] {
+    return std::find_if(all.begin(), all.end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
+  };
+  if (const auto it = find(); it != all.end()) {
     // Found through the search path: a file put beside since then wins.
     if (it->beside || !exists(beside_path(folder, f))) return &*it;
   }
-  Bound b = load(folder, f);
+  Bound b;
+  {
+    // Loading runs the library's own initialisation: without plimsek's lock.
+    const flib::ForeignCall foreign;
+    b = load(folder, f);
+  }
   if (b.handle == nullptr) return nullptr;
-  if (it != all.end()) {
+  // Looked up again: another thread may have bound the family meanwhile
+  // (the loader then gave both the same library).
+  if (const auto it = find(); it != all.end()) {
     *it = std::move(b);
     return &*it;
   }
@@ -138,7 +147,11 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
     msg = f == Family::gorva2 ? "xf_mdx: Cannot find MDX2 in GORVA2-DLL!" : "xf_mdx: Cannot find MDX in DLL!";
     return 0;
   }
-  return b->entry(var.data(), static_cast<int32_t>(VARNAME_LEN));
+  // The model's own code runs without plimsek's lock: it may call any
+  // export again.
+  const MDXFN entry = b->entry;
+  const flib::ForeignCall foreign;
+  return entry(var.data(), static_cast<int32_t>(VARNAME_LEN));
 }
 
 std::string own_folder() {

@@ -4,11 +4,13 @@
 // written into a fresh temporary folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -323,6 +325,39 @@ TEST_F(ReplacingWriter, ADeletingOrMissingCloseKeepsTheOldFile) {
   flib::reset_units();  // the program ends its run without closing
   EXPECT_EQ(read_bytes(f), "old\n");
   EXPECT_EQ(others({"data.txt"}), std::vector<std::string>{});
+}
+
+// A new file gets the permissions the creation mask leaves of 0666, and the
+// mask is never changed meanwhile: a file that another thread creates while
+// the writer opens its own must get the mask's permissions too.
+TEST_F(ReplacingWriter, NewFilesTakeTheCreationMaskWithoutChangingIt) {
+  const mode_t old = ::umask(027);
+  std::atomic<bool> done{false};
+  std::atomic<unsigned> other{0640};
+  std::thread creator([&] {
+    const std::string g = folder_.path("other.txt");
+    while (!done.load()) {
+      const int fd = ::open(g.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd < 0) continue;
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0640) other.store(st.st_mode & 0777);
+      ::close(fd);
+      ::unlink(g.c_str());
+    }
+  });
+  const std::string f = folder_.path("new.txt");
+  bool modes = true;
+  for (int i = 0; i < 3000 && other.load() == 0640; ++i) {
+    ::unlink(f.c_str());
+    ASSERT_TRUE(write_three(f));
+    struct stat st {};
+    modes = modes && ::stat(f.c_str(), &st) == 0 && (st.st_mode & 0777) == 0640;
+  }
+  done.store(true);
+  creator.join();
+  ::umask(old);
+  EXPECT_TRUE(modes);
+  EXPECT_EQ(other.load(), 0640u) << "another thread's new file got the permissions " << std::oct << other.load();
 }
 
 TEST_F(ReplacingWriter, KeepsPermissionsAndLinksAndRefusesOtherTargets) {

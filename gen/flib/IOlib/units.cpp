@@ -23,6 +23,26 @@ namespace {
 constexpr int32_t kFirstFree = 101;
 constexpr int32_t kLastUnit = 999;
 
+// The process's file-creation mask, read without changing it: the kernel
+// gives it in /proc/self/status ("Umask:", since Linux 4.7). Setting the
+// mask to learn it would, for that moment, give every file that another
+// thread of the program creates the permissions 0666 or 0777. Only where
+// the line is missing is it learnt so.
+mode_t creation_mask() noexcept {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    std::array<char, 256> line{};
+    unsigned int mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line.data(), static_cast<int>(line.size()), f) != nullptr)
+      found = std::sscanf(line.data(), "Umask: %o", &mask) == 1;
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask & 0777u);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 // Files up to this size are read whole when opened; larger ones are read in
 // windows of this size (two of them, used in turn), so that opening costs
 // nothing and a long file passes through the same memory again and again.
@@ -374,9 +394,7 @@ bool open_replace(int32_t unit, std::string_view name) {
   if (exists) {
     mode = st.st_mode & 07777;
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = static_cast<mode_t>(0666 & ~mask);
+    mode = static_cast<mode_t>(0666 & ~creation_mask());
   }
   (void)::fchmod(fd, mode);
   f->out = ::fdopen(fd, "wb");

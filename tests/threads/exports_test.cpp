@@ -1,0 +1,130 @@
+// Every export of the three libraries from eight threads at once, through
+// the public headers against the built libraries. Each thread calls every
+// export, many times and in an order of its own, on its own inputs and
+// files; each result (outputs, messages, written files) must equal what the
+// same call gave on one thread before the threads started. A library that
+// let two calls overlap tangles its state between calls: two yearly readers
+// share its file units and work arrays (the heap breaks), and MAKDAILY's
+// random draws and GETMET's work series interleave (other series).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFolder.h"
+#include "calls.h"
+
+namespace {
+
+using namespace thread_calls;
+
+constexpr int kThreads = 8;
+constexpr int kRounds = 12;
+// A run that has not ended by then waits forever: the test fails instead.
+constexpr auto kDeadline = std::chrono::seconds(240);
+
+struct Call {
+  const char* name;
+  std::function<Blob(const Inputs&)> run;
+};
+
+const std::vector<Call>& calls() {
+  static const std::vector<Call> all{
+      {"INVEC0, VARIN02", yearly_inputs},
+      {"MAKDAILY", makdaily},
+      {"READINP, READINPW", [](const Inputs& in) { return soil_inputs(in); }},
+      {"GETMET", getmet},
+      {"FIL2LIST, GETOBS, PREPOBS", list_and_observations},
+      {"FREADOBS", observations},
+      {"SOLCONST, SUNDOWN, TOPENE, GRNDENE, GRNDSUN, TOPPAR", solar},
+      {"MONWRITE, MONPLOT, GETPANES", monitoring_files},
+      {"GETSCAFICOL, EFROMLOG, LOGFROME, GETNICEINT, F_MDX", plimsek_values},
+      {"READMET", readmet},
+      {"DRAVLIN, SEASON", water_balance},
+      {"PICKCLI", pickcli},
+      {"PEDO_RHO, MUALVGEN, SWHCAP", soil},
+      {"FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX, ORGALL, SEASALTS, EXCEED, MINPOLY, SHFTPOLY, VAL_CRIT",
+       chemistry},
+  };
+  return all;
+}
+
+// Runs body(t) on kThreads threads that start together; fails the test
+// (and ends the program, since threads that wait forever cannot be joined)
+// when they have not all ended by the deadline.
+void on_threads(const std::function<void(int)>& body) {
+  std::mutex m;
+  std::condition_variable cv;
+  int finished = 0;
+  std::atomic<int> waiting{kThreads};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      body(t);
+      std::lock_guard<std::mutex> lk(m);
+      ++finished;
+      cv.notify_all();
+    });
+  }
+  std::unique_lock<std::mutex> lk(m);
+  if (!cv.wait_for(lk, kDeadline, [&] { return finished == kThreads; })) {
+    std::fprintf(stderr, "FAILED: %d of %d threads still running after %lld s: the calls wait on each other\n",
+                 kThreads - finished, kThreads, static_cast<long long>(kDeadline.count()));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  lk.unlock();
+  for (auto& th : threads) th.join();
+}
+
+TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
+  TempFolder root("brisko_threads");
+  std::vector<Inputs> inputs;
+  for (int t = 0; t < kThreads; ++t) inputs.emplace_back(root, t);
+
+  // The results of one thread, one call after another.
+  const std::vector<Call>& all = calls();
+  std::vector<std::vector<std::string>> expected(kThreads);
+  // The inputs work (the readers succeed), and the threads' results differ
+  // from each other.
+  for (int t = 0; t < kThreads; ++t) {
+    for (const Call& c : all) {
+      const Blob b = c.run(inputs[t]);
+      EXPECT_TRUE(b.ok()) << c.name << " on the inputs of thread " << t;
+      expected[t].push_back(b.bytes());
+    }
+  }
+  for (int t = 0; t < kThreads; ++t)
+    for (std::size_t j = 0; j < all.size(); ++j)
+      EXPECT_NE(expected[t][j], expected[(t + 1) % kThreads][j]) << all[j].name << " on threads " << t << ", " << t + 1;
+
+  // The calls whose results differed from one thread's, by thread.
+  std::vector<std::set<std::string>> differ(kThreads);
+  on_threads([&](int t) {
+    const std::size_t n = all.size();
+    for (int r = 0; r < kRounds; ++r) {
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t j = (k + static_cast<std::size_t>(3 * t + r)) % n;
+        if (all[j].run(inputs[t]).bytes() != expected[t][j]) differ[t].insert(all[j].name);
+      }
+    }
+  });
+  for (int t = 0; t < kThreads; ++t) {
+    std::string names;
+    for (const std::string& d : differ[t]) names += "\n  " + d;
+    EXPECT_TRUE(differ[t].empty()) << "thread " << t << ": results other than one thread's from" << names;
+  }
+}
+
+}  // namespace
