@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           &monfile, obsrec.data(), &parentca, &alox0, &so4admax, &so4half, &po4admax, &po4half, &exph,
           alapars.data(), &fni, alwe.p(), nfix.p(), &balfile, msg.data());
   fds.verify();
-  fuzz::check(fuzz::is_message_form(msg.data(), 128), "READINP message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), 128), "READINP message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "READINP message neither blank nor x");
   msg.verify("the message");
   site.verify("the site text");
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     READINPW(par.get(), &ib, &ie, &iyrb, &iyre, &nstep, &areac, &areal, &depthl, &pco2facw, &expalw,
              &lgkaloxw, ret.data(), &orgmodw, orgparw.data(), mdocw.p(), alaparw.data(), wmsg.data());
     fds.verify();
-    fuzz::check(fuzz::is_message_form(wmsg.data(), 128), "READINPW message not NUL-ended");
+    fuzz::check(fuzz::is_message_form(wmsg.data(), 128), "READINPW message not NUL-ended, or a NUL before its end");
     wmsg.verify("the READINPW message");
     ret.verify("the retention");
     orgparw.verify("Orgparw");

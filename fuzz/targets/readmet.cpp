@@ -21,7 +21,8 @@ struct Texts {
 
 void check_text(const fuzz::Guarded<char>& t, std::size_t n, const char* what) {
   t.verify(what);
-  fuzz::check(fuzz::is_message_form(t.data(), n), "a text handed out without its NUL", what);
+  fuzz::check(fuzz::is_message_form(t.data(), n),
+              "a text handed out without its NUL at its end, or with one before it", what);
 }
 
 }  // namespace

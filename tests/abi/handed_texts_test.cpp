@@ -169,8 +169,8 @@ TEST(HandedTexts, KeywordListAndObservationRecordFromAFileWithNulBytes) {
   const std::vector<Row> rows = {
       {"value", "Name a\0b c\n"s, "", [](const FILLIST& p, const OUTVAR&) { return field(p.LINE[0], 256); },
        "a b c"},
-      {"value ending in a NUL", "Name ab\0\n"s, "", [](const FILLIST& p, const OUTVAR&) { return field(p.LINE[0], 256); },
-       "ab"},
+      {"value ending in a NUL", "Name ab\0\n"s, "",
+       [](const FILLIST& p, const OUTVAR&) { return field(p.LINE[0], 256); }, "ab"},
       {"key from the dictionary", "Dictionary dict\nNm 1\n", "Nm Na\0me\n"s,
        [](const FILLIST& p, const OUTVAR&) { return field(p.KEY[0], 16); }, "Na me"},
       {"observation file of GETOBS", "SO4obs o\0b.dat;\\2\n"s, "",
