@@ -6,7 +6,8 @@
 // fields), str2byte or set_message (caller buffers). They turn a NUL in the
 // text into a blank, so that a NUL read from an input file (a site text, a
 // file name in a message) never ends a C caller's string early: a buffer
-// holds its one NUL at its end, a record field none.
+// holds its one NUL at its end, a record field none before the end of its
+// text.
 #pragma once
 
 #include <span>
