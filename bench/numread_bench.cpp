@@ -1,6 +1,7 @@
 // Free-format reading of a large daily column file: 1001 years of 365 lines
 // (365,365 lines), read line by line through a file unit, every item of every
-// line parsed. The figure to watch is bytes per second.
+// line parsed. The figure to watch is bytes per second. And one line whose
+// wanted column lies behind a repeat count near 2^31.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -59,6 +60,27 @@ void BM_ReadDailyColumnFile(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadDailyColumnFile)->Unit(benchmark::kMillisecond);
+
+// Column 2147483647 of a data line whose items carry a repeat count near
+// 2^31 ("1990 2147483646*5 10"): the year, a skip of 2147483646 items, the
+// value. The time per line should be that of any short line.
+void BM_SkipOverRepeatCount(benchmark::State& state) {
+  const std::string_view line = "1990 2147483646*5 10";
+  float sum = 0;
+  for (auto _ : state) {
+    flib::ListReader r(line);
+    int32_t year = 0;
+    float x = 0;
+    if (r.read(year) != flib::NumStatus::ok || r.skip(2147483646u) != flib::NumStatus::ok ||
+        r.read(x) != flib::NumStatus::ok) {
+      state.SkipWithError("bad line");
+      break;
+    }
+    sum += x;
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SkipOverRepeatCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

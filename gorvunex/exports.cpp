@@ -99,7 +99,7 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
     return;
   try {
     const std::size_t ntime = *nt > 0 ? static_cast<std::size_t>(*nt) : 0;
-    gorvunex::MONWRITE(*rec, flib::field_text(site, 128), vartab,
+    gorvunex::MONWRITE(*rec, flib::field_text(site, BRISKO_TEXTLEN), vartab,
                        std::span<const int32_t>(ivar, static_cast<std::size_t>(*n)), *ib, *ie, *first,
                        *last, std::span<const float>(time, ntime), data);
   } catch (...) {
@@ -198,8 +198,9 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
         .cmpsrc = std::span<const OUTVAR>(cmpsrc, gorvunex::MONPLOT_NCMP),
         .obssrc = std::span<const OUTVAR>(obssrc, columns),
     };
-    std::copy_n(lwidth, 9, in.lwidth.begin());
-    for (std::size_t c = 0; c < 9; ++c) in.coltab[c] = {coltab[3 * c], coltab[3 * c + 1], coltab[3 * c + 2]};
+    std::copy_n(lwidth, in.lwidth.size(), in.lwidth.begin());
+    for (std::size_t c = 0; c < in.coltab.size(); ++c)
+      in.coltab[c] = {coltab[3 * c], coltab[3 * c + 1], coltab[3 * c + 2]};
     flib::set_message(msg, BRISKO_TEXTLEN, gorvunex::MONPLOT(in));
   } catch (...) {
     flib::set_message(msg, BRISKO_TEXTLEN, "xMonplot: out of memory");

@@ -2,7 +2,12 @@
  * deliverable and every sibling model library reads the same bytes. Texts
  * are 8-bit characters padded with blanks (callers outside the libraries may
  * end PROG and FILE of FILLIST with a NUL). Integers are 32-bit signed,
- * reals 32-bit IEEE, little-endian. */
+ * reals 32-bit IEEE, little-endian.
+ *
+ * Texts that the libraries write, into these records or into a caller's
+ * buffer, hold no NUL before their end: a NUL read from an input file (a
+ * value of a keyword file, a site text, a file name) is written as a blank,
+ * and a buffer's one NUL is its last byte. */
 #ifndef BRISKO_RECORDS_H
 #define BRISKO_RECORDS_H
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "flib/IOlib/colfiles.h"
@@ -14,6 +13,7 @@ namespace plimsek {
 
 namespace {
 constexpr std::size_t kPartLen = 128;  // file part and column part
+static_assert(kPartLen < OUTVAR_FILELEN, "the file part and its NUL fit the record");
 constexpr std::size_t kWordLen = 64;   // column words
 }  // namespace
 
@@ -27,9 +27,9 @@ void GETSCAFICOL(std::string_view spec, OUTVAR& rec) {
   rec.OK = file.empty() ? 0 : 1;
   if (file.empty()) return;
 
-  // File name, a NUL after it, blanks behind.
-  std::memset(rec.FILE, ' ', sizeof rec.FILE);
-  std::memcpy(rec.FILE, file.data(), file.size());
+  // File name, a NUL after it, blanks behind (the part holds at most
+  // kPartLen characters, so the NUL fits).
+  flib::put_field(rec.FILE, file);
   rec.FILE[file.size()] = '\0';
   rec.COL = 1;
   rec.FAC = 1.0f;

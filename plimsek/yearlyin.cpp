@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -38,11 +37,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   std::string s;
   for (std::string_view p : parts) s += p;
   return s;
-}
-
-// A value of the year that is not a real number after scaling or filling.
-std::string out_of_range(std::string_view file, int64_t year) {
-  return cat({"xINVEC0: File ", file, ": Value out of range in year ", std::to_string(year)});
 }
 
 }  // namespace
@@ -84,6 +78,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   if (!u) return cat({"xINVEC0: File ", file, " cannot be opened."});
 
   std::vector<float> work(static_cast<std::size_t>(ny), kHole);
+  std::string msg;
   bool found = false;
   int64_t k = 0;  // data lines
   std::string_view line;
@@ -103,9 +98,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
                   " of data line ", std::to_string(k)});
     if (!(x > kMissing) || year < ib || year > ie) continue;
     if (fac != 1.0f) x = x * fac;
-    // A factor that carries the value beyond the real range would make it a
-    // gap (-inf) or an infinity that the filling spreads.
-    if (!std::isfinite(x)) return out_of_range(file, year);
+    if (!flib::value_in_range(x, "xINVEC0", file, "year", year, msg)) return msg;
     work[static_cast<std::size_t>(int64_t{year} - ib)] = x;
     found = true;
   }
@@ -119,7 +112,8 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   // Filling between valid values of opposite sign near the ends of the real
   // range can leave it; the vector then stays as it was.
   for (std::size_t j = 0; j < work.size(); ++j)
-    if (!std::isfinite(work[j])) return out_of_range(file, int64_t{ib} + static_cast<int64_t>(j));
+    if (!flib::value_in_range(work[j], "xINVEC0", file, "year", int64_t{ib} + static_cast<int64_t>(j), msg))
+      return msg;
   std::copy(work.begin(), work.end(), out.begin());
   return {};
 }

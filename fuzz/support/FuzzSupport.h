@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "records.h"
 
 namespace fuzz {
 
@@ -208,8 +211,45 @@ bool all_finite(const Range& v) {
   return true;
 }
 
-// A text buffer of the libraries' message form: n bytes, the last a NUL.
-inline bool is_message_form(const char* buf, std::size_t n) { return n == 0 || buf[n - 1] == '\0'; }
+// A text buffer as the exports hand texts out (messages, site texts, file
+// names): n bytes, the last a NUL and none before it, so that a NUL read
+// from an input file cannot end a C caller's string early.
+inline bool is_message_form(const char* buf, std::size_t n) {
+  return n == 0 || (buf[n - 1] == '\0' && std::memchr(buf, '\0', n - 1) == nullptr);
+}
+
+// A text field of a record that an export hands out (FILLIST keys, values
+// and folder, OUTVAR file names): nothing but blanks and NULs after its
+// first NUL, so that no text hides behind a NUL (GETSCAFICOL ends its file
+// name with one; a field the export left as the caller made it may be all
+// NULs).
+inline bool is_field_form(const char* field, std::size_t n) {
+  const void* nul = std::memchr(field, '\0', n);
+  if (nul == nullptr) return true;
+  for (const char* p = static_cast<const char*>(nul); p != field + n; ++p)
+    if (*p != '\0' && *p != ' ') return false;
+  return true;
+}
+inline void check_field(const char* field, std::size_t n, const char* what) {
+  check(is_field_form(field, n), "a handed-out text holds a NUL before its end:", what);
+}
+
+// The texts of a parameter list after an export filled it: the keys and
+// values of entries 1..N and the folder.
+inline void check_list_texts(const FILLIST& par) {
+  const int n = std::clamp(par.N, 0, static_cast<int32_t>(FILLIST_NKEY));
+  for (int i = 0; i < n; ++i) {
+    check_field(par.KEY[i], FILLIST_KEYLEN, "a FILLIST key");
+    check_field(par.LINE[i], FILLIST_LINELEN, "a FILLIST value");
+  }
+  check_field(par.DIR, sizeof par.DIR, "the FILLIST folder");
+}
+
+// The texts of an output-variable record after an export wrote it.
+inline void check_record_texts(const OUTVAR& rec) {
+  check_field(rec.FILE, OUTVAR_FILELEN, "an OUTVAR file name");
+  check_field(rec.FMT, OUTVAR_FMTLEN, "an OUTVAR record format");
+}
 
 // A message of the libraries: blank (success) or starting with "x".
 inline bool is_blank_or_x(const char* buf) { return buf[0] == ' ' || buf[0] == '\0' || buf[0] == 'x'; }

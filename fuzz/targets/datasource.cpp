@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     flib::SCAFICOL(spec, rec[0]);
     rec.verify("the OUTVAR record (SCAFICOL)");
     const OUTVAR& r = rec[0];
+    fuzz::check_record_texts(r);
     fuzz::check(r.OK == 0 || r.OK == -1, "SCAFICOL: OK neither 0 nor -1");
     if (r.OK == 0) fuzz::check(same_except(r, before, false), "SCAFICOL: record changed for a blank text");
     else fuzz::check(std::isfinite(r.FAC), "SCAFICOL: non-finite factor");
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     GETSCAFICOL(text.data(), rec.data());
     rec.verify("the OUTVAR record (GETSCAFICOL)");
     const OUTVAR& r = rec[0];
+    fuzz::check_record_texts(r);
     fuzz::check(r.OK == 0 || r.OK == 1, "GETSCAFICOL: OK neither 0 nor 1");
     if (r.OK == 0) {
       fuzz::check(same_except(r, before, true), "GETSCAFICOL: record changed for an empty file part");

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(std::memcmp(r.FILE, b.FILE, sizeof r.FILE) == 0, "FILE changed");
   for (int i = 0; i < r.N; ++i)
     fuzz::check(r.GOT[i] == 0 && r.DEF[i] == 0, "GOT or DEF of a read entry not 0");
+  fuzz::check_list_texts(r);
   for (int i = r.N; i < FILLIST_NKEY; ++i) {
     fuzz::check(std::memcmp(r.KEY[i], b.KEY[i], FILLIST_KEYLEN) == 0, "KEY beyond N changed");
     fuzz::check(std::memcmp(r.LINE[i], b.LINE[i], FILLIST_LINELEN) == 0, "LINE beyond N changed");

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   yy.verify("yy");
   sig.verify("sig");
   msg.verify("the message");
-  fuzz::check(fuzz::is_message_form(msg.data(), 128), "message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), 128), "message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
 
   const bool failed = msg[0] == 'x';

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ened.verify("ened");
   msg.verify("the message");
   const std::string_view m(msg.data(), kNChar);
-  fuzz::check(fuzz::is_message_form(msg.data(), kNChar), "the message is not NUL-ended", m);
+  fuzz::check(fuzz::is_message_form(msg.data(), kNChar),
+              "the message is not NUL-ended, or has a NUL before its end", m);
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "a message that is neither blank nor x", m);
 
   if (m[0] == 'x') {

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(std::memcmp(&recs[0], &m, sizeof m) == 0, "record 1 changed");
   fuzz::check(std::memcmp(&recs[2], &m, sizeof m) == 0, "record 3 changed");
   const OUTVAR& r = recs[1];
+  fuzz::check_record_texts(r);
   if (recs.same_as(before)) return 0;
   fuzz::check(r.OK == -1 || r.OK == 0, "source flag neither -1 nor 0");
   fuzz::check(std::memcmp(r.FMT, m.FMT, sizeof r.FMT) == 0, "record format written");

@@ -117,6 +117,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
 
+  // A skip of several items in one call (repeat counts passed over in one
+  // step) against the same number of single skips, over the lines of the
+  // text; then the item after them must read the same.
+  {
+    const std::size_t n = 1 + (size * 7919) % 97;
+    TextLines lines_a(text), lines_b(text);
+    flib::ListReader a(lines_a), b(lines_b);
+    const flib::NumStatus sa = a.skip(n);
+    flib::NumStatus sb = flib::NumStatus::ok;
+    for (std::size_t i = 0; i < n && sb == flib::NumStatus::ok && !b.stopped(); ++i) sb = b.skip(1);
+    fuzz::check(sa == sb && a.stopped() == b.stopped(), "a skip of several items differs from single skips");
+    if (sa == flib::NumStatus::ok) {
+      double xa = kFillD, xb = kFillD;
+      const flib::NumStatus ra = a.read(xa);
+      const flib::NumStatus rb = b.read(xb);
+      fuzz::check(ra == rb && (xa == xb || (std::isnan(xa) && std::isnan(xb))),
+                  "the item after a skip of several items differs");
+    }
+  }
+
   // Single items of the first line, each against the C library.
   {
     std::string_view rest = text.substr(0, text.find('\n'));

@@ -30,7 +30,7 @@ void run(void (*fn)(const int32_t*, const int32_t*, const char*, float*, char*),
   fds.verify();
   vec.verify("vec");
   msg.verify("the message");
-  fuzz::check(fuzz::is_message_form(msg.data(), 64), "message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), 64), "message not NUL-ended, or a NUL before its end");
   if (msg[0] == 'x') {
     fuzz::check(vec.same_as(vec0), "an x message, but the vector was written");
     return;

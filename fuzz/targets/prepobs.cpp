@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   msg.verify("the message");
   n.verify("n");
 
-  fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const int32_t rows = n[0];
   fuzz::check(rows >= 0 && rows <= PREPOBS_MAXOBS, "n outside 0..1000 for a file that exists");

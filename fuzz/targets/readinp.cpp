@@ -79,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           &monfile, obsrec.data(), &parentca, &alox0, &so4admax, &so4half, &po4admax, &po4half, &exph,
           alapars.data(), &fni, alwe.p(), nfix.p(), &balfile, msg.data());
   fds.verify();
-  fuzz::check(fuzz::is_message_form(msg.data(), 128), "READINP message not NUL-ended");
+  fuzz::check(fuzz::is_message_form(msg.data(), 128), "READINP message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "READINP message neither blank nor x");
   msg.verify("the message");
   site.verify("the site text");
-  fuzz::check(site[0] == '#' || site[127] == '\0', "site text not NUL-ended");
+  fuzz::check(site[0] == '#' || fuzz::is_message_form(site.data(), 128),
+              "site text not NUL-ended or holding a NUL before its end");
   for (Series* s : {&theta, &pco2fac, &lgkalox, &nimacc, &crcoo, &tempc, &percol, &alwe, &nfix, &weath,
                     &uptake, &dep})
     s->verify("a series or table");
@@ -93,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   alapars.verify("AlApars");
   obsrec.verify("the observation records");
   fuzz::check(par->N >= -1 && par->N <= FILLIST_NKEY, "entry count outside -1..256");
+  fuzz::check_list_texts(*par);
+  for (const OUTVAR* r : {&monfile, &balfile, &obsrec[0], &obsrec[1]}) fuzz::check_record_texts(*r);
 
   // Every number that reads is a float: series factors, gap filling, the
   // growth uptake and the Al weathering must stay within the float range
@@ -117,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     READINPW(par.get(), &ib, &ie, &iyrb, &iyre, &nstep, &areac, &areal, &depthl, &pco2facw, &expalw,
              &lgkaloxw, ret.data(), &orgmodw, orgparw.data(), mdocw.p(), alaparw.data(), wmsg.data());
     fds.verify();
-    fuzz::check(fuzz::is_message_form(wmsg.data(), 128), "READINPW message not NUL-ended");
+    fuzz::check(fuzz::is_message_form(wmsg.data(), 128), "READINPW message not NUL-ended, or a NUL before its end");
     wmsg.verify("the READINPW message");
     ret.verify("the retention");
     orgparw.verify("Orgparw");
@@ -125,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     mdocw.verify("mDOCw");
     if (!excused) fuzz::check(mdocw.finite(), "non-finite mDOCw value from finite input");
     fuzz::check(par->N <= FILLIST_NKEY, "entry count above 256");
+    fuzz::check_list_texts(*par);
   }
   return 0;
 }

@@ -21,7 +21,8 @@ struct Texts {
 
 void check_text(const fuzz::Guarded<char>& t, std::size_t n, const char* what) {
   t.verify(what);
-  fuzz::check(fuzz::is_message_form(t.data(), n), "a text handed out without its NUL", what);
+  fuzz::check(fuzz::is_message_form(t.data(), n),
+              "a text handed out without its NUL at its end, or with one before it", what);
 }
 
 }  // namespace
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_text(t.flag, 2, "outflag");
   for (auto* x : {&t.defmet, &t.out, &t.site, &t.temp, &t.prec, &t.sun}) check_text(*x, kText, "a text");
   fuzz::check(par[0].N >= -1 && par[0].N <= FILLIST_NKEY, "N outside -1..256");
+  fuzz::check_list_texts(par[0]);
   // Numbers come from the number reader, which refuses "inf" and "nan".
   fuzz::check(fuzz::all_finite(std::span<const float>(r, 13)), "a non-finite number from the project",
               std::string_view(t.msg.data(), kText));

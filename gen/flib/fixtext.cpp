@@ -5,6 +5,19 @@
 
 FLIB_NS_BEGIN
 
+namespace {
+
+// Copies k characters of a text that leaves for a caller's buffer or a
+// record: a NUL, which would end a C caller's string early (and show as a
+// NUL to a Fortran caller), becomes a blank. The ranges may overlap.
+void copy_text(char* dst, const char* src, std::size_t k) noexcept {
+  if (k == 0) return;  // an empty view may have no data
+  std::memmove(dst, src, k);
+  std::replace(dst, dst + k, '\0', ' ');
+}
+
+}  // namespace
+
 std::string_view trim_right(std::string_view s) noexcept {
   std::size_t n = s.size();
   while (n > 0 && is_white(s[n - 1])) --n;
@@ -42,7 +55,7 @@ std::string padded(std::string_view s, std::size_t n) {
 
 void put_field(std::span<char> field, std::string_view s) noexcept {
   const std::size_t k = std::min(field.size(), s.size());
-  if (k > 0) std::memmove(field.data(), s.data(), k);
+  copy_text(field.data(), s.data(), k);
   std::fill(field.begin() + static_cast<std::ptrdiff_t>(k), field.end(), ' ');
 }
 
@@ -61,7 +74,7 @@ std::string byte2str(const char* bytes, std::size_t nmax, std::size_t len) {
 void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept {
   if (bytes == nullptr || nmax == 0) return;
   const std::size_t k = std::min(s.size(), nmax - 1);
-  if (k > 0) std::memmove(bytes, s.data(), k);
+  copy_text(bytes, s.data(), k);
   bytes[k] = '\0';
 }
 
@@ -69,7 +82,7 @@ void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept {
   if (buf == nullptr || nmax == 0) return;
   const std::size_t room = nmax - 1;
   const std::size_t k = std::min(text.size(), room);
-  if (k > 0) std::memmove(buf, text.data(), k);
+  copy_text(buf, text.data(), k);
   std::memset(buf + k, ' ', room - k);
   buf[room] = '\0';
 }

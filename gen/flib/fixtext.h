@@ -1,6 +1,13 @@
 // Fixed-length text: the blank-padded character fields of the records and the
 // libraries' text conventions (blank, TAB and NUL are white; comparisons ignore
 // trailing blanks), and the byte-buffer hand-off at the exported boundary.
+//
+// Every text that leaves the libraries goes through put_field (record
+// fields), str2byte or set_message (caller buffers). They turn a NUL in the
+// text into a blank, so that a NUL read from an input file (a site text, a
+// file name in a message) never ends a C caller's string early: a buffer
+// holds its one NUL at its end, a record field none before the end of its
+// text.
 #pragma once
 
 #include <span>
@@ -33,7 +40,8 @@ bool same_text(std::string_view a, std::string_view b) noexcept;
 // s cut or blank-padded to exactly n characters.
 std::string padded(std::string_view s, std::size_t n);
 
-// Writes s into a record field: cut to the field's size, rest blanks.
+// Writes s into a record field: cut to the field's size, rest blanks; a NUL
+// of s becomes a blank.
 void put_field(std::span<char> field, std::string_view s) noexcept;
 
 // The text of a record field as the libraries take it: up to the first NUL,
@@ -48,12 +56,14 @@ inline std::string_view field_text(const char* field, std::size_t n) noexcept {
 // none), blank-padded or cut to `len` characters.
 std::string byte2str(const char* bytes, std::size_t nmax, std::size_t len);
 // STR2BYTE: the first min(size, nmax-1) characters of s as they stand,
-// trailing blanks included, then a NUL. Nothing is written when nmax is 0.
+// trailing blanks included, a NUL among them made a blank, then a NUL.
+// Nothing is written when nmax is 0.
 void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept;
 
 // Message helper: the text blank-padded to nmax-1 characters and NUL-ended,
-// the form in which every export hands out its message buffer. A blank
-// message is nmax-1 blanks and a NUL.
+// the form in which every export hands out its message buffer and its other
+// texts (a NUL of the text made a blank). A blank message is nmax-1 blanks
+// and a NUL.
 void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept;
 inline void clear_message(char* buf, std::size_t nmax) noexcept { set_message(buf, nmax, {}); }
 

@@ -1,5 +1,6 @@
 #include "flib/numread.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -314,7 +315,17 @@ NumStatus ListReader::read(float& x) noexcept { return read_one(x); }
 NumStatus ListReader::read(double& x) noexcept { return read_one(x); }
 
 NumStatus ListReader::skip(std::size_t n) noexcept {
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t left = n;
+  while (left > 0) {
+    // The pending repetitions of an r*c item are passed over in one step: a
+    // count near 2^31 costs no more than any other item.
+    if (repeat_ > 0) {
+      const std::size_t k = std::min(repeat_, left);
+      repeat_ -= k;
+      left -= k;
+      continue;
+    }
+    --left;
     std::string_view item;
     switch (next_item(item)) {
       case Kind::value:

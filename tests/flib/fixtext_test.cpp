@@ -55,4 +55,27 @@ TEST(FixText, PutFieldCutsAndPads) {
   EXPECT_EQ(std::string(f.data(), 4), "abcd");
 }
 
+// A NUL inside a text read from a file must not reach a caller as a NUL:
+// each hand-off writes it as a blank, and the buffer's own NUL stays its
+// last byte (a record field has none).
+TEST(FixText, HandOffTurnsANulOfTheTextIntoABlank) {
+  const std::string_view text("ab\0c\0", 5);
+  std::array<char, 8> buf{};
+  buf.fill('#');
+  flib::set_message(buf.data(), buf.size(), text);
+  EXPECT_EQ(std::string(buf.data(), 8), std::string("ab c   \0", 8));
+  buf.fill('#');
+  flib::str2byte(text, buf.data(), buf.size());
+  EXPECT_EQ(std::string(buf.data(), 8), std::string("ab c \0##", 8));
+  buf.fill('#');
+  flib::str2byte(text, buf.data(), 4);  // cut: 3 characters and the NUL
+  EXPECT_EQ(std::string(buf.data(), 8), std::string("ab \0####", 8));
+  flib::put_field(buf, text);
+  EXPECT_EQ(std::string(buf.data(), 8), "ab c    ");
+  // A text that is a part of the field itself (a value moved to the front).
+  std::memcpy(buf.data(), "  x\0y   ", 8);
+  flib::put_field(buf, std::string_view(buf.data() + 2, 3));
+  EXPECT_EQ(std::string(buf.data(), 8), "x y     ");
+}
+
 }  // namespace

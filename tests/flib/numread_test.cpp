@@ -270,6 +270,51 @@ class Lines final : public flib::LineSource {
   std::size_t i_ = 0;
 };
 
+// A skip passes over the repetitions of an r*c item as one step, with the
+// same result as passing over them one by one: the same item comes next,
+// over as many lines as it takes, and the same status ends the skip.
+// Expected items counted by hand.
+TEST(NumRead, SkipOverRepeatCounts) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::size_t skip;
+    NumStatus skipped;   // status of the skip
+    NumStatus next;      // status of the read after it (when the skip is ok)
+    int32_t value;       // what that read gives (-1: the target kept)
+    std::size_t taken;   // lines the reader has taken then
+  };
+  const std::vector<Case> cases = {
+      // The repeat covers every item skipped, the next item is its own.
+      {{"2147483646*5 7"}, 2147483646u, NumStatus::ok, NumStatus::ok, 7, 1},
+      // The skip ends inside the repeat: its last repetition comes next.
+      {{"2147483647*5"}, 2147483646u, NumStatus::ok, NumStatus::ok, 5, 1},
+      {{"2147483647*5"}, 2147483647u, NumStatus::ok, NumStatus::end, -1, 1},
+      // r null values: the next item is null, the target keeps its value.
+      {{"2147483647*,9"}, 2147483646u, NumStatus::ok, NumStatus::ok, -1, 1},
+      {{"3*1 2*2 9"}, 4u, NumStatus::ok, NumStatus::ok, 2, 1},
+      {{"3*1 2*2 9"}, 5u, NumStatus::ok, NumStatus::ok, 9, 1},
+      // Over lines: 1 item, 2147483646 repeated, then the next line.
+      {{"1 2147483646*4", "", "6 7"}, 2147483648u, NumStatus::ok, NumStatus::ok, 7, 3},
+      {{"2147483646*4", "2*3", "8"}, 2147483647u, NumStatus::ok, NumStatus::ok, 3, 2},
+      // A slash inside the skip ends the read: the rest keep their values.
+      {{"5*1 / 9"}, 7u, NumStatus::ok, NumStatus::ok, -1, 1},
+      // Too few items, and a repeat count that is not one.
+      {{"2147483646*5"}, 2147483647u, NumStatus::end, NumStatus::ok, -1, 1},
+      {{"2*3 0*4 5"}, 4u, NumStatus::bad, NumStatus::ok, -1, 1},
+  };
+  for (const Case& c : cases) {
+    Lines src(c.lines);
+    flib::ListReader rd(src);
+    const std::string where = c.lines[0] + " skip " + std::to_string(c.skip);
+    ASSERT_EQ(rd.skip(c.skip), c.skipped) << where;
+    if (c.skipped != NumStatus::ok) continue;
+    int32_t x = -1;
+    EXPECT_EQ(rd.read(x), c.next) << where;
+    EXPECT_EQ(x, c.value) << where;
+    EXPECT_EQ(src.taken(), c.taken) << where;
+  }
+}
+
 TEST(NumRead, SourceGoesOnOverLines) {
   Lines src({"1 2", "", "3,", ",5 6", "7"});
   flib::ListReader rd(src);

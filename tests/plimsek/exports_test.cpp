@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -268,6 +269,50 @@ TEST(PlimsekAbi, YearlyValuesBeyondTheRealRange) {
     c.fn(&c.ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
     EXPECT_EQ(msg.text(), padded(c.msg, 64)) << c.spec;
     EXPECT_TRUE(msg.guard_intact()) << c.spec;
+    EXPECT_TRUE(vec.guard_intact()) << c.spec;
+    for (std::size_t i = 0; i < n; ++i)
+      EXPECT_EQ(vec.v[i], c.expect.empty() ? 77.0f : c.expect[i]) << c.spec << " " << i;
+  }
+  fs::current_path(before);
+}
+
+// A column number near 2^31 over data lines whose items carry repeat counts
+// of the same size: the reader passes over a repeat count in one step, so
+// each file reads in far less than a second (one repetition at a time it
+// took about 1.4 s a line), with the values where the items put them:
+// column 2147483647 is the item after the 2147483646 repetitions of
+// "2147483646*5", the last repetition of "2147483647*6", and in 1993 there
+// is no such item.
+TEST(PlimsekAbi, YearlyColumnBeyondARepeatCount) {
+  TempFolder tmp("yearly_repeat");
+  const fs::path before = fs::current_path();
+  fs::current_path(tmp.dir());
+  const std::string lines = "1990 2147483646*5 10\n1991 2147483647*6\n1992 2147483646*5,20\n";
+  tmp.write("r.dat", lines);
+  tmp.write("s.dat", lines + "1993 1 2 3\n");
+  struct Case {
+    Yearly fn;
+    int32_t ie;
+    std::string spec;
+    std::vector<float> expect;  // empty: untouched
+    std::string msg;
+  };
+  const Case cases[] = {
+      {INVEC0, 1992, "r.dat;\\2147483647", {10, 6, 20}, ""},
+      {VARIN02, 1992, "r.dat;\\2147483647", {10, 6, 20}, ""},
+      {INVEC0, 1993, "s.dat;\\2147483647", {}, "xINVEC0: File s.dat: No number in column**** of data line 4"},
+      {VARIN02, 1993, "s.dat;\\2147483647", {}, "xVARIN02: File s.dat: No number in column**** of data line 4"},
+  };
+  for (const Case& c : cases) {
+    const int32_t ib = 1990;
+    const std::size_t n = static_cast<std::size_t>(c.ie - ib + 1);
+    Array<float> vec(n, 77.0f, 4242.5f);
+    Buffer msg(BRISKO_MSGLEN_SHORT);
+    const auto start = std::chrono::steady_clock::now();
+    c.fn(&ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 0.5) << c.spec;
+    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT)) << c.spec;
     EXPECT_TRUE(vec.guard_intact()) << c.spec;
     for (std::size_t i = 0; i < n; ++i)
       EXPECT_EQ(vec.v[i], c.expect.empty() ? 77.0f : c.expect[i]) << c.spec << " " << i;

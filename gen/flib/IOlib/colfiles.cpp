@@ -126,6 +126,19 @@ bool is_constant_spec(std::string_view spec) noexcept {
   });
 }
 
+bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
+                    std::string& msg) {
+  if (std::isfinite(x)) return true;
+  msg = prefix;
+  msg += ": File ";
+  msg += file;
+  msg += ": Value out of range in ";
+  msg += place;
+  msg += ' ';
+  msg += std::to_string(n);
+  return false;
+}
+
 #if FLIB_LATE
 
 std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len, std::string& head) {
@@ -275,14 +288,8 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
     }
     if (x > xmiss) {
       x = x * fac + add;
-      // Beyond the real range the value would read as a gap (-inf) or
-      // spread infinities through the filling.
-      if (!std::isfinite(x)) {
+      if (!value_in_range(x, "xVARIN00", file, "data line", k, errmsg)) {
         show_gaps();
-        errmsg = "xVARIN00: File ";
-        errmsg += file;
-        errmsg += ": Value out of range in data line ";
-        errmsg += std::to_string(k);
         return;
       }
       at(pos) = x;
@@ -314,12 +321,8 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
     return;
   }
   for (std::size_t j = 0; j < filled.size(); ++j) {
-    if (!std::isfinite(filled[j])) {
+    if (!value_in_range(filled[j], "xVARIN00", file, "position", nbeg + static_cast<int64_t>(j), errmsg)) {
       show_gaps();
-      errmsg = "xVARIN00: File ";
-      errmsg += file;
-      errmsg += ": Value out of range in position ";
-      errmsg += std::to_string(nbeg + static_cast<int64_t>(j));
       return;
     }
   }

@@ -48,6 +48,17 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
 // after the header: the first data line.
 int32_t header_word(int32_t unit, int32_t ncom, std::string_view name, std::size_t maxlen);
 
+// The rule of the series readers (VARIN00, the yearly reader behind VARIN01
+// and VARIN02, and plimsek's INVEC0): a valid value of a file must still be a
+// real number after its factor and term are applied, and so must every
+// position after the gaps are filled. Beyond the float range it would read
+// as a gap (-inf) or spread infinities through the filling. True when x is a
+// real number; otherwise msg becomes
+//   "<prefix>: File <file>: Value out of range in <place> <n>"
+// with the place the reader counts ("year 1990", "data line 7", "position 12").
+bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
+                    std::string& msg);
+
 // True when the source text (TAB and NUL taken as blanks) consists only of
 // the characters " +-0123456789." and is therefore a constant, not a file.
 bool is_constant_spec(std::string_view spec) noexcept;

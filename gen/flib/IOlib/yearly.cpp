@@ -97,12 +97,6 @@ Unit open_data(std::string_view file, std::string_view prefix, std::string& msg)
   return u;
 }
 
-// A valid value of the year that is not a real number after scaling or
-// filling.
-std::string out_of_range(std::string_view pfx, std::string_view file, int64_t year) {
-  return cat({pfx, "File ", file, ": Value out of range in year ", std::to_string(year)});
-}
-
 }  // namespace
 
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
@@ -223,9 +217,7 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
     ymax = std::max(ymax, y);
     if (fac != 1.0f) x = x * fac;
     if (add != 0.0f) x = x + add;
-    // A value that factor and term carry beyond the real range would turn
-    // into a gap (-inf) or spread infinities through the filling.
-    if (!std::isfinite(x)) return out_of_range(pfx, file, y);
+    if (!value_in_range(x, caller.prefix, file, "year", y, msg)) return msg;
     const auto si = static_cast<std::size_t>(s);
     if (y < iyrb) {
       if (!below[si].set || y >= below[si].year) below[si] = {true, y, x};
@@ -254,7 +246,8 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   }
   for (int64_t j = 0; j < ny; ++j) {
     for (int64_t s = 0; s < filled; ++s) {
-      if (!std::isfinite(table[static_cast<std::size_t>(j * nstep + s)])) return out_of_range(pfx, file, iyrb + j);
+      if (!value_in_range(table[static_cast<std::size_t>(j * nstep + s)], caller.prefix, file, "year", iyrb + j, msg))
+        return msg;
     }
   }
   for (int64_t s = 0; s < filled; ++s) {
