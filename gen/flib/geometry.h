@@ -59,4 +59,22 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
             std::span<const float> yv, float tol, std::int32_t& npt, std::span<std::int32_t> intp);
 #endif
 
+// The thinning of a curve to be drawn: DOUPEU over the points 1..n of XV and
+// YV (n the shorter length) into INTP, with a running time bounded by a
+// multiple of n log n for every shape of line. The kept points are DOUPEU's
+// as long as its work (distances and bounds computed) stays within that
+// bound, which a line that merely alternates, takes few values or is noisy
+// never reaches; a line whose points lie at equal distances from many
+// sloped segments (an alternation on a trend) can reach it, and from then on
+// segments of more than 256 inner points are split at their middle point
+// instead of their farthest one. Every dropped point still lies within TOL
+// of the thinned line either way. `exact` tells which happened. With INTP
+// shorter than n, or n beyond the 32-bit numbers, nothing is kept.
+struct DrawThinning {
+  std::int32_t npt = 0;
+  bool exact = true;
+};
+DrawThinning thin_for_drawing(std::span<const float> xv, std::span<const float> yv, float tol,
+                              std::span<std::int32_t> intp) noexcept;
+
 FLIB_NS_END
