@@ -5,7 +5,9 @@
 //
 // BM_MonplotCurveShape: one window, one variable of 10^6 points whose values
 // alternate between two levels, take three levels at random, are random, are
-// smooth, or alternate on a rising trend (the shape whose thinning spends its
+// smooth, alternate on a rising trend, or alternate by a step just above the
+// thinning's tolerance on the page (where the float rounding of the
+// distances decides between equally far points, and the thinning spends its
 // bounded work and then splits long stretches at their middle); with the
 // argument's second value 1 the same series comes once more from a
 // comparison file. Reported: the time of one MONPLOT call (one
@@ -252,7 +254,7 @@ namespace {
 
 constexpr int kShapePoints = 1'000'000;
 
-enum Shape : int { kAlternate = 0, kThreeLevels = 1, kRandom = 2, kSmooth = 3, kTrendAlternate = 4 };
+enum Shape : int { kAlternate = 0, kThreeLevels = 1, kRandom = 2, kSmooth = 3, kTrendAlternate = 4, kSmallAlternate = 5 };
 
 struct ShapeData {
   std::string dir, eps;
@@ -284,8 +286,9 @@ struct ShapeData {
         case kThreeLevels: data[i] = static_cast<float>(level(rng)); break;
         case kRandom: data[i] = uniform(rng); break;
         case kTrendAlternate:
-          data[i] = static_cast<float>(k % 2) + 1.2f * static_cast<float>(k) / static_cast<float>(kShapePoints);
+          data[i] = static_cast<float>(k % 2) + static_cast<float>(k) / static_cast<float>(kShapePoints);
           break;
+        case kSmallAlternate: data[i] = 1.0f + 0.004f * static_cast<float>(k % 2); break;
         default: data[i] = 1.0f + std::sin(6.2831853f * static_cast<float>(k) / 50000.0f); break;
       }
     }
@@ -337,8 +340,8 @@ struct ShapeData {
 };
 
 // Arguments: the shape (0 alternating, 1 three levels, 2 random, 3 smooth, 4
-// alternating on a trend) and 1 to draw the series from a comparison file as
-// well.
+// alternating on a trend, 5 alternating by a small step) and 1 to draw the
+// series from a comparison file as well.
 void BM_MonplotCurveShape(benchmark::State& state) {
   ShapeData d(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
@@ -357,7 +360,7 @@ void BM_MonplotCurveShape(benchmark::State& state) {
   state.counters["points_drawn"] = static_cast<double>(pairs);
 }
 BENCHMARK(BM_MonplotCurveShape)
-    ->ArgsProduct({{kAlternate, kThreeLevels, kRandom, kSmooth, kTrendAlternate}, {0, 1}})
+    ->ArgsProduct({{kAlternate, kThreeLevels, kRandom, kSmooth, kTrendAlternate, kSmallAlternate}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

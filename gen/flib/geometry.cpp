@@ -96,11 +96,12 @@ Misuse check(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<co
 // from a win. There a sharper bound holds. With y1 = y2 the float foot of a
 // point is (XF, Y*), Y* PERPFOOT's y for every point, and |XF - xp| <=
 // 4.01 u |xp| + 2^-147 max(1, 1/q). Where that keeps XF within the segment,
-// t lies in 0..1 and DISTSEG is sqrt(ex^2 + ey^2), ey = yp - Y*; once ey^2 >=
-// 2^25 ex^2 the sum rounds to ey^2, and DISTSEG is sqrt(ey^2) in floats,
-// which grows with |yp - Y*|: over a box it is greatest at the lowest or the
-// highest y, exactly. The points nearer to Y* lie within a small bound
-// computed alongside. The same holds with the axes swapped for x1 = x2.
+// t lies in 0..1 and DISTSEG is sqrt(ex^2 + ey^2) in floats, ey = yp - Y*,
+// ex = xp - XF. Rounding is monotonic, so with w >= ex^2 for every point of
+// a box and s the larger ey^2 of its lowest and highest y, sqrt(w + s) in
+// floats bounds DISTSEG over the box; where w is below half a unit of s, the
+// sum rounds to s and the bound is the distance of the level, exactly. The
+// same holds with the axes swapped for x1 = x2.
 namespace farthest {
 
 constexpr double kU = 0x1p-24;
@@ -197,15 +198,23 @@ class Search {
     }
     q_.lo = static_cast<std::int64_t>(a) + 1 - first_;
     q_.hi = static_cast<std::int64_t>(b) - 1 - first_;
-    // The greatest distance first, visiting the boxes of the largest bounds
-    // first; then the first point that reaches it, from left to right. When
-    // the first step runs out of room, the second finds the greatest
-    // distance itself, starting from the one reached.
-    bool complete = false;
-    const float top = greatest(thr, complete);
-    if (complete && !(top > thr)) return a;
-    if (top > thr) q_.thr = std::nextafter(top, -std::numeric_limits<float>::infinity());
-    q_.first_hit = complete;
+    // The greatest distance first, opening the boxes of the largest bounds
+    // first; then the first point before the one found that reaches it, from
+    // left to right. When the first step runs out of room, the second finds
+    // the greatest distance itself, from the one reached.
+    const Reach r = greatest(thr);
+    if (r.complete) {
+      if (r.at < 0) return a;
+      q_.thr = std::nextafter(r.d, -std::numeric_limits<float>::infinity());
+      q_.hi = r.at - 1;
+      q_.first_hit = true;
+      if (q_.hi - q_.lo < 2 * kLeaf)
+        scan(static_cast<std::int32_t>(q_.lo + first_), static_cast<std::int32_t>(q_.hi + first_));
+      else
+        visit(1, 0, leaves_ * kLeaf - 1);
+      return q_.best != a ? q_.best : static_cast<std::int32_t>(r.at + first_);
+    }
+    if (r.at >= 0) q_.thr = std::nextafter(r.d, -std::numeric_limits<float>::infinity());
     visit(1, 0, leaves_ * kLeaf - 1);
     return q_.best;
   }
@@ -289,8 +298,9 @@ class Search {
     return std::min(ab, (dc + err) * (1.0 + 8.0 * kU) + 0x1p-70);
   }
 
-  // The bound of a segment parallel to an axis: exact for the points whose
-  // distance across the axis makes the other term vanish.
+  // The bound of a segment parallel to an axis, in floats as DISTSEG
+  // computes it: sqrt(w + s), w the greatest square of the foot's error
+  // along the axis, s the greatest square of the distance across it.
   double axis_bound(const Box& bx) const noexcept {
     const Query& q = q_;
     // Along the axis (a), across it (c).
@@ -299,20 +309,24 @@ class Search {
     const double ma = std::max(std::fabs(dbl(al)), std::fabs(dbl(ah)));
     const double ex = (4.01 * kU * ma + q.ex_abs) * (1.0 + 0x1p-10);
     if (!(dbl(al) - ex >= q.span_lo && dbl(ah) + ex <= q.span_hi)) return std::numeric_limits<double>::infinity();
-    const double wmax = ex * ex * (1.0 + 0x1p-20) + 0x1p-149;
-    const double s0 = 0x1p25 * wmax * (1.0 + 0x1p-20);
-    const double small = std::sqrt(wmax + s0) * (1.0 + 0x1p-21);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float w = std::nextafter(static_cast<float>(ex * ex * (1.0 + 0x1p-20) + 0x1p-149), kInf);
     const float el = cl - q.star, eh = ch - q.star;
-    const float gl = std::sqrt(el * el), gh = std::sqrt(eh * eh);
-    return std::max(dbl(std::max(gl, gh)), small);
+    const float s = std::max(el * el, eh * eh);
+    return dbl(std::sqrt(w + s));
   }
 
-  // The greatest DISTSEG distance above thr among the stretch's points, or
-  // thr: boxes are opened in the order of their bounds until no bound
-  // exceeds the distance reached (complete), or until the room for pending
-  // boxes runs out (not complete; the distance returned is then reached by
-  // a point but may not be the greatest).
-  float greatest(float thr, bool& complete) const noexcept {
+  // The greatest DISTSEG distance above thr among the stretch's points, and
+  // the point (from 0) where the search first met it: boxes are opened in the
+  // order of their bounds until no bound exceeds the distance reached
+  // (complete), or until the room for pending boxes runs out (not complete;
+  // the distance is then reached by a point but may not be the greatest).
+  struct Reach {
+    float d;
+    std::int64_t at;  // -1: no point beyond thr
+    bool complete;
+  };
+  Reach greatest(float thr) const noexcept {
     struct Pending {
       double ub;
       std::int64_t v, lo, hi;
@@ -320,38 +334,40 @@ class Search {
     };
     std::array<Pending, kPending> heap;
     std::size_t size = 0;
-    float reached = thr;
+    Reach r{thr, -1, false};
     auto push = [&](std::int64_t v, std::int64_t lo, std::int64_t hi) noexcept {
       if (hi < q_.lo || lo > q_.hi) return true;
       const Box& bx = boxes_[static_cast<std::size_t>(v)];
       if (!(bx.xl <= bx.xh)) return true;
       const double ub = bound(bx);
-      if (!(ub > dbl(reached))) return true;
+      if (!(ub > dbl(r.d))) return true;
       if (size == heap.size()) return false;
       heap[size++] = {ub, v, lo, hi};
       std::push_heap(heap.begin(), heap.begin() + static_cast<std::ptrdiff_t>(size));
       return true;
     };
-    complete = false;
-    if (!push(1, 0, leaves_ * kLeaf - 1)) return reached;
+    if (!push(1, 0, leaves_ * kLeaf - 1)) return r;
     while (size > 0) {
       std::pop_heap(heap.begin(), heap.begin() + static_cast<std::ptrdiff_t>(size));
       const Pending p = heap[--size];
-      if (!(p.ub > dbl(reached))) break;
+      if (!(p.ub > dbl(r.d))) break;
       if (p.v >= leaves_) {
         const std::int64_t from = std::max(p.lo, q_.lo), to = std::min(p.hi, q_.hi);
         work_ += to - from + 1;
         for (std::int64_t i = from; i <= to; ++i) {
           const float d = DISTSEG(px_[i], py_[i], q_.xa, q_.ya, q_.xb, q_.yb);
-          if (d > reached) reached = d;
+          if (d > r.d) {
+            r.d = d;
+            r.at = i;
+          }
         }
         continue;
       }
       const std::int64_t mid = p.lo + (p.hi - p.lo + 1) / 2;
-      if (!push(2 * p.v, p.lo, mid - 1) || !push(2 * p.v + 1, mid, p.hi)) return reached;
+      if (!push(2 * p.v, p.lo, mid - 1) || !push(2 * p.v + 1, mid, p.hi)) return r;
     }
-    complete = true;
-    return reached;
+    r.complete = true;
+    return r;
   }
 
   // Node v covers the points lo..hi (numbers from 0): leaves hold kLeaf.
@@ -395,8 +411,8 @@ class Search {
 // at their middle point without a search: the result is then no longer the
 // plain thinning's, but every segment still kept whole has all its inner
 // points within TOL. Returns false when that happened.
-constexpr std::int32_t kChunk = 256;
-constexpr double kDrawWork = 16.0;
+constexpr std::int32_t kChunk = 128;
+constexpr double kDrawWork = 10.0;
 
 bool thin(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const float* xv, const float* yv, float tol,
           std::int32_t& npt, std::span<std::int32_t> intp, std::int64_t limit) noexcept {
@@ -469,8 +485,8 @@ DrawThinning thin_for_drawing(std::span<const float> xv, std::span<const float> 
                               std::span<std::int32_t> intp) noexcept {
   const std::size_t n = std::min(xv.size(), yv.size());
   if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) || intp.size() < n) return {};
-  // Work allowed: three times the most that alternating, few-valued, noisy
-  // and smooth lines of up to 10^6 points need.
+  // Work allowed: about twice the most that alternating, few-valued, noisy
+  // and smooth curves of 10^6 points on a page need (4.5 n log2 n).
   const double work = kDrawWork * static_cast<double>(n) * std::log2(static_cast<double>(n) + 2.0);
   DrawThinning r;
   r.exact = thin(1, 1, static_cast<std::int32_t>(n), xv.data(), yv.data(), tol, r.npt, intp,

@@ -63,12 +63,14 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
 // YV (n the shorter length) into INTP, with a running time bounded by a
 // multiple of n log n for every shape of line. The kept points are DOUPEU's
 // as long as its work (distances and bounds computed) stays within that
-// bound, which a line that merely alternates, takes few values or is noisy
-// never reaches; a line whose points lie at equal distances from many
-// sloped segments (an alternation on a trend) can reach it, and from then on
-// segments of more than 256 inner points are split at their middle point
+// bound. Lines that alternate or take few values (by steps clearly above the
+// float rounding of their page coordinates), noisy and smooth lines stay
+// well within it. Where many points lie at one distance from a segment and
+// the float rounding of DISTSEG decides which is farthest (an alternation on
+// a trend, or by a step near TOL), the bound can be reached; from then on
+// segments of more than 128 inner points are split at their middle point
 // instead of their farthest one. Every dropped point still lies within TOL
-// of the thinned line either way. `exact` tells which happened. With INTP
+// of the thinned line either way; `exact` tells which happened. With INTP
 // shorter than n, or n beyond the 32-bit numbers, nothing is kept.
 struct DrawThinning {
   std::int32_t npt = 0;
