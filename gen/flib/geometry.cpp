@@ -181,6 +181,48 @@ class Search {
   // Distances and bounds computed so far.
   std::int64_t work() const noexcept { return work_; }
 
+  // The decision on the segment a-b with little work, once the work limit
+  // is spent: both steps of find, each for a few levels' work. When they
+  // end, find's answer. When they do not (many points about equally far),
+  // the middle point of a long segment, and for a short one a with `whole`
+  // set: every point is kept.
+  std::int32_t decide(std::int32_t a, std::int32_t b, float thr, bool long_segment, bool& whole) noexcept {
+    whole = false;
+    const std::int32_t middle = static_cast<std::int32_t>(a + (static_cast<std::int64_t>(b) - a) / 2);
+    q_.xa = px(a);
+    q_.ya = py(a);
+    q_.xb = px(b);
+    q_.yb = py(b);
+    q_.thr = thr;
+    q_.a = a;
+    q_.best = a;
+    q_.first_hit = false;
+    q_.work_end = -1;
+    q_.ran_out = false;
+    if (prepare()) {
+      q_.lo = static_cast<std::int64_t>(a) + 1 - first_;
+      q_.hi = static_cast<std::int64_t>(b) - 1 - first_;
+      std::int64_t depth = 1;
+      while ((std::int64_t{1} << depth) < leaves_) ++depth;
+      const std::int64_t allowed = 4 * depth + 2 * kLeaf;
+      const Reach r = greatest(thr, allowed);
+      if (r.complete && r.at < 0) return a;
+      if (r.complete) {
+        // The first point before the one found that reaches its distance.
+        q_.thr = std::nextafter(r.d, -std::numeric_limits<float>::infinity());
+        q_.hi = r.at - 1;
+        q_.first_hit = true;
+        q_.work_end = work_ + allowed;
+        visit(1, 0, leaves_ * kLeaf - 1);
+        q_.work_end = -1;
+        if (!q_.ran_out) return q_.best != a ? q_.best : static_cast<std::int32_t>(r.at + first_);
+      }
+    }
+    if (long_segment) return middle;
+    whole = true;
+    return a;
+  }
+
   // The first of the points a+1..b-1 at the greatest DISTSEG distance from
   // the segment a-b, if that distance exceeds thr; else a.
   std::int32_t find(std::int32_t a, std::int32_t b, float thr) noexcept {
@@ -192,6 +234,8 @@ class Search {
     q_.a = a;
     q_.best = a;
     q_.first_hit = false;
+    q_.work_end = -1;
+    q_.ran_out = false;
     if (!prepare()) {
       scan(a + 1, b - 1);
       return q_.best;
@@ -224,6 +268,8 @@ class Search {
     float xa, ya, xb, yb, thr;
     std::int32_t a, best;
     bool first_hit;  // the greatest distance is known: stop at the first point reaching it
+    std::int64_t work_end;  // >= 0: stop when the work passes it (ran_out)
+    bool ran_out;
     std::int64_t lo, hi;
     double vx, vy, inv_vv, len, ratio, eta, m_seg;
     bool to_first;  // q = 0 in floats: every point is measured to a
@@ -326,7 +372,8 @@ class Search {
     std::int64_t at;  // -1: no point beyond thr
     bool complete;
   };
-  Reach greatest(float thr) const noexcept {
+  Reach greatest(float thr, std::int64_t allowed = -1) const noexcept {
+    const std::int64_t start = work_;
     struct Pending {
       double ub;
       std::int64_t v, lo, hi;
@@ -348,6 +395,7 @@ class Search {
     };
     if (!push(1, 0, leaves_ * kLeaf - 1)) return r;
     while (size > 0) {
+      if (allowed >= 0 && work_ - start > allowed) return r;
       std::pop_heap(heap.begin(), heap.begin() + static_cast<std::ptrdiff_t>(size));
       const Pending p = heap[--size];
       if (!(p.ub > dbl(r.d))) break;
@@ -372,7 +420,11 @@ class Search {
 
   // Node v covers the points lo..hi (numbers from 0): leaves hold kLeaf.
   void visit(std::int64_t v, std::int64_t lo, std::int64_t hi) noexcept {
-    if (hi < q_.lo || lo > q_.hi || (q_.first_hit && q_.best != q_.a)) return;
+    if (hi < q_.lo || lo > q_.hi || (q_.first_hit && q_.best != q_.a) || q_.ran_out) return;
+    if (q_.work_end >= 0 && work_ > q_.work_end) {
+      q_.ran_out = true;
+      return;
+    }
     const Box& bx = boxes_[static_cast<std::size_t>(v)];
     if (!(bx.xl <= bx.xh)) return;  // padding
     if (bound(bx) <= dbl(q_.thr)) return;
@@ -407,10 +459,12 @@ class Search {
 // farthest points through the search above, which allocates its boxes once.
 //
 // With a work limit (distances and bounds computed; negative: none), once
-// the work exceeds it, segments with more than kChunk inner points are split
-// at their middle point without a search: the result is then no longer the
-// plain thinning's, but every segment still kept whole has all its inner
-// points within TOL. Returns false when that happened.
+// the work exceeds it, each segment gets a few levels' work of the search:
+// where that suffices, the decision is the plain thinning's; where many
+// points lie about equally far, the segment is split at its middle (more
+// than kChunk inner points) or drawn through all its points. The result is
+// then no longer the plain thinning's, but every segment kept whole still
+// has all its inner points within TOL. Returns false when that happened.
 constexpr std::int32_t kChunk = 128;
 constexpr double kDrawWork = 10.0;
 
@@ -442,9 +496,25 @@ bool thin(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const float* xv
     if (b > a + 1 && !std::isnan(tol)) {
       std::int32_t kmax = a;
       const std::int64_t inner = static_cast<std::int64_t>(b) - a - 1;
-      if (inner > kChunk && limit >= 0 && plain_work + search.work() > limit) {
+      if (limit >= 0 && plain_work + search.work() > limit) {
+        // The work limit is spent: decisions with little work.
         exact = false;
-        kmax = a + (b - a) / 2;
+        bool whole = !fast && inner <= kChunk;
+        if (fast)
+          kmax = search.decide(a, b, thr, inner > kChunk, whole);
+        else if (inner > kChunk)
+          kmax = a + (b - a) / 2;
+        if (whole) {
+          // Every point of the segment is kept: a..b-1 now, b with the stack.
+          for (std::int32_t k = a; k < b; ++k) out[nout++] = k;
+          a = b;
+          --depth;
+          if (depth == 0) {
+            out[nout++] = a;
+            break;
+          }
+          continue;
+        }
       } else if (fast && inner > farthest::kPlain) {
         kmax = search.find(a, b, thr);
       } else {

@@ -68,10 +68,12 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
 // well within it. Where many points lie at one distance from a segment and
 // the float rounding of DISTSEG decides which is farthest (an alternation on
 // a trend, or by a step near TOL), the bound can be reached; from then on
-// segments of more than 128 inner points are split at their middle point
-// instead of their farthest one. Every dropped point still lies within TOL
-// of the thinned line either way; `exact` tells which happened. With INTP
-// shorter than n, or n beyond the 32-bit numbers, nothing is kept.
+// each segment is decided as DOUPEU decides it where a few levels of the
+// search suffice, and otherwise split at its middle point (more than 128
+// inner points) or drawn through all its points. Every dropped point still
+// lies within TOL of the thinned line either way; `exact` tells which
+// happened. With INTP shorter than n, or n beyond the 32-bit numbers,
+// nothing is kept.
 struct DrawThinning {
   std::int32_t npt = 0;
   bool exact = true;

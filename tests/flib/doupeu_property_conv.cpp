@@ -346,24 +346,32 @@ TEST(ThinForDrawing, KeepsDoupeusPointsOnAlternatingFewValuedAndNoisyCurves) {
   }
 }
 
-// An alternation on a trend: the points of each level lie at one distance
-// from every segment along the other level, and which of them the floats
-// make farthest is noise, often the last. The thinning for drawing stops
-// searching long segments once its work is spent; the line still keeps
-// every dropped point within TOL.
-TEST(ThinForDrawing, AlternationOnATrendStaysWithinTheTolerance) {
+// Curves whose points lie at one distance from many segments, so that the
+// float rounding of the distances decides which is farthest, often the
+// last: an alternation on a trend, and an alternation by a step just above
+// TOL. The thinning for drawing spends its work limit on them and decides
+// the rest with little work; every dropped point still lies within TOL.
+TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
   const std::size_t n = 40000;
-  FVec x(n), y(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto di = static_cast<double>(i);
-    x[i] = static_cast<float>(0.1 + 0.8 * di / static_cast<double>(n));
-    y[i] = static_cast<float>(0.3 + 0.05 * di / static_cast<double>(n) + 0.1 * static_cast<double>(i % 2));
-  }
-  for (const float tol : {0.0005f, 0.0f}) {
-    bool exact = true;
-    const IVec kept = draw(x, y, tol, exact);
-    EXPECT_FALSE(exact);
-    expect_within_tolerance(x, y, tol, kept);
+  struct Case {
+    const char* what;
+    double trend, step;
+  };
+  const Case cases[] = {{"alternation on a trend", 0.05, 0.1}, {"alternation by a step near TOL", 0.0, 0.0007}};
+  for (const Case& c : cases) {
+    FVec x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto di = static_cast<double>(i);
+      x[i] = static_cast<float>(0.1 + 0.8 * di / static_cast<double>(n));
+      y[i] = static_cast<float>(0.3 + c.trend * di / static_cast<double>(n) + c.step * static_cast<double>(i % 2));
+    }
+    for (const float tol : {0.0005f, 0.0f}) {
+      SCOPED_TRACE(testing::Message() << c.what << " tol " << tol);
+      bool exact = true;
+      const IVec kept = draw(x, y, tol, exact);
+      EXPECT_FALSE(exact);
+      expect_within_tolerance(x, y, tol, kept);
+    }
   }
 }
 
