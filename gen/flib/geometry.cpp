@@ -154,7 +154,11 @@ class Search {
     }
     const std::int64_t nblock = (n_ + kLeaf - 1) / kLeaf;
     leaves_ = 1;
-    while (leaves_ < nblock) leaves_ *= 2;
+    levels_ = 1;
+    while (leaves_ < nblock) {
+      leaves_ *= 2;
+      ++levels_;
+    }
     boxes_.reset(new (std::nothrow) Box[static_cast<std::size_t>(2 * leaves_)]);
     if (!boxes_) return false;
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -189,22 +193,9 @@ class Search {
   std::int32_t decide(std::int32_t a, std::int32_t b, float thr, bool long_segment, bool& whole) noexcept {
     whole = false;
     const std::int32_t middle = static_cast<std::int32_t>(a + (static_cast<std::int64_t>(b) - a) / 2);
-    q_.xa = px(a);
-    q_.ya = py(a);
-    q_.xb = px(b);
-    q_.yb = py(b);
-    q_.thr = thr;
-    q_.a = a;
-    q_.best = a;
-    q_.first_hit = false;
-    q_.work_end = -1;
-    q_.ran_out = false;
+    begin(a, b, thr);
     if (prepare()) {
-      q_.lo = static_cast<std::int64_t>(a) + 1 - first_;
-      q_.hi = static_cast<std::int64_t>(b) - 1 - first_;
-      std::int64_t depth = 1;
-      while ((std::int64_t{1} << depth) < leaves_) ++depth;
-      const std::int64_t allowed = 4 * depth + 2 * kLeaf;
+      const std::int64_t allowed = 4 * levels_ + 2 * kLeaf;
       const Reach r = greatest(thr, allowed);
       if (r.complete && r.at < 0) return a;
       if (r.complete) {
@@ -226,22 +217,11 @@ class Search {
   // The first of the points a+1..b-1 at the greatest DISTSEG distance from
   // the segment a-b, if that distance exceeds thr; else a.
   std::int32_t find(std::int32_t a, std::int32_t b, float thr) noexcept {
-    q_.xa = px(a);
-    q_.ya = py(a);
-    q_.xb = px(b);
-    q_.yb = py(b);
-    q_.thr = thr;
-    q_.a = a;
-    q_.best = a;
-    q_.first_hit = false;
-    q_.work_end = -1;
-    q_.ran_out = false;
+    begin(a, b, thr);
     if (!prepare()) {
       scan(a + 1, b - 1);
       return q_.best;
     }
-    q_.lo = static_cast<std::int64_t>(a) + 1 - first_;
-    q_.hi = static_cast<std::int64_t>(b) - 1 - first_;
     // The greatest distance first, opening the boxes of the largest bounds
     // first; then the first point before the one found that reaches it, from
     // left to right. When the first step runs out of room, the second finds
@@ -277,6 +257,22 @@ class Search {
     float star;     // the foot's fixed coordinate on an axis segment
     double span_lo, span_hi, ex_abs;  // the segment's extent along its axis
   };
+
+  // A new question: the segment a-b, its inner points, the threshold.
+  void begin(std::int32_t a, std::int32_t b, float thr) noexcept {
+    q_.xa = px(a);
+    q_.ya = py(a);
+    q_.xb = px(b);
+    q_.yb = py(b);
+    q_.thr = thr;
+    q_.a = a;
+    q_.best = a;
+    q_.first_hit = false;
+    q_.work_end = -1;
+    q_.ran_out = false;
+    q_.lo = static_cast<std::int64_t>(a) + 1 - first_;
+    q_.hi = static_cast<std::int64_t>(b) - 1 - first_;
+  }
 
   float px(std::int32_t k) const noexcept { return px_[static_cast<std::int64_t>(k) - first_]; }
   float py(std::int32_t k) const noexcept { return py_[static_cast<std::int64_t>(k) - first_]; }
@@ -441,7 +437,8 @@ class Search {
   std::int64_t n_;
   const float* px_;
   const float* py_;
-  std::int64_t leaves_ = 0;
+  std::int64_t leaves_ = 0;  // leaves of the tree, a power of 2
+  std::int64_t levels_ = 0;  // levels of the tree
   std::unique_ptr<Box[]> boxes_;
   Query q_{};
   mutable std::int64_t work_ = 0;
