@@ -3,6 +3,17 @@
 // Reported: the time of one MONPLOT call, and how far the curve thinning
 // reduces the points (points drawn / points given, read from the EPS).
 //
+// BM_MonplotCurveShape: one window, one variable of 10^6 points whose values
+// alternate between two levels, take three levels at random, are random, are
+// smooth, alternate on a rising trend, or alternate by a step just above the
+// thinning's tolerance on the page (where the float rounding of the
+// distances decides between equally far points, and the thinning spends its
+// bounded work and then splits long stretches at their middle); with the
+// argument's second value 1 the same series comes once more from a
+// comparison file. Reported: the time of one MONPLOT call (one
+// curve, or the comparison curve, its file read, and the model curve) and the
+// points drawn.
+//
 // BM_MonplotObservations: one window, one variable of 1200 monthly points
 // (100 years) and an observation file of 10^6 lines (a value every 53
 // minutes); reported: the time of one call (reading the file included), the
@@ -236,6 +247,124 @@ void BM_MonplotObservations(benchmark::State& state) {
   state.counters["eps_MB"] = static_cast<double>(std::filesystem::file_size(d.eps)) / 1.0e6;
 }
 BENCHMARK(BM_MonplotObservations)->Arg(0)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+constexpr int kShapePoints = 1'000'000;
+
+enum Shape : int { kAlternate = 0, kThreeLevels = 1, kRandom = 2, kSmooth = 3, kTrendAlternate = 4, kSmallAlternate = 5 };
+
+struct ShapeData {
+  std::string dir, eps;
+  std::vector<VARDESC> vartab = std::vector<VARDESC>(1);
+  std::vector<std::int32_t> ivar{1}, iwin{1}, cumul{0}, iset{1};
+  std::vector<float> time = std::vector<float>(kShapePoints), data = std::vector<float>(kShapePoints);
+  std::vector<OUTVAR> obs = std::vector<OUTVAR>(1);
+  std::vector<OUTVAR> cmp = std::vector<OUTVAR>(9);
+  gorvunex::MonplotInput in;
+
+  ShapeData(int shape, bool comparison) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "bench_monplot_shape_XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
+    eps = dir + "/shape.eps";
+    VARDESC& d = vartab[0];
+    put(d.NAME, 8, "FLAG");
+    put(d.DESC, 64, "A flag, a quantised output, noise or a wave");
+    d.YMIN = -0.5f;
+    d.YMAX = 2.5f;
+    d.NINT = 3;
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> level(0, 2);
+    std::uniform_real_distribution<float> uniform(0.0f, 2.0f);
+    for (int k = 0; k < kShapePoints; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      time[i] = static_cast<float>(k) / 1000.0f;  // 1000 steps a time unit
+      switch (shape) {
+        case kAlternate: data[i] = static_cast<float>(k % 2); break;
+        case kThreeLevels: data[i] = static_cast<float>(level(rng)); break;
+        case kRandom: data[i] = uniform(rng); break;
+        case kTrendAlternate:
+          data[i] = static_cast<float>(k % 2) + static_cast<float>(k) / static_cast<float>(kShapePoints);
+          break;
+        case kSmallAlternate: data[i] = 1.0f + 0.004f * static_cast<float>(k % 2); break;
+        default: data[i] = 1.0f + std::sin(6.2831853f * static_cast<float>(k) / 50000.0f); break;
+      }
+    }
+    if (comparison) {
+      const std::string file = dir + "/earlier.mon";
+      std::ofstream out(file);
+      out << "!count time FLAG\n";
+      char line[64];
+      for (int k = 0; k < kShapePoints; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const int n = std::snprintf(line, sizeof line, "%d %.3f %.7g\n", k + 1, static_cast<double>(k) / 1000.0,
+                                    static_cast<double>(data[i]));
+        out.write(line, n);
+      }
+      OUTVAR& c = cmp[0];
+      c.OK = -1;
+      put(c.FILE, OUTVAR_FILELEN, file);
+    }
+    in.epsname = eps;
+    in.title1 = "Benchmark";
+    in.title2 = "10^6 points";
+    in.nvd = 1;
+    in.ivar = ivar;
+    in.iset = iset;
+    in.cumul = cumul;
+    in.iwin = iwin;
+    in.vartab = vartab;
+    in.taxis.fmt = "(i4)    ";
+    in.taxis.ntick = 10;
+    in.taxis.lstep = 1;
+    in.taxis.start = 0.0f;
+    in.taxis.end = 1000.0f;
+    in.pageasp = 1.414f;
+    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    in.igrid = 200;
+    in.labmode = 0;
+    in.ib = 1;
+    in.ie = kShapePoints;
+    in.nstep = 1000;
+    in.time = time;
+    in.data = data;
+    in.cmpsrc = cmp;
+    in.obssrc = obs;
+  }
+  ~ShapeData() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Arguments: the shape (0 alternating, 1 three levels, 2 random, 3 smooth, 4
+// alternating on a trend, 5 alternating by a small step) and 1 to draw the
+// series from a comparison file as well.
+void BM_MonplotCurveShape(benchmark::State& state) {
+  ShapeData d(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    const std::string msg = gorvunex::MONPLOT(d.in);
+    if (!msg.empty()) state.SkipWithError(msg.c_str());
+  }
+  std::ifstream in(d.eps);
+  std::string line;
+  std::size_t pairs = 0;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, " L") != 0) continue;
+    for (std::size_t p = line.find(" L"); p != std::string::npos; p = line.find(" L", p + 2)) ++pairs;
+    if (line.find(" M") != std::string::npos) ++pairs;
+  }
+  state.counters["points_given"] = kShapePoints * (state.range(1) != 0 ? 2.0 : 1.0);
+  state.counters["points_drawn"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_MonplotCurveShape)
+    ->ArgsProduct({{kAlternate, kThreeLevels, kRandom, kSmooth, kTrendAlternate, kSmallAlternate}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -199,10 +199,13 @@ std::size_t CurveWork::thin() {
     }
     b = e;
   }
+  // Then the thinning, its running time bounded for every shape of curve
+  // (the kept points are DOUPEU's except on curves that would take it
+  // minutes, whose dropped points still lie within the tolerance).
   keep.resize(n);
-  std::int32_t npt = 0;
-  flib::DOUPEU(1, 1, static_cast<std::int32_t>(n), std::span<const float>(x.data(), n),
-               std::span<const float>(y.data(), n), MONPLOT_TOL, npt, keep);
+  const std::int32_t npt = flib::thin_for_drawing(std::span<const float>(x.data(), n),
+                                                  std::span<const float>(y.data(), n), MONPLOT_TOL, keep)
+                               .npt;
   kx.reserve(static_cast<std::size_t>(npt));
   ky.reserve(static_cast<std::size_t>(npt));
   for (std::int32_t k = 0; k < npt; ++k) {
