@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "EpsPageBox.h"
 #include "FuzzSupport.h"
 #include "gorvunex.h"
 
@@ -65,45 +66,6 @@ std::string non_finite_label(const std::vector<std::string>& lines) {
       for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (t.find("inf") != std::string::npos || t.find("nan") != std::string::npos) return l;
     }
-  }
-  return {};
-}
-
-// The first drawing line that writes a number beyond the page box: the page
-// of width 1 and height h widened by max(1, h) on every side holds no
-// coordinate beyond 2 max(1, h). Lines setting a line width or a dash
-// pattern (points) are passed over; the plot's other numbers (text sizes,
-// colours) are smaller. Strings are passed over.
-std::string beyond_page_box(const std::vector<std::string>& lines, float pageasp) {
-  const double h = 1.0 / static_cast<double>(pageasp);
-  const double bound = 2.0 * std::max(1.0, h) + 1e-4;
-  bool drawing = false;
-  for (const std::string& l : lines) {
-    if (l == "showpage") drawing = false;
-    const bool points = (l.size() >= 3 && l.compare(l.size() - 3, 3, " Th") == 0) || l.rfind("dA ", 0) == 0;
-    if (drawing && !points) {
-      std::size_t p = 0;
-      while (p < l.size()) {
-        const char c = l[p];
-        if (c == ' ' || c == '[' || c == ']' || c == '{' || c == '}') {
-          ++p;
-          continue;
-        }
-        if (c == '(') {
-          while (p < l.size() && l[p] != ')') p += l[p] == '\\' ? 2 : 1;
-          ++p;
-          continue;
-        }
-        std::size_t e = p;
-        while (e < l.size() && l[e] != ' ' && l[e] != '(') ++e;
-        const std::string tok = l.substr(p, e - p);
-        p = e;
-        char* end = nullptr;
-        const double v = std::strtod(tok.c_str(), &end);
-        if (end != tok.c_str() && *end == '\0' && !(std::fabs(v) <= bound)) return l;
-      }
-    }
-    if (l == "0 setlinewidth 0 SG newpath") drawing = true;
   }
   return {};
 }
@@ -230,8 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(!lines.empty() && lines.back() == "%%EOF", "EPS not finished");
   const std::string bad = non_finite_label(lines);
   fuzz::check(bad.empty(), "a label of a value that is not finite", bad);
-  const std::string far = beyond_page_box(lines, p.pageasp);
-  fuzz::check(far.empty(), "a position beyond the page box", far);
+  const std::vector<std::string> far = brisko_test::lines_beyond_page_box(lines, p.pageasp);
+  fuzz::check(far.empty(), "a position beyond the page box", far.empty() ? std::string() : far.front());
   // Grid and labels of at most 1000 intervals, each input line one point or
   // mark at most: a bounded file.
   const std::uintmax_t bytes = std::filesystem::file_size(epsfile);

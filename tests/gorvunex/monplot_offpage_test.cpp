@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "EpsPageBox.h"
 #include "Ghostscript.h"
 #include "TempFolder.h"
 #include "gorvunex.h"
@@ -113,51 +114,6 @@ std::string at_point(float x, float y) {
   return buf;
 }
 
-// The drawing lines of a file that write a number farther than the page
-// box reaches from the page's corner: a page of width 1 and height h
-// widened by max(1, h) on every side holds no coordinate beyond
-// 2 max(1, h). Lines that set a line width or a dash pattern (lengths in
-// points, the widths the caller's) are passed over; every other number the
-// plot writes (text sizes, colour levels) is smaller. Strings are passed
-// over.
-std::vector<std::string> beyond_page_box(const std::vector<std::string>& lines, float pageasp) {
-  const double h = 1.0 / static_cast<double>(pageasp);
-  const double bound = 2.0 * std::max(1.0, h) + 1e-4;
-  std::vector<std::string> out;
-  bool drawing = false;
-  for (const std::string& l : lines) {
-    if (l == "showpage") drawing = false;
-    const bool points = (l.size() >= 3 && l.compare(l.size() - 3, 3, " Th") == 0) || l.rfind("dA ", 0) == 0;
-    if (drawing && !points) {
-      std::size_t p = 0;
-      while (p < l.size()) {
-        const char c = l[p];
-        if (c == ' ' || c == '[' || c == ']' || c == '{' || c == '}') {
-          ++p;
-          continue;
-        }
-        if (c == '(') {
-          while (p < l.size() && l[p] != ')') p += l[p] == '\\' ? 2 : 1;
-          ++p;
-          continue;
-        }
-        std::size_t e = p;
-        while (e < l.size() && l[e] != ' ' && l[e] != '(') ++e;
-        const std::string tok = l.substr(p, e - p);
-        p = e;
-        char* end = nullptr;
-        const double v = std::strtod(tok.c_str(), &end);
-        if (end != tok.c_str() && *end == '\0' && !(std::fabs(v) <= bound)) {
-          out.push_back(l);
-          break;
-        }
-      }
-    }
-    if (l == "0 setlinewidth 0 SG newpath") drawing = true;
-  }
-  return out;
-}
-
 // The observation block of a plot of one source: from the first line after
 // the last legend's colour reset to the end of the observation line.
 std::vector<std::string> observation_block(const std::vector<std::string>& lines) {
@@ -243,7 +199,7 @@ class MonplotOffPage : public ::testing::Test {
     EXPECT_EQ(c.run(path), "");
     const std::vector<std::string> lines = read_lines(path);
     EXPECT_FALSE(lines.empty());
-    EXPECT_EQ(beyond_page_box(lines, c.pageasp), std::vector<std::string>{}) << name;
+    EXPECT_EQ(brisko_test::lines_beyond_page_box(lines, c.pageasp), std::vector<std::string>{}) << name;
     if (judge) files_.push_back(path);
     return lines;
   }
@@ -585,7 +541,7 @@ TEST_F(MonplotOffPage, RandomPlotsWithFarValuesRunInGhostscript) {
     const std::vector<std::string> lines = read_lines(path);
     ASSERT_FALSE(lines.empty()) << msg;
     EXPECT_EQ(lines.back(), "%%EOF");
-    EXPECT_EQ(beyond_page_box(lines, c.pageasp), std::vector<std::string>{});
+    EXPECT_EQ(brisko_test::lines_beyond_page_box(lines, c.pageasp), std::vector<std::string>{});
     drawn.push_back(path);
   }
   // Both outcomes are tried.
