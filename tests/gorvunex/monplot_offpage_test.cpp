@@ -40,49 +40,25 @@ constexpr float kMax = std::numeric_limits<float>::max();
 // All 32 arguments. Defaults: one variable NO3 on the narrow axis 0 .. 0.01
 // in one window, ten yearly points 2000..2009 at 0.005 on an axis
 // 2000..2009; no grid, marker, zero line or value label.
-struct Call {
-  std::array<char, 128> eps{}, title1{}, title2{};
-  int32_t nvd = 1, n = 1, nset = 1;
-  std::vector<int32_t> ivar{1}, iset{1}, cumul{0}, iwin{1};
-  std::vector<VARDESC> vartab{var("NO3", "Nitrate", 0.0f, 0.01f, 2)};
-  PSAXIS taxis{};
-  float pageasp = 1.414f;
-  int32_t idate = 0;
-  std::array<float, 9> lwidth{1, 1, 1, 1, 1, 1, 1, 1, 1};
-  std::array<int32_t, 27> coltab{255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200,
-                                 130, 70, 0, 240, 140, 0, 150, 75, 0, 0, 75, 150};
-  int32_t igrid = 255, nblock = 0, labmode = -2;
-  float tmark = 1000.0f, zerow = -1.0f;
-  int32_t ib = 1, ie = 10, nskip = 0, nstep = 1, npt = 10;
-  std::vector<float> time, data;
-  std::array<OUTVAR, 9> cmp{};
-  std::vector<OUTVAR> obs = std::vector<OUTVAR>(1);
-  std::array<char, 128> msg{};
-
+struct Call : MonplotCall {
   Call() {
+    nvd = 1;
+    n = 1;
+    ivar = {1};
+    cumul = {0};
+    iwin = {1};
+    vartab = {var("NO3", "Nitrate", 0.0f, 0.01f, 2)};
+    lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    ie = 10;
+    npt = 10;
+    obs.assign(1, OUTVAR{});
     std::strcpy(title1.data(), "Far marks");
     std::strcpy(title2.data(), "Run");
-    taxis.NOLAB = ' ';
-    put(taxis.FMT, 8, "(i4)");
     taxis.NTICK = 9;
     taxis.LSTEP = 1;
-    taxis.START = 2000.0f;
     taxis.END = 2009.0f;
     for (int p = 0; p < 10; ++p) time.push_back(2000.0f + static_cast<float>(p));
     data.assign(10, 0.005f);
-  }
-  std::string run(const std::string& path) {
-    eps.fill('\0');
-    std::memcpy(eps.data(), path.data(), std::min<std::size_t>(path.size(), 127));
-    msg.fill('#');
-    MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
-            vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid,
-            &nblock, &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep, &npt, time.data(), data.data(),
-            cmp.data(), obs.data(), msg.data());
-    EXPECT_EQ(msg[127], '\0');
-    std::string m(msg.data(), 127);
-    m.erase(m.find_last_not_of(' ') + 1);
-    return m;
   }
 };
 

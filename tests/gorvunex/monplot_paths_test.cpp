@@ -70,36 +70,11 @@ Layout layout(int nwin) {
 
 // ---- one MONPLOT call --------------------------------------------------------
 
-// All 32 arguments. Defaults: a yearly axis 2000..2010 of 10 intervals
-// labelled every second tick; no grid, no marker in the axis, no zero
-// line, no value labels, no date.
-struct Plot {
-  std::array<char, 128> eps{}, title1{}, title2{};
-  int32_t nvd = 0, n = 0, nset = 1;
-  std::vector<int32_t> ivar, iset{1}, cumul, iwin;
-  std::vector<VARDESC> vartab;
-  PSAXIS taxis{};
-  float pageasp = 1.414f;
-  int32_t idate = 0;
-  std::array<float, 9> lwidth{1, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::array<int32_t, 27> coltab{255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200,
-                                 130, 70, 0, 240, 140, 0, 150, 75, 0, 0, 75, 150};
-  int32_t igrid = 255, nblock = 0, labmode = -2;
-  float tmark = 1000.0f, zerow = -1.0f;
-  int32_t ib = 1, ie = 0, nskip = 0, nstep = 1, npt = 0;
-  std::vector<float> time, data;
-  std::array<OUTVAR, 9> cmp{};
-  std::vector<OUTVAR> obs;
-  std::array<char, 128> msg{};
-
+// One call over MonplotCall's defaults (a yearly axis 2000..2010 of 10
+// intervals labelled every second tick; no grid, marker, zero line, value
+// labels or date), titled "Paths".
+struct Plot : MonplotCall {
   Plot() {
-    taxis.NOLAB = ' ';
-    put(taxis.FMT, 8, "(i4)");
-    taxis.NTICK = 10;
-    taxis.LSTEP = 2;
-    taxis.LFIRST = 0;
-    taxis.START = 2000.0f;
-    taxis.END = 2010.0f;
     std::strcpy(title1.data(), "Paths");
     std::strcpy(title2.data(), "Run");
   }
@@ -127,25 +102,8 @@ struct Plot {
     time.clear();
     for (int32_t p = 0; p < npt; ++p) time.push_back(start + static_cast<float>(p));
   }
-  float& at(int32_t p, int32_t col) {
-    return data[static_cast<std::size_t>(p) +
-                static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(ie - ib + 1)];
-  }
   void column(int32_t col, float v) {
     for (int32_t p = 0; p < npt; ++p) at(p, col) = v;
-  }
-  std::string run(const std::string& path) {
-    eps.fill('\0');
-    std::memcpy(eps.data(), path.data(), std::min<std::size_t>(path.size(), 127));
-    msg.fill('#');
-    MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
-            vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid,
-            &nblock, &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep, &npt, time.data(), data.data(),
-            cmp.data(), obs.data(), msg.data());
-    EXPECT_EQ(msg[127], '\0');
-    std::string m(msg.data(), 127);
-    m.erase(m.find_last_not_of(' ') + 1);
-    return m;
   }
 };
 

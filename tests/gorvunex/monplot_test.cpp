@@ -36,44 +36,30 @@ std::vector<std::string> read_lines(const std::string& path) {
 // All 32 arguments of one call, with a plot of three variables in two
 // windows given out of window order (windows 2, 1, 2), ten yearly points
 // 2000..2009 on an axis 2000..2009.
-struct Plot {
-  std::array<char, 128> eps{}, title1{}, title2{};
-  int32_t nvd = 3, n = 3;
-  std::vector<int32_t> ivar{1, 2, 3};
-  int32_t nset = 1;
-  std::vector<int32_t> iset{1};
-  std::vector<int32_t> cumul{0, 0, 0};
-  std::vector<int32_t> iwin{2, 1, 2};
-  std::vector<VARDESC> vartab{var("SO4", "Sulphate concentration", 0, 10, 5),
-                              var("NO3", "Nitrate concentration", 0, 4, 4),
-                              var("CA", "Calcium balance", -5, 5, 5)};
-  PSAXIS taxis{};
-  float pageasp = 1.414f;
-  int32_t idate = 1;
-  std::array<float, 9> lwidth{1, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::array<int32_t, 27> coltab{255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200,
-                                 100, 100, 0, 50, 50, 50, 150, 75, 0, 0, 75, 150};
-  int32_t igrid = 200, nblock = 0, labmode = -1;
-  float tmark = 2004.0f, zerow = 0.5f;
-  int32_t ib = 1, ie = 12;
-  int32_t nskip = 0, nstep = 1, npt = 10;
-  std::vector<float> time;
-  std::vector<float> data;  // (ie - ib + 1) x 3
-  std::array<OUTVAR, 9> cmp{};
-  std::vector<OUTVAR> obs = std::vector<OUTVAR>(3);
-  std::array<char, 128 + 8> msg{};
-
+struct Plot : MonplotCall {
   Plot() {
+    nvd = 3;
+    n = 3;
+    ivar = {1, 2, 3};
+    cumul = {0, 0, 0};
+    iwin = {2, 1, 2};
+    vartab = {var("SO4", "Sulphate concentration", 0, 10, 5), var("NO3", "Nitrate concentration", 0, 4, 4),
+              var("CA", "Calcium balance", -5, 5, 5)};
+    idate = 1;
+    coltab = {255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200,
+              100, 100, 0, 50, 50, 50, 150, 75, 0, 0, 75, 150};
+    igrid = 200;
+    labmode = -1;
+    tmark = 2004.0f;
+    zerow = 0.5f;
+    ie = 12;
+    npt = 10;
+    obs.assign(3, OUTVAR{});
     put(title1.data(), 128, "Site Example");
     title1[12] = '\0';
     put(title2.data(), 128, "Run 1");
     title2[5] = '\0';
-    taxis.NOLAB = ' ';
-    put(taxis.FMT, 8, "(i4)");
-    taxis.NTICK = 10;
     taxis.LSTEP = 1;
-    taxis.LFIRST = 0;
-    taxis.START = 2000.0f;
     taxis.END = 2009.0f;
     for (int p = 0; p < 10; ++p) time.push_back(2000.0f + static_cast<float>(p));
     data.assign(static_cast<std::size_t>(ie - ib + 1) * 3, 0.0f);
@@ -82,25 +68,6 @@ struct Plot {
       at(p, 2) = 2.0f;                                       // NO3: constant
       at(p, 3) = 3.0f * std::sin(static_cast<float>(p));     // CA: around zero
     }
-  }
-  float& at(int p, int col) {
-    return data[static_cast<std::size_t>(p) + static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(ie - ib + 1)];
-  }
-  void name(const std::string& path) {
-    eps.fill('\0');
-    std::memcpy(eps.data(), path.data(), std::min<std::size_t>(path.size(), 127));
-  }
-  std::string run() {
-    msg.fill('#');
-    MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
-            vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid,
-            &nblock, &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep, &npt, time.data(), data.data(),
-            cmp.data(), obs.data(), msg.data());
-    EXPECT_EQ(msg[127], '\0');
-    for (std::size_t g = 128; g < msg.size(); ++g) EXPECT_EQ(msg[g], '#') << "guard byte " << g;
-    std::string m(msg.data(), 127);
-    m.erase(m.find_last_not_of(' ') + 1);
-    return m;
   }
 };
 
