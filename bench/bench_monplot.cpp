@@ -42,19 +42,76 @@ void put(char* field, std::size_t n, const std::string& s) {
   std::memcpy(field, s.data(), std::min(n, s.size()));
 }
 
-struct Data {
-  std::string dir;
-  std::vector<VARDESC> vartab = std::vector<VARDESC>(kVars);
-  std::vector<std::int32_t> ivar, iwin, cumul = std::vector<std::int32_t>(kVars, 0), iset{1};
-  std::vector<float> time = std::vector<float>(kPoints);
-  std::vector<float> data = std::vector<float>(static_cast<std::size_t>(kPoints) * kVars);
-  std::vector<OUTVAR> obs = std::vector<OUTVAR>(kVars);
-  std::vector<OUTVAR> cmp = std::vector<OUTVAR>(9);
+// The arrays of one benchmark plot in a folder of its own (removed at the
+// end), and the call's input over them: yearly labels, grid, a value label
+// of the mean, unit line widths. Each plot fills the arrays, then wires.
+struct PlotData {
+  std::string dir, eps;
+  std::vector<VARDESC> vartab;
+  std::vector<std::int32_t> ivar, iwin, cumul, iset{1};
+  std::vector<float> time, data;
+  std::vector<OUTVAR> obs, cmp = std::vector<OUTVAR>(9);
   gorvunex::MonplotInput in;
 
-  explicit Data(float sd) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench_monplot_XXXXXX").string();
+  PlotData(const std::string& name, std::size_t vars) : vartab(vars), cumul(vars, 0), obs(vars) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / ("bench_monplot_" + name + "_XXXXXX")).string();
     if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
+    eps = dir + "/" + name + ".eps";
+  }
+  PlotData(const PlotData&) = delete;
+  PlotData& operator=(const PlotData&) = delete;
+  ~PlotData() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+  // A time axis from start to end in 10 intervals, nstep points a time unit.
+  void wire(std::string_view title2, float start, float end, std::int32_t nstep) {
+    in.epsname = eps;
+    in.title1 = "Benchmark";
+    in.title2 = title2;
+    in.nvd = static_cast<std::int32_t>(vartab.size());
+    in.ivar = ivar;
+    in.iset = iset;
+    in.cumul = cumul;
+    in.iwin = iwin;
+    in.vartab = vartab;
+    in.taxis.fmt = "(i4)    ";
+    in.taxis.ntick = 10;
+    in.taxis.lstep = 1;
+    in.taxis.start = start;
+    in.taxis.end = end;
+    in.pageasp = 1.414f;
+    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    in.igrid = 200;
+    in.labmode = 0;
+    in.ib = 1;
+    in.ie = static_cast<std::int32_t>(time.size());
+    in.nstep = nstep;
+    in.time = time;
+    in.data = data;
+    in.cmpsrc = cmp;
+    in.obssrc = obs;
+  }
+};
+
+// Curve vertices written: the points of the polyline lines (those ending
+// in " L"; segments, crosses and frames end otherwise).
+std::size_t curve_vertices(const std::string& eps) {
+  std::ifstream in(eps);
+  std::string line;
+  std::size_t pairs = 0;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, " L") != 0) continue;
+    for (std::size_t p = line.find(" L"); p != std::string::npos; p = line.find(" L", p + 2)) ++pairs;
+    if (line.find(" M") != std::string::npos) ++pairs;
+  }
+  return pairs;
+}
+
+struct Data : PlotData {
+  explicit Data(float sd) : PlotData("daily", kVars) {
+    time.resize(kPoints);
+    data.resize(static_cast<std::size_t>(kPoints) * kVars);
     std::mt19937 rng(7);
     std::normal_distribution<float> noise(0.0f, sd);
     for (int k = 0; k < kPoints; ++k) time[static_cast<std::size_t>(k)] = 1000.0f + static_cast<float>(k) / 365.0f;
@@ -84,36 +141,8 @@ struct Data {
       o.COL = 1;
       o.FAC = 1.0f;
     }
-    in.epsname = "";
-    in.title1 = "Benchmark";
-    in.title2 = "10 x 365,365";
-    in.nvd = kVars;
-    in.ivar = ivar;
-    in.iset = iset;
-    in.cumul = cumul;
-    in.iwin = iwin;
-    in.vartab = vartab;
-    in.taxis.fmt = "(i4)    ";
-    in.taxis.ntick = 10;
-    in.taxis.lstep = 1;
-    in.taxis.start = 1000.0f;
-    in.taxis.end = 2000.0f;
-    in.pageasp = 1.414f;
-    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    in.igrid = 200;
-    in.labmode = 0;
+    wire("10 x 365,365", 1000.0f, 2000.0f, 365);
     in.zerow = 0.5f;
-    in.ib = 1;
-    in.ie = kPoints;
-    in.nstep = 365;
-    in.time = time;
-    in.data = data;
-    in.cmpsrc = cmp;
-    in.obssrc = obs;
-  }
-  ~Data() {
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
   }
 };
 
@@ -121,26 +150,15 @@ struct Data {
 // axes span 20 units); 30 keeps nearly every point, 1 is a smooth series.
 void BM_Monplot(benchmark::State& state) {
   Data d(static_cast<float>(state.range(0)) / 100.0f);
-  const std::string eps = d.dir + "/plot.eps";
-  d.in.epsname = eps;
   for (auto _ : state) {
     const std::string msg = gorvunex::MONPLOT(d.in);
     if (!msg.empty()) state.SkipWithError(msg.c_str());
   }
-  // Curve vertices written: the points of the polyline lines (those ending
-  // in " L"; segments, crosses and frames end otherwise).
-  std::ifstream in(eps);
-  std::string line;
-  std::size_t pairs = 0;
-  while (std::getline(in, line)) {
-    if (line.size() < 2 || line.compare(line.size() - 2, 2, " L") != 0) continue;
-    for (std::size_t p = line.find(" L"); p != std::string::npos; p = line.find(" L", p + 2)) ++pairs;
-    if (line.find(" M") != std::string::npos) ++pairs;
-  }
+  const std::size_t pairs = curve_vertices(d.eps);
   state.counters["points_given"] = static_cast<double>(kVars) * kPoints;
   state.counters["points_drawn"] = static_cast<double>(pairs);
   state.counters["kept_share"] = static_cast<double>(pairs) / (static_cast<double>(kVars) * kPoints);
-  state.counters["eps_bytes"] = static_cast<double>(std::filesystem::file_size(eps));
+  state.counters["eps_bytes"] = static_cast<double>(std::filesystem::file_size(d.eps));
 }
 BENCHMARK(BM_Monplot)->Arg(30)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -151,20 +169,11 @@ namespace {
 constexpr int kObsLines = 1'000'000;
 constexpr int kObsYears = 100;
 
-struct ObsData {
-  std::string dir, eps;
-  std::vector<VARDESC> vartab = std::vector<VARDESC>(1);
-  std::vector<std::int32_t> ivar{1}, iwin{1}, cumul{0}, iset{1};
-  std::vector<float> time, data;
-  std::vector<OUTVAR> obs = std::vector<OUTVAR>(1);
-  std::vector<OUTVAR> cmp = std::vector<OUTVAR>(9);
-  gorvunex::MonplotInput in;
-
+struct ObsData : PlotData {
   // sd: noise of the observations in value units (the axis spans 20).
-  explicit ObsData(float sd) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench_monplot_obs_XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
-    eps = dir + "/obs.eps";
+  explicit ObsData(float sd) : PlotData("obs", 1) {
+    ivar = {1};
+    iwin = {1};
     VARDESC& d = vartab[0];
     put(d.NAME, 8, "NO3");
     put(d.DESC, 64, "Nitrate in the seepage water");
@@ -195,35 +204,7 @@ struct ObsData {
     o.TYPE = 'x';
     o.COL = 1;
     o.FAC = 1.0f;
-    in.epsname = eps;
-    in.title1 = "Benchmark";
-    in.title2 = "10^6 observations";
-    in.nvd = 1;
-    in.ivar = ivar;
-    in.iset = iset;
-    in.cumul = cumul;
-    in.iwin = iwin;
-    in.vartab = vartab;
-    in.taxis.fmt = "(i4)    ";
-    in.taxis.ntick = 10;
-    in.taxis.lstep = 1;
-    in.taxis.start = 1900.0f;
-    in.taxis.end = 1999.0f;
-    in.pageasp = 1.414f;
-    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    in.igrid = 200;
-    in.labmode = 0;
-    in.ib = 1;
-    in.ie = static_cast<std::int32_t>(time.size());
-    in.nstep = 12;
-    in.time = time;
-    in.data = data;
-    in.cmpsrc = cmp;
-    in.obssrc = obs;
-  }
-  ~ObsData() {
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    wire("10^6 observations", 1900.0f, 1999.0f, 12);
   }
 };
 
@@ -256,19 +237,12 @@ constexpr int kShapePoints = 1'000'000;
 
 enum Shape : int { kAlternate = 0, kThreeLevels = 1, kRandom = 2, kSmooth = 3, kTrendAlternate = 4, kSmallAlternate = 5 };
 
-struct ShapeData {
-  std::string dir, eps;
-  std::vector<VARDESC> vartab = std::vector<VARDESC>(1);
-  std::vector<std::int32_t> ivar{1}, iwin{1}, cumul{0}, iset{1};
-  std::vector<float> time = std::vector<float>(kShapePoints), data = std::vector<float>(kShapePoints);
-  std::vector<OUTVAR> obs = std::vector<OUTVAR>(1);
-  std::vector<OUTVAR> cmp = std::vector<OUTVAR>(9);
-  gorvunex::MonplotInput in;
-
-  ShapeData(int shape, bool comparison) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench_monplot_shape_XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) dir = tmpl;
-    eps = dir + "/shape.eps";
+struct ShapeData : PlotData {
+  ShapeData(int shape, bool comparison) : PlotData("shape", 1) {
+    ivar = {1};
+    iwin = {1};
+    time.resize(kShapePoints);
+    data.resize(kShapePoints);
     VARDESC& d = vartab[0];
     put(d.NAME, 8, "FLAG");
     put(d.DESC, 64, "A flag, a quantised output, noise or a wave");
@@ -307,35 +281,7 @@ struct ShapeData {
       c.OK = -1;
       put(c.FILE, OUTVAR_FILELEN, file);
     }
-    in.epsname = eps;
-    in.title1 = "Benchmark";
-    in.title2 = "10^6 points";
-    in.nvd = 1;
-    in.ivar = ivar;
-    in.iset = iset;
-    in.cumul = cumul;
-    in.iwin = iwin;
-    in.vartab = vartab;
-    in.taxis.fmt = "(i4)    ";
-    in.taxis.ntick = 10;
-    in.taxis.lstep = 1;
-    in.taxis.start = 0.0f;
-    in.taxis.end = 1000.0f;
-    in.pageasp = 1.414f;
-    in.lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    in.igrid = 200;
-    in.labmode = 0;
-    in.ib = 1;
-    in.ie = kShapePoints;
-    in.nstep = 1000;
-    in.time = time;
-    in.data = data;
-    in.cmpsrc = cmp;
-    in.obssrc = obs;
-  }
-  ~ShapeData() {
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    wire("10^6 points", 0.0f, 1000.0f, 1000);
   }
 };
 
@@ -348,14 +294,7 @@ void BM_MonplotCurveShape(benchmark::State& state) {
     const std::string msg = gorvunex::MONPLOT(d.in);
     if (!msg.empty()) state.SkipWithError(msg.c_str());
   }
-  std::ifstream in(d.eps);
-  std::string line;
-  std::size_t pairs = 0;
-  while (std::getline(in, line)) {
-    if (line.size() < 2 || line.compare(line.size() - 2, 2, " L") != 0) continue;
-    for (std::size_t p = line.find(" L"); p != std::string::npos; p = line.find(" L", p + 2)) ++pairs;
-    if (line.find(" M") != std::string::npos) ++pairs;
-  }
+  const std::size_t pairs = curve_vertices(d.eps);
   state.counters["points_given"] = kShapePoints * (state.range(1) != 0 ? 2.0 : 1.0);
   state.counters["points_drawn"] = static_cast<double>(pairs);
 }
