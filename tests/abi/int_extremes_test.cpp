@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Ghostscript.h"
+#include "MonplotRecords.h"
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
@@ -377,24 +378,25 @@ void add_dravlin(std::vector<Row>& rows, const TempFolder& dir) {
 // observations (and error bars) from a file and an optional comparison
 // file; idate 0, so that two plots of the same input are the same bytes
 // (but for the creation date).
-struct Plot {
-  std::array<char, 128> eps{}, title1{}, title2{};
-  int32_t nvd = 1, n = 1, nset = 1, idate = 0, igrid = 200, nblock = 0, labmode = -1;
-  std::vector<int32_t> ivar{1}, iset{1}, cumul{0}, iwin{1};
-  std::vector<VARDESC> vartab = std::vector<VARDESC>(1);
-  PSAXIS taxis{};
-  float pageasp = 1.414f, tmark = 2004.0f, zerow = 0.5f;
-  std::array<float, 9> lwidth{1, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::array<int32_t, 27> coltab{255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200,
-                                 100, 100, 0, 50, 50, 50, 150, 75, 0, 0, 75, 150};
-  int32_t ib = 1, ie = 12, nskip = 0, nstep = 1, npt = 10;
-  std::vector<float> time, data;
-  std::array<OUTVAR, 9> cmp{};
-  std::vector<OUTVAR> obs = std::vector<OUTVAR>(1);
-  std::array<char, 128> msg{};
+struct Plot : monplot_records::MonplotCall {
   std::string path;
 
   Plot(const TempFolder& dir, const std::string& name) : path(dir.path(name + ".eps")) {
+    nvd = 1;
+    n = 1;
+    ivar = {1};
+    cumul = {0};
+    iwin = {1};
+    vartab.resize(1);
+    igrid = 200;
+    labmode = -1;
+    tmark = 2004.0f;
+    zerow = 0.5f;
+    coltab = {255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200,
+              100, 100, 0, 50, 50, 50, 150, 75, 0, 0, 75, 150};
+    ie = 12;
+    npt = 10;
+    obs.resize(1);
     put_c(eps.data(), 128, path);
     put_c(title1.data(), 128, "Extremes");
     put_c(title2.data(), 128, "Run 1");
@@ -403,13 +405,7 @@ struct Plot {
     vartab[0].YMIN = 0;
     vartab[0].YMAX = 10;
     vartab[0].NINT = 5;
-    std::memset(&taxis, 0, sizeof taxis);
-    taxis.NOLAB = ' ';
-    put(taxis.FMT, 8, "(i4)");
-    taxis.NTICK = 10;
-    taxis.LSTEP = 2;
     taxis.LFIRST = 1;
-    taxis.START = 2000.0f;
     taxis.END = 2009.0f;
     for (int p = 0; p < 10; ++p) time.push_back(2000.0f + static_cast<float>(p));
     data.assign(12, 0.0f);
@@ -433,15 +429,10 @@ struct Plot {
     }
     put(cmp[0].FILE, OUTVAR_FILELEN, cmpfile);
   }
+  // The plot drawn afresh: an earlier file of the same name is removed.
   std::string run() {
     std::remove(path.c_str());
-    msg.fill('#');
-    MONPLOT(eps.data(), title1.data(), &nvd, &n, ivar.data(), &nset, iset.data(), cumul.data(), iwin.data(),
-            vartab.data(), &taxis, &pageasp, title2.data(), &idate, lwidth.data(), coltab.data(), &igrid, &nblock,
-            &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep, &npt, time.data(), data.data(), cmp.data(),
-            obs.data(), msg.data());
-    EXPECT_EQ(msg[127], '\0');
-    return text(msg.data(), 127);
+    return MonplotCall::run();
   }
   bool written() const { return std::ifstream(path).good(); }
   // The file without its creation date.
