@@ -149,7 +149,11 @@ BRISKO_API void GETPANES(
  * characters. Variable names are compared with the comparison files'
  * column names with NUL and TAB taken as blanks. Observation marks (and
  * error bars) that land within a tenth of the mark size of one drawn
- * before, in the same window and style, are drawn once. */
+ * before, in the same window and style, are drawn once. Nothing is written
+ * farther than a page beyond the page, so that every PostScript
+ * interpreter takes the file whatever the values: a mark whose centre lies
+ * beyond that is left out, and lines, bars and curves are cut at its edge
+ * (what shows inside a window is the same). */
 BRISKO_API void MONPLOT(
     const char* epsname,     /* in: BRISKO_TEXTLEN bytes, EPS file name up to the first NUL */
     const char* title1,      /* in: BRISKO_TEXTLEN bytes, centre title up to the first NUL */
