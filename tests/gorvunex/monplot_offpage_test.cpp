@@ -76,14 +76,6 @@ constexpr float kY = kH - (0.07f * kH + kHp);
 float xt(float t) { return kX + (t - 2000.0f) * kW / 10.0f; }
 float yv(float v) { return kY + v / 0.01f * kHp; }
 
-std::vector<std::string> read_lines(const std::string& path) {
-  std::vector<std::string> out;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) out.push_back(line);
-  return out;
-}
-
 std::string at_point(float x, float y) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%8.4f%8.4f", static_cast<double>(x), static_cast<double>(y));

@@ -1,13 +1,13 @@
-// The monitoring-plot tests' records and call (MonplotRecords.h), and the
-// clock of the tests' own copy of the utility library.
+// The monitoring-plot tests' records and call (MonplotRecords.h), with the
+// plotting suites' fixed clock and line reader.
 #pragma once
 
 #include "MonplotRecords.h"
-#include "flib/numtext.h"
+#include "eps_fixture.h"
 
 namespace monplot_records {
 
-// The clock of the tests' own copy of the utility library.
-inline flib::LocalTime fixed_time() { return {2026, 3, 7, 14, 5}; }
+using epstest::fixed_time;
+using epstest::read_lines;
 
 }  // namespace monplot_records

@@ -25,14 +25,6 @@ namespace {
 
 using namespace monplot_records;
 
-std::vector<std::string> read_lines(const std::string& path) {
-  std::vector<std::string> out;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) out.push_back(line);
-  return out;
-}
-
 // All 32 arguments of one call, with a plot of three variables in two
 // windows given out of window order (windows 2, 1, 2), ten yearly points
 // 2000..2009 on an axis 2000..2009.
