@@ -81,10 +81,9 @@ class SpotSet {
   struct Axis;
   bool add(std::uint32_t tag, float x, float y, float h, const Axis& ah) {
     const Axis ax = axis(x), ay = axis(y);
-    tag |= (ax.exact ? kExactX : 0u) | (ay.exact ? kExactY : 0u) | (ah.exact ? kExactH : 0u);
-    for (int i = 0; i < (ax.exact ? 1 : 2); ++i)
-      for (int j = 0; j < (ay.exact ? 1 : 2); ++j)
-        for (int l = 0; l < (ah.exact ? 1 : 2); ++l) {
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        for (int l = 0; l < (ah.single ? 1 : 2); ++l) {
           const Slot* slot =
               find(Key{i == 0 ? ax.cell : ax.next, j == 0 ? ay.cell : ay.next, l == 0 ? ah.cell : ah.next, tag});
           for (std::uint32_t k = slot != nullptr ? slot->head : kNone; k != kNone; k = spots_[k].next) {
@@ -116,25 +115,18 @@ class SpotSet {
     std::uint32_t next;  // the spot recorded before in the same cell
   };
 
-  // Tag bits of the cells keyed by a coordinate's own bits.
-  static constexpr std::uint32_t kExactX = 1u << 24, kExactY = 1u << 25, kExactH = 1u << 26;
-
   // The cell of a page coordinate along one axis, and the neighbour on the
   // side of the nearer edge (a spot within the tolerance lies in one of
-  // the two). Far beyond any page (2^60 cells), where neighbouring floats
-  // lie more than a tolerance apart, the cell is the float's own bits:
-  // only equal coordinates share it.
+  // the two); single: a spot without an extent, whose one cell is 0. The
+  // spots lie within the page box, a few thousand cells from the page; the
+  // clamp only keeps the cell number an integer whatever it is given (the
+  // distances decide, so a shared cell costs time, never a wrong answer).
   struct Axis {
     std::int64_t cell = 0, next = 0;
-    bool exact = false;
+    bool single = false;
   };
   Axis axis(float v) const noexcept {
-    const double f = static_cast<double>(v) / cell_;
-    if (!(std::fabs(f) < 0x1p60)) {
-      std::uint32_t bits = 0;
-      std::memcpy(&bits, &v, sizeof bits);
-      return Axis{bits, bits, true};
-    }
+    const double f = std::clamp(static_cast<double>(v) / cell_, -0x1p60, 0x1p60);
     const double c = std::floor(f);
     return Axis{static_cast<std::int64_t>(c), static_cast<std::int64_t>(f - c < 0.5 ? c - 1.0 : c + 1.0), false};
   }
