@@ -1,7 +1,7 @@
 // The parameter fields of the page "Input Data" as plain values, and the one
 // table of parameter rows: the project keyword, the caption and help topic
-// of its label, what kind of value it holds and which member of InputFields
-// holds its text. Clearing, filling, saving, the modified test, the help
+// of its label, what kind of value it holds, which member of InputFields
+// holds its text and the name of its field on the page. Clearing, filling, saving, the modified test, the help
 // topics and the soil rows of the merge all go through the table, in its
 // order (the order of the project file).
 #pragma once
@@ -45,35 +45,41 @@ struct ParamRow {
   const char* helpTopic;  // topic of the help index ("" for none)
   ParamKind kind;
   InputField field;
+  const char* editName;   // name of the field on the page ("EditSiteInfo", as in the window of old)
   bool marksProject;      // counts when telling a project file from other files
 };
 
 inline constexpr auto kParamRows = std::to_array<ParamRow>({
-    {"SiteInfo", "SiteInfo", "siteinfo", ParamKind::Text, &InputFields::SiteInfo, true},
-    {"Latitude", "Latitude of site", "Latitude", ParamKind::Number, &InputFields::Latitude, true},
-    {"Longitude", "Longitude", "Longitude", ParamKind::Number, &InputFields::Longitude, true},
-    {"Albedo", "Albedo", "Albedo", ParamKind::Number, &InputFields::Albedo, true},
-    {"ThetaSat", "Water content at saturation", "Watercontentatsaturation", ParamKind::Number,
-     &InputFields::ThetaSat, true},
-    {"ThetaFC", "Water content at field capacity", "Watercontentatfieldcapacity", ParamKind::Number,
-     &InputFields::ThetaFC, true},
-    {"ThetaWP", "Water content at wilting point", "Watercontentatwiltingpoint", ParamKind::Number,
-     &InputFields::ThetaWP, true},
-    {"Theta1bar", "Water content at -1 bar", "Watercontentatwiltingpoint", ParamKind::Number,
-     &InputFields::Theta1bar, true},
-    {"TempFile", "File with temperature data", "Nameoffilewithtemperature", ParamKind::DataFile,
-     &InputFields::TempFile, true},
-    {"PrecFile", "File with precipitation data", "Nameoffilewithprecipitation", ParamKind::DataFile,
-     &InputFields::PrecFile, true},
-    {"SunFile", "File with sunshine data", "Nameoffilewithsunshine", ParamKind::DataFile,
-     &InputFields::SunFile, true},
-    {"MetYears", "Number of  MetYears", "MetYears", ParamKind::Years, &InputFields::MetYears, true},
-    {"SunshineUnits", "Units of sunshine data", "", ParamKind::SunshineUnit, &InputFields::SunshineUnits,
+    {"SiteInfo", "SiteInfo", "siteinfo", ParamKind::Text, &InputFields::SiteInfo, "EditSiteInfo", true},
+    {"Latitude", "Latitude of site", "Latitude", ParamKind::Number, &InputFields::Latitude, "EditLatitude",
      true},
-    {"bulkdens", "Bulkdensity (g/cm3)", "Bulkdensity", ParamKind::Number, &InputFields::BulkDens, true},
-    {"Clay_ct", "Clay content (%)", "Claycontent", ParamKind::Number, &InputFields::Clay, true},
-    {"Sand_ct", "Sand content (%)", "Sandcontent", ParamKind::Number, &InputFields::Sand, false},
-    {"OrgC_ct", "Organic carbon (%)", "Organiccarbon", ParamKind::Number, &InputFields::OrgC, false},
+    {"Longitude", "Longitude", "Longitude", ParamKind::Number, &InputFields::Longitude, "EditLongitude",
+     true},
+    {"Albedo", "Albedo", "Albedo", ParamKind::Number, &InputFields::Albedo, "EditAlbedo", true},
+    {"ThetaSat", "Water content at saturation", "Watercontentatsaturation", ParamKind::Number,
+     &InputFields::ThetaSat, "EditThetaSat", true},
+    {"ThetaFC", "Water content at field capacity", "Watercontentatfieldcapacity", ParamKind::Number,
+     &InputFields::ThetaFC, "EditThetaFC", true},
+    {"ThetaWP", "Water content at wilting point", "Watercontentatwiltingpoint", ParamKind::Number,
+     &InputFields::ThetaWP, "EditThetaWP", true},
+    {"Theta1bar", "Water content at -1 bar", "Watercontentatwiltingpoint", ParamKind::Number,
+     &InputFields::Theta1bar, "EditTheta1bar", true},
+    {"TempFile", "File with temperature data", "Nameoffilewithtemperature", ParamKind::DataFile,
+     &InputFields::TempFile, "EditTempFileName", true},
+    {"PrecFile", "File with precipitation data", "Nameoffilewithprecipitation", ParamKind::DataFile,
+     &InputFields::PrecFile, "EditPrecFileName", true},
+    {"SunFile", "File with sunshine data", "Nameoffilewithsunshine", ParamKind::DataFile,
+     &InputFields::SunFile, "EditSunFileName", true},
+    {"MetYears", "Number of  MetYears", "MetYears", ParamKind::Years, &InputFields::MetYears, "EditMetYears",
+     true},
+    {"SunshineUnits", "Units of sunshine data", "", ParamKind::SunshineUnit, &InputFields::SunshineUnits,
+     "EditSSUnits", true},
+    {"bulkdens", "Bulkdensity (g/cm3)", "Bulkdensity", ParamKind::Number, &InputFields::BulkDens, "EditBD",
+     true},
+    {"Clay_ct", "Clay content (%)", "Claycontent", ParamKind::Number, &InputFields::Clay, "EditClay", true},
+    {"Sand_ct", "Sand content (%)", "Sandcontent", ParamKind::Number, &InputFields::Sand, "EditSand", false},
+    {"OrgC_ct", "Organic carbon (%)", "Organiccarbon", ParamKind::Number, &InputFields::OrgC, "EditOrgC",
+     false},
 });
 
 // The row of a field; every member of InputFields that holds a text has one.

@@ -14,31 +14,14 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "RadioGroup.h"
 
 namespace {
 
-// The parameter fields of the page, with the names of the window's fields
-// of old ("EditSiteInfo", ...).
-constexpr std::pair<InputField, const char*> kEditNames[] = {
-    {&InputFields::SiteInfo, "EditSiteInfo"},   {&InputFields::Latitude, "EditLatitude"},
-    {&InputFields::Longitude, "EditLongitude"}, {&InputFields::Albedo, "EditAlbedo"},
-    {&InputFields::ThetaSat, "EditThetaSat"},   {&InputFields::ThetaFC, "EditThetaFC"},
-    {&InputFields::ThetaWP, "EditThetaWP"},     {&InputFields::Theta1bar, "EditTheta1bar"},
-    {&InputFields::TempFile, "EditTempFileName"}, {&InputFields::PrecFile, "EditPrecFileName"},
-    {&InputFields::SunFile, "EditSunFileName"}, {&InputFields::MetYears, "EditMetYears"},
-    {&InputFields::SunshineUnits, "EditSSUnits"}, {&InputFields::BulkDens, "EditBD"},
-    {&InputFields::Clay, "EditClay"},           {&InputFields::Sand, "EditSand"},
-    {&InputFields::OrgC, "EditOrgC"},
-};
-
-const char* EditName(InputField field) {
-  for (const auto& [f, name] : kEditNames)
-    if (f == field) return name;
-  throw std::logic_error("A parameter field of the page \"Input Data\" has no name");
-}
+// The name of a field's edit for messages: the program's row names it also
+// when the page's table has no row for it.
+const char* EditName(InputField field) { return ParamRowOf(field).editName; }
 
 }  // namespace
 
@@ -75,7 +58,7 @@ QLineEdit* InputPage::ParamEdit(InputField field, QWidget* parent, int maxWidth,
     throw std::logic_error(std::string("The field ") + EditName(field) +
                            " stands twice on the page \"Input Data\"");
   auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(EditName(field)));
+  e->setObjectName(QString::fromLatin1(Rows_[RowIndex(field)].editName));
   if (maxWidth > 0) e->setMaximumWidth(maxWidth);
   if (widest) e->setMinimumWidth(FieldWidthFor(*e, widest));
   slot = e;

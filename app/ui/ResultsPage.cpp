@@ -12,33 +12,16 @@
 #include <array>
 #include <stdexcept>
 #include <string>
-#include <utility>
-
-namespace {
-
-// The result fields of the page, with the names of the window's fields of
-// old ("Editrf_min", "EditTheta", ...).
-const std::pair<ResultField, const char*> kEditNames[] = {
-    {&Results::rf_min, "Editrf_min"}, {&Results::rf_nit, "Editrf_nit"}, {&Results::rf_denit, "Editrf_denit"},
-    {&Results::Theta, "EditTheta"},   {&Results::Percol, "EditPercol"}, {&Results::Temp, "EditTemp"},
-    {&Results::Prec, "EditPrec"},     {&Results::Aet, "EditAet"},       {&Results::Pet, "EditPet"},
-    {&Results::PARtop, "EditPARtop"}, {&Results::rf_miR, "Editrf_miR"},
-};
-
-}  // namespace
 
 ResultsPage::ResultsPage(QWidget* parent) : ResultsPage(kResultRows, parent) {}
 
 ResultsPage::ResultsPage(std::span<const ResultRow> rows, QWidget* parent)
     : QWidget(parent), Rows_(rows), Edits_(rows.size(), nullptr) {
   // Each row's field, once, before anything is built.
-  std::vector<const char*> names(rows.size(), nullptr);
   for (size_t i = 0; i < rows.size(); ++i) {
-    for (const auto& [field, name] : kEditNames)
-      if (field == rows[i].field) names[i] = name;
     bool taken = false;
     for (size_t k = 0; k < i; ++k) taken = taken || rows[k].field == rows[i].field;
-    if (!names[i] || taken)
+    if (!rows[i].field || !rows[i].editName || taken)
       throw std::logic_error(std::string("The result row \"") + rows[i].caption +
                              "\" has no field of its own on the page \"Results\"");
   }
@@ -66,7 +49,7 @@ ResultsPage::ResultsPage(std::span<const ResultRow> rows, QWidget* parent)
     label->installEventFilter(this);
     grids[k]->addWidget(label, lines[k], 0);
     auto* e = new QLineEdit(boxes[k]);
-    e->setObjectName(names[i]);
+    e->setObjectName(QString::fromLatin1(r.editName));
     e->setMaximumWidth(140);
     // The widest mean the run writes: a sign, four significant digits and
     // the exponent form beyond four digits before the point.

@@ -112,7 +112,12 @@ TEST_F(HelpPages, EveryStatedRangeIsChecked) {
   std::set<QString> rows;
   for (const RangeRow& r : kRanges) rows.insert(r.page);
   const QStringList pages = QDir(HelpDir()).entryList({"*.html"}, QDir::Files);
-  EXPECT_GE(pages.size(), 27);
+  // The pages looked at hold every page that a label opens.
+  for (const ParamRow& row : kParamRows) {
+    if (!*row.helpTopic) continue;
+    EXPECT_TRUE(pages.contains(PageOf(row.helpTopic))) << row.caption;
+  }
+  for (const ResultRow& row : kResultRows) EXPECT_TRUE(pages.contains(PageOf(row.helpTopic))) << row.caption;
   for (const QString& page : pages) {
     const auto m = kRange.match(PageText(page));
     if (m.hasMatch()) {
@@ -130,18 +135,19 @@ TEST_F(HelpPages, UnitsOfTheCaptionsAreThePagesUnits) {
   std::vector<Label> labels;
   for (const ParamRow& row : kParamRows) labels.push_back({QString::fromLatin1(row.caption), row.helpTopic});
   for (const ResultRow& row : kResultRows) labels.push_back({QString::fromLatin1(row.caption), row.helpTopic});
-  int units = 0;
   for (const Label& l : labels) {
     const auto m = QRegularExpression(R"(\(([^)]*)\)\s*$)").match(l.caption);
-    if (!m.hasMatch()) continue;
-    ++units;
+    // A caption that names a unit anywhere else would escape the check.
+    if (!m.hasMatch()) {
+      EXPECT_FALSE(l.caption.contains('(')) << "a unit not at the end of its caption: " << l.caption.toStdString();
+      continue;
+    }
     const auto w = words.find(m.captured(1));
     ASSERT_NE(w, words.end()) << "a unit without its words: " << l.caption.toStdString();
     const QString page = PageOf(l.topic);
     EXPECT_TRUE(PageText(page).contains(w->second))
         << l.caption.toStdString() << ": " << page.toStdString() << " does not name " << w->second.toStdString();
   }
-  EXPECT_EQ(units, 9);  // clay, sand, organic carbon, bulk density; five results
 }
 
 }  // namespace
