@@ -81,7 +81,9 @@ public:
   // ---- project files ----
   struct OpenOutcome {
     QString message;           // "This is probably NOT a BRISKO input file !" or empty
-    QString missingDataLabel;  // text of the label of missing data files, or empty (stays as it is)
+    // Text of the label of missing data files; empty when the project names
+    // all three data files (the label goes).
+    QString missingDataLabel;
     bool computeWaterContents = false;  // tick "Compute water contents from soil properties "
   };
   // Reads the project file name into the store and the form. The form's

@@ -72,7 +72,7 @@ inline constexpr auto kParamRows = std::to_array<ParamRow>({
      &InputFields::SunFile, "EditSunFileName", true},
     {"MetYears", "Number of  MetYears", "MetYears", ParamKind::Years, &InputFields::MetYears, "EditMetYears",
      true},
-    {"SunshineUnits", "Units of sunshine data", "", ParamKind::SunshineUnit, &InputFields::SunshineUnits,
+    {"SunshineUnits", "Units of sunshine data", "Unitsofsunshinedata", ParamKind::SunshineUnit, &InputFields::SunshineUnits,
      "EditSSUnits", true},
     {"bulkdens", "Bulkdensity (g/cm3)", "Bulkdensity", ParamKind::Number, &InputFields::BulkDens, "EditBD",
      true},

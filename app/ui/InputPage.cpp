@@ -307,5 +307,5 @@ void InputPage::SetSoilComputation(bool on) {
 
 void InputPage::ShowMissingData(const QString& text) {
   LabelBGFile_->setText(text);
-  LabelBGFile_->setVisible(true);
+  LabelBGFile_->setVisible(!text.isEmpty());
 }

@@ -50,7 +50,7 @@ public:
   // Ticks or clears "Compute water contents from soil properties " and shows
   // the group "Soil physical data" exactly when it is ticked.
   void SetSoilComputation(bool on);
-  // Shows the label of missing data files with text (it stays shown).
+  // Shows the label of missing data files with text; an empty text hides it.
   void ShowMissingData(const QString& text);
 
 signals:

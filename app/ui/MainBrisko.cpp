@@ -335,7 +335,7 @@ void TForm1::MOpenClick() {
     ShowError(outcome.message);
     return;
   }
-  if (!outcome.missingDataLabel.isEmpty()) Input_->ShowMissingData(outcome.missingDataLabel);
+  Input_->ShowMissingData(outcome.missingDataLabel);
   if (outcome.computeWaterContents) Input_->SetSoilComputation(true);
 }
 

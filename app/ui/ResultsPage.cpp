@@ -50,6 +50,8 @@ ResultsPage::ResultsPage(std::span<const ResultRow> rows, QWidget* parent)
     grids[k]->addWidget(label, lines[k], 0);
     auto* e = new QLineEdit(boxes[k]);
     e->setObjectName(QString::fromLatin1(r.editName));
+    // The means of the run, not inputs.
+    e->setReadOnly(true);
     e->setMaximumWidth(140);
     // The widest mean the run writes: a sign, four significant digits and
     // the exponent form beyond four digits before the point.

@@ -1,5 +1,5 @@
-// The page "Results": the means of the last run in eleven fields, in three
-// groups. It owns its controls and exchanges the texts as Results.
+// The page "Results": the means of the last run in eleven read-only fields,
+// in three groups. It owns its controls and exchanges the texts as Results.
 #pragma once
 
 #include <QWidget>

@@ -24,3 +24,4 @@
 #define Potentialevapotranspiration1 240
 #define PhotosyntheticActiveRadiation 250
 #define rf_miR 260
+#define Unitsofsunshinedata 270

@@ -106,7 +106,7 @@ TEST_F(HelpIndex, EveryLineTakesASlotAndLongLinesTakeSeveral) {
                         "Nameoffilewithprecipitation", "Nameoffilewithsunshine", "MetYears", "rf_min",
                         "rf_nit", "rf_denit", "Soilwatercontent", "Precipitationsurplus", "Temperature",
                         "Precipitation", "Actualevapotranspiration1", "Potentialevapotranspiration1",
-                        "PhotosyntheticActiveRadiation", "rf_miR"}) {
+                        "PhotosyntheticActiveRadiation", "rf_miR", "Unitsofsunshinedata"}) {
     const int n = bundled.FindTopic(k);
     EXPECT_GT(n, 0) << k;
     EXPECT_TRUE(std::ifstream(BRISKO_DATA "/BriskoHELP/" + std::to_string(n) + ".html").good()) << k;

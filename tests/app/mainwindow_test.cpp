@@ -34,10 +34,12 @@
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
+#include "core/Results.h"
 #include "core/THydrology.h"
 #include "ui/BriskoMain.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
+#include "ui/InputPage.h"
 #include "ui/MainBrisko.h"
 #include "ui/UFAbout.h"
 #include "ui/RadioGroup.h"
@@ -262,6 +264,15 @@ TEST_F(Window, OpenAndRunTheMonthlyExample) {
     EXPECT_LE(number(e), 2);
   }
   EXPECT_GT(number(Control<QLineEdit>(*w, "EditPARtop")), 0);
+  // The results are the run's: typing into them changes nothing.
+  for (const ResultRow& row : kResultRows) {
+    QLineEdit* e = Control<QLineEdit>(*w, row.editName);
+    const QString shown = e->text();
+    e->setFocus();
+    QTest::keyClicks(e, "9");
+    EXPECT_EQ(e->text(), shown) << row.editName;
+    EXPECT_TRUE(e->isReadOnly()) << row.editName;
+  }
   EXPECT_EQ(w->Session().Hydrology().NYears, 10);
   EXPECT_EQ(std::string(w->Session().Hydrology().SunFile), (exeDir() + "met/sun_monthly.dat;Percent").toStdString());
   EXPECT_EQ(std::string(w->Session().Hydrology().TempFile), (exeDir() + "met/temp_monthly.dat;Temp").toStdString());
@@ -288,6 +299,19 @@ TEST_F(Window, OpenAndRunTheDailyAndNormalsExamples) {
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
   EXPECT_GT(number(Control<QLineEdit>(*w, "EditTemp")), 0);
   EXPECT_LT(number(Control<QLineEdit>(*w, "EditTemp")), 20);
+
+  // A project that names all three data files takes nothing from the
+  // climate normals: the label goes.
+  dlg.files = {exeDir() + "example_daily.txt"};
+  Trigger(*w, "MOpen");
+  EXPECT_TRUE(Control<QLabel>(*w, "LabelBGFile")->isHidden()) << Control<QLabel>(*w, "LabelBGFile")->text().toStdString();
+  // A project that the engine refuses leaves the label as it was.
+  dlg.files = {exeDir() + "example_normals.txt"};
+  Trigger(*w, "MOpen");
+  dlg.files = {write("bad.txt", "SiteInfo S\nLatitude abc\n")};
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.messages.size(), 1);
+  EXPECT_FALSE(Control<QLabel>(*w, "LabelBGFile")->isHidden());
 }
 
 TEST_F(Window, OpeningMapsTheProjectOntoTheFields) {
@@ -463,7 +487,20 @@ TEST_F(Window, HelpOnParameterLabels) {
   EXPECT_TRUE(help->isVisible());
   EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/40.html"));
   EXPECT_TRUE(Control<QTextBrowser>(*help, "Browser")->toPlainText().contains("Albedo"));
+  // Every label that looks like a link has its page.
+  for (QLabel* label : w->findChildren<QLabel*>()) {
+    if (!label->property("helpKeyword").isValid()) continue;
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(dlg.messages.isEmpty()) << label->text().toStdString() << ": " << dlg.messages.join("; ").toStdString();
+    EXPECT_TRUE(QFile::exists(help->CurrentPage())) << label->text().toStdString();
+    dlg.messages.clear();
+  }
   QTest::mouseClick(Control<QLabel>(*w, "LabelSunshineUnits"), Qt::LeftButton);
+  EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/270.html"));
+  EXPECT_TRUE(Control<QTextBrowser>(*help, "Browser")->toPlainText().contains("Daily sunshine hours"));
+  // A keyword that the help index does not know: the message, then the
+  // help window as it can.
+  emit Control<InputPage>(*w, "TabSheetInput")->helpRequested("Nosuchtopic");
   EXPECT_EQ(dlg.messages, QStringList{"No such topic in help file !"});
   Control<QAction>(*w, "Help2")->trigger();
   EXPECT_TRUE(help->CurrentPage().endsWith("BriskoHELP/contents.html"));

@@ -77,7 +77,7 @@ TEST(ParamRows, OneTableForSavingHelpAndMerging) {
   struct Row { InputField field; const char* caption; const char* topic; } rows[] = {
       {&InputFields::Latitude, "Latitude of site", "Latitude"},
       {&InputFields::Theta1bar, "Water content at -1 bar", "Watercontentatwiltingpoint"},
-      {&InputFields::SunshineUnits, "Units of sunshine data", ""},
+      {&InputFields::SunshineUnits, "Units of sunshine data", "Unitsofsunshinedata"},
       {&InputFields::BulkDens, "Bulkdensity (g/cm3)", "Bulkdensity"},
   };
   for (const Row& r : rows) {
