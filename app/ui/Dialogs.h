@@ -1,5 +1,5 @@
 // The one door through which the windows ask the user something modal:
-// yes/no questions, messages, file choosers, the printer and the program's
+// questions, messages, file choosers, the printer and the program's
 // own dialogs. The program uses QtDialogs; tests install their own answers.
 #pragma once
 
@@ -15,8 +15,9 @@ class Dialogs {
 public:
   virtual ~Dialogs() = default;
 
-  // A question with Yes and No buttons; true for Yes.
-  virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+  enum class Answer { Yes, No, Cancel };
+  // A question with Yes, No and Cancel buttons (closing it is Cancel).
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) = 0;
   // A message with an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // An error: a message that says something went wrong.
@@ -41,7 +42,7 @@ std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* parent, const QString& text,
 // The real thing: QMessageBox, QFileDialog, QDialog::exec and the default printer.
 class QtDialogs : public Dialogs {
 public:
-  bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
   QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,

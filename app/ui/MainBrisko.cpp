@@ -287,12 +287,21 @@ void TForm1::Timer1Timer() {
   Ready_ = true;
 }
 
-void TForm1::exit1Click() {
-  if (Input_->Modified() && Dlg().AskYesNo(this, "Save Changes", "Save Changes to File ?")) {
-    // An error while saving is shown by the caller and keeps the window;
-    // a cancelled save dialog cancels the exit too.
-    if (!MSaveClick()) return;
+bool TForm1::SaveChangesFirst() {
+  if (!Input_->Modified()) return true;
+  switch (Dlg().AskYesNoCancel(this, "Save Changes", "Save Changes to File ?")) {
+    case Dialogs::Answer::Yes:
+      // An error while saving is shown by the caller and stops the command;
+      // a cancelled save dialog stops it too.
+      return MSaveClick();
+    case Dialogs::Answer::No: return true;
+    case Dialogs::Answer::Cancel: return false;
   }
+  return false;
+}
+
+void TForm1::exit1Click() {
+  if (!SaveChangesFirst()) return;
   close();
 }
 
@@ -319,6 +328,8 @@ bool TForm1::MSaveClick() {
 }
 
 void TForm1::MOpenClick() {
+  // Opening clears every field, also when the file then fails to load.
+  if (!SaveChangesFirst()) return;
   PageControl1_->setTabVisible(kGraphsPage, false);
   const QString name = Dlg().ChooseOpenFile(this, "Open project", DataDir_, "All files (*)");
   if (name.isEmpty()) return;

@@ -74,6 +74,10 @@ private:
   void SpeedButtonHelpClick() { Help2Click(); }
   void SpeedButtonMergeClick() { MergeresultsintoQVZdatafile1Click(); }
   void SetAppDirectory();
+  // Before a command that leaves the fields (Exit, Open): after an edit,
+  // asks "Save Changes to File ?" and saves on Yes. True when the command
+  // may go on: No, or Yes and the project was saved.
+  bool SaveChangesFirst();
   // Writes a project; false when the save dialog was cancelled.
   bool MSaveClick();
   void MOpenClick();

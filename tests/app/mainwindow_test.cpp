@@ -171,15 +171,26 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
   {
     auto w = ready();
     QTest::keyClicks(Control<QLineEdit>(*w, "EditAlbedo"), "0.3");
-    dlg.answers = {false};
+    dlg.answers = {Dialogs::Answer::No};
     Trigger(*w, "exit1");
     EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
     EXPECT_FALSE(w->isVisible()) << "No: the window closes without saving";
   }
   {
     auto w = ready();
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditAlbedo"), "0.3");
+    dlg.answers = {Dialogs::Answer::Cancel};
+    dlg.captions.clear();
+    Trigger(*w, "exit1");
+    EXPECT_TRUE(w->isVisible()) << "Cancel: the user goes on working";
+    EXPECT_TRUE(dlg.captions.isEmpty()) << "nothing is saved";
+    EXPECT_EQ(Control<QLineEdit>(*w, "EditAlbedo")->text(), "0.3");
+    EXPECT_TRUE(Control<QLineEdit>(*w, "EditAlbedo")->isModified());
+  }
+  {
+    auto w = ready();
     QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), "x");
-    dlg.answers = {true};
+    dlg.answers = {Dialogs::Answer::Yes};
     dlg.files.clear();  // the save dialog is cancelled
     Trigger(*w, "exit1");
     EXPECT_TRUE(w->isVisible()) << "Yes and a cancelled save dialog cancel the exit";
@@ -188,7 +199,7 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     auto w = ready();
     QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), "Saved site");
     const QString path = work.path() + "/saved.txt";
-    dlg.answers = {true};
+    dlg.answers = {Dialogs::Answer::Yes};
     dlg.files = {path};
     Trigger(*w, "exit1");
     EXPECT_FALSE(w->isVisible());
@@ -203,7 +214,7 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     Trigger(*w, "MSave");
     ASSERT_TRUE(QFile::exists(work.path() + "/first.txt"));
     dlg.questions.clear();
-    dlg.answers = {false};
+    dlg.answers = {Dialogs::Answer::No};
     Trigger(*w, "exit1");
     EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
     EXPECT_FALSE(w->isVisible());
@@ -211,17 +222,93 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
   {
     auto w = ready();
     QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), "x");
-    dlg.answers = {true};
+    dlg.answers = {Dialogs::Answer::Yes};
     dlg.files = {work.path() + "/no/such/folder/p.txt"};
     Trigger(*w, "exit1");
     EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"});
     EXPECT_TRUE(w->isVisible()) << "an error while saving keeps the window";
     dlg.messages.clear();
-    dlg.answers = {true};
+    dlg.answers = {Dialogs::Answer::Yes};
     dlg.files = {work.path() + "/no/such/folder/p.txt"};
     Trigger(*w, "exit1");
     EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"}) << "shown by the menu command, again";
   }
+}
+
+// Opening clears the fields: after an edit the user is asked first, as on
+// Exit, and may save, go on without saving or keep working.
+TEST_F(Window, OpenAsksFirstAfterAnEdit) {
+  auto w = ready();
+  auto edited = [&] {
+    dlg.files = {exeDir() + "example_monthly.txt"};
+    Trigger(*w, "MOpen");
+    QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), " edited");
+    dlg.questions.clear();
+    dlg.captions.clear();
+    dlg.messages.clear();
+  };
+  const QString site = "Synthetic example site, monthly data";
+  const QString normals = exeDir() + "example_normals.txt";
+
+  // Nothing edited: no question.
+  dlg.files = {normals};
+  Trigger(*w, "MOpen");
+  EXPECT_TRUE(dlg.questions.isEmpty());
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, climate normals");
+
+  // Cancel: no open dialog, the edit stays.
+  edited();
+  Click(*w, "ButtonRunModel");
+  ASSERT_TRUE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2));
+  dlg.answers = {Dialogs::Answer::Cancel};
+  dlg.files = {normals};
+  Click(*w, "SpeedButtonOpen");
+  EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+  EXPECT_TRUE(dlg.captions.isEmpty()) << dlg.captions.join("; ").toStdString();
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), site + " edited");
+  EXPECT_TRUE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2)) << "nothing of the open was done";
+
+  // No: the project opens, the edit is dropped.
+  edited();
+  dlg.answers = {Dialogs::Answer::No};
+  dlg.files = {normals};
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.captions, QStringList{"Open project"});
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, climate normals");
+
+  // Yes: the edit is saved, then the project opens.
+  edited();
+  const QString saved = work.path() + "/saved.txt";
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {saved, normals};
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.captions, (QStringList{"Save project as", "Open project"}));
+  EXPECT_EQ(ReadAll(saved).substr(0, 53), ("SiteInfo " + site + " edited\n").toStdString());
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, climate normals");
+
+  // Yes and a cancelled save dialog, or a save that fails: nothing opens.
+  edited();
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {""};
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.captions, QStringList{"Save project as"});
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), site + " edited");
+  dlg.captions.clear();
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {work.path() + "/no/such/folder/p.txt", normals};
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"});
+  EXPECT_EQ(dlg.captions, QStringList{"Save project as"});
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), site + " edited");
+
+  // No, and a file that does not load: the fields stay empty, as after any
+  // failed open (the user was asked).
+  edited();
+  dlg.answers = {Dialogs::Answer::No};
+  dlg.files = {write("garbage.txt", "Latitude abc\n")};
+  Trigger(*w, "MOpen");
+  EXPECT_EQ(dlg.messages.size(), 1);
+  EXPECT_TRUE(Control<QLineEdit>(*w, "EditSiteInfo")->text().isEmpty());
 }
 
 TEST_F(Window, OpenAndRunTheMonthlyExample) {

@@ -1,5 +1,5 @@
 // The answers to every modal question of the program's windows, for tests:
-// yes/no answers and chosen files come from queues the test fills, the
+// answers to questions and chosen files come from queues the test fills, the
 // program's own dialogs are answered by a function the test sets, and what
 // was asked and shown is recorded.
 #pragma once
@@ -17,7 +17,7 @@
 
 class FakeDialogs : public Dialogs {
 public:
-  std::deque<bool> answers;   // yes/no answers; No when empty
+  std::deque<Answer> answers;  // answers to questions; No when empty
   std::deque<QString> files;  // chosen files, open and save alike; "" (cancelled) when empty
   // Answers Execute; returns executeResult when unset.
   std::function<int(QDialog&)> onExecute;
@@ -32,10 +32,10 @@ public:
   QStringList captions, dirs, filters;  // of the file choosers, in order
   int executed = 0;
 
-  bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
+  Answer AskYesNoCancel(QWidget*, const QString& title, const QString& text) override {
     questions << title + "|" + text;
-    if (answers.empty()) return false;
-    const bool a = answers.front();
+    if (answers.empty()) return Answer::No;
+    const Answer a = answers.front();
     answers.pop_front();
     return a;
   }
