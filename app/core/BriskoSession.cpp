@@ -52,6 +52,37 @@ float SoilNumber(const InputFields& in, InputField field) {
   return static_cast<float>(v);
 }
 
+// Clay, sand and organic carbon are mass percentages of the fine earth.
+void CheckPercent(const InputFields& in, InputField field, const char* name) {
+  const double v = FieldValue(in, field);
+  if (!(v >= 0.0 && v <= 100.0)) throw EBriskoError(std::string(name) + " must be between 0 and 100 % !");
+}
+
+// Silt is what clay and sand leave, so they make at most 100 %. Summed as
+// the decimal numbers typed (within rounding), so that 33.3 and 66.7 make 100.
+void CheckClayAndSand(const InputFields& in) {
+  if (FieldValue(in, &InputFields::Clay) + FieldValue(in, &InputFields::Sand) > 100.0 * (1.0 + 1e-12))
+    throw EBriskoError("Clay + Sand must not be above 100 % !");
+}
+
+// Water contents are volume fractions, and a soil holds less water the more
+// it is sucked dry: 0 <= wilting point <= field capacity <= saturation <= 1
+// (the -1 bar content lies between 0 and 1 as well). Tested on the numbers
+// the engine computes with.
+void CheckWaterContents(const THydrology& h) {
+  const std::pair<float, InputField> contents[] = {{h.ThetaSat, &InputFields::ThetaSat},
+                                                   {h.ThetaFC, &InputFields::ThetaFC},
+                                                   {h.ThetaWP, &InputFields::ThetaWP},
+                                                   {h.Theta1bar, &InputFields::Theta1bar}};
+  for (const auto& [value, field] : contents)
+    if (!(value >= 0.0f && value <= 1.0f))
+      throw EBriskoError(std::string(ParamRowOf(field).caption) + " must be between 0 and 1 !");
+  if (h.ThetaFC > h.ThetaSat)
+    throw EBriskoError("Water content at field capacity must not be above water content at saturation !");
+  if (h.ThetaWP > h.ThetaFC)
+    throw EBriskoError("Water content at wilting point must not be above water content at field capacity !");
+}
+
 // The number of years of a run: a whole number the store has room for, at
 // least one.
 int32_t Years(const InputFields& in) {
@@ -270,6 +301,7 @@ void BriskoSession::BuildWeather() {
   h.ThetaWP = Number(Input_, &InputFields::ThetaWP);
   h.ThetaFC = Number(Input_, &InputFields::ThetaFC);
   h.Theta1bar = Number(Input_, &InputFields::Theta1bar);
+  CheckWaterContents(h);
   h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
   THydrology::SetFileField(
@@ -291,10 +323,14 @@ ChangedFields BriskoSession::ComputeWaterContents() {
   if (Input_.BulkDens.isEmpty()) throw EBriskoError("No value for bulkdenisty !");
   h.BulkDens = SoilNumber(Input_, &InputFields::BulkDens);
   if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay !");
+  CheckPercent(Input_, &InputFields::Clay, "Clay");
   h.Clay = SoilNumber(Input_, &InputFields::Clay);
   if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand !");
+  CheckPercent(Input_, &InputFields::Sand, "Sand");
+  CheckClayAndSand(Input_);
   h.Sand = SoilNumber(Input_, &InputFields::Sand);
   if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC !");
+  CheckPercent(Input_, &InputFields::OrgC, "OrgC");
   h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
 
   // Saturation and field capacity at 316 cm, wilting point at 15000 cm,
@@ -311,6 +347,16 @@ ChangedFields BriskoSession::ComputeWaterContents() {
       throw EBriskoError("Cannot compute water contents with a bulkdensity of 0 or less; change Bulkdensity !");
     throw EBriskoError("Cannot compute water contents from these values; change Clay, Sand, OrgC or Bulkdensity !");
   }
+  // The curve's parameters are fitted to mineral soils; far beyond them
+  // (much organic matter) it gives contents that are no volume fraction.
+  const std::pair<float, const char*> computed[] = {{h.CompThetaSat, "saturation"},
+                                                    {h.CompThetaFC, "field capacity"},
+                                                    {h.CompThetaWP, "wilting point"},
+                                                    {h.CompTheta1bar, "-1 bar"}};
+  for (const auto& [value, name] : computed)
+    if (!(value >= 0.0f && value <= 1.0f))
+      throw EBriskoError("The computed water content at " + std::string(name) + " (" + Bytes(Fixed44(value)) +
+                         ") is not between 0 and 1; change Clay, Sand, OrgC or Bulkdensity !");
   Input_.ThetaSat = Fixed44(h.CompThetaSat);
   Input_.ThetaFC = Fixed44(h.CompThetaFC);
   Input_.ThetaWP = Fixed44(h.CompThetaWP);
@@ -321,13 +367,17 @@ ChangedFields BriskoSession::ComputeWaterContents() {
 ChangedFields BriskoSession::ComputeBulkDensity(int function) {
   THydrology& h = *Hydrology_;
   if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC; cannot compute bulkdensity with any function !");
+  CheckPercent(Input_, &InputFields::OrgC, "OrgC");
   h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
   // Only the function of Kaur et al. uses texture; the others keep the
   // store's clay and sand as they are.
   if (function == 2) {
     if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay; cannot compute bulkdensity with this function!");
+    CheckPercent(Input_, &InputFields::Clay, "Clay");
     h.Clay = SoilNumber(Input_, &InputFields::Clay);
     if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand; cannot compute bulkdensity with this function!");
+    CheckPercent(Input_, &InputFields::Sand, "Sand");
+    CheckClayAndSand(Input_);
     h.Sand = SoilNumber(Input_, &InputFields::Sand);
   }
 

@@ -1,5 +1,5 @@
 // The help pages against the program: every range a page states is the
-// range the run accepts, and every unit in a label's caption is the unit its
+// range the run or the soil helper accepts, and every unit in a label's caption is the unit its
 // page names. The program side comes from the program itself (its tables of
 // parameter and result rows, its help index, and a run of the bundled
 // examples), so that a change of either side shows here.
@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/BriskoSession.h"
 #include "core/Project.h"
@@ -46,20 +48,6 @@ protected:
   }
   // The page that a label's help topic opens.
   QString PageOf(const char* topic) const { return QString::number(session->HelpContext(topic)) + ".html"; }
-  // The message of a run of project with field set to text ("" when it ran).
-  QString RunWith(const char* project, InputField field, const QString& text) {
-    session->OpenProject(ExeDir() + project);
-    InputFields f = session->Input();
-    f.*field = text;
-    session->SetInput(f);
-    try {
-      session->CheckRunFields();
-      session->BuildWeather();
-    } catch (const std::exception& e) {
-      return QString::fromLatin1(e.what());
-    }
-    return {};
-  }
   std::unique_ptr<BriskoSession> session;
 };
 
@@ -73,21 +61,64 @@ QString Beyond(double bound, double direction, ParamKind kind) {
   return QString::fromLatin1(text);
 }
 
+// The step that checks the range: the run, or one of the soil helpers
+// (the bulk density by Adams, which reads organic carbon only).
+enum class Step { Run, WaterContents, BulkDensity };
+
 // Every page that states a range, with the range as it states it and a
-// project whose run tries the range (the example with data files where the
-// climate normals have no cell, as at the poles).
+// project whose step tries the range (the example with data files where the
+// climate normals have no cell, as at the poles), with other fields set
+// first so that both ends can be tried (wilting point <= field capacity <=
+// saturation, clay + sand <= 100).
 struct RangeRow {
   const char* page;
   InputField field;  // the parameter whose label opens the page
   const char* stated;
   const char* project;
+  Step step;
+  std::vector<std::pair<InputField, const char*>> with;
 };
 const RangeRow kRanges[] = {
-    {"150.html", &InputFields::MetYears, "from 1 to 1001", "example_normals.txt"},
-    {"20.html", &InputFields::Latitude, "from -90 to 90", "example_monthly.txt"},
+    {"150.html", &InputFields::MetYears, "from 1 to 1001", "example_normals.txt", Step::Run, {}},
+    {"20.html", &InputFields::Latitude, "from -90 to 90", "example_monthly.txt", Step::Run, {}},
+    {"50.html", &InputFields::ThetaSat, "between 0 and 1", "example_monthly.txt", Step::Run,
+     {{&InputFields::ThetaFC, "0"}, {&InputFields::ThetaWP, "0"}}},
+    {"60.html", &InputFields::ThetaFC, "between 0 and 1", "example_monthly.txt", Step::Run,
+     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaWP, "0"}}},
+    {"70.html", &InputFields::ThetaWP, "between 0 and 1", "example_monthly.txt", Step::Run,
+     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaFC, "1"}}},
+    {"70.html", &InputFields::Theta1bar, "between 0 and 1", "example_monthly.txt", Step::Run, {}},
+    {"80.html", &InputFields::Clay, "from 0 to 100", "example_monthly.txt", Step::WaterContents,
+     {{&InputFields::Sand, "0"}}},
+    {"90.html", &InputFields::Sand, "from 0 to 100", "example_monthly.txt", Step::WaterContents,
+     {{&InputFields::Clay, "0"}}},
+    {"100.html", &InputFields::OrgC, "from 0 to 100", "example_monthly.txt", Step::BulkDensity, {}},
 };
 
-TEST_F(HelpPages, RangesAreTheRunsRanges) {
+// The message of r's step on its project with r's field set to text ("" when
+// the step worked).
+QString TryWith(BriskoSession& session, const RangeRow& r, const QString& text) {
+  session.OpenProject(ExeDir() + r.project);
+  InputFields f = session.Input();
+  for (const auto& [field, value] : r.with) f.*field = value;
+  f.*r.field = text;
+  session.SetInput(f);
+  try {
+    switch (r.step) {
+      case Step::Run:
+        session.CheckRunFields();
+        session.BuildWeather();
+        break;
+      case Step::WaterContents: session.ComputeWaterContents(); break;
+      case Step::BulkDensity: session.ComputeBulkDensity(3); break;
+    }
+  } catch (const std::exception& e) {
+    return QString::fromLatin1(e.what());
+  }
+  return {};
+}
+
+TEST_F(HelpPages, RangesAreTheChecksRanges) {
   for (const RangeRow& r : kRanges) {
     SCOPED_TRACE(r.page);
     const ParamRow& row = ParamRowOf(r.field);
@@ -96,21 +127,22 @@ TEST_F(HelpPages, RangesAreTheRunsRanges) {
     const auto m = kRange.match(r.stated);
     ASSERT_TRUE(m.hasMatch());
     const double lo = m.captured(1).toDouble(), hi = m.captured(2).toDouble();
-    // Both ends run; just beyond either the run refuses, naming the same range.
-    EXPECT_EQ(RunWith(r.project, r.field, m.captured(1)).toStdString(), "") << "at " << lo;
-    EXPECT_EQ(RunWith(r.project, r.field, m.captured(2)).toStdString(), "") << "at " << hi;
+    // Both ends work; just beyond either the step refuses, naming the same range.
+    EXPECT_EQ(TryWith(*session, r, m.captured(1)).toStdString(), "") << row.keyword << " at " << lo;
+    EXPECT_EQ(TryWith(*session, r, m.captured(2)).toStdString(), "") << row.keyword << " at " << hi;
     const QString between = "between " + m.captured(1) + " and " + m.captured(2);
     for (const QString& outside : {Beyond(lo, -1, row.kind), Beyond(hi, +1, row.kind)}) {
-      const QString message = RunWith(r.project, r.field, outside);
-      EXPECT_TRUE(message.contains(between)) << outside.toStdString() << ": " << message.toStdString();
+      const QString message = TryWith(*session, r, outside);
+      EXPECT_TRUE(message.contains(between)) << row.keyword << " at " << outside.toStdString() << ": "
+                                             << message.toStdString();
     }
   }
 }
 
-// A page that states a range must be a row above.
+// Every range a page states must be a row above.
 TEST_F(HelpPages, EveryStatedRangeIsChecked) {
-  std::set<QString> rows;
-  for (const RangeRow& r : kRanges) rows.insert(r.page);
+  std::set<std::pair<QString, QString>> rows;
+  for (const RangeRow& r : kRanges) rows.emplace(r.page, r.stated);
   const QStringList pages = QDir(HelpDir()).entryList({"*.html"}, QDir::Files);
   // The pages looked at hold every page that a label opens.
   for (const ParamRow& row : kParamRows) {
@@ -119,9 +151,9 @@ TEST_F(HelpPages, EveryStatedRangeIsChecked) {
   }
   for (const ResultRow& row : kResultRows) EXPECT_TRUE(pages.contains(PageOf(row.helpTopic))) << row.caption;
   for (const QString& page : pages) {
-    const auto m = kRange.match(PageText(page));
-    if (m.hasMatch()) {
-      EXPECT_TRUE(rows.count(page)) << page.toStdString() << " states " << m.captured(0).toStdString();
+    for (auto it = kRange.globalMatch(PageText(page)); it.hasNext();) {
+      const QString stated = it.next().captured(0);
+      EXPECT_TRUE(rows.count({page, stated})) << page.toStdString() << " states " << stated.toStdString();
     }
   }
 }

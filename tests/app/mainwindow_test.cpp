@@ -545,6 +545,16 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
       {Control<QLineEdit>(*w, "EditMetYears"), "2000", "Number of meteo years must be between 1 and 1001 !"},
       {Control<QLineEdit>(*w, "EditMetYears"), "-1", "Number of meteo years must be between 1 and 1001 !"},
       {Control<QLineEdit>(*w, "EditMetYears"), "0", "Number of meteo years must be between 1 and 1001 !"},
+      // Water contents are volume fractions, 0 <= wilting point <= field
+      // capacity <= saturation <= 1 (the example: 0.12, 0.32, 0.45; -1 bar 0.27).
+      {Control<QLineEdit>(*w, "EditThetaSat"), "1.1", "Water content at saturation must be between 0 and 1 !"},
+      {Control<QLineEdit>(*w, "EditThetaFC"), "1.5", "Water content at field capacity must be between 0 and 1 !"},
+      {Control<QLineEdit>(*w, "EditThetaWP"), "-0.01", "Water content at wilting point must be between 0 and 1 !"},
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "2", "Water content at -1 bar must be between 0 and 1 !"},
+      {Control<QLineEdit>(*w, "EditThetaFC"), "0.46",
+       "Water content at field capacity must not be above water content at saturation !"},
+      {Control<QLineEdit>(*w, "EditThetaWP"), "0.33",
+       "Water content at wilting point must not be above water content at field capacity !"},
   };
   for (const Row& r : rows) {
     const QString old = r.field->text();

@@ -123,6 +123,72 @@ TEST_F(SoilSession, WaterContentsRefused) {
   EXPECT_EQ(MessageOf([] { session->ComputeWaterContents(); }), "No value for bulkdenisty !");
 }
 
+// Clay, sand and organic carbon are mass percentages of the fine earth and
+// silt is what clay and sand leave: a soil beyond that is refused, naming the
+// field, before anything is computed.
+TEST_F(SoilSession, TextureThatCannotExistIsRefused) {
+  struct Row {
+    const char* clay;
+    const char* sand;
+    const char* orgc;
+    const char* message;
+  } rows[] = {
+      {"101", "0", "2", "Clay must be between 0 and 100 % !"},
+      {"-1", "40", "2", "Clay must be between 0 and 100 % !"},
+      {"20", "100.5", "2", "Sand must be between 0 and 100 % !"},
+      {"20", "-0.1", "2", "Sand must be between 0 and 100 % !"},
+      {"60", "50", "2", "Clay + Sand must not be above 100 % !"},  // silt -10 %
+      {"20", "40", "100.1", "OrgC must be between 0 and 100 % !"},
+      {"20", "40", "-1", "OrgC must be between 0 and 100 % !"},
+  };
+  for (const Row& r : rows) {
+    InputFields f = ExampleSoil();
+    f.Clay = r.clay;
+    f.Sand = r.sand;
+    f.OrgC = r.orgc;
+    f.BulkDens = "1.4";
+    session->SetInput(f);
+    EXPECT_EQ(MessageOf([] { session->ComputeWaterContents(); }), r.message) << r.clay << " " << r.sand << " " << r.orgc;
+    EXPECT_EQ(WaterFields(), QStringList({"old", "old", "old", "old"})) << r.message;
+    // The bulk density by Kaur et al. reads the same three.
+    session->SetInput(f);
+    EXPECT_EQ(MessageOf([] { session->ComputeBulkDensity(2); }), r.message) << r.clay << " " << r.sand << " " << r.orgc;
+    EXPECT_EQ(session->Input().BulkDens, "1.4") << r.message;
+  }
+  // The edges of the triangle are soils: all sand, all clay, all silt; and
+  // percentages whose decimals make 100 exactly.
+  for (const auto& [clay, sand] : {std::pair{"0", "100"}, std::pair{"100", "0"}, std::pair{"0", "0"},
+                                   std::pair{"33.3", "66.7"}, std::pair{"14.3", "85.7"}}) {
+    InputFields f = ExampleSoil();
+    f.Clay = clay;
+    f.Sand = sand;
+    session->SetInput(f);
+    EXPECT_EQ(MessageOf([] { session->ComputeBulkDensity(2); }), "") << clay << " " << sand;
+  }
+  // The other bulk density functions read organic carbon only.
+  InputFields f = ExampleSoil();
+  f.Clay = "101";
+  f.OrgC = "101";
+  session->SetInput(f);
+  EXPECT_EQ(MessageOf([] { session->ComputeBulkDensity(1); }), "OrgC must be between 0 and 100 % !");
+  f.OrgC = "2";
+  session->SetInput(f);
+  EXPECT_EQ(MessageOf([] { session->ComputeBulkDensity(1); }), "");
+}
+
+// Water contents that are no volume fraction are reported and not written:
+// organic carbon of 100 % (organic matter 172 %) makes every one about 2.4.
+TEST_F(SoilSession, ComputedWaterContentsOutsideZeroToOneAreNotWritten) {
+  InputFields f = ExampleSoil();
+  f.OrgC = "100";
+  session->SetInput(f);
+  const QString message = MessageOf([] { session->ComputeWaterContents(); });
+  EXPECT_TRUE(message.startsWith("The computed water content at saturation (2.")) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(") is not between 0 and 1; change Clay, Sand, OrgC or Bulkdensity !"))
+      << message.toStdString();
+  EXPECT_EQ(WaterFields(), QStringList({"old", "old", "old", "old"}));
+}
+
 // No number from the retention curve reaches a field; the message names the
 // bulk density.
 TEST_F(SoilSession, BulkDensityOfZeroOrLessGivesNoWaterContents) {
