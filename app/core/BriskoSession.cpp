@@ -171,6 +171,18 @@ void BriskoSession::ChooseSunshineUnit(int index) {
   Input_.SunshineUnits = Input_.SunshineUnitText();
 }
 
+ChangedFields BriskoSession::ChooseDataFile(InputField field, const QString& fileName) {
+  const std::string old = Bytes(Input_.*field);
+  const size_t semi = old.find(';');
+  std::string tail = semi == std::string::npos ? std::string() : old.substr(semi);
+  if (field == &InputFields::SunFile) {
+    const std::string filePart = StripTrailingBlanks(std::string_view(old).substr(0, semi));
+    if (const char flag = SunshineFlagOf(filePart)) tail.insert(0, {'/', flag});
+  }
+  Input_.*field = Text(FileName(fileName) + tail);
+  return {field};
+}
+
 // ---------------------------------------------------------- project files
 
 namespace {

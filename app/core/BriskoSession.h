@@ -77,6 +77,11 @@ public:
   void FillSunshineUnits();
   // A unit was chosen in the list: SunshineUnits takes its text.
   void ChooseSunshineUnit(int index);
+  // A file was chosen with the browse button of a data-file field: its name
+  // replaces the file part of the field; the column part (";Temp", from the
+  // first ";" on) stays, and so does a sunshine unit flag at the end of the
+  // sunshine field's file part. Returns the field.
+  ChangedFields ChooseDataFile(InputField field, const QString& fileName);
 
   // ---- project files ----
   struct OpenOutcome {

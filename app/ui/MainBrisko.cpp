@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -44,9 +43,6 @@ namespace {
 constexpr int kInputPage = 0, kResultsPage = 1, kGraphsPage = 2;
 constexpr int kSplashMilliseconds = 4000;
 
-// A chosen file's name as field text: the field's bytes are the name's bytes.
-QString FieldText(const QString& fileName) { return QString::fromLatin1(QFile::encodeName(fileName)); }
-
 // The hourglass while the engine computes. The remembered cursor always
 // comes back, also when an error leaves the run.
 class BusyCursor {
@@ -80,6 +76,11 @@ template <class F> bool TForm1::Guarded(F&& f) {
     ShowError(QString());
   }
   return false;
+}
+
+template <class Step> void TForm1::PageStep(Step&& step) {
+  Session_->SetInput(Input_->Fields());
+  for (InputField field : step()) Input_->SetField(field, Session_->Input().*field);
 }
 
 // ---------------------------------------------------------------- building
@@ -314,7 +315,7 @@ void TForm1::BrowseDataFile(InputField field) {
                         : field == &InputFields::PrecFile ? "Precipitation data file"
                                                           : "Sunshine data file";
   const QString f = Dlg().ChooseOpenFile(this, title, Session_->ProjectDir(), "All files (*)");
-  if (!f.isEmpty()) Input_->SetField(field, FieldText(f));
+  if (!f.isEmpty()) PageStep([&] { return Session_->ChooseDataFile(field, f); });
 }
 
 // ------------------------------------------------------------ project files
@@ -488,11 +489,6 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
 
 // -------------------------------------------------------------- soil helpers
 
-template <class Step> void TForm1::SoilStep(Step&& step) {
-  Session_->SetInput(Input_->Fields());
-  for (InputField field : step()) Input_->SetField(field, Session_->Input().*field);
-}
-
 void TForm1::Button3Click() {
   if (!Form2_) Form2_ = new TForm2(&Dlg(), this);
   if (Dlg().Execute(*Form2_) != QDialog::Accepted) return;
@@ -501,12 +497,12 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button1Click() {
-  SoilStep([this] { return Session_->ComputeWaterContents(); });
+  PageStep([this] { return Session_->ComputeWaterContents(); });
 }
 
 void TForm1::ButtonBdClick() {
   if (!FormTransFunc_) FormTransFunc_ = new TFormTransFunc(this);
   if (Dlg().Execute(*FormTransFunc_) != QDialog::Accepted) return;
   const int function = FormTransFunc_->GetTransferFunction();
-  SoilStep([this, function] { return Session_->ComputeBulkDensity(function); });
+  PageStep([this, function] { return Session_->ComputeBulkDensity(function); });
 }

@@ -63,7 +63,7 @@ private:
   void About1Click();
   void CheckBox1Click();
   // The browse buttons of the three data files: a chosen file's name
-  // replaces the field's text.
+  // replaces the file part of the field's text.
   void BrowseDataFile(InputField field);
   void SpeedButtonOpenTempFileClick() { BrowseDataFile(&InputFields::TempFile); }
   void SpeedButtonOpenPrecFileClick() { BrowseDataFile(&InputFields::PrecFile); }
@@ -74,6 +74,8 @@ private:
   void SpeedButtonHelpClick() { Help2Click(); }
   void SpeedButtonMergeClick() { MergeresultsintoQVZdatafile1Click(); }
   void SetAppDirectory();
+  // Runs a step of the session on the page's fields and shows the fields it changed.
+  template <class Step> void PageStep(Step&& step);
   // Before a command that leaves the fields (Exit, Open): after an edit,
   // asks "Save Changes to File ?" and saves on Yes. True when the command
   // may go on: No, or Yes and the project was saved.
@@ -100,8 +102,6 @@ private:
   void Button3Click();   // texture triangle
   void Button1Click();   // compute water contents
   void ButtonBdClick();  // compute bulk density
-  // Runs a step of the session on the page's fields and shows the fields it changed.
-  template <class Step> void SoilStep(Step&& step);
 
   Dialogs* Dialogs_ = nullptr;
   std::unique_ptr<Dialogs> OwnDialogs_;

@@ -158,6 +158,19 @@ TEST_F(HelpPages, EveryStatedRangeIsChecked) {
   }
 }
 
+// The page of every data-file field says how the column is chosen, that
+// without one the first column (mostly the year) is read, and that the
+// browse button keeps it.
+TEST_F(HelpPages, DataFilePagesSayHowTheColumnIsChosen) {
+  for (const ParamRow& row : kParamRows) {
+    if (row.kind != ParamKind::DataFile) continue;
+    const QString text = PageText(PageOf(row.helpTopic));
+    for (const char* says : {"The column is chosen by the part after the semicolon", "# and the column's number",
+                             "the first column is read", "The browse button beside the field changes the file name and keeps the column"})
+      EXPECT_TRUE(text.contains(says)) << row.caption << ": " << says;
+  }
+}
+
 // The unit in a label's caption, "(g/cm3)", is named by the label's page, in
 // the page's words.
 TEST_F(HelpPages, UnitsOfTheCaptionsAreThePagesUnits) {

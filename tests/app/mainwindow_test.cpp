@@ -606,7 +606,8 @@ TEST_F(Window, HelpOnParameterLabels) {
 }
 
 // The tool buttons do what their menu commands and buttons do; the browse
-// buttons beside the data-file fields put the chosen file's name in the field.
+// buttons beside the data-file fields put the chosen file's name in the
+// field and keep the column after it.
 TEST_F(Window, ToolButtonsAndBrowseButtons) {
   auto w = ready();
   dlg.files = {exeDir() + "example_monthly.txt"};
@@ -614,37 +615,42 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
   EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, monthly data");
   EXPECT_EQ(dlg.dirs, QStringList{""}) << "projects are looked for in the data folder";
 
-  struct Row { const char* button; const char* field; } rows[] = {
-      {"SpeedButtonOpenTempFile", "EditTempFileName"},
-      {"SpeedButtonOpenPrecFile", "EditPrecFileName"},
-      {"SpeedButtonOpenSunFile", "EditSunFileName"},
+  struct Row { const char* button; const char* field; const char* column; const char* file; } rows[] = {
+      {"SpeedButtonOpenTempFile", "EditTempFileName", ";Temp", "met/temp_monthly.dat"},
+      {"SpeedButtonOpenPrecFile", "EditPrecFileName", ";#3", "met/prec_monthly.dat"},
+      {"SpeedButtonOpenSunFile", "EditSunFileName", ";Percent", "met/sun_monthly.dat"},
   };
   for (const Row& r : rows) {
     const QString before = Control<QLineEdit>(*w, r.field)->text();
+    ASSERT_TRUE(before.endsWith(r.column)) << before.toStdString();
     dlg.files.clear();  // cancelled: the field stays
     Click(*w, r.button);
     EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), before) << r.button;
     EXPECT_EQ(dlg.dirs.back(), exeDir()) << "data files are looked for in the project's folder";
     dlg.files = {work.path() + "/" + r.field + ".dat"};
     Click(*w, r.button);
-    EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), work.path() + "/" + r.field + ".dat") << r.button;
+    EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), work.path() + "/" + r.field + ".dat" + r.column) << r.button;
     EXPECT_FALSE(Control<QLineEdit>(*w, r.field)->isModified()) << "set by the program";
   }
-  // The example's own files again, for the run.
+  // The example's own files again: the run reads the columns that the
+  // fields still name (a temperature, not the year of the first column).
   for (const Row& r : rows) {
-    dlg.files = {exeDir() + (r.button == std::string("SpeedButtonOpenTempFile")   ? "met/temp_monthly.dat"
-                             : r.button == std::string("SpeedButtonOpenPrecFile") ? "met/prec_monthly.dat"
-                                                                                  : "met/sun_monthly.dat")};
+    dlg.files = {exeDir() + r.file};
     Click(*w, r.button);
+    EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), exeDir() + r.file + r.column);
   }
-  Control<QLineEdit>(*w, "EditTempFileName")->setText(Control<QLineEdit>(*w, "EditTempFileName")->text() + ";Temp");
-  Control<QLineEdit>(*w, "EditPrecFileName")->setText(Control<QLineEdit>(*w, "EditPrecFileName")->text() + ";#3");
-  Control<QLineEdit>(*w, "EditSunFileName")->setText(Control<QLineEdit>(*w, "EditSunFileName")->text() + ";Percent");
 
   Click(*w, "SpeedButtonRun");
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
   EXPECT_EQ(Control<QTabWidget>(*w, "PageControl1")->currentIndex(), 1);
   EXPECT_FALSE(Control<QLineEdit>(*w, "Editrf_min")->text().isEmpty());
+  EXPECT_LT(number(Control<QLineEdit>(*w, "EditTemp")), 20);
+
+  // A field without a column takes the file's name alone.
+  Control<QLineEdit>(*w, "EditTempFileName")->clear();
+  dlg.files = {exeDir() + "met/temp_monthly.dat"};
+  Click(*w, "SpeedButtonOpenTempFile");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditTempFileName")->text(), exeDir() + "met/temp_monthly.dat");
 
   const QString data = write("qvz.dat", "rf_min 0.3\n");
   dlg.onExecute = [](QDialog& d) {

@@ -223,6 +223,28 @@ TEST_F(Session, SunshineUnits) {
   EXPECT_EQ(session->Input().SunshineUnitIndex, 0);
 }
 
+// A file chosen with a browse button replaces the file part of the field;
+// what tells the engine how to read the file stays.
+TEST_F(Session, ChosenDataFileKeepsTheColumn) {
+  struct Row { InputField field; const char* before; const char* after; } rows[] = {
+      {&InputFields::TempFile, "met/temp_monthly.dat;Temp", "/d/new.dat;Temp"},
+      {&InputFields::PrecFile, "p.dat;#3;x", "/d/new.dat;#3;x"},          // all of the column part
+      {&InputFields::TempFile, "", "/d/new.dat"},
+      {&InputFields::TempFile, "t.dat", "/d/new.dat"},
+      {&InputFields::SunFile, "sun.dat/h;Hours", "/d/new.dat/h;Hours"},   // the unit flag of the sunshine file
+      {&InputFields::SunFile, "sun.dat/E", "/d/new.dat/E"},
+      {&InputFields::SunFile, "/home/sun.dat;3", "/d/new.dat;3"},         // a folder is no flag
+      {&InputFields::TempFile, "t.dat/h;Temp", "/d/new.dat;Temp"},        // only sunshine has units
+  };
+  for (const Row& r : rows) {
+    InputFields f;
+    f.*r.field = r.before;
+    session->SetInput(f);
+    EXPECT_EQ(session->ChooseDataFile(r.field, "/d/new.dat"), ChangedFields{r.field});
+    EXPECT_EQ(session->Input().*r.field, r.after) << r.before;
+  }
+}
+
 // --------------------------------------------------------------------- run
 
 TEST_F(Session, RunTheMonthlyExample) {
