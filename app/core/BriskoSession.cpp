@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QSettings>
 #include <cfloat>
 #include <cmath>
@@ -444,6 +445,12 @@ QString BriskoSession::WriteUserFile(const QString& fileName, std::string_view b
     case brisko::WriteStatus::CannotWrite: return "Cannot write output file !";
   }
   return {};
+}
+
+QByteArray BriskoSession::PictureFormatOf(const QString& fileName) {
+  const QByteArray ending = QFileInfo(fileName).suffix().toLower().toLatin1();
+  if (!ending.isEmpty() && QImageWriter::supportedImageFormats().contains(ending)) return ending.toUpper();
+  return "BMP";
 }
 
 // ------------------------------------------------------------------- help

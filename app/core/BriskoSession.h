@@ -128,6 +128,10 @@ public:
   // Writes bytes as the user's file fileName (safely: an old file is
   // replaced only by a complete new one); the message of a failure, or empty.
   static QString WriteUserFile(const QString& fileName, std::string_view bytes);
+  // The picture format of a chart picture file named fileName: the format
+  // its ending names when pictures can be written in it ("PNG" for
+  // "graph.png", "JPG", ...), else "BMP" (no ending, or another one).
+  static QByteArray PictureFormatOf(const QString& fileName);
 
   // ---- help ----
   // Context number of the help topic of a label's keyword (text from "("

@@ -1,5 +1,5 @@
 // The one door through which the windows ask the user something modal:
-// questions, messages, file choosers, the printer and the program's
+// questions, messages, file choosers, the print dialog and the program's
 // own dialogs. The program uses QtDialogs; tests install their own answers.
 #pragma once
 
@@ -31,15 +31,16 @@ public:
   // Shows one of the program's own dialogs modally; returns QDialog::Accepted
   // or QDialog::Rejected (tests set the dialog's fields and answer instead).
   virtual int Execute(QDialog& dialog) = 0;
-  // The printer that "Print graph" prints on (the system's default
-  // printer); null when there is none.
-  virtual std::unique_ptr<QPrinter> DefaultPrinter() = 0;
+  // The print dialog of "Print graph": the user sets up printer (the
+  // default printer first, or printing into a PDF file). False when it was
+  // cancelled.
+  virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The box that shows a message, or an error (with the warning icon).
 std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* parent, const QString& text, bool error);
 
-// The real thing: QMessageBox, QFileDialog, QDialog::exec and the default printer.
+// The real thing: QMessageBox, QFileDialog, QDialog::exec and QPrintDialog.
 class QtDialogs : public Dialogs {
 public:
   Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) override;
@@ -50,5 +51,5 @@ public:
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
   int Execute(QDialog& dialog) override;
-  std::unique_ptr<QPrinter> DefaultPrinter() override;
+  bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };

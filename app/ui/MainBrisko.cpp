@@ -412,14 +412,14 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-  const std::unique_ptr<QPrinter> printer = Dlg().DefaultPrinter();
-  if (!printer) {
-    ShowError("No default printer found !");
-    return;
-  }
+  // The print dialog offers the printers there are and printing into a PDF
+  // file, so that a machine without a printer can print too.
+  QPrinter printer(QPrinter::HighResolution);
+  if (!Dlg().ChoosePrinter(this, printer)) return;
   QPainter painter;
-  if (!painter.begin(printer.get())) {
-    ShowError("Cannot print the graph on " + printer->printerName() + " !");
+  if (!painter.begin(&printer)) {
+    const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    ShowError("Cannot print the graph on " + target + " !");
     return;
   }
   Graphs_->Print(painter, [this] { PlotSelectedVariable(); });
@@ -427,14 +427,16 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
-  const QString name = Dlg().ChooseSaveFile(this, "Save graph as picture", Session_->ProjectDir(), "bitmap (*.bmp)");
+  const QString name = Dlg().ChooseSaveFile(this, "Save graph as picture", Session_->ProjectDir(),
+                                            "bitmap (*.bmp);;PNG image (*.png)");
   if (name.isEmpty()) return;
-  // The picture is made in memory, then written as any user's file (the
-  // name as chosen: no extension is added).
+  // The picture is made in memory, in the format the name's ending says,
+  // then written as any user's file (the name as chosen: no extension is
+  // added).
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!Graphs_->Picture().save(&buffer, "BMP")) {
+  if (!Graphs_->Picture().save(&buffer, BriskoSession::PictureFormatOf(name).constData())) {
     ShowError("Cannot write output file !");
     return;
   }

@@ -240,9 +240,21 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   const QString name = dir.filePath("graph");  // no extension is added
   dialogs.files = {name};
   Control<QPushButton>(*window, "Button6")->click();
-  EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp)");
+  EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp);;PNG image (*.png)");
   EXPECT_EQ(ReadAll(name).substr(0, 2), "BM");
   EXPECT_FALSE(QFile::exists(name + ".bmp"));
+  // The picture is what its name's ending says; a name without one stays a
+  // bitmap.
+  struct Picture { const char* name; std::string signature; } pictures[] = {
+      {"graph.png", "\x89PNG\r\n\x1a\n"}, {"graph.PNG", "\x89PNG\r\n\x1a\n"}, {"graph.bmp", "BM"},
+      {"graph.v2", "BM"}, {"graphs.d/graph", "BM"}};
+  QDir(dir.path()).mkdir("graphs.d");
+  for (const Picture& p : pictures) {
+    dialogs.files = {dir.filePath(p.name)};
+    Control<QPushButton>(*window, "Button6")->click();
+    EXPECT_EQ(ReadAll(dir.filePath(p.name)).substr(0, p.signature.size()), p.signature) << p.name;
+  }
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
   // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");
   if (!grabDir.isEmpty()) {
@@ -260,13 +272,16 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
     Control<QWidget>(*window, "TabSheetGraphs")->grab().save(grabDir + "/graphs_page_prec.png");
   }
 
-  // No printer: the message.
+  // The print dialog is cancelled (as on a machine without a printer where
+  // the user does not choose a PDF file): nothing is printed, and no message.
   Control<QPushButton>(*window, "Button5")->click();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "No default printer found !");
+  EXPECT_EQ(dialogs.printDialogs, 1);
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath("graph.pdf")));
 
-  // A printer that writes a PDF file: the chart is printed through the same
-  // path, reduced for the printer, and drawn for the screen again afterwards.
+  // Printing into a PDF file, chosen in the print dialog: the chart is
+  // printed, reduced for the printer, and drawn for the screen again
+  // afterwards.
   dialogs.messages.clear();
   QApplication::processEvents();
   const int screenPoints = Series("Series1")->count();

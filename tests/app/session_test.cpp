@@ -245,6 +245,16 @@ TEST_F(Session, ChosenDataFileKeepsTheColumn) {
   }
 }
 
+// A chart picture is what its name's ending says; without an ending it is
+// a bitmap, as is a name whose ending is no picture format.
+TEST(PictureFiles, FormatFollowsTheEnding) {
+  struct Row { const char* name; const char* format; } rows[] = {
+      {"graph.png", "PNG"}, {"GRAPH.PNG", "PNG"}, {"/a/graph.bmp", "BMP"}, {"graph", "BMP"},
+      {"/a.d/graph", "BMP"}, {"graph.", "BMP"}, {"graph.v2", "BMP"}, {"graph.txt", "BMP"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(BriskoSession::PictureFormatOf(r.name), r.format) << r.name;
+}
+
 // --------------------------------------------------------------------- run
 
 TEST_F(Session, RunTheMonthlyExample) {

@@ -22,9 +22,10 @@ public:
   // Answers Execute; returns executeResult when unset.
   std::function<int(QDialog&)> onExecute;
   int executeResult = QDialog::Accepted;
-  // When set, the default printer is a PDF printer writing this file; else
-  // there is no printer.
+  // When set, the print dialog is answered with printing into this PDF
+  // file; else it is cancelled.
   QString pdfFile;
+  int printDialogs = 0;
 
   QStringList questions;  // "title|text"
   QStringList messages;   // every message and error shown, in order
@@ -54,12 +55,12 @@ public:
     ++executed;
     return onExecute ? onExecute(dialog) : executeResult;
   }
-  std::unique_ptr<QPrinter> DefaultPrinter() override {
-    if (pdfFile.isEmpty()) return nullptr;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdfFile);
-    return printer;
+  bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+    ++printDialogs;
+    if (pdfFile.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFile);
+    return true;
   }
 
 private:
