@@ -166,7 +166,8 @@ TEST_F(HelpPages, DataFilePagesSayHowTheColumnIsChosen) {
     if (row.kind != ParamKind::DataFile) continue;
     const QString text = PageText(PageOf(row.helpTopic));
     for (const char* says : {"The column is chosen by the part after the semicolon", "# and the column's number",
-                             "the first column is read", "The browse button beside the field changes the file name and keeps the column"})
+                             "the first column is read",
+                             "The browse button beside the field changes the file name and keeps the column"})
       EXPECT_TRUE(text.contains(says)) << row.caption << ": " << says;
   }
 }

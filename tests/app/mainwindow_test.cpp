@@ -391,7 +391,8 @@ TEST_F(Window, OpenAndRunTheDailyAndNormalsExamples) {
   // climate normals: the label goes.
   dlg.files = {exeDir() + "example_daily.txt"};
   Trigger(*w, "MOpen");
-  EXPECT_TRUE(Control<QLabel>(*w, "LabelBGFile")->isHidden()) << Control<QLabel>(*w, "LabelBGFile")->text().toStdString();
+  EXPECT_TRUE(Control<QLabel>(*w, "LabelBGFile")->isHidden())
+      << Control<QLabel>(*w, "LabelBGFile")->text().toStdString();
   // A project that the engine refuses leaves the label as it was.
   dlg.files = {exeDir() + "example_normals.txt"};
   Trigger(*w, "MOpen");

@@ -148,11 +148,13 @@ TEST_F(SoilSession, TextureThatCannotExistIsRefused) {
     f.OrgC = r.orgc;
     f.BulkDens = "1.4";
     session->SetInput(f);
-    EXPECT_EQ(MessageOf([] { session->ComputeWaterContents(); }), r.message) << r.clay << " " << r.sand << " " << r.orgc;
+    EXPECT_EQ(MessageOf([] { session->ComputeWaterContents(); }), r.message)
+        << r.clay << " " << r.sand << " " << r.orgc;
     EXPECT_EQ(WaterFields(), QStringList({"old", "old", "old", "old"})) << r.message;
     // The bulk density by Kaur et al. reads the same three.
     session->SetInput(f);
-    EXPECT_EQ(MessageOf([] { session->ComputeBulkDensity(2); }), r.message) << r.clay << " " << r.sand << " " << r.orgc;
+    EXPECT_EQ(MessageOf([] { session->ComputeBulkDensity(2); }), r.message)
+        << r.clay << " " << r.sand << " " << r.orgc;
     EXPECT_EQ(session->Input().BulkDens, "1.4") << r.message;
   }
   // The edges of the triangle are soils: all sand, all clay, all silt; and
