@@ -173,9 +173,9 @@ std::size_t CurveWork::thin() {
   // column width of the line through those, so the thinning below still
   // keeps every point within 1.1 tolerances of the drawn line. Runs of one
   // or two points stay whole: a curve with at most two points in any
-  // column is thinned exactly as without this step. Without this step dense curves (thousands of points on a
-  // millimetre) make the thinning's running time grow with the square of
-  // the points.
+  // column is thinned exactly as without this step. Without this step
+  // dense curves (thousands of points on a millimetre) would spend the
+  // thinning's work on points no page can show apart.
   constexpr float kColumn = MONPLOT_TOL / 10.0f;
   std::size_t n = 0;
   std::size_t b = 0;
@@ -199,9 +199,9 @@ std::size_t CurveWork::thin() {
     }
     b = e;
   }
-  // Then the thinning, its running time bounded for every shape of curve
-  // (the kept points are DOUPEU's except on curves that would take it
-  // minutes, whose dropped points still lie within the tolerance).
+  // Then the thinning, its work bounded by a multiple of n log n for every
+  // shape of curve (the kept points are DOUPEU's unless the curve splits one
+  // point at a time; every dropped point lies within the tolerance).
   keep.resize(n);
   const std::int32_t npt = flib::thin_for_drawing(std::span<const float>(x.data(), n),
                                                   std::span<const float>(y.data(), n), MONPLOT_TOL, keep)

@@ -230,8 +230,7 @@ Series make_series(Shape s, std::size_t n, const Scale& sc, std::mt19937& rng) {
 }
 
 std::size_t pick_n(std::mt19937& rng) {
-  // Mostly long enough for the search over boxes of points; now and then
-  // short.
+  // Mostly a few hundred points or more; now and then short.
   switch (rng() % 4) {
     case 0: return 2 + rng() % 130;
     case 1: return 130 + rng() % 200;
@@ -329,9 +328,14 @@ IVec draw(const FVec& x, const FVec& y, float tol, bool& exact) {
   return intp;
 }
 
-// The curves that used to take seconds, in page units: DOUPEU's points
-// exactly.
-TEST(ThinForDrawing, KeepsDoupeusPointsOnAlternatingFewValuedAndNoisyCurves) {
+// Curves of 2500 points in page units. Where the thinning splits its
+// segments away from their ends (smooth and wandering curves), it stays
+// within its work budget and keeps DOUPEU's points exactly. Alternating and
+// few-valued curves are split one point at a time (the first of equally far
+// points), as are noisy ones (their farthest points lie near the segment's
+// ends); they may spend the budget, and then their long segments are split
+// at the middle. Either way every dropped point lies within TOL.
+TEST(ThinForDrawing, DoupeusPointsWithinTheBudgetAndEveryDroppedPointWithinTheTolerance) {
   std::mt19937 rng(31);
   for (const Shape s : {Shape::alternate, Shape::levels3, Shape::plateaus, Shape::noise, Shape::smooth, Shape::walk}) {
     for (const float tol : {0.0005f, 0.0f}) {
@@ -340,8 +344,13 @@ TEST(ThinForDrawing, KeepsDoupeusPointsOnAlternatingFewValuedAndNoisyCurves) {
       SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(s) << " tol " << tol);
       bool exact = false;
       const IVec kept = draw(se.x, se.y, se.tol, exact);
-      EXPECT_TRUE(exact);
-      EXPECT_EQ(kept, ref_doupeu(1, 1, 2500, se.x, se.y, se.tol));
+      expect_within_tolerance(se.x, se.y, se.tol, kept);
+      if (exact) {
+        EXPECT_EQ(kept, ref_doupeu(1, 1, 2500, se.x, se.y, se.tol));
+      }
+      if (s == Shape::smooth || s == Shape::walk) {
+        EXPECT_TRUE(exact);
+      }
     }
   }
 }
@@ -349,8 +358,9 @@ TEST(ThinForDrawing, KeepsDoupeusPointsOnAlternatingFewValuedAndNoisyCurves) {
 // Curves whose points lie at one distance from many segments, so that the
 // float rounding of the distances decides which is farthest, often the
 // last: an alternation on a trend, and an alternation by a step just above
-// TOL. The thinning for drawing spends its work limit on them and decides
-// the rest with little work; every dropped point still lies within TOL.
+// TOL. The thinning for drawing spends its work budget on them and splits
+// their long segments at the middle; every dropped point still lies within
+// TOL.
 TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
   const std::size_t n = 40000;
   struct Case {
