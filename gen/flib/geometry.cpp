@@ -9,31 +9,133 @@
 
 FLIB_NS_BEGIN
 
+namespace {
+
+// A segment (or, for the foot, the line through its ends) and the distances
+// of points to it. PERPFOOT, NEARSEG, DISTSEG and the thinning all measure
+// through this one class.
+//
+// Within its range the foot is computed in floats as ever: d = dx xp + dy yp,
+// e = dy x1 - dx y1, foot ((dx d + dy e) / q, (dy d - dx e) / q) with
+// q = dx^2 + dy^2. It lies within a few dozen roundings of m of the exact
+// foot, m the largest coordinate magnitude in play (u m, u = 2^-24). Its
+// parameter t along the segment (below 0: the first end is nearest, above 1:
+// the second) is taken from the coordinate in which the segment runs
+// farther: that coordinate spans at least |AB| / sqrt(2), so the foot's
+// rounding moves t by a few dozen u m / |AB| at most, and where it tips t
+// past 0 or 1, the end and the foot lie as close together as the foot's
+// rounding. (Taken from x on a nearly vertical segment, t erred by some
+// u m / |dx|: a point beyond an end, off the page's scale of roundings, was
+// measured to the line instead of to the end.)
+//
+// The range: every coordinate finite and within 2^40 (the largest product,
+// dx d, stays below 8 m^3 <= 2^123, far from overflow), q >= 2^-118 and
+// q m >= 2^-120 (the products that fall below the normal floats then lose at
+// most (8 m + 3) 2^-149 / q < u m / 6). A distance whose square falls below
+// 2^-120 is taken from its two coordinate differences in double. Outside
+// that range (huge coordinates, whose squares overflow; tiny segments, whose
+// products fall below the normal floats, q = 0 among them) the same geometry
+// is computed in double, whose range holds every product of floats:
+// t = (AP . AB) / |AB|^2, the nearest point A + t AB with t held to 0..1,
+// each result rounded once to float.
+class Segment {
+ public:
+  Segment(float x1, float y1, float x2, float y2) noexcept
+      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), dx_(x2 - x1), dy_(y2 - y1), q_(dx_ * dx_ + dy_ * dy_),
+        e_(dy_ * x1 - dx_ * y1), by_x_(std::fabs(dx_) >= std::fabs(dy_)), same_(x1 == x2 && y1 == y2) {
+    const float m = std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)});
+    floats_hold_ = m <= kMaxCoord && (same_ || (dbl(q_) >= kMinQ && dbl(q_) * dbl(m) >= kMinQM));
+  }
+
+  // Foot of the perpendicular on the line; the first end when both are equal.
+  PlanePoint foot(float xp, float yp) const noexcept {
+    if (same_) return {x1_, y1_};
+    if (floats_hold(xp, yp)) return float_foot(xp, yp);
+    return to_float(wide_point(xp, yp, false));
+  }
+
+  // Nearest point of the segment; the first end when both are equal.
+  PlanePoint nearest(float xp, float yp) const noexcept {
+    if (same_) return {x1_, y1_};
+    if (floats_hold(xp, yp)) return float_nearest(xp, yp);
+    return to_float(wide_point(xp, yp, true));
+  }
+
+  // Distance to the nearest point of the segment.
+  float distance(float xp, float yp) const noexcept {
+    if (floats_hold(xp, yp)) {
+      const PlanePoint n = same_ ? PlanePoint{x1_, y1_} : float_nearest(xp, yp);
+      const float ex = xp - n.x;
+      const float ey = yp - n.y;
+      const float s = ex * ex + ey * ey;
+      if (s >= kMinSquare) return std::sqrt(s);
+      return static_cast<float>(std::sqrt(dbl(ex) * dbl(ex) + dbl(ey) * dbl(ey)));
+    }
+    const Wide n = same_ ? Wide{dbl(x1_), dbl(y1_)} : wide_point(xp, yp, true);
+    const double ex = dbl(xp) - n.x;
+    const double ey = dbl(yp) - n.y;
+    return static_cast<float>(std::sqrt(ex * ex + ey * ey));
+  }
+
+ private:
+  static constexpr float kMaxCoord = 0x1p40f;
+  static constexpr double kMinQ = 0x1p-118;
+  static constexpr double kMinQM = 0x1p-120;
+  static constexpr float kMinSquare = 0x1p-120f;
+
+  struct Wide {
+    double x, y;
+  };
+
+  static constexpr double dbl(float v) noexcept { return static_cast<double>(v); }
+  static PlanePoint to_float(const Wide& w) noexcept { return {static_cast<float>(w.x), static_cast<float>(w.y)}; }
+
+  bool floats_hold(float xp, float yp) const noexcept {
+    return floats_hold_ && std::fabs(xp) <= kMaxCoord && std::fabs(yp) <= kMaxCoord;
+  }
+
+  PlanePoint float_foot(float xp, float yp) const noexcept {
+    const float d = dx_ * xp + dy_ * yp;
+    return {(dx_ * d + dy_ * e_) / q_, (dy_ * d - dx_ * e_) / q_};
+  }
+
+  PlanePoint float_nearest(float xp, float yp) const noexcept {
+    const PlanePoint f = float_foot(xp, yp);
+    const float t = by_x_ ? (f.x - x1_) / dx_ : (f.y - y1_) / dy_;
+    if (t < 0.0f) return {x1_, y1_};
+    if (t > 1.0f) return {x2_, y2_};
+    return f;
+  }
+
+  // The foot (on_segment false) or the nearest point, in double.
+  Wide wide_point(float xp, float yp, bool on_segment) const noexcept {
+    const double vx = dbl(x2_) - dbl(x1_);
+    const double vy = dbl(y2_) - dbl(y1_);
+    const double t = ((dbl(xp) - dbl(x1_)) * vx + (dbl(yp) - dbl(y1_)) * vy) / (vx * vx + vy * vy);
+    if (on_segment && t < 0.0) return {dbl(x1_), dbl(y1_)};
+    if (on_segment && t > 1.0) return {dbl(x2_), dbl(y2_)};
+    return {dbl(x1_) + t * vx, dbl(y1_) + t * vy};
+  }
+
+  float x1_, y1_, x2_, y2_;
+  float dx_, dy_, q_, e_;
+  bool by_x_;  // t from x
+  bool same_;  // both ends equal
+  bool floats_hold_ = false;
+};
+
+}  // namespace
+
 PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) noexcept {
-  const float dx = x2 - x1;
-  const float dy = y2 - y1;
-  const float q = dx * dx + dy * dy;
-  if (q == 0.0f) return {x1, y1};
-  const float d = dx * xp + dy * yp;
-  const float e = dy * x1 - dx * y1;
-  return {(dx * d + dy * e) / q, (dy * d - dx * e) / q};
+  return Segment(x1, y1, x2, y2).foot(xp, yp);
 }
 
 PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  if (x1 == x2 && y1 == y2) return {x1, y1};
-  const PlanePoint f = PERPFOOT(x1, y1, x2, y2, xp, yp);
-  // Parameter of the foot along the segment, from the coordinate that varies.
-  const float t = x1 != x2 ? (f.x - x1) / (x2 - x1) : (f.y - y1) / (y2 - y1);
-  if (t < 0.0f) return {x1, y1};
-  if (t > 1.0f) return {x2, y2};
-  return f;
+  return Segment(x1, y1, x2, y2).nearest(xp, yp);
 }
 
 float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  const PlanePoint n = NEARSEG(xp, yp, x1, y1, x2, y2);
-  const float dx = xp - n.x;
-  const float dy = yp - n.y;
-  return std::sqrt(dx * dx + dy * dy);
+  return Segment(x1, y1, x2, y2).distance(xp, yp);
 }
 
 namespace {
@@ -102,10 +204,10 @@ bool thin(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const float* xv
         kmax = static_cast<std::int32_t>(a + (inner + 1) / 2);
       } else {
         // Farthest inner point; the first of equal ones wins.
-        const float xa = px(a), ya = py(a), xb = px(b), yb = py(b);
+        const Segment seg(px(a), py(a), px(b), py(b));
         float dmax = thr;
         for (std::int32_t k = a + 1; k < b; ++k) {
-          const float d = DISTSEG(px(k), py(k), xa, ya, xb, yb);
+          const float d = seg.distance(px(k), py(k));
           if (d > dmax) {
             dmax = d;
             kmax = k;

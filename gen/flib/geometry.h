@@ -27,6 +27,11 @@ PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) 
 PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept;
 
 // Distance from (XP, YP) to the segment (X1, Y1)-(X2, Y2).
+//
+// The three are right to within a few roundings of the largest coordinate
+// magnitude in play (and of the smallest subnormal float) for every segment
+// of finite coordinates: steep or flat, tiny, huge, or of one point. A
+// distance beyond the floats' range is infinite.
 float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept;
 
 // Douglas-Peucker thinning of the polyline NBEG..NEND of XV, YV, whose

@@ -2,11 +2,10 @@
 // routine's description: the kept list is a list of indices, each segment of
 // it is examined from left to right, its inner points are scanned in full, and
 // the farthest one (the first of equal ones, distances above 0 only) is
-// inserted when it lies beyond TOL. The distance is computed here from the
-// formulas of the foot of the perpendicular and the nearest point of a
-// segment, in floats, in the order they are written. Thousands of seeded
-// series of many shapes and scales, both builds: the kept numbers must be the
-// same, in the same order.
+// inserted when it lies beyond TOL. The distance is the library's DISTSEG,
+// whose accuracy segment_distance_conv.cpp tests on its own. Thousands of
+// seeded series of many shapes and scales, both builds: the kept numbers must
+// be the same, in the same order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,36 +21,6 @@ namespace {
 
 using IVec = std::vector<std::int32_t>;
 using FVec = std::vector<float>;
-
-// Distance from (xp, yp) to the segment (x1, y1)-(x2, y2).
-float ref_distseg(float xp, float yp, float x1, float y1, float x2, float y2) {
-  float nx = x1, ny = y1;
-  if (!(x1 == x2 && y1 == y2)) {
-    // Foot of the perpendicular.
-    const float dx = x2 - x1, dy = y2 - y1;
-    const float q = dx * dx + dy * dy;
-    float fx = x1, fy = y1;
-    if (q != 0.0f) {
-      const float d = dx * xp + dy * yp;
-      const float e = dy * x1 - dx * y1;
-      fx = (dx * d + dy * e) / q;
-      fy = (dy * d - dx * e) / q;
-    }
-    const float t = x1 != x2 ? (fx - x1) / (x2 - x1) : (fy - y1) / (y2 - y1);
-    if (t < 0.0f) {
-      nx = x1;
-      ny = y1;
-    } else if (t > 1.0f) {
-      nx = x2;
-      ny = y2;
-    } else {
-      nx = fx;
-      ny = fy;
-    }
-  }
-  const float ex = xp - nx, ey = yp - ny;
-  return std::sqrt(ex * ex + ey * ey);
-}
 
 // The thinning as described, O(n^2): returns INTP(1..NPT).
 IVec ref_doupeu(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const FVec& x, const FVec& y, float tol) {
@@ -70,7 +39,7 @@ IVec ref_doupeu(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const FVe
     float dmax = 0.0f;
     std::int32_t kmax = a;  // a: none
     for (std::int32_t k = a + 1; k < b; ++k) {
-      const float d = ref_distseg(px(k), py(k), px(a), py(a), px(b), py(b));
+      const float d = flib::DISTSEG(px(k), py(k), px(a), py(a), px(b), py(b));
       if (d > dmax) {
         dmax = d;
         kmax = k;
@@ -303,8 +272,8 @@ TEST(DoupeuProperty, LongSeriesAndOddValues) {
 
 // ---- thinning for drawing -------------------------------------------------
 
-// Every point between two consecutive kept ones lies within TOL (DISTSEG in
-// floats) of the segment between them.
+// Every point between two consecutive kept ones lies within TOL (DISTSEG) of
+// the segment between them.
 void expect_within_tolerance(const FVec& x, const FVec& y, float tol, const IVec& keep) {
   ASSERT_GE(keep.size(), 2u);
   EXPECT_EQ(keep.front(), 1);
@@ -315,7 +284,7 @@ void expect_within_tolerance(const FVec& x, const FVec& y, float tol, const IVec
     for (std::int32_t k = a + 1; k < b; ++k) {
       const auto i = static_cast<std::size_t>(k - 1), ia = static_cast<std::size_t>(a - 1),
                  ib = static_cast<std::size_t>(b - 1);
-      ASSERT_LE(ref_distseg(x[i], y[i], x[ia], y[ia], x[ib], y[ib]), tol) << k;
+      ASSERT_LE(flib::DISTSEG(x[i], y[i], x[ia], y[ia], x[ib], y[ib]), tol) << k;
     }
   }
 }
