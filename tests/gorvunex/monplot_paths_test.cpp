@@ -998,10 +998,10 @@ TEST_F(MonplotPaths, CenturyOfMonthlySoilOutputWithScenariosObservationsAndAnEar
 // ---- the drawn line keeps every point of its curve -----------------------------
 
 // Every point of a curve lies within the thinning's tolerance of the line the
-// EPS file draws: 0.0005 page units, a tenth more where points within one
-// column a tenth of it wide were merged before the thinning, and the
-// rounding of the written coordinates to 4 decimals (0.71e-4 at most).
-constexpr long double kThinTol = 1.1L * 0.0005L + 0.75e-4L;
+// EPS file draws: 0.0005 page units, also where points within one column a
+// tenth of it wide were merged before the thinning, and the rounding of the
+// written coordinates to 4 decimals (0.71e-4 at most).
+constexpr long double kThinTol = 0.0005L + 0.75e-4L;
 
 // The largest distance from the points (page units) to the polyline,
 // measured in long double to the segments that reach within kThinTol of a
