@@ -11,8 +11,8 @@
 // bounded work and then splits long stretches at their middle); with the
 // argument's second value 1 the same series comes once more from a
 // comparison file. Reported: the time of one MONPLOT call (one
-// curve, or the comparison curve, its file read, and the model curve) and the
-// points drawn.
+// curve, or the comparison curve, its file read, and the model curve), the
+// points drawn and the EPS size.
 //
 // BM_MonplotObservations: one window, one variable of 1200 monthly points
 // (100 years) and an observation file of 10^6 lines (a value every 53
@@ -297,6 +297,7 @@ void BM_MonplotCurveShape(benchmark::State& state) {
   const std::size_t pairs = curve_vertices(d.eps);
   state.counters["points_given"] = kShapePoints * (state.range(1) != 0 ? 2.0 : 1.0);
   state.counters["points_drawn"] = static_cast<double>(pairs);
+  state.counters["eps_bytes"] = static_cast<double>(std::filesystem::file_size(d.eps));
 }
 BENCHMARK(BM_MonplotCurveShape)
     ->ArgsProduct({{kAlternate, kThreeLevels, kRandom, kSmooth, kTrendAlternate, kSmallAlternate}, {0, 1}})

@@ -170,12 +170,12 @@ std::size_t CurveWork::thin() {
   // Dense curves first: of a run of consecutive points within one column
   // MONPLOT_TOL / 10 wide, the first, the lowest, the highest and the last
   // stay (in their order). Every other point of the run lies within the
-  // column width of the line through those, so the thinning below still
-  // keeps every point within 1.1 tolerances of the drawn line. Runs of one
-  // or two points stay whole: a curve with at most two points in any
-  // column is thinned exactly as without this step. Without this step dense curves (thousands of points on a
-  // millimetre) make the thinning's running time grow with the square of
-  // the points.
+  // column width of the line through those: the line passes through the
+  // run's lowest and highest points, all in the column. Runs of one or two
+  // points stay whole: a curve with at most two points in any column is
+  // thinned exactly as without this step. Without this step
+  // dense curves (thousands of points on a millimetre) would spend the
+  // thinning's work on points no page can show apart.
   constexpr float kColumn = MONPLOT_TOL / 10.0f;
   std::size_t n = 0;
   std::size_t b = 0;
@@ -199,13 +199,19 @@ std::size_t CurveWork::thin() {
     }
     b = e;
   }
-  // Then the thinning, its running time bounded for every shape of curve
-  // (the kept points are DOUPEU's except on curves that would take it
-  // minutes, whose dropped points still lie within the tolerance).
+  // Then the thinning, its work bounded by a multiple of n log n for every
+  // shape of curve (the kept points are DOUPEU's unless the curve splits one
+  // point at a time; every dropped point lies within its tolerance). Where
+  // the step above dropped points, the thinning keeps the rest within the
+  // tolerance less the column width: a dropped point lies within the column
+  // width of the line through the points it left, and every point of that
+  // line within the thinning's tolerance of the drawn line, so every point
+  // of the curve stays within MONPLOT_TOL of what is drawn.
+  const float tol = n < n0 ? MONPLOT_TOL - kColumn : MONPLOT_TOL;
   keep.resize(n);
-  const std::int32_t npt = flib::thin_for_drawing(std::span<const float>(x.data(), n),
-                                                  std::span<const float>(y.data(), n), MONPLOT_TOL, keep)
-                               .npt;
+  const std::int32_t npt =
+      flib::thin_for_drawing(std::span<const float>(x.data(), n), std::span<const float>(y.data(), n), tol, keep)
+          .npt;
   kx.reserve(static_cast<std::size_t>(npt));
   ky.reserve(static_cast<std::size_t>(npt));
   for (std::int32_t k = 0; k < npt; ++k) {

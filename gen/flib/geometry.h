@@ -27,6 +27,11 @@ PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) 
 PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept;
 
 // Distance from (XP, YP) to the segment (X1, Y1)-(X2, Y2).
+//
+// The three are right to within a few roundings of the largest coordinate
+// magnitude in play (and of the smallest subnormal float) for every segment
+// of finite coordinates: steep or flat, tiny, huge, or of one point. A
+// distance beyond the floats' range is infinite.
 float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept;
 
 // Douglas-Peucker thinning of the polyline NBEG..NEND of XV, YV, whose
@@ -60,20 +65,18 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
 #endif
 
 // The thinning of a curve to be drawn: DOUPEU over the points 1..n of XV and
-// YV (n the shorter length) into INTP, with a running time bounded by a
-// multiple of n log n for every shape of line. The kept points are DOUPEU's
-// as long as its work (distances and bounds computed) stays within that
-// bound. Lines that alternate or take few values (by steps clearly above the
-// float rounding of their page coordinates), noisy and smooth lines stay
-// well within it. Where many points lie at one distance from a segment and
-// the float rounding of DISTSEG decides which is farthest (an alternation on
-// a trend, or by a step near TOL), the bound can be reached; from then on
-// each segment is decided as DOUPEU decides it where a few levels of the
-// search suffice, and otherwise split at its middle point (more than 128
-// inner points) or drawn through all its points. Every dropped point still
-// lies within TOL of the thinned line either way; `exact` tells which
-// happened. With INTP shorter than n, or n beyond the 32-bit numbers,
-// nothing is kept.
+// YV (n the shorter length) into INTP, its work bounded by a multiple of
+// n log n for every shape of line. Segments are scanned for their farthest
+// point as DOUPEU scans them while the points scanned stay within
+// 10 n log2 n; smooth and wandering lines stay well within that, and their
+// kept points are DOUPEU's. Lines split one point at a time near a
+// segment's end (ties of equally far points: alternations, few levels,
+// steps; long noisy lines, whose farthest points lie near the ends) may
+// spend it; from then on a segment of more than 128 inner points is split
+// at its middle point, and shorter ones are scanned as before. Every
+// dropped point lies within TOL of the thinned line either way; `exact`
+// tells whether the kept points are DOUPEU's. With INTP shorter than n, or
+// n beyond the 32-bit numbers, nothing is kept.
 struct DrawThinning {
   std::int32_t npt = 0;
   bool exact = true;

@@ -15,11 +15,13 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Ghostscript.h"
+#include "SegmentReference.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/numtext.h"
@@ -992,4 +994,163 @@ TEST_F(MonplotPaths, CenturyOfMonthlySoilOutputWithScenariosObservationsAndAnEar
   for (const char* t : {"Hilltop catchment", "Deposition scenarios", "1900", "1960", "2000"})
     EXPECT_NE(txt.find(t), std::string::npos) << t << "\n" << txt;
 }
+
+// ---- the drawn line keeps every point of its curve -----------------------------
+
+// Every point of a curve lies within the thinning's tolerance of the line the
+// EPS file draws: 0.0005 page units, also where points within one column a
+// tenth of it wide were merged before the thinning, and the rounding of the
+// written coordinates to 4 decimals (0.71e-4 at most).
+constexpr long double kThinTol = 0.0005L + 0.75e-4L;
+
+// The largest distance from the points (page units) to the polyline,
+// measured in long double to the segments that reach within kThinTol of a
+// point's x (points and vertices run from left to right).
+long double farthest_from_line(const std::vector<segment_reference::Point>& pts, const std::vector<Pt>& line) {
+  long double worst = 0;
+  std::size_t from = 0;
+  for (const segment_reference::Point& p : pts) {
+    while (from + 2 < line.size() && std::max(line[from].x, line[from + 1].x) < p.x - kThinTol) ++from;
+    long double d = 1e30L;
+    for (std::size_t s = from; s + 1 < line.size() && std::min(line[s].x, line[s + 1].x) <= p.x + kThinTol; ++s)
+      d = std::min(d, segment_reference::distance(p, {line[s].x, line[s].y}, {line[s + 1].x, line[s + 1].y}));
+    worst = std::max(worst, d);
+  }
+  return worst;
+}
+
+// Page positions of the plotted points (time 2000..2010, values 0..10) of
+// column col in the window of frame fr, those inside the page box of a page
+// of height h (the box reaches max(1, h) beyond the page).
+std::vector<segment_reference::Point> page_points(const Plot& p, int32_t col, const Rect& fr, float h) {
+  std::vector<segment_reference::Point> out;
+  const long double m = std::max(1.0L, static_cast<long double>(h));
+  for (int32_t i = 0; i < p.npt; ++i) {
+    const float t = p.time[static_cast<std::size_t>(i)];
+    if (t < 2000.0f || t > 2010.0f) continue;
+    const long double x = fr.x + (static_cast<long double>(t) - 2000) * fr.w / 11;
+    const long double y = fr.y + static_cast<long double>(p.data[static_cast<std::size_t>(i) +
+                                                               static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(p.ie)]) *
+                                     fr.h / 10;
+    if (x >= -m && x <= 1 + m && y >= -m && y <= h + m) out.push_back({x, y});
+  }
+  return out;
+}
+
+// A curve of a page of aspect 0.3 with a step back just before a fall far
+// below the page: (2007.11, 6.3), (2007.1103, 6.59), (2007.1103, -23500) on
+// a value axis 0..10. The second point lies 0.0163 page units above the
+// first, beyond the end of the nearly vertical segment from the first to
+// the third (pressed onto the page box's lower edge): it must stay.
+TEST_F(MonplotPaths, StepBackBeforeASteepFallIsDrawn) {
+  Plot p;
+  p.variables({var("NO3", "Nitrate", 0, 10, 5)}, {{1, 1}}, 1, 3);
+  p.pageasp = 0.3f;
+  p.time = {2007.11f, 2007.1103f, 2007.1103f};
+  p.data = {6.3f, 6.59f, -23500.0f};
+  const std::string path = folder_.path("stepback.eps");
+  ASSERT_EQ(p.run(path), "");
+  expect_gs_ok(path);
+  const Page pg = read_page(path);
+  ASSERT_EQ(pg.rects.size(), 1u);
+  ASSERT_EQ(pg.strokes.size(), 1u);
+  const std::vector<segment_reference::Point> pts = page_points(p, 1, pg.rects[0], 1.0f / 0.3f);
+  ASSERT_EQ(pts.size(), 2u);  // the third lies beyond the page box
+  EXPECT_LE(farthest_from_line(pts, pg.strokes[0].pts), kThinTol);
+  EXPECT_EQ(pg.strokes[0].pts.size(), 3u);
+}
+
+// Seeded plots of pages from tall (aspect 0.01) to wide (1.414), each of
+// 4 to 9 windows. In each window a curve of 1500 points, a random walk on
+// 0..10 with runs of tiny time steps and repeated times (many points to a
+// column of the page, merged before the thinning), and every 20 points a
+// steep rise or fall over two tiny time steps with a step back before it;
+// and six curves of three points only (the other values not numbers): a
+// point, a step back from it, and a steep rise or fall to a value on the
+// page or far beyond it (the line then ends on the page box's edge). Every
+// point of every curve within the page box lies within the tolerance of its
+// drawn line.
+TEST_F(MonplotPaths, EveryPointOfACurveLiesWithinTheToleranceOfItsDrawnLine) {
+  std::mt19937 rng(35);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const float aspects[] = {0.01f, 0.05f, 0.3f, 0.3f, 0.7f, 1.0f, 1.414f, 1.414f};
+  constexpr int32_t kPerWindow = 7;  // the long curve, then six of three points
+  long double worst = 0;
+  for (const float aspect : aspects) {
+    const int32_t nwin = 4 + static_cast<int32_t>(rng() % 6);
+    std::vector<VARDESC> table;
+    std::vector<std::pair<int32_t, int32_t>> plotted;
+    for (int32_t j = 1; j <= kPerWindow * nwin; ++j) {
+      table.push_back(var("V" + std::to_string(j), "Curve " + std::to_string(j), 0, 10, 5));
+      plotted.push_back({j, (j - 1) / kPerWindow + 1});
+    }
+    Plot p;
+    const int32_t n = 1500;
+    p.variables(table, plotted, 1, n);
+    p.pageasp = aspect;
+    p.time.clear();
+    double t = 2000.0 + 0.5 * u(rng);
+    for (int32_t i = 0; i < n; ++i) {
+      p.time.push_back(static_cast<float>(t));
+      const double r = u(rng);
+      if (i % 20 == 10 || (i % 20 == 11 && r < 0.8))
+        t += std::pow(10.0, -7.0 + 3.0 * u(rng));  // the steep rise or fall
+      else if (i % 20 != 11)
+        t += r < 0.7 ? 0.002 + 0.008 * u(rng) : r < 0.9 ? std::pow(10.0, -6.0 + 2.0 * u(rng)) : 0.0;
+    }
+    for (int32_t c = 1; c <= p.nvd; ++c) {
+      if ((c - 1) % kPerWindow != 0) {
+        // Three points from an event at i: a, a step back, far up or down.
+        for (int32_t i = 0; i < n; ++i) p.at(i, c) = std::nanf("");
+        const int32_t i = 20 * static_cast<int32_t>(rng() % (n / 20 - 1)) + 10;
+        const double d = u(rng) < 0.5 ? -1.0 : 1.0;
+        const double a = 1.0 + 8.0 * u(rng);
+        p.at(i, c) = static_cast<float>(a);
+        p.at(i + 1, c) = static_cast<float>(a - d * (0.05 + 0.95 * u(rng)));
+        p.at(i + 2, c) = static_cast<float>(a + d * (u(rng) < 0.3 ? 3e4 : 4.0 + 8.0 * u(rng)));
+        continue;
+      }
+      double v = 10.0 * u(rng);
+      for (int32_t i = 0; i < n; ++i) {
+        if (i % 20 == 9) {
+          // Up to the start of a fall (d = -1) or rise (d = 1), a step
+          // back, then far down or up.
+          const double d = u(rng) < 0.5 ? -1.0 : 1.0;
+          const double a = std::clamp(v, 1.0, 9.0);
+          p.at(i, c) = static_cast<float>(a + d * (0.2 + 0.8 * u(rng)));
+          p.at(i + 1, c) = static_cast<float>(a);
+          p.at(i + 2, c) = static_cast<float>(a - d * (0.1 + 0.9 * u(rng)));
+          v = a + d * (4.0 + 8.0 * u(rng));
+          p.at(i + 3, c) = static_cast<float>(v);
+          i += 3;
+          continue;
+        }
+        v = std::clamp(v + 0.4 * (u(rng) - 0.5), -3.0, 13.0);
+        p.at(i, c) = static_cast<float>(v);
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "aspect " << aspect << ", " << nwin << " windows");
+    const std::string path = folder_.path("curves.eps");
+    ASSERT_EQ(p.run(path), "");
+    expect_gs_ok(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.rects.size(), static_cast<std::size_t>(nwin));
+    ASSERT_EQ(pg.strokes.size(), static_cast<std::size_t>(p.n));
+    for (int32_t j = 0; j < p.n; ++j) {
+      SCOPED_TRACE(testing::Message() << "curve " << j + 1);
+      const Rect& frame = pg.rects[static_cast<std::size_t>(p.iwin[static_cast<std::size_t>(j)] - 1)];
+      const std::vector<segment_reference::Point> pts = page_points(p, j + 1, frame, 1.0f / aspect);
+      const std::vector<Pt>& line = pg.strokes[static_cast<std::size_t>(j)].pts;
+      if (j % kPerWindow == 0) {
+        ASSERT_GT(pts.size(), 1000u);
+        EXPECT_LT(line.size(), pts.size());  // the thinning dropped points
+      }
+      const long double d = farthest_from_line(pts, line);
+      EXPECT_LE(d, kThinTol);
+      worst = std::max(worst, d);
+    }
+  }
+  RecordProperty("farthest_point_page_units", std::to_string(static_cast<double>(worst)));
+}
+
 }  // namespace
