@@ -8,18 +8,13 @@
 // random draws and GETMET's work series interleave (other series).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "OnThreads.h"
 #include "TempFolder.h"
 #include "calls.h"
 
@@ -58,36 +53,6 @@ const std::vector<Call>& calls() {
   return all;
 }
 
-// Runs body(t) on kThreads threads that start together; fails the test
-// (and ends the program, since threads that wait forever cannot be joined)
-// when they have not all ended by the deadline.
-void on_threads(const std::function<void(int)>& body) {
-  std::mutex m;
-  std::condition_variable cv;
-  int finished = 0;
-  std::atomic<int> waiting{kThreads};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      body(t);
-      std::lock_guard<std::mutex> lk(m);
-      ++finished;
-      cv.notify_all();
-    });
-  }
-  std::unique_lock<std::mutex> lk(m);
-  if (!cv.wait_for(lk, kDeadline, [&] { return finished == kThreads; })) {
-    std::fprintf(stderr, "FAILED: %d of %d threads still running after %lld s: the calls wait on each other\n",
-                 kThreads - finished, kThreads, static_cast<long long>(kDeadline.count()));
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-  lk.unlock();
-  for (auto& th : threads) th.join();
-}
-
 TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
   TempFolder root("brisko_threads");
   std::vector<Inputs> inputs;
@@ -111,7 +76,7 @@ TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
 
   // The calls whose results differed from one thread's, by thread.
   std::vector<std::set<std::string>> differ(kThreads);
-  on_threads([&](int t) {
+  on_threads::run(kThreads, [&](int t) {
     const std::size_t n = all.size();
     for (int r = 0; r < kRounds; ++r) {
       for (std::size_t k = 0; k < n; ++k) {
@@ -119,7 +84,7 @@ TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
         if (all[j].run(inputs[t]).bytes() != expected[t][j]) differ[t].insert(all[j].name);
       }
     }
-  });
+  }, kDeadline);
   for (int t = 0; t < kThreads; ++t) {
     std::string names;
     for (const std::string& d : differ[t]) names += "\n  " + d;

@@ -10,18 +10,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "OnThreads.h"
 #include "TempFolder.h"
 #include "calls.h"
 
@@ -98,36 +93,6 @@ void sibling_hook() {
   }
 }
 
-// Runs the bodies on threads of their own that start together; fails the
-// test (and ends the program: threads that wait forever cannot be joined)
-// when they have not all ended by the deadline.
-void on_threads(const std::vector<std::function<void()>>& bodies) {
-  std::mutex m;
-  std::condition_variable cv;
-  std::size_t finished = 0;
-  std::atomic<std::size_t> waiting{bodies.size()};
-  std::vector<std::thread> threads;
-  for (const auto& body : bodies) {
-    threads.emplace_back([&] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      body();
-      std::lock_guard<std::mutex> lk(m);
-      ++finished;
-      cv.notify_all();
-    });
-  }
-  std::unique_lock<std::mutex> lk(m);
-  if (!cv.wait_for(lk, kDeadline, [&] { return finished == bodies.size(); })) {
-    std::fprintf(stderr, "FAILED: %zu of %zu threads still running after %lld s: the calls wait on each other\n",
-                 bodies.size() - finished, bodies.size(), static_cast<long long>(kDeadline.count()));
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-  lk.unlock();
-  for (auto& th : threads) th.join();
-}
-
 class LockOrder : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -174,13 +139,13 @@ TEST_F(LockOrder, CallbacksComeBackOnTheirThread) {
   const std::string plain = soil_inputs(in).bytes();
   std::vector<std::string> got;
   bool answered = false;
-  on_threads({[&] {
+  on_threads::run({[&] {
     current = &in;
     for (MDXFN mdx : {index_via_gorvunex, index_via_plimsek, index_via_sibling, index_via_dravlin})
       got.push_back(soil_inputs(in, mdx).bytes());
     current = nullptr;
     answered = f_mdx_answers(in);
-  }});
+  }}, kDeadline);
   for (const std::string& g : got) EXPECT_EQ(g, plain);
   EXPECT_TRUE(answered);
 }
@@ -204,7 +169,7 @@ TEST_F(LockOrder, OppositeCallsOnTwoThreadsDoNotWaitOnEachOther) {
       current = nullptr;
     };
   };
-  on_threads({
+  on_threads::run({
       // plimsek -> sibling -> gorvunex -> caller -> plimsek, against
       // gorvunex -> caller -> plimsek -> sibling -> gorvunex.
       [&] {
@@ -227,7 +192,7 @@ TEST_F(LockOrder, OppositeCallsOnTwoThreadsDoNotWaitOnEachOther) {
       // gorvunex -> caller -> gorvunex, twice.
       reading(6, 0, index_via_gorvunex),
       reading(7, 1, index_via_gorvunex),
-  });
+  }, kDeadline);
   for (std::size_t k = 0; k < failures.size(); ++k) EXPECT_EQ(failures[k], 0) << "thread " << k;
 }
 
