@@ -62,15 +62,15 @@ BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
 // Failure channel: msg (64 bytes, "xf_mdx: ..." on any exception) and the
 // result 0; nothing but the result 0 without msg. model and name are read up
 // to their first NUL (at most 6 and 12 bytes; absent reads as empty). The
-// library is looked up in the folder of this shared library.
+// library is looked up in the folder of this shared library. Takes
+// plimsek's lock only around its table of loaded libraries (modelbind.h).
 BRISKO_API int32_t F_MDX(const char* model, const char* name, char* msg) {
-  const flib::ExportGuard guard;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xf_mdx: ", {})) return 0;
   try {
-    static const std::string folder = plimsek::own_folder();
     std::string m;
-    const int32_t idx = plimsek::find_index(folder, text_arg(model, plimsek::MODEL_LEN, plimsek::MODEL_LEN),
-                                            text_arg(name, plimsek::VARNAME_LEN, plimsek::VARNAME_LEN), m);
+    const int32_t idx =
+        plimsek::find_index(plimsek::library_folder(), text_arg(model, plimsek::MODEL_LEN, plimsek::MODEL_LEN),
+                            text_arg(name, plimsek::VARNAME_LEN, plimsek::VARNAME_LEN), m);
     flib::set_message(msg, BRISKO_MSGLEN_SHORT, m);
     return idx;
   } catch (...) {

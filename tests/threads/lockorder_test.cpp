@@ -10,10 +10,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OnThreads.h"
@@ -92,6 +94,37 @@ void sibling_hook() {
     --depth;
   }
 }
+
+// A model library being loaded whose constructor calls plimsek, while
+// another thread makes plimsek's first F_MDX call: the loader holds its lock
+// while the constructor runs, and the first F_MDX call asks the loader for
+// plimsek's own folder. The constructor (through brisko_constructor_hook)
+// waits until the other thread is in F_MDX, gives it time to run into the
+// loader, then calls plimsek's FREADOBS.
+struct LoadingLibrary {
+  decltype(&FREADOBS) freadobs = nullptr;
+  std::atomic<int> stage{0};  // 1: in the constructor; 2: the other thread calls F_MDX
+  int32_t n = -1;
+  std::string msg;
+};
+LoadingLibrary* loading = nullptr;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void brisko_constructor_hook() {
+  if (loading == nullptr) return;
+  loading->stage.store(1);
+  while (loading->stage.load() < 2) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<int32_t> iyr(1000);
+  std::vector<float> yy(1000), sig(1000);
+  int32_t kind = 0, wide = 0, dashed = 0;
+  char msg[BRISKO_TEXTLEN];
+  loading->freadobs("1990 4.5 0.25", &loading->n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg);
+  loading->msg.assign(msg, BRISKO_TEXTLEN - 1);
+}
+
+namespace {
 
 class LockOrder : public testing::Test {
  protected:
@@ -194,6 +227,42 @@ TEST_F(LockOrder, OppositeCallsOnTwoThreadsDoNotWaitOnEachOther) {
       reading(7, 1, index_via_gorvunex),
   }, kDeadline);
   for (std::size_t k = 0; k < failures.size(); ++k) EXPECT_EQ(failures[k], 0) << "thread " << k;
+}
+
+// Neither thread waits on the other: F_MDX does not hold plimsek's lock
+// while the loader looks up its folder, so the constructor's FREADOBS runs
+// and the load ends, and then F_MDX loads the model library and answers.
+TEST_F(LockOrder, FirstF_MDXWhileALibraryWhoseConstructorCallsPlimsekLoads) {
+  // A copy of plimsek whose F_MDX has not run yet, with a model library
+  // beside it; the library with the constructor in another folder.
+  TempFolder fresh("brisko_firstmdx");
+  fs::copy_file(PLIMSEK_SO, fs::path(fresh.dir()) / "libplimsek.so");
+  fs::copy_file(MDX_HOOK_SO, fs::path(fresh.dir()) / "libQVZ.so");
+  fs::copy_file(CTOR_HOOK_SO, fs::path(fresh.dir()) / "libconstructor.so");
+  void* p = dlopen((fresh.dir() + "/libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(p, nullptr) << dlerror();
+  const auto f_mdx = reinterpret_cast<decltype(&F_MDX)>(dlsym(p, "F_MDX"));
+  LoadingLibrary state;
+  state.freadobs = reinterpret_cast<decltype(&FREADOBS)>(dlsym(p, "FREADOBS"));
+  ASSERT_TRUE(f_mdx && state.freadobs);
+  loading = &state;
+
+  void* loaded = nullptr;
+  int32_t index = 0;
+  char msg[BRISKO_MSGLEN_SHORT];
+  on_threads::run({[&] { loaded = dlopen((fresh.dir() + "/libconstructor.so").c_str(), RTLD_NOW | RTLD_LOCAL); },
+                   [&] {
+                     while (state.stage.load() < 1) std::this_thread::yield();
+                     state.stage.store(2);
+                     index = f_mdx("QVZ", "TEMP", msg);
+                   }},
+                  std::chrono::seconds(30));
+  loading = nullptr;
+  EXPECT_NE(loaded, nullptr);
+  EXPECT_EQ(state.n, 1);
+  EXPECT_EQ(state.msg, std::string(BRISKO_TEXTLEN - 1, ' '));
+  EXPECT_EQ(index, 5);
+  EXPECT_EQ(std::string(msg), std::string(BRISKO_MSGLEN_SHORT - 1, ' '));
 }
 
 }  // namespace
