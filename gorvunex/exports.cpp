@@ -49,8 +49,8 @@ BRISKO_API void FIL2LIST(FILLIST* par) {
 // Failure channel: msg ("xPREPOBS: ..." for an absent argument and out of
 // memory; nothing at all without msg). rec, xmiss, first and last are read; n (one value), obs (room for
 // 1000 rows of 3 floats) and msg (128 bytes) are the caller's outputs. The
-// rows are read into a work table of 1000 rows and copied out, so obs is
-// written only up to row n.
+// rows are read into the call's own work table of 1000 rows and copied out,
+// so obs is written only up to row n.
 BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* first,
                         const int32_t* last, int32_t* n, float* obs, char* msg) {
   const flib::ExportGuard guard;
@@ -58,7 +58,7 @@ BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* fi
                            {{"rec", rec}, {"xmiss", xmiss}, {"first", first}, {"last", last}, {"n", n}, {"obs", obs}}))
     return;
   try {
-    static std::array<OBSPOINT, PREPOBS_MAXOBS> rows;
+    std::array<OBSPOINT, PREPOBS_MAXOBS> rows;  // 12 kB, written before it is read
     int32_t nrows = -1;
     const std::string m = gorvunex::read_obs(*rec, *xmiss, *first, *last, rows, nrows);
     if (nrows >= 0) {
