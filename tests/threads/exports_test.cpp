@@ -2,10 +2,13 @@
 // the public headers against the built libraries. Each thread calls every
 // export, many times and in an order of its own, on its own inputs and
 // files; each result (outputs, messages, written files) must equal what the
-// same call gave on one thread before the threads started. A library that
-// let two calls overlap tangles its state between calls: two yearly readers
-// share its file units and work arrays (the heap breaks), and MAKDAILY's
-// random draws and GETMET's work series interleave (other series).
+// same call gave on one thread before the threads started. Most exports run
+// side by side; the few that keep state between calls take their library's
+// lock (export_locks.txt). A call that shares state with another without the
+// lock (an export that gains a static work array, or one whose lock is
+// dropped: MAKDAILY's random draws, SWHCAP's table, FREADOBS's record)
+// shows as other results, or as a data race in the ThreadSanitizer build
+// that runs this test (scripts/test.sh).
 #include <gtest/gtest.h>
 
 #include <chrono>

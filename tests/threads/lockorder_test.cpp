@@ -265,4 +265,34 @@ TEST_F(LockOrder, FirstF_MDXWhileALibraryWhoseConstructorCallsPlimsekLoads) {
   EXPECT_EQ(std::string(msg), std::string(BRISKO_MSGLEN_SHORT - 1, ' '));
 }
 
+// First F_MDX calls of a copy of plimsek on eight threads at once, two for
+// each model family, with the four libraries beside it: each thread finds
+// its family's library loaded or loads it, and the table of loaded
+// libraries takes them one at a time (the GORVA2 stand-in has no MDX2).
+TEST_F(LockOrder, FirstF_MDXCallsOnEightThreadsLoadTheFourLibraries) {
+  TempFolder fresh("brisko_mdxtable");
+  fs::copy_file(PLIMSEK_SO, fs::path(fresh.dir()) / "libplimsek.so");
+  for (const char* lib : {"libQVZ.so", "libDIRa.so", "libGORVA.so", "libGORVA2.so"})
+    fs::copy_file(MDX_HOOK_SO, fs::path(fresh.dir()) / lib);
+  void* p = dlopen((fresh.dir() + "/libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(p, nullptr) << dlerror();
+  const auto f_mdx = reinterpret_cast<decltype(&F_MDX)>(dlsym(p, "F_MDX"));
+  ASSERT_NE(f_mdx, nullptr);
+  const char* models[4] = {"QVZ", "DIRa", "GORVA", "GORVA2"};
+  std::vector<int32_t> index(8, -1);
+  std::vector<std::string> msg(8);
+  on_threads::run(8, [&](int t) {
+    char m[BRISKO_MSGLEN_SHORT];
+    index[static_cast<std::size_t>(t)] = f_mdx(models[t % 4], "TEMP", m);
+    msg[static_cast<std::size_t>(t)] = record_fields::padded(m, BRISKO_MSGLEN_SHORT - 1);
+  }, kDeadline);
+  for (int t = 0; t < 8; ++t) {
+    const bool gorva2 = t % 4 == 3;
+    EXPECT_EQ(index[static_cast<std::size_t>(t)], gorva2 ? 0 : 5) << models[t % 4];
+    EXPECT_EQ(msg[static_cast<std::size_t>(t)],
+              record_fields::padded(gorva2 ? "xf_mdx: Cannot find MDX2 in GORVA2-DLL!" : "", BRISKO_MSGLEN_SHORT - 1))
+        << models[t % 4];
+  }
+}
+
 }  // namespace
