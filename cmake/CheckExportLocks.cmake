@@ -4,6 +4,7 @@
 # library's lock (flib::ExportGuard) for the whole call exactly when its row
 # says "lock" ("none" and "inside" wrappers take no guard of their own).
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/ExportList.cmake)
 
 file(STRINGS ${TABLE} _rows)
 set(_errors "")
@@ -34,14 +35,7 @@ foreach(_row IN LISTS _rows)
 endforeach()
 
 foreach(_lib IN LISTS _libs)
-  file(STRINGS ${SOURCE_DIR}/${_lib}/exports.txt _lines)
-  set(_exports "")
-  foreach(_l IN LISTS _lines)
-    string(STRIP "${_l}" _l)
-    if(NOT _l STREQUAL "" AND NOT _l MATCHES "^#")
-      list(APPEND _exports ${_l})
-    endif()
-  endforeach()
+  read_list(${SOURCE_DIR}/${_lib}/exports.txt _exports)
   foreach(_name IN LISTS _kind_${_lib})
     if(NOT _name IN_LIST _exports)
       list(APPEND _errors "${_lib} ${_name}: in the table, not an export")
