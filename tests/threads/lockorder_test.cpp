@@ -3,10 +3,12 @@
 // through gorvunex; gorvunex's READINP calls the model's index function, which
 // may call dravlin, plimsek or gorvunex again; plimsek's F_MDX loads and asks
 // a sibling model library, which may call gorvunex (here a stand-in whose
-// MDX runs a hook of this test first). No two threads may end up waiting on
-// each other and no thread on itself: a run that has not ended by the
-// deadline fails the test. Every result must equal what the same call gives
-// on one thread without callbacks.
+// MDX runs a hook of this test first), and the dynamic loader, which holds
+// its own lock while a library's constructor runs, is asked by F_MDX's first
+// call for plimsek's folder. No two threads may end up waiting on each other
+// and no thread on itself: a run that has not ended by the deadline fails
+// the test. Every result must equal what the same call gives on one thread
+// without callbacks.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
