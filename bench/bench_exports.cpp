@@ -1,16 +1,59 @@
-// The cost of the boundary itself: fast, state-free exports of each library
-// called in a loop through the public headers, on one thread and on eight
-// threads at once (each library runs its exports one at a time, so eight
-// threads of a tiny export measure the lock handed between them).
+// Exports called from several threads at once, through the public headers:
+// calls per second (items_per_second, all threads together) on 1, 2, 4 and
+// 8 threads. An export that shares nothing with the others grows with the
+// threads up to the cores there are; one that runs under its library's lock
+// stays at one thread's rate or below it (the lock handed between threads).
+//   SOLCONST, FKOH, GETNICEINT: a tiny calculation (the boundary's own cost);
+//   DRAVLIN: the yearly hydrology of 10 years of daily weather;
+//   INVEC0: a yearly series of 100 years from a column file;
+//   READINP: a soil-model input file of 13 keys, 3 of them series files.
+// Every thread reads files of its own (the same contents in its own folder)
+// and writes into arrays of its own.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "RecordFields.h"
+#include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
 #include "plimsek.h"
 
 namespace {
+
+constexpr int kMaxThreads = 8;
+constexpr int32_t kIb = 1900, kIe = 1999;
+constexpr std::size_t kYears = kIe - kIb + 1;
+
+// The files of each thread, written once before the first benchmark runs.
+struct Files {
+  TempFolder root{"bench_exports"};
+  std::array<std::string, kMaxThreads> yearly, soil;
+  Files() {
+    std::string years = "!Year A B C\n";
+    for (int y = kIb; y <= kIe; ++y)
+      years += std::to_string(y) + " " + std::to_string(0.5 + 0.01 * (y - kIb)) + " " + std::to_string(y % 7) +
+               " 12.5\n";
+    const std::string input =
+        "SiteInfo benchmark site\nperiod 1900 1999\nthick 0.5\nbulkdens 1.3\nCEC 80\nExcmod 1\nECa_0 0.4\n"
+        "EMg_0 0.2\nEK_0 0.1\nCpool_0 4000\nTempC years.dat;\\1\npercol years.dat;\\2\nTheta years.dat;\\3\n";
+    for (int t = 0; t < kMaxThreads; ++t) {
+      const std::string sub = "t" + std::to_string(t) + "/";
+      yearly[static_cast<std::size_t>(t)] = root.write(sub + "years.dat", years) + ";\\1";
+      soil[static_cast<std::size_t>(t)] = root.write(sub + "soil.txt", input);
+    }
+  }
+};
+
+const Files& files() {
+  static const Files f;
+  return f;
+}
 
 void BM_SOLCONST(benchmark::State& state) {
   int32_t d = 1;
@@ -20,7 +63,7 @@ void BM_SOLCONST(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SOLCONST)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_SOLCONST)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
 void BM_FKOH(benchmark::State& state) {
   float t = 0.0f;
@@ -30,7 +73,7 @@ void BM_FKOH(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FKOH)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_FKOH)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
 void BM_GETNICEINT(benchmark::State& state) {
   float lo = -3.0f, hi = 17.0f, xlo = 0.0f, xhi = 0.0f;
@@ -42,7 +85,85 @@ void BM_GETNICEINT(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GETNICEINT)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_GETNICEINT)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+void BM_DRAVLIN(benchmark::State& state) {
+  constexpr int32_t ny = 10;
+  constexpr std::size_t nd = 365 * ny;
+  std::vector<float> temp(nd), prec(nd), psun(nd), yearly(11 * ny), monthly(12 * ny), daily(8 * nd);
+  for (std::size_t k = 0; k < nd; ++k) {
+    const float day = static_cast<float>(k % 365);
+    temp[k] = 8.0f - 12.0f * std::cos(6.2831853f * (day - 15.0f) / 365.0f);
+    prec[k] = k % 5 < 2 ? 6.0f : 0.0f;
+    psun[k] = 20.0f + static_cast<float>(k % 60);
+  }
+  const float lat = 52.0f, albedo = 0.2f, wp = 0.12f, fc = 0.32f, sat = 0.45f, bar1 = 0.26f;
+  float* y = yearly.data();
+  float* d = daily.data();
+  for (auto _ : state) {
+    DRAVLIN(&ny, temp.data(), prec.data(), psun.data(), &lat, &albedo, &wp, &fc, &sat, &bar1, y, y + ny, y + 2 * ny,
+            y + 3 * ny, y + 4 * ny, y + 5 * ny, y + 6 * ny, y + 7 * ny, y + 8 * ny, y + 9 * ny, y + 10 * ny,
+            monthly.data(), d, d + nd, d + 2 * nd, d + 3 * nd, d + 4 * nd, d + 5 * nd, d + 6 * nd, d + 7 * nd);
+    benchmark::DoNotOptimize(yearly.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DRAVLIN)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+void BM_INVEC0(benchmark::State& state) {
+  const std::string& spec = files().yearly[static_cast<std::size_t>(state.thread_index())];
+  std::vector<float> vec(kYears);
+  char msg[BRISKO_MSGLEN_SHORT];
+  for (auto _ : state) {
+    INVEC0(&kIb, &kIe, spec.c_str(), vec.data(), msg);
+    benchmark::DoNotOptimize(vec.data());
+  }
+  if (msg[0] != ' ') state.SkipWithError(msg);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_INVEC0)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+int32_t no_variable(const char*, int32_t) { return 0; }
+
+// Everything READINP writes, as a caller holds it.
+struct SoilInputs {
+  std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
+  std::array<char, BRISKO_TEXTLEN> site{}, msg{};
+  std::array<int32_t, 6> ints{};   // iyrb iyre nstep addso4ss excmod rcoomod
+  std::array<float, 24> s{};       // the single numbers, in argument order
+  std::vector<float> series = std::vector<float>(9 * kYears), tables = std::vector<float>(3 * 9 * kYears);
+  std::array<float, 36> lgkex{};
+  std::array<float, 3> rcoopars{};
+  std::array<float, 9> cmin{};
+  std::array<float, 2> alapars{};
+  OUTVAR monfile{}, balfile{};
+
+  void read(const std::string& file) {
+    record_fields::put(par->PROG, sizeof par->PROG, "QVZ");
+    record_fields::put_c(par->FILE, sizeof par->FILE, file);
+    const int32_t nvar = 0;
+    auto sr = [&](std::size_t k) { return series.data() + k * kYears; };
+    auto tb = [&](std::size_t k) { return tables.data() + k * 9 * kYears; };
+    READINP(&nvar, nullptr, no_variable, par.get(), &kIb, &kIe, site.data(), &ints[0], &ints[1], &ints[2], &ints[3],
+            &s[0], &s[1], sr(0), sr(1), &s[2], &s[3], &s[4], &s[5], &s[6], &ints[4], lgkex.data(), &s[7], sr(2),
+            sr(3), &s[8], &s[9], &s[10], &s[11], &s[12], &s[13], &ints[5], rcoopars.data(), sr(4), sr(5), sr(6),
+            cmin.data(), tb(0), tb(1), tb(2), &monfile, nullptr, &s[14], &s[15], &s[16], &s[17], &s[18], &s[19],
+            &s[20], alapars.data(), &s[21], sr(7), sr(8), &balfile, msg.data());
+  }
+};
+
+void BM_READINP(benchmark::State& state) {
+  const std::string& file = files().soil[static_cast<std::size_t>(state.thread_index())];
+  SoilInputs in;
+  for (auto _ : state) {
+    in.read(file);
+    benchmark::DoNotOptimize(in.series.data());
+  }
+  if (in.msg[0] != ' ') state.SkipWithError(in.msg.data());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_READINP)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
 }  // namespace
 

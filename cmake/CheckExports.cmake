@@ -7,17 +7,7 @@
 # takes (a sanitizer build).
 cmake_minimum_required(VERSION 3.25)
 
-function(read_list file out)
-  file(STRINGS ${file} _lines)
-  set(_names "")
-  foreach(_l IN LISTS _lines)
-    string(STRIP "${_l}" _l)
-    if(NOT _l STREQUAL "" AND NOT _l MATCHES "^#")
-      list(APPEND _names ${_l})
-    endif()
-  endforeach()
-  set(${out} ${_names} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ExportList.cmake)
 
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)

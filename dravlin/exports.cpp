@@ -6,8 +6,9 @@
 // runs through run_quietly. Every pointer argument is checked first through
 // flib/boundary.h (an absent one is reported through the same channel, and
 // an export without one returns without writing). The exports follow the
-// order of dravlin.h. Each takes the library's lock first
-// (flib/exportlock.h): they run one at a time.
+// order of dravlin.h. Which of them take the library's lock, and for what,
+// tests/threads/export_locks.txt says (flib/exportlock.h); the others run
+// side by side.
 #include "dravlin.h"
 
 #include <array>
@@ -82,7 +83,6 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
              float* thetasat, float* thetafc, float* thetawp, float* theta1bar, float* clay,
              float* silt, float* sand, float* orgc, int32_t* modbulk, float* bulkdens,
              float* gddlim, char* msg) {
-  const flib::ExportGuard guard;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xReadMet: ",
                            {{"par", par},           {"defmetfile", defmetfile}, {"outfile", outfile},
                             {"outflag", outflag},   {"siteinfo", siteinfo},     {"longitude", longitude},
@@ -136,7 +136,6 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
             const char* precfile, const char* sunfile, const float* longitude,
             const float* latitude, const int32_t* ny, const int32_t* iresv, float* tempd,
             float* precd, float* psund, float* ened, char* errmsg) {
-  const flib::ExportGuard guard;
   if (nchar == nullptr || *nchar <= 0) return;
   const std::size_t nc = static_cast<std::size_t>(*nchar);
   if (flib::report_missing(errmsg, nc, "xGetMet: ",
@@ -166,7 +165,6 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
 // wetm, sunm: 12 floats each out (caller's).
 void PICKCLI(const char* file, const float* longitude, const float* latitude, float* tempm,
              float* precm, float* auxm, float* wetm, float* sunm, int32_t* istat) {
-  const flib::ExportGuard guard;
   if (istat == nullptr) return;
   if (flib::missing({{"file", file},
                      {"longitude", longitude},
@@ -197,7 +195,6 @@ void PICKCLI(const char* file, const float* longitude, const float* latitude, fl
 // 365*ny floats out (caller's).
 void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv, const float* precv,
               const float* wetdv, const float* psunv, float* tempd, float* precd, float* psund) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"ny", ny}, {"jres", jres}, {"tempv", tempv}, {"precv", precv}, {"wetdv", wetdv},
                      {"psunv", psunv}, {"tempd", tempd}, {"precd", precd}, {"psund", psund}}))
     return;
@@ -221,14 +218,12 @@ static_assert(noexcept(dravlin::SOLCONST(1)) && noexcept(dravlin::SUNDOWN(0.0f, 
 // Failure channel: the result (noexcept; NaN without d). d: day number
 // 1..365. Returns W/m2.
 float SOLCONST(const int32_t* d) {
-  const flib::ExportGuard guard;
   return d != nullptr ? dravlin::SOLCONST(*d) : flib::kMissingResult;
 }
 
 // Failure channel: none (noexcept; absent arguments: nothing written).
 // latitude (deg), d: in; *h out: half day length, hours.
 void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"latitude", latitude}, {"d", d}, {"h", h}})) return;
   *h = dravlin::SUNDOWN(*latitude, *d);
 }
@@ -236,7 +231,6 @@ void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
 // Failure channel: none (noexcept; absent arguments: nothing written).
 // latitude in; etopd[365] out (caller's): Wh/m2 per day.
 void TOPENE(const float* latitude, float* etopd) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"latitude", latitude}, {"etopd", etopd}})) return;
   const std::span<float, dravlin::kDaysPerYear> year(etopd, dravlin::kDaysPerYear);
   static_assert(noexcept(dravlin::TOPENE(0.0f, year)));
@@ -247,7 +241,6 @@ void TOPENE(const float* latitude, float* etopd) {
 // latitude, ny, psund[365*ny] in;
 // ened[365*ny] out (caller's).
 void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float* ened) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"psund", psund}, {"ened", ened}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDENE(*latitude, *ny, {psund, n}, {ened, n}); });
@@ -256,7 +249,6 @@ void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float
 // Failure channel: none (run_quietly; absent arguments: nothing written).
 // latitude, ny, ened[365*ny] in; psund[365*ny] out (caller's).
 void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float* psund) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"psund", psund}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDSUN(*latitude, *ny, {ened, n}, {psund, n}); });
@@ -266,7 +258,6 @@ void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float*
 // latitude, ny, ened[365*ny] in; parav[ny], pard[365*ny], sunupv[365] out (caller's).
 void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* parav, float* pard,
             float* sunupv) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"parav", parav}, {"pard", pard},
                      {"sunupv", sunupv}}))
     return;
@@ -291,7 +282,6 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
              float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav, float* rfniav,
              float* rfdeav, float* rfmirav, float* rfmirm, float* petd, float* aetd, float* psd,
              float* qickd, float* thetad, float* rfmid, float* rfnid, float* rfded) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"ny", ny},         {"tempd", tempd},       {"precd", precd},     {"psund", psund},
                      {"latitude", latitude}, {"albedo", albedo}, {"thetawp", thetawp}, {"thetafc", thetafc},
                      {"thetasat", thetasat}, {"theta1bar", theta1bar}, {"tempav", tempav},
@@ -337,7 +327,6 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
 // Failure channel: none (run_quietly; absent arguments: nothing written).
 // ny, tempd[365*ny] in; lseasonv[ny] out (caller's): days above 5 degC.
 void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"ny", ny}, {"tempd", tempd}, {"lseasonv", lseasonv}}) || *ny <= 0) return;
   run_quietly([&] {
     dravlin::SEASON(*ny, {tempd, days_of(*ny)}, {lseasonv, static_cast<std::size_t>(*ny)});
@@ -353,7 +342,6 @@ static_assert(noexcept(dravlin::PEDO_RHO(1, 0.0f, 0.0f, 0.0f)) &&
 // Failure channel: the result (noexcept; NaN when an argument is absent).
 // option, oc, clay, silt in; returns g/cm3.
 float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const float* silt) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"option", option}, {"oc", oc}, {"clay", clay}, {"silt", silt}})) return flib::kMissingResult;
   return dravlin::PEDO_RHO(*option, *oc, *clay, *silt);
 }
@@ -362,7 +350,6 @@ float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const 
 // d, om, clay, silt, h in; *thetas, *theta out.
 void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay, const float* silt,
               const float* h, float* thetas, float* theta) {
-  const flib::ExportGuard guard;
   if (flib::missing({{"t", t}, {"d", d}, {"om", om}, {"clay", clay}, {"silt", silt}, {"h", h}, {"thetas", thetas},
                      {"theta", theta}}))
     return;

@@ -46,9 +46,10 @@ void take_flags(std::string& spec, bool& hours, bool& energy) {
   }
 }
 
-// The work series, kept from call to call: a run over many years needs
-// several megabytes of them, and memory already in place is neither cleared
-// nor faulted in again. Every call writes what it reads.
+// The work series of a call, one set per thread and kept for the thread's
+// next call: a run over many years needs several megabytes of them, and
+// memory already in place is neither cleared nor faulted in again. Every
+// call writes what it reads; nothing in them outlives the call.
 // The daily results are made in work series as well and handed out only
 // when every value is finite, so that the caller's series are written only
 // on success.
@@ -58,7 +59,7 @@ struct WorkSeries {
 };
 
 WorkSeries& work_series() noexcept {
-  static WorkSeries w;
+  thread_local WorkSeries w;
   return w;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "flib/console.h"
+#include "flib/exportlock.h"
 #include "flib/random.h"
 #include "flib/vectors.h"
 
@@ -152,6 +153,9 @@ void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const floa
               std::span<const float> precv, std::span<const float> wetdv,
               std::span<const float> psunv, std::span<float> tempd, std::span<float> precd,
               std::span<float> psund) {
+  // The library's generator is restarted here and drawn from below (the
+  // wet days): one conversion at a time.
+  const flib::ExportGuard guard;
   const std::array<int32_t, 2> seed = {13, 13};
   flib::random_seed(seed);
   if (ny <= 0) return;

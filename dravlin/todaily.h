@@ -15,7 +15,8 @@ namespace dravlin {
 // any other value as 365*ny daily values that are copied through. wetdv holds
 // 12*ny wet days per month (used only for monthly precipitation). The random
 // generator is reseeded with 13,13 first, so equal input gives equal output.
-// Outputs hold 365*ny values; ny <= 0 writes nothing.
+// Outputs hold 365*ny values; ny <= 0 writes nothing. The generator is the
+// library's: the whole conversion runs under dravlin's lock, one at a time.
 void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const float> tempv,
               std::span<const float> precv, std::span<const float> wetdv,
               std::span<const float> psunv, std::span<float> tempd, std::span<float> precd,

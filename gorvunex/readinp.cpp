@@ -23,10 +23,6 @@ namespace gorvunex {
 
 namespace {
 
-// Weights of Ca, Mg, K and Na weathering in the Al weathering of the last
-// GORVA or GORVA2 reading.
-std::array<float, 4> g_al_weights{};
-
 // Ends a reading early with its message.
 struct Stop {
   std::string msg;
@@ -423,18 +419,17 @@ void read_gorva(Fetch& f, const SoilInputs& out) {
     f.series(K("Al_we"), out.alwe);
     return;
   }
+  // Weights of Ca, Mg, K and Na weathering in the Al weathering.
   const KeyRow& wrow = K("ratwAlBC");
+  std::array<float, 4> w{};
   if (const int32_t i = f.find(wrow); i > 0) {
-    std::array<float, 4> w{};
     const auto n = static_cast<std::size_t>(std::clamp(flib::NITEMS(f.value(i)), 0, 4));
     if (!flib::read_numbers(f.value(i), std::span<float>(w).first(n)).ok()) f.no_number(wrow);
-    g_al_weights = w;
     f.set_got(i, -1);
   } else {
     f.append_own(wrow);
-    g_al_weights = {2.0f, 2.0f, 0.0f, 0.0f};
+    w = {2.0f, 2.0f, 0.0f, 0.0f};
   }
-  const std::array<float, 4>& w = g_al_weights;
   auto al_we = [&](std::size_t t) {
     const float* we = &out.weath[t * BRISKO_NIONS];
     return w[0] * we[3] + w[1] * we[4] + w[2] * we[5] + w[3] * we[6];
@@ -516,8 +511,8 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
     read_monfile(f, out);
     read_balfile(f, out);
     if (family != Family::qvz) read_gorva(f, out);
-    // The message is taken before the model's index function runs: another
-    // thread's reading may take the library while it does.
+    // The message is taken before the model's index function runs: a
+    // reading that the function starts on this thread blanks the buffer.
     std::string m(flib::series_message());
     read_observations(f, vartab, mdx, out);
     return m;

@@ -17,16 +17,15 @@
 #include "brisko_api.h"
 #include "records.h"
 
-/* Threads: every routine may be called from any thread. The library runs
- * its routines one at a time (a call waits while another one runs), so
- * calls from several threads give what the same calls give one after
- * another. The routines that keep state between calls see the calls in the
- * order in which they run: SWHCAP (the soil-class table that a call with
- * bit 0 of readflag set reads serves the later calls), MAKDAILY and GETMET
- * (the library's random generator, restarted with 13,13 by every
- * conversion of monthly values) and GETMET (its work series, reused).
- * READMET reads the project file through gorvunex's FIL2LIST, which runs one
- * at a time among gorvunex's routines in the same way. */
+/* Threads: every routine may be called from any thread, and calls from
+ * several threads give what the same calls give one after another. The
+ * library keeps two things between calls, each used by one call at a time
+ * (a call that needs it waits while another one uses it): the soil-class
+ * table of SWHCAP (read by a call with bit 0 of readflag set, serving the
+ * later calls) and the random generator that MAKDAILY restarts with 13,13
+ * for every conversion (GETMET converts its series through it). Everything
+ * else (GETMET's reading included) runs side by side with any other call:
+ * work space and open files are each call's own. */
 
 /* The engine's calendar: 365 days every year, day 1 = 1 January. */
 enum { DRAVLIN_DAYS_PER_YEAR = 365, DRAVLIN_MONTHS_PER_YEAR = 12 };

@@ -15,16 +15,12 @@
 #include "brisko_api.h"
 #include "records.h"
 
-/* Threads: every routine may be called from any thread. The library runs
- * its routines one at a time (a call waits while another one runs), so
- * calls from several threads give what the same calls give one after
- * another. The routines that keep state between calls see the calls in the
- * order in which they run: READINP and READINPW (the series reader's
- * message, the ratwAlBC weights of the last GORVA reading), PREPOBS (its
- * work table) and MONPLOT (the plot state and its text work). The
- * model-index function given to READINP and GETOBS runs while the library is
- * free: it may call any routine of the three libraries, on its own thread or
- * by waiting for another one. */
+/* Threads: every routine may be called from any thread. The library keeps
+ * nothing between calls: work space and open files are each call's own, so
+ * calls run side by side and calls from several threads give what the same
+ * calls give one after another. The model-index function given to READINP
+ * and GETOBS runs without any lock of the library: it may call any routine
+ * of the three libraries, on its own thread or by waiting for another one. */
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. */

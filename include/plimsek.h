@@ -16,15 +16,16 @@
 #include "brisko_api.h"
 #include "records.h"
 
-/* Threads: every routine may be called from any thread. The library runs
- * its routines one at a time (a call waits while another one runs), so
- * calls from several threads give what the same calls give one after
- * another. The routines that keep state between calls see the calls in the
- * order in which they run: FREADOBS (the last constant observation, which a
- * later "1obsonly" or shorter constant reads, and its record and work
- * table) and F_MDX (the model libraries it has loaded). A model library is
- * loaded and its MDX runs while the library is free: it may call any routine
- * of the three libraries, on its own thread or by waiting for another one. */
+/* Threads: every routine may be called from any thread, and calls from
+ * several threads give what the same calls give one after another. The
+ * library keeps two things between calls, each used by one call at a time:
+ * FREADOBS's record with the last constant observation, which a later
+ * "1obsonly" or shorter constant reads (FREADOBS runs one call at a time),
+ * and the model libraries that F_MDX has loaded (looked up and entered one
+ * at a time). A model library is loaded, and its MDX runs, without any lock
+ * of the library: it may call any routine of the three libraries, on its
+ * own thread or by waiting for another one. Everything else runs side by
+ * side with any other call: work space and open files are each call's own. */
 
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "flib/exportlock.h"
@@ -28,6 +31,8 @@ struct Bound {
   MDXFN entry = nullptr;
 };
 
+// The libraries loaded so far: kept between calls, read and changed only
+// under plimsek's lock, which is never held while the loader runs.
 std::vector<Bound>& bound() {
   static std::vector<Bound> b;
   return b;
@@ -66,32 +71,44 @@ Bound load(std::string_view folder, Family f) {
   return b;
 }
 
-// The bound library of the family for the folder, loading it when needed;
-// null when it cannot be loaded.
-const Bound* binding(std::string_view folder, Family f) {
+Bound* find_bound(std::string_view folder, Family f) {
   auto& all = bound();
-  const auto find = [&] {
-    return std::find_if(all.begin(), all.end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
-  };
-  if (const auto it = find(); it != all.end()) {
-    // Found through the search path: a file put beside since then wins.
-    if (it->beside || !exists(beside_path(folder, f))) return &*it;
+  const auto it =
+      std::find_if(all.begin(), all.end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
+  return it != all.end() ? &*it : nullptr;
+}
+
+// The entry of the family's library for the folder, loading the library
+// when needed; nullopt when it cannot be loaded. The loader runs (and with
+// it the library's own initialisation, which may call plimsek again, on
+// this thread or another) while plimsek's lock is free: the lock is taken
+// only to look the table up and to enter the library.
+std::optional<MDXFN> binding(std::string_view folder, Family f) {
+  bool known = false, beside = false;
+  MDXFN entry = nullptr;
+  {
+    const flib::ExportGuard guard;
+    if (const Bound* b = find_bound(folder, f)) {
+      known = true;
+      beside = b->beside;
+      entry = b->entry;
+    }
   }
+  // Found through the search path: a file put beside since then wins.
+  if (known && (beside || !exists(beside_path(folder, f)))) return entry;
   Bound b;
   {
-    // Loading runs the library's own initialisation: without plimsek's lock.
-    const flib::ForeignCall foreign;
+    const flib::ForeignCall loader;  // a caller that holds the lock lets it go meanwhile
     b = load(folder, f);
   }
-  if (b.handle == nullptr) return nullptr;
-  // Looked up again: another thread may have bound the family meanwhile
-  // (the loader then gave both the same library).
-  if (const auto it = find(); it != all.end()) {
-    *it = std::move(b);
-    return &*it;
-  }
-  all.push_back(std::move(b));
-  return &all.back();
+  if (b.handle == nullptr) return std::nullopt;
+  entry = b.entry;
+  const flib::ExportGuard guard;
+  // Another thread may have bound the family meanwhile (the loader then
+  // gave both the same library).
+  if (Bound* old = find_bound(folder, f)) *old = std::move(b);
+  else bound().push_back(std::move(b));
+  return entry;
 }
 
 }  // namespace
@@ -138,20 +155,19 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
     msg = "xf_mdx: Unknown model!";
     return 0;
   }
-  const Bound* b = binding(folder, f);
-  if (b == nullptr) {
+  const std::optional<MDXFN> entry = binding(folder, f);
+  if (!entry) {
     msg = "xf_MDX: Cannot load " + std::string(flib::trim_blanks(word)) + ".DLL!";
     return 0;
   }
-  if (b->entry == nullptr) {
+  if (*entry == nullptr) {
     msg = f == Family::gorva2 ? "xf_mdx: Cannot find MDX2 in GORVA2-DLL!" : "xf_mdx: Cannot find MDX in DLL!";
     return 0;
   }
   // The model's own code runs without plimsek's lock: it may call any
-  // export again.
-  const MDXFN entry = b->entry;
+  // export again (a caller that holds the lock lets it go meanwhile).
   const flib::ForeignCall foreign;
-  return entry(var.data(), static_cast<int32_t>(VARNAME_LEN));
+  return (*entry)(var.data(), static_cast<int32_t>(VARNAME_LEN));
 }
 
 std::string own_folder() {
@@ -167,10 +183,26 @@ std::string own_folder() {
   // Loaded by a relative name: the loader kept the absolute folder it was
   // found in when the object was loaded.
   if (extra != nullptr) {
-    static char origin[2 * PATH_MAX + 2];
-    if (::dlinfo(extra, RTLD_DI_ORIGIN, origin) == 0 && origin[0] == '/') return origin;
+    std::array<char, 2 * PATH_MAX + 2> origin{};
+    if (::dlinfo(extra, RTLD_DI_ORIGIN, origin.data()) == 0 && origin[0] == '/') return origin.data();
   }
   return {};
+}
+
+const std::string& library_folder() {
+  // Published once; a thread that finds nothing yet looks the folder up
+  // itself (no thread waits on another while the loader answers) and the
+  // first answer stays.
+  static std::atomic<const std::string*> kept{nullptr};
+  if (const std::string* f = kept.load(std::memory_order_acquire)) return *f;
+  std::unique_ptr<const std::string> mine;
+  {
+    const flib::ForeignCall loader;  // a caller that holds the lock lets it go meanwhile
+    mine = std::make_unique<const std::string>(own_folder());
+  }
+  const std::string* expected = nullptr;
+  if (kept.compare_exchange_strong(expected, mine.get(), std::memory_order_acq_rel)) return *mine.release();
+  return *expected;
 }
 
 }  // namespace plimsek

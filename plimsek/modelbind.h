@@ -7,6 +7,10 @@
 // asked through its model-index function, MDX (MDX2 in the GORVA2 library),
 // with the name as 12 blank-padded bytes. No character of the caller's texts
 // ever becomes part of a file name. A loaded library stays loaded.
+//
+// The table of loaded libraries is kept between calls under plimsek's lock
+// (flib/exportlock.h); the lock is held neither while the loader runs
+// (dlopen, dlsym, dladdr1) nor while a model library's code runs.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +45,12 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
 
 // The absolute folder of the loaded object that holds this code (plimsek's
 // shared library when called from there); empty when it cannot be found.
+// Asks the loader, which waits while another thread loads a library: call
+// it without plimsek's lock.
 std::string own_folder();
+
+// own_folder, looked up on the first call and kept for the life of the
+// process; no lock is held while the loader answers.
+const std::string& library_folder();
 
 }  // namespace plimsek

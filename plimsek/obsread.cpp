@@ -36,13 +36,6 @@ OUTVAR& record() {
   return rec;
 }
 
-// Work table: one row more than a call returns, so that a file holding more
-// is told apart from one that fits.
-std::array<OBSPOINT, MAXOBS + 1>& table() {
-  static std::array<OBSPOINT, MAXOBS + 1> t;
-  return t;
-}
-
 // The constant form, tested literally: a TAB or a comma makes a file
 // source text.
 bool is_constant(std::string_view spec) noexcept {
@@ -111,7 +104,10 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
 
   // Room: 1000 rows, or less when the caller's arrays are shorter.
   const std::size_t room = std::min({static_cast<std::size_t>(MAXOBS), out.iyr.size(), out.yy.size(), out.sig.size()});
-  auto& rows = table();
+  // The call's work table: one row more than a call returns, so that a file
+  // holding more is told apart from one that fits (12 kB, written before it
+  // is read).
+  std::array<OBSPOINT, MAXOBS + 1> rows;
   std::size_t n = 0;
   std::string msg;
   if (std::string_view(rec.FILE, kConstName.size()) == kConstName) {

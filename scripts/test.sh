@@ -37,7 +37,7 @@ echo "== thread sanitizer build (the three libraries and the thread tests)"
 # address randomisation wherever setarch may turn it off.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISKO_TSAN=ON -DBRISKO_BUILD_BENCH=OFF \
   -DBRISKO_BUILD_APP=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target threads_exports_test threads_lockorder_test threads_mdxhook
+cmake --build build-tsan -j "$jobs" --target threads_exports_test threads_lockorder_test threads_mdxhook threads_ctorhook
 norand=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then norand=(setarch "$(uname -m)" -R); fi
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1" "${norand[@]}" \

@@ -1,24 +1,32 @@
-// One lock per library around its exports. Each shared library (dravlin,
-// gorvunex, plimsek) links its own copy of this code with hidden symbols, so
-// each has its own lock, and each runs its exports one at a time whatever
-// threads call them: the state it keeps between calls (file units, the
-// random generator, saved work arrays, the plot state, ...) sees the calls
-// one after another, as a single thread would make them.
+// One lock per library around the state it keeps between calls. Each shared
+// library (dravlin, gorvunex, plimsek) links its own copy of this code with
+// hidden symbols, so each has its own lock. The state a library keeps from
+// one call to the next (dravlin: the soil-class table, the random generator;
+// plimsek: the last constant observation, the model libraries loaded) is
+// read and written only under it, so that the calls that touch it see each
+// other one after another, as a single thread would make them.
 //
-// Every export takes the lock first, in one line:
+// An export that keeps and touches no such state takes no lock: its work
+// space is its own (locals, or per-thread buffers where their size matters)
+// and the file units it opens are its own (flib/IOlib/units.h), so it runs
+// side by side with every other call. The table tests/threads/export_locks.txt
+// says which exports lock; the test exports.locks checks it against the
+// wrappers. A routine that holds the lock for a whole call takes it first, in
+// one line:
 //     const flib::ExportGuard guard;
-// Code the library does not own runs with the lock released, through
-// ForeignCall: a caller's model-index function (READINP, GETOBS) and a
-// sibling model library being loaded or asked (F_MDX). Such code may call any
-// export of any library, on its own thread or by waiting for another one.
-// The routine that calls out keeps nothing of the library's state in use
-// across the call: what it still needs it has taken before.
+// one that keeps state in a part of its work takes it around that part only.
 //
-// Lock order: the only export that calls another library while it holds its
-// own lock is dravlin's READMET (the project file through gorvunex's
-// FIL2LIST), so a thread may hold dravlin's lock and then gorvunex's, never
-// the reverse; gorvunex and plimsek hold their lock only while their own code
-// runs. No two threads can wait on each other.
+// No lock is held while the dynamic loader runs (dlopen, dlsym, dladdr: it
+// may be waiting for a library whose constructor calls us) or while code the
+// library does not own runs: a caller's model-index function (READINP,
+// GETOBS) and a sibling model library being loaded or asked (F_MDX) run
+// through ForeignCall, which lets the lock go if the thread holds it. Such
+// code may call any export of any library, on its own thread or by waiting
+// for another one. The routine that calls out keeps nothing of the library's
+// state in use across the call: what it still needs it has taken before.
+//
+// Lock order: no routine calls another library while it holds its own lock,
+// so no two threads can wait on each other.
 //
 // The lock is recursive (a thread that holds it may take it again), so that
 // a way back into the library on the same thread can never hang it.

@@ -20,8 +20,10 @@ struct SeriesMessages {
   std::string last;  // PARGETTS's own buffer (later build; empty in the earlier)
 };
 
+// One set per thread: a reader blanks the buffer, reads and takes the
+// message within one call on one thread.
 SeriesMessages& messages() noexcept {
-  static SeriesMessages m;
+  thread_local SeriesMessages m;
   return m;
 }
 

@@ -5,9 +5,9 @@
 // and checks that a required key was read (PARNEED).
 //
 // PARGETTS reports nothing to its caller: the series reader's messages go
-// into the series message buffer of the library build (128 characters),
-// which the readers of a model's input file blank before they read and look
-// at afterwards.
+// into the series message buffer of the library build (128 characters, one
+// for each thread), which the readers of a model's input file blank before
+// they read and look at afterwards, within one call.
 //  - Earlier build (gorvunex, plimsek): one buffer; every failing read
 //    writes its message there, so it holds the last one. Nothing in
 //    PARGETTS blanks it.

@@ -25,7 +25,7 @@ EpsLine& point(EpsLine& line, const PlotState& ps, float x, float y) {
   return line.f(ps.page_x(x), 8, 4).f(ps.page_y(y), 8, 4);
 }
 
-std::int32_t g_point_counter = 0;
+thread_local std::int32_t g_point_counter = 0;
 
 }  // namespace
 

@@ -16,7 +16,10 @@
 // value that fills or overflows its field gets one blank before it, so that
 // two numbers never run together, and a non-finite value is written as 0.
 //
-// Not thread-safe: one plot is drawn at a time.
+// Threads: a plot state belongs to the thread that draws with it; plots of
+// different states may be drawn on several threads at once (the library's
+// work buffers and PSPOINT's counter are each thread's own). MONPLOT draws
+// into a state of its own call.
 #pragma once
 
 #include <cstdint>
@@ -101,9 +104,10 @@ class PlotState {
   EpsLine line_;
 };
 
-// The library's one plot state (module state) and its reset for tests (an
-// open file is dropped, the old file on disk left as it was; the mapping goes
-// back to scale 1 and offset 0; the point counter of PSPOINT to 0).
+// The library's one shared plot state (module state; the monitoring plot
+// does not use it) and its reset for tests (an open file is dropped, the old
+// file on disk left as it was; the mapping goes back to scale 1 and offset
+// 0; the calling thread's point counter of PSPOINT to 0).
 PlotState& plot_state() noexcept;
 void reset_plot_state() noexcept;
 

@@ -18,14 +18,15 @@ constexpr std::string_view kFonts[4][4] = {
 
 bool is_marker(char c) noexcept { return c == '^' || c == '_'; }
 
-// Work buffers of PSTEXT, kept so that drawing many labels allocates nothing.
+// Work buffers of PSTEXT, one set per thread, kept so that drawing many
+// labels allocates nothing; each call writes them before it reads them.
 struct TextWork {
   std::string plain;
   std::vector<TextSegment> segments;
 };
 
 TextWork& work() {
-  static TextWork w;
+  thread_local TextWork w;
   return w;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
@@ -43,20 +44,10 @@ class InFolder {
   std::filesystem::path before_;
 };
 
-// What a caller's buffer of n bytes must hold for a text: the text cut or
-// blank-padded to n - 1 characters, and the NUL.
-std::string buffer_of(const std::string& text, std::size_t n) {
-  std::string b = text.substr(0, n - 1);
-  b.resize(n - 1, ' ');
-  return b + '\0';
-}
-
-// What a record field of n bytes must hold: the text blank-padded.
-std::string field_of(const std::string& text, std::size_t n) {
-  std::string f = text.substr(0, n);
-  f.resize(n, ' ');
-  return f;
-}
+// What a caller's buffer of n bytes must hold for a text, and what a record
+// field of n bytes must hold.
+using record_fields::handed;
+using record_fields::padded;
 
 // "@DIR@" in an expected text stands for the folder of the input file.
 std::string with_dir(std::string s, const std::string& dir) {
@@ -76,7 +67,7 @@ Handed buffer(const char* p, std::size_t n) { return {std::string(p, n), true}; 
 Handed field(const char* p, std::size_t n) { return {std::string(p, n), false}; }
 
 void expect_handed(const Handed& h, const std::string& text, const std::string& what) {
-  const std::string want = h.buffer ? buffer_of(text, h.bytes.size()) : field_of(text, h.bytes.size());
+  const std::string want = h.buffer ? handed(text, h.bytes.size()) : padded(text, h.bytes.size());
   EXPECT_EQ(h.bytes, want) << what;
 }
 

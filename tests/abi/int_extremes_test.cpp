@@ -29,7 +29,8 @@
 #include <vector>
 
 #include "Ghostscript.h"
-#include "MonplotRecords.h"
+#include "MonplotCall.h"
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
@@ -101,15 +102,8 @@ std::string rtrim(std::string s) {
   return s;
 }
 std::string text(const char* p, std::size_t n) { return rtrim(std::string(p, n)); }
-void put(char* field, std::size_t n, const std::string& s) {
-  std::memset(field, ' ', n);
-  std::memcpy(field, s.data(), std::min(n, s.size()));
-}
-// A NUL-ended text in a buffer of n bytes.
-void put_c(char* buf, std::size_t n, const std::string& s) {
-  std::memset(buf, 0, n);
-  std::memcpy(buf, s.data(), std::min(n - 1, s.size()));
-}
+using record_fields::put;
+using record_fields::put_c;
 // The days of the engine's year that a day number falls on, by hand:
 // ((d - 1) mod 365) + 1 with the remainder taken into 0..364.
 int32_t day_of_year(int32_t d) {
@@ -378,7 +372,7 @@ void add_dravlin(std::vector<Row>& rows, const TempFolder& dir) {
 // observations (and error bars) from a file and an optional comparison
 // file; idate 0, so that two plots of the same input are the same bytes
 // (but for the creation date).
-struct Plot : monplot_records::MonplotCall {
+struct Plot : monplot_call::MonplotCall {
   std::string path;
 
   Plot(const TempFolder& dir, const std::string& name) : path(dir.path(name + ".eps")) {

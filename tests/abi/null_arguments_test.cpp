@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RecordFields.h"
 #include "dravlin.h"
 #include "gorvunex.h"
 #include "plimsek.h"
@@ -343,12 +344,7 @@ std::vector<Export> exports() {
 bool optional(const std::string& arg) { return arg[0] == '?'; }
 
 // The message as the buffer must hold it: blank-padded to len-1, then a NUL.
-std::string message_bytes(const std::string& text, std::size_t len) {
-  std::string t = text.substr(0, len - 1);
-  t.resize(len - 1, ' ');
-  t.push_back('\0');
-  return t;
-}
+std::string message_bytes(const std::string& text, std::size_t len) { return record_fields::handed(text, len); }
 
 // Calls e with the arguments marked in `absent` NULL and checks the channel
 // and every other buffer.

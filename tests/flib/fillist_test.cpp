@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/fillist.h"
@@ -19,10 +20,7 @@ namespace fs = std::filesystem;
 
 std::string key(const FILLIST& p, int i) { return std::string(flib::fil_key(p, i)); }
 std::string line(const FILLIST& p, int i) { return std::string(flib::fil_line(p, i)); }
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using record_fields::padded;
 
 class FilList : public ::testing::Test {
  protected:
@@ -71,7 +69,7 @@ TEST_F(FilList, EmptyAndCommentOnlyFilesGiveNoEntriesButSetDir) {
   for (const char* text : {"", "! a comment\n   ! indented comment\n\n \t \n"}) {
     FILLIST& p = read(text);
     EXPECT_EQ(p.N, 0) << text;
-    EXPECT_EQ(std::string(p.DIR, 256), pad(folder_.dir() + "/", 256));
+    EXPECT_EQ(std::string(p.DIR, 256), padded(folder_.dir() + "/", 256));
   }
 }
 
@@ -101,8 +99,8 @@ TEST_F(FilList, EntryLinesSplitIntoKeyAndValue) {
   for (const auto& c : cases) {
     FILLIST& p = read(c.text + "\n");
     ASSERT_EQ(p.N, 1) << c.source;
-    EXPECT_EQ(key(p, 1), pad(c.key, 16)) << c.source;
-    EXPECT_EQ(line(p, 1), pad(c.value, 256)) << c.source;
+    EXPECT_EQ(key(p, 1), padded(c.key, 16)) << c.source;
+    EXPECT_EQ(line(p, 1), padded(c.value, 256)) << c.source;
     EXPECT_EQ(p.GOT[0], 0);
     EXPECT_EQ(p.DEF[0], 0);
   }
@@ -113,7 +111,7 @@ TEST_F(FilList, OnlyTheFirst256CharactersOfALineCount) {
   FILLIST& p = read("Key " + value + "\nNext 1\n");
   ASSERT_EQ(p.N, 2);
   EXPECT_EQ(line(p, 1), std::string(252, 'v') + "    ");
-  EXPECT_EQ(key(p, 2), pad("Next", 16));
+  EXPECT_EQ(key(p, 2), padded("Next", 16));
 }
 
 TEST_F(FilList, StopsAfter206EntriesAndLeavesSlotsBeyondAlone) {
@@ -126,8 +124,8 @@ TEST_F(FilList, StopsAfter206EntriesAndLeavesSlotsBeyondAlone) {
   }
   FILLIST& p = read(text);
   ASSERT_EQ(p.N, 206);
-  EXPECT_EQ(key(p, 206), pad("K206", 16));
-  EXPECT_EQ(key(p, 1), pad("K1", 16));  // the dictionary line came too late
+  EXPECT_EQ(key(p, 206), padded("K206", 16));
+  EXPECT_EQ(key(p, 1), padded("K1", 16));  // the dictionary line came too late
   EXPECT_EQ(p.KEY[206][0], '#');
   EXPECT_EQ(p.GOT[206], 0x23232323);
 }
@@ -146,8 +144,8 @@ TEST_F(FilList, DictionaryRenamesKeys) {
                     "\nLat 52.1\nlat 52.1\nLon 13.4\nA 1\nB 2\nsingle 3\n");
   ASSERT_EQ(p.N, 6);
   const char* keys[] = {"Latitude", "lat", "Longitude ! degr", "B", "C", "single"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(key(p, i + 1), pad(keys[i], 16)) << i;
-  EXPECT_EQ(line(p, 1), pad("52.1", 256));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(key(p, i + 1), padded(keys[i], 16)) << i;
+  EXPECT_EQ(line(p, 1), padded("52.1", 256));
 }
 
 TEST_F(FilList, LastDictionaryLineCountsAndNamesAreCutTo32) {
@@ -159,13 +157,13 @@ TEST_F(FilList, LastDictionaryLineCountsAndNamesAreCutTo32) {
   FILLIST& p = read("Dictionary other.txt\nDictionary d2345678901234567890123456789012XYZ\nLat 1\n");
   fs::current_path(old);
   ASSERT_EQ(p.N, 1);
-  EXPECT_EQ(key(p, 1), pad("Latitude", 16));
+  EXPECT_EQ(key(p, 1), padded("Latitude", 16));
 }
 
 TEST_F(FilList, MissingDictionaryLeavesKeysAsRead) {
   FILLIST& p = read("Dictionary none.txt\nLat 1\n");
   ASSERT_EQ(p.N, 1);
-  EXPECT_EQ(key(p, 1), pad("Lat", 16));
+  EXPECT_EQ(key(p, 1), padded("Lat", 16));
 }
 
 TEST_F(FilList, DirIsTheNameUpToItsLastSeparator) {
@@ -174,7 +172,7 @@ TEST_F(FilList, DirIsTheNameUpToItsLastSeparator) {
   set_file(folder_.dir() + "\\site1.txt");
   flib::FIL2LIST(*par_);
   ASSERT_EQ(par_->N, 1);
-  EXPECT_EQ(std::string(par_->DIR, 256), pad(folder_.dir() + "\\", 256));
+  EXPECT_EQ(std::string(par_->DIR, 256), padded(folder_.dir() + "\\", 256));
 
   // A name ended by a NUL (as the program writes it) and one without folder.
   const fs::path old = fs::current_path();
@@ -321,7 +319,7 @@ TEST_F(Accessors, MissingKeyWithDefaultAppendsIt) {
   EXPECT_EQ(flib::PARGETI(*par_, "Nope", n, 1), "");
   EXPECT_EQ(n, 1);
   ASSERT_EQ(par_->N, 11);
-  EXPECT_EQ(key(*par_, 11), pad("Nope", 16));
+  EXPECT_EQ(key(*par_, 11), padded("Nope", 16));
   EXPECT_EQ(par_->DEF[10], 1);
   EXPECT_EQ(par_->GOT[10], 1);
   EXPECT_EQ(line(*par_, 11), std::string(256, '#'));  // value text not written
@@ -367,7 +365,7 @@ TEST_F(Accessors, VectorDefaults) {
   std::array<int32_t, 2> iv2{};
   EXPECT_EQ(flib::PARGETIVS(*par_, "NoIv", iv2, -3), "");
   EXPECT_EQ(iv2, (std::array<int32_t, 2>{-3, -3}));
-  EXPECT_EQ(key(*par_, 13), pad("NoIv", 16));
+  EXPECT_EQ(key(*par_, 13), padded("NoIv", 16));
 }
 
 TEST_F(Accessors, ValueWithoutANumberIsReportedAndKeepsTheOutput) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "flib/roots.h"
 
 namespace {
@@ -21,10 +22,7 @@ struct Field {
   bool guard_intact() const { return buf.substr(n) == "####"; }
 };
 
-std::string padded(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using record_fields::padded;
 
 // Reference roots: scipy.optimize.brentq(f, a, b, xtol=1e-12).
 struct RootCase {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "gorvunex.h"
 #include "gorvunex/obssource.h"
@@ -25,10 +26,8 @@ int32_t mdx(const char* name, int32_t len) {
   return 0;
 }
 
-void put(char* field, std::size_t len, const std::string& text) {
-  std::memset(field, ' ', len);
-  std::memcpy(field, text.data(), std::min(len, text.size()));
-}
+using record_fields::padded;
+using record_fields::put;
 
 std::unique_ptr<FILLIST> list(const std::vector<std::pair<std::string, std::string>>& entries,
                               const std::string& dir = "/data/") {
@@ -61,11 +60,6 @@ struct Records {
 };
 
 std::string field(const char* f, std::size_t n) { return std::string(f, n); }
-std::string padded(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 Records getobs(const FILLIST& par, const std::string& name, const int32_t* k = nullptr) {
   Records recs;
   GETOBS(mdx, &par, name.data(), static_cast<int32_t>(name.size()), recs.r.data(), k);

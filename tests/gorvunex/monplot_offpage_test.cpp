@@ -25,13 +25,16 @@
 
 #include "EpsPageBox.h"
 #include "Ghostscript.h"
+#include "MonplotCall.h"
 #include "TempFolder.h"
+#include "eps_fixture.h"
 #include "gorvunex.h"
-#include "monplot_records.h"
 
 namespace {
 
-using namespace monplot_records;
+using namespace monplot_call;
+using epstest::fixed_time;
+using epstest::read_lines;
 
 constexpr float kMax = std::numeric_limits<float>::max();
 

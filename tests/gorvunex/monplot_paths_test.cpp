@@ -21,16 +21,19 @@
 #include <vector>
 
 #include "Ghostscript.h"
+#include "MonplotCall.h"
 #include "SegmentReference.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/numtext.h"
+#include "eps_fixture.h"
 #include "gorvunex.h"
-#include "monplot_records.h"
 
 namespace {
 
-using namespace monplot_records;
+using namespace monplot_call;
+using epstest::fixed_time;
+using epstest::read_lines;
 
 // ---- page geometry ---------------------------------------------------------
 //

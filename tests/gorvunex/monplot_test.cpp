@@ -15,15 +15,18 @@
 #include <vector>
 
 #include "Ghostscript.h"
+#include "MonplotCall.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/numtext.h"
+#include "eps_fixture.h"
 #include "gorvunex.h"
-#include "monplot_records.h"
 
 namespace {
 
-using namespace monplot_records;
+using namespace monplot_call;
+using epstest::fixed_time;
+using epstest::read_lines;
 
 // All 32 arguments of one call, with a plot of three variables in two
 // windows given out of window order (windows 2, 1, 2), ten yearly points

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "gorvunex.h"
@@ -17,16 +18,8 @@
 
 namespace {
 
-VARDESC var(const std::string& name, const std::string& desc) {
-  VARDESC v;
-  std::memset(&v, ' ', sizeof v);
-  std::memcpy(v.NAME, name.data(), std::min<std::size_t>(8, name.size()));
-  std::memcpy(v.DESC, desc.data(), std::min<std::size_t>(64, desc.size()));
-  v.YMIN = 0;
-  v.YMAX = 1;
-  v.NINT = 2;
-  return v;
-}
+// A variable of the table (the value axis is not written to the file).
+VARDESC var(const std::string& name, const std::string& desc) { return record_fields::var(name, desc, 0, 1, 2); }
 
 OUTVAR monrec(const std::string& file, char type = 'x', const std::string& fmt = "") {
   OUTVAR r;

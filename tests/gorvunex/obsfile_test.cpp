@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GuardZone.h"
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "flib/numread.h"
 #include "flib/text.h"
@@ -214,11 +215,7 @@ struct Prepobs {
   }
 };
 
-std::string blank_message(std::string text = {}) {
-  text.resize(BRISKO_TEXTLEN - 1, ' ');
-  text.push_back('\0');
-  return text;
-}
+std::string blank_message(std::string text = {}) { return record_fields::handed(std::move(text), BRISKO_TEXTLEN); }
 
 TEST(Prepobs, CAbi) {
   TempFolder tmp;

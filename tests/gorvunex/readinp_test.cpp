@@ -18,6 +18,7 @@
 #include "gorvunex/soilkeys.h"
 #include "flib/fixtext.h"
 #include "GuardZone.h"
+#include "RecordFields.h"
 #include "TempFolder.h"
 
 namespace {
@@ -43,10 +44,7 @@ int32_t mdx(const char* name, int32_t len) {
 
 std::string text(const char* p, std::size_t n) { return std::string(p, n); }
 std::string rtrim(std::string s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using record_fields::padded;
 
 // Everything READINP writes, as the caller holds it.
 struct Soil {
@@ -503,7 +501,7 @@ TEST_F(ReadInp, EdgeCases) {
        [](const Soil& s) { EXPECT_EQ(s.monfile.OK, 0x20202020); }},
       {"site text", "QVZ", "SiteInfo   Test site, plot 3  \n", "",
        [](const Soil& s) {
-         EXPECT_EQ(std::string(s.site.data(), 128), pad("Test site, plot 3", 127) + '\0');
+         EXPECT_EQ(std::string(s.site.data(), 128), padded("Test site, plot 3", 127) + '\0');
          EXPECT_EQ(s.par->GOT[0], 0);
        }},
       {"observations: constant and file, unknown and out-of-table names ignored", "QVZ",

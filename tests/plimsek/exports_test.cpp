@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GuardZone.h"
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "plimsek.h"
 
@@ -27,12 +28,8 @@ struct Buffer : guard_zone::Guarded<char> {
   explicit Buffer(std::size_t n) : guard_zone::Guarded<char>(n, '#', kGuardByte) {}
 };
 
-// The message blank-padded to n-1 characters, as the buffer must hold it.
-std::string padded(const std::string& s, std::size_t n) {
-  std::string t = s.substr(0, n - 1);
-  t.resize(n - 1, ' ');
-  return t;
-}
+// A message buffer of n bytes holds its text blank-padded to n - 1 bytes.
+using record_fields::padded;
 
 // An array of n values with a guard zone of sentinels behind it.
 template <class T>
@@ -81,14 +78,14 @@ TEST(PlimsekAbi, FMdxBesideTheModelLibraries) {
   for (const Case& c : cases) {
     Buffer msg(BRISKO_MSGLEN_SHORT);
     EXPECT_EQ(f(c.model, c.name, msg.data()), c.index) << c.model << " " << c.name;
-    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT)) << c.model;
+    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT - 1)) << c.model;
     EXPECT_TRUE(msg.nul_ended());
     EXPECT_TRUE(msg.guard_intact());
   }
   // Null texts read as empty ones; no message buffer: nothing is done.
   Buffer msg(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(f(nullptr, nullptr, msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_mdx: Unknown model!", BRISKO_MSGLEN_SHORT));
+  EXPECT_EQ(msg.text(), padded("xf_mdx: Unknown model!", BRISKO_MSGLEN_SHORT - 1));
   EXPECT_EQ(f("QVZ", "TEMP", nullptr), 0);
   // Second and later calls use the bound library.
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(f("QVZ", "SOIL C", msg.data()), 102);
@@ -100,15 +97,15 @@ TEST(PlimsekAbi, FMdxWithoutModelLibraries) {
   ASSERT_NE(f, nullptr) << dlerror();
   Buffer msg(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(f("QVZ", "TEMP", msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load QVZ.DLL!", BRISKO_MSGLEN_SHORT));
+  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load QVZ.DLL!", BRISKO_MSGLEN_SHORT - 1));
   EXPECT_TRUE(msg.guard_intact());
   EXPECT_EQ(f("GORVA2", "TEMP", msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load GORVA2.DLL!", BRISKO_MSGLEN_SHORT));
+  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load GORVA2.DLL!", BRISKO_MSGLEN_SHORT - 1));
   // The library linked into this program lies in the build folder: no model
   // library there either.
   Buffer m2(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(F_MDX("DIRa", "TEMP", m2.data()), 0);
-  EXPECT_EQ(m2.text(), padded("xf_MDX: Cannot load DIRa.DLL!", BRISKO_MSGLEN_SHORT));
+  EXPECT_EQ(m2.text(), padded("xf_MDX: Cannot load DIRa.DLL!", BRISKO_MSGLEN_SHORT - 1));
 }
 
 // --- FREADOBS --------------------------------------------------------------
@@ -147,7 +144,7 @@ TEST(PlimsekAbi, FreadObs) {
   const std::string f = tmp.write("many.dat", lines);
   ObsCall m;
   m.call((f + "/w;\\1 \\3").c_str());
-  EXPECT_EQ(m.msg.text(), padded("xFREADOBS: More than 1000 observations; the first 1000 returned from  " + f, BRISKO_TEXTLEN));
+  EXPECT_EQ(m.msg.text(), padded("xFREADOBS: More than 1000 observations; the first 1000 returned from  " + f, BRISKO_TEXTLEN - 1));
   EXPECT_EQ(m.n, 1000);
   EXPECT_EQ(m.yy.v[999], 999.0f);
   EXPECT_EQ(m.sig.v[999], 2.0f);
@@ -159,7 +156,7 @@ TEST(PlimsekAbi, FreadObs) {
   ObsCall x;
   const std::string none = tmp.path("none.dat");
   x.call(none.c_str());
-  EXPECT_EQ(x.msg.text(), padded("xFile  " + none + "  not found", BRISKO_TEXTLEN));
+  EXPECT_EQ(x.msg.text(), padded("xFile  " + none + "  not found", BRISKO_TEXTLEN - 1));
   EXPECT_EQ(x.n, -7);
   EXPECT_EQ(x.kind, -7);
   EXPECT_TRUE(x.guards());
@@ -201,7 +198,7 @@ TEST(PlimsekAbi, YearlyReaders) {
     Array<float> vec(n, 77.0f, 4242.5f);
     Buffer msg(BRISKO_MSGLEN_SHORT);
     c.fn(&c.ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
-    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT)) << c.spec;
+    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT - 1)) << c.spec;
     EXPECT_TRUE(msg.nul_ended());
     EXPECT_TRUE(msg.guard_intact()) << c.spec;
     EXPECT_TRUE(vec.guard_intact()) << c.spec;
@@ -267,7 +264,7 @@ TEST(PlimsekAbi, YearlyValuesBeyondTheRealRange) {
     Array<float> vec(n, 77.0f, 4242.5f);
     Buffer msg(64);
     c.fn(&c.ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
-    EXPECT_EQ(msg.text(), padded(c.msg, 64)) << c.spec;
+    EXPECT_EQ(msg.text(), padded(c.msg, 64 - 1)) << c.spec;
     EXPECT_TRUE(msg.guard_intact()) << c.spec;
     EXPECT_TRUE(vec.guard_intact()) << c.spec;
     for (std::size_t i = 0; i < n; ++i)
@@ -312,7 +309,7 @@ TEST(PlimsekAbi, YearlyColumnBeyondARepeatCount) {
     c.fn(&ib, &c.ie, c.spec.c_str(), vec.data(), msg.data());
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), 0.5) << c.spec;
-    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT)) << c.spec;
+    EXPECT_EQ(msg.text(), padded(c.msg, BRISKO_MSGLEN_SHORT - 1)) << c.spec;
     EXPECT_TRUE(vec.guard_intact()) << c.spec;
     for (std::size_t i = 0; i < n; ++i)
       EXPECT_EQ(vec.v[i], c.expect.empty() ? 77.0f : c.expect[i]) << c.spec << " " << i;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
@@ -57,27 +58,9 @@ inline bool blank(const char* msg, std::size_t len) {
   return msg[len - 1] == '\0' && std::string(msg, len - 1) == std::string(len - 1, ' ');
 }
 
-// A text in a blank-padded field of n bytes.
-inline void put(char* field, std::size_t n, const std::string& s) {
-  std::memset(field, ' ', n);
-  std::memcpy(field, s.data(), std::min(n, s.size()));
-}
-
-// A NUL-terminated text in a buffer of n bytes.
-inline void put_c(char* buf, std::size_t n, const std::string& s) {
-  std::memset(buf, 0, n);
-  std::memcpy(buf, s.data(), std::min(n - 1, s.size()));
-}
-
-inline VARDESC var(const std::string& name, const std::string& desc, float lo, float hi, int32_t nint) {
-  VARDESC d;
-  put(d.NAME, sizeof d.NAME, name);
-  put(d.DESC, sizeof d.DESC, desc);
-  d.YMIN = lo;
-  d.YMAX = hi;
-  d.NINT = nint;
-  return d;
-}
+using record_fields::put;
+using record_fields::put_c;
+using record_fields::var;
 
 // The file's bytes without its %%CreationDate line (the clock's).
 inline std::string without_date(const std::string& path) {

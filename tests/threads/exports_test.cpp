@@ -2,24 +2,22 @@
 // the public headers against the built libraries. Each thread calls every
 // export, many times and in an order of its own, on its own inputs and
 // files; each result (outputs, messages, written files) must equal what the
-// same call gave on one thread before the threads started. A library that
-// let two calls overlap tangles its state between calls: two yearly readers
-// share its file units and work arrays (the heap breaks), and MAKDAILY's
-// random draws and GETMET's work series interleave (other series).
+// same call gave on one thread before the threads started. Most exports run
+// side by side; the few that keep state between calls take their library's
+// lock (export_locks.txt). A call that shares state with another without the
+// lock (an export that gains a static work array, or one whose lock is
+// dropped: MAKDAILY's random draws, SWHCAP's table, FREADOBS's record)
+// shows as other results, or as a data race in the ThreadSanitizer build
+// that runs this test (scripts/test.sh).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "OnThreads.h"
 #include "TempFolder.h"
 #include "calls.h"
 
@@ -58,36 +56,6 @@ const std::vector<Call>& calls() {
   return all;
 }
 
-// Runs body(t) on kThreads threads that start together; fails the test
-// (and ends the program, since threads that wait forever cannot be joined)
-// when they have not all ended by the deadline.
-void on_threads(const std::function<void(int)>& body) {
-  std::mutex m;
-  std::condition_variable cv;
-  int finished = 0;
-  std::atomic<int> waiting{kThreads};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      body(t);
-      std::lock_guard<std::mutex> lk(m);
-      ++finished;
-      cv.notify_all();
-    });
-  }
-  std::unique_lock<std::mutex> lk(m);
-  if (!cv.wait_for(lk, kDeadline, [&] { return finished == kThreads; })) {
-    std::fprintf(stderr, "FAILED: %d of %d threads still running after %lld s: the calls wait on each other\n",
-                 kThreads - finished, kThreads, static_cast<long long>(kDeadline.count()));
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-  lk.unlock();
-  for (auto& th : threads) th.join();
-}
-
 TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
   TempFolder root("brisko_threads");
   std::vector<Inputs> inputs;
@@ -111,7 +79,7 @@ TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
 
   // The calls whose results differed from one thread's, by thread.
   std::vector<std::set<std::string>> differ(kThreads);
-  on_threads([&](int t) {
+  on_threads::run(kThreads, [&](int t) {
     const std::size_t n = all.size();
     for (int r = 0; r < kRounds; ++r) {
       for (std::size_t k = 0; k < n; ++k) {
@@ -119,7 +87,7 @@ TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
         if (all[j].run(inputs[t]).bytes() != expected[t][j]) differ[t].insert(all[j].name);
       }
     }
-  });
+  }, kDeadline);
   for (int t = 0; t < kThreads; ++t) {
     std::string names;
     for (const std::string& d : differ[t]) names += "\n  " + d;

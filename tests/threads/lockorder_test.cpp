@@ -3,25 +3,24 @@
 // through gorvunex; gorvunex's READINP calls the model's index function, which
 // may call dravlin, plimsek or gorvunex again; plimsek's F_MDX loads and asks
 // a sibling model library, which may call gorvunex (here a stand-in whose
-// MDX runs a hook of this test first). No two threads may end up waiting on
-// each other and no thread on itself: a run that has not ended by the
-// deadline fails the test. Every result must equal what the same call gives
-// on one thread without callbacks.
+// MDX runs a hook of this test first), and the dynamic loader, which holds
+// its own lock while a library's constructor runs, is asked by F_MDX's first
+// call for plimsek's folder. No two threads may end up waiting on each other
+// and no thread on itself: a run that has not ended by the deadline fails
+// the test. Every result must equal what the same call gives on one thread
+// without callbacks.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "OnThreads.h"
 #include "TempFolder.h"
 #include "calls.h"
 
@@ -98,35 +97,36 @@ void sibling_hook() {
   }
 }
 
-// Runs the bodies on threads of their own that start together; fails the
-// test (and ends the program: threads that wait forever cannot be joined)
-// when they have not all ended by the deadline.
-void on_threads(const std::vector<std::function<void()>>& bodies) {
-  std::mutex m;
-  std::condition_variable cv;
-  std::size_t finished = 0;
-  std::atomic<std::size_t> waiting{bodies.size()};
-  std::vector<std::thread> threads;
-  for (const auto& body : bodies) {
-    threads.emplace_back([&] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      body();
-      std::lock_guard<std::mutex> lk(m);
-      ++finished;
-      cv.notify_all();
-    });
-  }
-  std::unique_lock<std::mutex> lk(m);
-  if (!cv.wait_for(lk, kDeadline, [&] { return finished == bodies.size(); })) {
-    std::fprintf(stderr, "FAILED: %zu of %zu threads still running after %lld s: the calls wait on each other\n",
-                 bodies.size() - finished, bodies.size(), static_cast<long long>(kDeadline.count()));
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-  lk.unlock();
-  for (auto& th : threads) th.join();
+// A model library being loaded whose constructor calls plimsek, while
+// another thread makes plimsek's first F_MDX call: the loader holds its lock
+// while the constructor runs, and the first F_MDX call asks the loader for
+// plimsek's own folder. The constructor (through brisko_constructor_hook)
+// waits until the other thread is in F_MDX, gives it time to run into the
+// loader, then calls plimsek's FREADOBS.
+struct LoadingLibrary {
+  decltype(&FREADOBS) freadobs = nullptr;
+  std::atomic<int> stage{0};  // 1: in the constructor; 2: the other thread calls F_MDX
+  int32_t n = -1;
+  std::string msg;
+};
+LoadingLibrary* loading = nullptr;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void brisko_constructor_hook() {
+  if (loading == nullptr) return;
+  loading->stage.store(1);
+  while (loading->stage.load() < 2) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<int32_t> iyr(1000);
+  std::vector<float> yy(1000), sig(1000);
+  int32_t kind = 0, wide = 0, dashed = 0;
+  char msg[BRISKO_TEXTLEN];
+  loading->freadobs("1990 4.5 0.25", &loading->n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg);
+  loading->msg.assign(msg, BRISKO_TEXTLEN - 1);
 }
+
+namespace {
 
 class LockOrder : public testing::Test {
  protected:
@@ -174,13 +174,13 @@ TEST_F(LockOrder, CallbacksComeBackOnTheirThread) {
   const std::string plain = soil_inputs(in).bytes();
   std::vector<std::string> got;
   bool answered = false;
-  on_threads({[&] {
+  on_threads::run({[&] {
     current = &in;
     for (MDXFN mdx : {index_via_gorvunex, index_via_plimsek, index_via_sibling, index_via_dravlin})
       got.push_back(soil_inputs(in, mdx).bytes());
     current = nullptr;
     answered = f_mdx_answers(in);
-  }});
+  }}, kDeadline);
   for (const std::string& g : got) EXPECT_EQ(g, plain);
   EXPECT_TRUE(answered);
 }
@@ -204,7 +204,7 @@ TEST_F(LockOrder, OppositeCallsOnTwoThreadsDoNotWaitOnEachOther) {
       current = nullptr;
     };
   };
-  on_threads({
+  on_threads::run({
       // plimsek -> sibling -> gorvunex -> caller -> plimsek, against
       // gorvunex -> caller -> plimsek -> sibling -> gorvunex.
       [&] {
@@ -227,8 +227,74 @@ TEST_F(LockOrder, OppositeCallsOnTwoThreadsDoNotWaitOnEachOther) {
       // gorvunex -> caller -> gorvunex, twice.
       reading(6, 0, index_via_gorvunex),
       reading(7, 1, index_via_gorvunex),
-  });
+  }, kDeadline);
   for (std::size_t k = 0; k < failures.size(); ++k) EXPECT_EQ(failures[k], 0) << "thread " << k;
+}
+
+// Neither thread waits on the other: F_MDX does not hold plimsek's lock
+// while the loader looks up its folder, so the constructor's FREADOBS runs
+// and the load ends, and then F_MDX loads the model library and answers.
+TEST_F(LockOrder, FirstF_MDXWhileALibraryWhoseConstructorCallsPlimsekLoads) {
+  // A copy of plimsek whose F_MDX has not run yet, with a model library
+  // beside it; the library with the constructor in another folder.
+  TempFolder fresh("brisko_firstmdx");
+  fs::copy_file(PLIMSEK_SO, fs::path(fresh.dir()) / "libplimsek.so");
+  fs::copy_file(MDX_HOOK_SO, fs::path(fresh.dir()) / "libQVZ.so");
+  fs::copy_file(CTOR_HOOK_SO, fs::path(fresh.dir()) / "libconstructor.so");
+  void* p = dlopen((fresh.dir() + "/libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(p, nullptr) << dlerror();
+  const auto f_mdx = reinterpret_cast<decltype(&F_MDX)>(dlsym(p, "F_MDX"));
+  LoadingLibrary state;
+  state.freadobs = reinterpret_cast<decltype(&FREADOBS)>(dlsym(p, "FREADOBS"));
+  ASSERT_TRUE(f_mdx && state.freadobs);
+  loading = &state;
+
+  void* loaded = nullptr;
+  int32_t index = 0;
+  char msg[BRISKO_MSGLEN_SHORT];
+  on_threads::run({[&] { loaded = dlopen((fresh.dir() + "/libconstructor.so").c_str(), RTLD_NOW | RTLD_LOCAL); },
+                   [&] {
+                     while (state.stage.load() < 1) std::this_thread::yield();
+                     state.stage.store(2);
+                     index = f_mdx("QVZ", "TEMP", msg);
+                   }},
+                  std::chrono::seconds(30));
+  loading = nullptr;
+  EXPECT_NE(loaded, nullptr);
+  EXPECT_EQ(state.n, 1);
+  EXPECT_EQ(state.msg, std::string(BRISKO_TEXTLEN - 1, ' '));
+  EXPECT_EQ(index, 5);
+  EXPECT_EQ(std::string(msg), std::string(BRISKO_MSGLEN_SHORT - 1, ' '));
+}
+
+// First F_MDX calls of a copy of plimsek on eight threads at once, two for
+// each model family, with the four libraries beside it: each thread finds
+// its family's library loaded or loads it, and the table of loaded
+// libraries takes them one at a time (the GORVA2 stand-in has no MDX2).
+TEST_F(LockOrder, FirstF_MDXCallsOnEightThreadsLoadTheFourLibraries) {
+  TempFolder fresh("brisko_mdxtable");
+  fs::copy_file(PLIMSEK_SO, fs::path(fresh.dir()) / "libplimsek.so");
+  for (const char* lib : {"libQVZ.so", "libDIRa.so", "libGORVA.so", "libGORVA2.so"})
+    fs::copy_file(MDX_HOOK_SO, fs::path(fresh.dir()) / lib);
+  void* p = dlopen((fresh.dir() + "/libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(p, nullptr) << dlerror();
+  const auto f_mdx = reinterpret_cast<decltype(&F_MDX)>(dlsym(p, "F_MDX"));
+  ASSERT_NE(f_mdx, nullptr);
+  const char* models[4] = {"QVZ", "DIRa", "GORVA", "GORVA2"};
+  std::vector<int32_t> index(8, -1);
+  std::vector<std::string> msg(8);
+  on_threads::run(8, [&](int t) {
+    char m[BRISKO_MSGLEN_SHORT];
+    index[static_cast<std::size_t>(t)] = f_mdx(models[t % 4], "TEMP", m);
+    msg[static_cast<std::size_t>(t)] = record_fields::padded(m, BRISKO_MSGLEN_SHORT - 1);
+  }, kDeadline);
+  for (int t = 0; t < 8; ++t) {
+    const bool gorva2 = t % 4 == 3;
+    EXPECT_EQ(index[static_cast<std::size_t>(t)], gorva2 ? 0 : 5) << models[t % 4];
+    EXPECT_EQ(msg[static_cast<std::size_t>(t)],
+              record_fields::padded(gorva2 ? "xf_mdx: Cannot find MDX2 in GORVA2-DLL!" : "", BRISKO_MSGLEN_SHORT - 1))
+        << models[t % 4];
+  }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "flib/fixtext.h"
@@ -86,7 +88,13 @@ struct UnitFile {
   const char* wdata() const noexcept { return whole.empty() ? window[cur].data() : whole.data(); }
 };
 
+// The units of the library build. A unit is claimed (connected) and given
+// back (closed) under the table's lock, and the spare windows are taken and
+// kept under it; between the two, only the thread that opened a unit reads
+// or writes it, without the lock. So calls on several threads open, read and
+// close units of their own at the same time.
 struct UnitTable {
+  std::mutex lock;
   std::array<std::unique_ptr<UnitFile>, kLastUnit + 1> units;
   // Windows of closed units, kept for the next file read in windows: memory
   // already in place is refilled at no extra cost.
@@ -99,12 +107,23 @@ UnitTable& table() noexcept {
   return t;
 }
 
+// The unit's file: for the thread that opened the unit (others look through
+// connected_file, under the lock).
 UnitFile* find(int32_t unit) noexcept {
   if (unit < 1 || unit > kLastUnit) return nullptr;
   return table().units[static_cast<std::size_t>(unit)].get();
 }
 
-// Keeps the windows of a unit being closed for later use.
+// Any unit's file, for a look at the table (the caller holds its lock).
+const UnitFile* connected_file(int32_t unit) noexcept { return find(unit); }
+
+bool is_connected(int32_t unit) noexcept {
+  const std::lock_guard<std::mutex> hold(table().lock);
+  return connected_file(unit) != nullptr;
+}
+
+// Keeps the windows of a unit being closed for later use (the caller holds
+// the table's lock).
 void recycle(UnitFile& f) noexcept {
   UnitTable& t = table();
   for (std::string& w : f.window)
@@ -161,7 +180,10 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
   try {
     if (buf.size() < kWindow) {
       UnitTable& t = table();
-      if (t.nspare > 0) buf = std::move(t.spare[--t.nspare]);
+      {
+        const std::lock_guard<std::mutex> hold(t.lock);
+        if (t.nspare > 0) buf = std::move(t.spare[--t.nspare]);
+      }
       if (buf.size() < kWindow) buf.resize(kWindow);
     }
     for (;;) {
@@ -255,6 +277,7 @@ bool load(int fd, UnitFile& f) {
 void detach_readers(const std::string& native) {
   struct stat st {};
   if (stat(native.c_str(), &st) != 0) return;
+  const std::lock_guard<std::mutex> hold(table().lock);
   for (auto& slot : table().units) {
     UnitFile* f = slot.get();
     if (f == nullptr || f->fd < 0 || f->dev != st.st_dev || f->ino != st.st_ino) continue;
@@ -281,8 +304,8 @@ bool is_folder(const std::string& native) {
 
 // Test seam of the replacing writer (see io_faults in units.h).
 struct FaultSeam {
-  long fail_at = 0;
-  long ops = 0;
+  std::atomic<long> fail_at{0};
+  std::atomic<long> ops{0};
 };
 
 FaultSeam& seam() noexcept {
@@ -294,12 +317,24 @@ FaultSeam& seam() noexcept {
 // a test asked to fail.
 bool injected_fault() noexcept {
   FaultSeam& s = seam();
-  ++s.ops;
-  return s.fail_at > 0 && s.ops == s.fail_at;
+  const long op = ++s.ops;
+  const long at = s.fail_at.load();
+  return at > 0 && op == at;
 }
 
+// The lowest unit number from 101 on that is free; -1 when none is (the
+// caller holds the table's lock).
+int32_t lowest_free() noexcept {
+  for (int32_t u = kFirstFree; u <= kLastUnit; ++u)
+    if (connected_file(u) == nullptr) return u;
+  return -1;
+}
+
+// Connects the unit to the file unless it is out of range or connected
+// already (false; the file is then dropped).
 bool connect(int32_t unit, std::unique_ptr<UnitFile> f) {
-  if (unit < 1 || unit > kLastUnit || find(unit) != nullptr) return false;
+  const std::lock_guard<std::mutex> hold(table().lock);
+  if (unit < 1 || unit > kLastUnit || connected_file(unit) != nullptr) return false;
   table().units[static_cast<std::size_t>(unit)] = std::move(f);
   return true;
 }
@@ -307,9 +342,8 @@ bool connect(int32_t unit, std::unique_ptr<UnitFile> f) {
 }  // namespace
 
 int32_t GETUNIT() noexcept {
-  for (int32_t u = kFirstFree; u <= kLastUnit; ++u)
-    if (find(u) == nullptr) return u;
-  return -1;
+  const std::lock_guard<std::mutex> hold(table().lock);
+  return lowest_free();
 }
 
 std::string native_name(std::string_view name) {
@@ -326,45 +360,47 @@ bool file_exists(std::string_view name) {
   return stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool unit_connected(int32_t unit) noexcept { return find(unit) != nullptr; }
+bool unit_connected(int32_t unit) noexcept { return is_connected(unit); }
 
 std::string_view unit_name(int32_t unit) noexcept {
-  const UnitFile* f = find(unit);
+  const std::lock_guard<std::mutex> hold(table().lock);
+  const UnitFile* f = connected_file(unit);
   return f ? std::string_view(f->name) : std::string_view();
 }
 
-bool open_read(int32_t unit, std::string_view name) {
-  if (unit < 1 || unit > kLastUnit || find(unit) != nullptr) return false;
+namespace {
+
+// The file of a unit opened for reading, writing or replacing; null when it
+// cannot be opened (nothing is then left behind).
+std::unique_ptr<UnitFile> file_to_read(std::string_view name) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
   f->reading = true;
-  if (f->name.empty() || is_folder(f->name)) return false;
+  if (f->name.empty() || is_folder(f->name)) return nullptr;
   const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  if (!load(fd, *f)) return false;  // load keeps fd or closes it
-  return connect(unit, std::move(f));
+  if (fd < 0) return nullptr;
+  if (!load(fd, *f)) return nullptr;  // load keeps fd or closes it
+  return f;
 }
 
-bool open_write(int32_t unit, std::string_view name) {
-  if (unit < 1 || unit > kLastUnit || find(unit) != nullptr) return false;
+std::unique_ptr<UnitFile> file_to_write(std::string_view name) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
-  if (f->name.empty() || is_folder(f->name)) return false;
+  if (f->name.empty() || is_folder(f->name)) return nullptr;
   detach_readers(f->name);
   f->out = std::fopen(f->name.c_str(), "wb");
-  if (f->out == nullptr) return false;
-  return connect(unit, std::move(f));
+  if (f->out == nullptr) return nullptr;
+  return f;
 }
 
-bool open_replace(int32_t unit, std::string_view name) {
-  if (unit < 1 || unit > kLastUnit || find(unit) != nullptr) return false;
+std::unique_ptr<UnitFile> file_to_replace(std::string_view name) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
-  if (f->name.empty()) return false;
+  if (f->name.empty()) return nullptr;
   f->target = f->name;
   struct stat st {};
   const bool exists = ::stat(f->target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return false;  // a folder, a device, a FIFO
+  if (exists && !S_ISREG(st.st_mode)) return nullptr;  // a folder, a device, a FIFO
   if (exists) {
     // Through a symbolic link the file it points to is replaced; the link stays.
     if (char* real = ::realpath(f->target.c_str(), nullptr)) {
@@ -387,7 +423,7 @@ bool open_replace(int32_t unit, std::string_view name) {
     }
     if (errno != ENAMETOOLONG) break;
   }
-  if (fd < 0) return false;
+  if (fd < 0) return nullptr;
   // The new file keeps the old one's permissions; a new one gets the usual
   // ones (mkstemp makes it private).
   mode_t mode = 0;
@@ -400,10 +436,44 @@ bool open_replace(int32_t unit, std::string_view name) {
   f->out = ::fdopen(fd, "wb");
   if (f->out == nullptr) {
     ::close(fd);
-    return false;  // the destructor removes the temporary file
+    return nullptr;  // the destructor removes the temporary file
   }
-  return connect(unit, std::move(f));
+  return f;
 }
+
+// Connects the file to the lowest free unit; its number, or -1 when none is
+// free (the file is then dropped).
+int32_t connect_free(std::unique_ptr<UnitFile> f) {
+  const std::lock_guard<std::mutex> hold(table().lock);
+  const int32_t u = lowest_free();
+  if (u > 0) table().units[static_cast<std::size_t>(u)] = std::move(f);
+  return u;
+}
+
+// Connects the unit to the file; false when the unit is out of range or
+// connected, or the file cannot be opened.
+template <class Open>
+bool open_unit(int32_t unit, std::string_view name, Open file) {
+  if (unit < 1 || unit > kLastUnit || is_connected(unit)) return false;
+  std::unique_ptr<UnitFile> f = file(name);
+  return f && connect(unit, std::move(f));
+}
+
+// A handle of the lowest free unit connected to the file; empty when the
+// file cannot be opened or no unit is free.
+template <class Open>
+Unit open_free(std::string_view name, Open file) {
+  std::unique_ptr<UnitFile> f = file(name);
+  if (!f) return Unit();
+  const int32_t n = connect_free(std::move(f));
+  return n > 0 ? Unit(n) : Unit();
+}
+
+}  // namespace
+
+bool open_read(int32_t unit, std::string_view name) { return open_unit(unit, name, file_to_read); }
+bool open_write(int32_t unit, std::string_view name) { return open_unit(unit, name, file_to_write); }
+bool open_replace(int32_t unit, std::string_view name) { return open_unit(unit, name, file_to_replace); }
 
 bool read_line(int32_t unit, std::string_view& line) noexcept {
   UnitFile* f = reader(unit);
@@ -462,9 +532,13 @@ bool write_line(int32_t unit, std::string_view text) noexcept {
 
 bool close_unit(int32_t unit, bool delete_file) noexcept {
   if (unit < 1 || unit > kLastUnit) return true;
-  std::unique_ptr<UnitFile> f = std::move(table().units[static_cast<std::size_t>(unit)]);
-  if (!f) return true;
-  recycle(*f);
+  std::unique_ptr<UnitFile> f;
+  {
+    const std::lock_guard<std::mutex> hold(table().lock);
+    f = std::move(table().units[static_cast<std::size_t>(unit)]);
+    if (!f) return true;
+    recycle(*f);
+  }
   bool ok = !f->failed;
   if (!f->temp.empty()) {
     // Replacing writer: flush, close, then rename over the target; any
@@ -491,11 +565,17 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
 void reset_units() noexcept {
   // A replacing writer still open here was never finished: it is dropped and
   // the old file stays.
-  for (int32_t u = 1; u <= kLastUnit; ++u) {
-    const UnitFile* f = find(u);
-    close_unit(u, f != nullptr && !f->temp.empty());
-  }
   UnitTable& t = table();
+  for (int32_t u = 1; u <= kLastUnit; ++u) {
+    bool replacing = false;
+    {
+      const std::lock_guard<std::mutex> hold(t.lock);
+      const UnitFile* f = connected_file(u);
+      replacing = f != nullptr && !f->temp.empty();
+    }
+    close_unit(u, replacing);
+  }
+  const std::lock_guard<std::mutex> hold(t.lock);
   for (std::string& w : t.spare) std::string().swap(w);
   t.nspare = 0;
 }
@@ -509,31 +589,19 @@ Unit& Unit::operator=(Unit&& o) noexcept {
   return *this;
 }
 
-Unit Unit::open_read(std::string_view name) {
-  const int32_t n = GETUNIT();
-  if (n < 0 || !flib::open_read(n, name)) return Unit();
-  return Unit(n);
-}
+Unit Unit::open_read(std::string_view name) { return open_free(name, file_to_read); }
 
-Unit Unit::open_replace(std::string_view name) {
-  const int32_t n = GETUNIT();
-  if (n < 0 || !flib::open_replace(n, name)) return Unit();
-  return Unit(n);
-}
+Unit Unit::open_replace(std::string_view name) { return open_free(name, file_to_replace); }
 
 namespace io_faults {
 void fail_at(long n) noexcept {
-  seam().fail_at = n;
-  seam().ops = 0;
+  seam().fail_at.store(n);
+  seam().ops.store(0);
 }
 long operations() noexcept { return seam().ops; }
 }  // namespace io_faults
 
-Unit Unit::open_write(std::string_view name) {
-  const int32_t n = GETUNIT();
-  if (n < 0 || !flib::open_write(n, name)) return Unit();
-  return Unit(n);
-}
+Unit Unit::open_write(std::string_view name) { return open_free(name, file_to_write); }
 
 bool Unit::close(bool delete_file) noexcept {
   if (n_ == 0) return true;

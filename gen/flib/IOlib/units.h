@@ -15,7 +15,15 @@
 // Unit is the owning handle: the file is closed when the handle goes out of
 // scope, on every path. The plain-number functions serve code that passes unit
 // numbers around (SKIPCOM, SKIPLINE, callers that keep a unit open between
-// calls). Not thread-safe: the library runs on one thread.
+// calls).
+//
+// Threads: numbers are handed out and given back under a lock of the
+// library build, so that several threads open, read, write and close units
+// at the same time. A unit belongs to the thread that opened it: only that
+// thread reads, writes, steps back in or closes it. Whoever reaches into
+// other units (DELFILE, open_write's detaching of readers, reset_units, a
+// fixed number such as unit 1) does so only while no other thread uses
+// units; no exported routine does.
 #pragma once
 
 #include <cstdint>
@@ -102,8 +110,9 @@ class Unit {
   Unit& operator=(const Unit&) = delete;
   ~Unit() { close(); }
 
-  // GETUNIT and open; the handle is empty (false) when no unit is free or the
-  // file cannot be opened.
+  // Opens the file on the lowest free unit (as GETUNIT and open, in one step
+  // that no other thread comes between); the handle is empty (false) when
+  // no unit is free or the file cannot be opened.
   static Unit open_read(std::string_view name);
   static Unit open_write(std::string_view name);
   static Unit open_replace(std::string_view name);

@@ -1,7 +1,7 @@
-// The records a monitoring-plot test hands to MONPLOT through the C boundary:
-// blank-padded text fields, variable descriptions and series sources, and
-// the 32 arguments of one call (the plot tests and the table of integer
-// arguments at their extremes).
+// One MONPLOT call through the C boundary, as the monitoring-plot tests and
+// the table of integer arguments at their extremes make it: the 32 arguments
+// with their defaults, the series sources, and the call with its message
+// checks. Texts go into the records through RecordFields.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,25 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "gorvunex.h"
 
-namespace monplot_records {
+namespace monplot_call {
 
-// A text in a blank-padded field of n bytes (cut at n).
-inline void put(char* field, std::size_t n, const std::string& s) {
-  std::memset(field, ' ', n);
-  std::memcpy(field, s.data(), std::min(n, s.size()));
-}
-
-inline VARDESC var(const std::string& name, const std::string& desc, float lo, float hi, int32_t nint) {
-  VARDESC d;
-  put(d.NAME, 8, name);
-  put(d.DESC, 64, desc);
-  d.YMIN = lo;
-  d.YMAX = hi;
-  d.NINT = nint;
-  return d;
-}
+using record_fields::put;
+using record_fields::var;
 
 // A series source: a file of kind `kind` read from column col (and col2 for
 // error bars), factor 1, not yet read.
@@ -108,4 +96,4 @@ struct MonplotCall {
   }
 };
 
-}  // namespace monplot_records
+}  // namespace monplot_call
