@@ -153,6 +153,13 @@ TEST_F(TextFile, LongLinesAreCutAt128Characters) {
       << "128 characters and blanks fit";
 }
 
+// "\n", "\r\n" and a lone "\r" end the lines of a group alike.
+TEST_F(TextFile, EveryLineEnd) {
+  const Lines want{" 1.000 0.000 0.000 RGB", " 0.0286 SSF", "(word abc) 0.020 0 0   0.100   0.900 WB", "show GR S", kEnd};
+  for (const std::string eol : {"\n", "\r\n", "\r"})
+    EXPECT_EQ(draw("0.1 0.9 -0.02" + eol + "word $1" + eol + "c: 500" + eol, true), want) << eol.size();
+}
+
 TEST_F(TextFile, GhostscriptShowsTheTexts) {
   if (!ghostscript::available()) GTEST_SKIP() << "gs not installed";
   draw("0.1 0.9 -0.03\nhello $1\nc:500\n0.2 0.5 30 0.03\nturned (text)\nc:5\n", true);
