@@ -10,13 +10,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LongLines.h"
 #include "MonplotRecords.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -25,25 +24,8 @@
 
 namespace {
 
-// How a file's lines are laid out: a wanted item starts after character
-// `at` of its line (its line is padded with blanks to that width), and
-// every line ends with `eol`.
-struct Layout {
-  std::size_t at = 0;
-  std::string eol = "\n";
-};
-
-// head, blank-padded to `at` characters (at least one blank after it).
-std::string far(const std::string& head, std::size_t at) {
-  return head + std::string(std::max(at, head.size() + 1) - head.size(), ' ');
-}
-
-// Lines joined, each followed by the layout's line end.
-std::string lines(const Layout& l, std::initializer_list<std::string> ls) {
-  std::string s;
-  for (const std::string& x : ls) s += x + l.eol;
-  return s;
-}
+using namespace long_lines;
+using monplot_records::put;
 
 std::string trimmed(const char* p, std::size_t n) {
   std::string s(p, strnlen(p, n));
@@ -51,29 +33,8 @@ std::string trimmed(const char* p, std::size_t n) {
   return s;
 }
 
-std::string num(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", v);
-  return b;
-}
-
-void put(char* field, std::size_t n, const std::string& s) {
-  std::memset(field, ' ', n);
-  std::memcpy(field, s.data(), std::min(n, s.size()));
-}
-
-void put_c(char* buf, std::size_t n, const std::string& s) {
-  std::memset(buf, 0, n);
-  std::memcpy(buf, s.data(), std::min(n - 1, s.size()));
-}
-
-using Run = std::function<std::string(const TempFolder&, const Layout&)>;
-
-struct Reader {
-  const char* name;
-  Run run;
-  std::string want;  // what the reader gives for the file in every layout
-};
+// s, NUL-ended in the n bytes of buf (cut at n - 1).
+void put_text(char* buf, std::size_t n, const std::string& s) { std::snprintf(buf, n, "%s", s.c_str()); }
 
 // --- gorvunex ---------------------------------------------------------------
 
@@ -187,7 +148,7 @@ std::string monplot(const TempFolder& dir, const Layout& l) {
 
 std::string freadobs(const TempFolder& dir, const Layout& l) {
   std::array<char, BRISKO_OBSSPECLEN> spec{};
-  put_c(spec.data(), spec.size(), obs_file(dir, l) + ";\\1");
+  put_text(spec.data(), spec.size(), obs_file(dir, l) + ";\\1");
   int32_t n = -7, kind = 0, wide = 0, dashed = 0;
   std::vector<int32_t> iyr(1000);
   std::vector<float> yy(1000), sig(1000);
@@ -198,17 +159,11 @@ std::string freadobs(const TempFolder& dir, const Layout& l) {
   return s;
 }
 
-std::string values(const std::vector<float>& v) {
-  std::string s;
-  for (float x : v) s += (s.empty() ? "" : " ") + num(x);
-  return s;
-}
-
 std::string invec0(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("y.dat", lines(l, {"! year value", far("1990", l.at) + "10", "1993 40"}));
   const int32_t ib = 1989, ie = 1995;
   std::array<char, BRISKO_TEXTLEN> spec{};
-  put_c(spec.data(), spec.size(), f + ";\\1");
+  put_text(spec.data(), spec.size(), f + ";\\1");
   std::vector<float> vec(7, -7.0f);
   std::array<char, BRISKO_MSGLEN_SHORT> msg{};
   INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
@@ -219,7 +174,7 @@ std::string varin02(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("dep.dat", lines(l, {far("!Year", l.at) + "Dep", far("2001", l.at) + "5", "2004 8"}));
   const int32_t iyrb = 2000, iyre = 2005;
   std::array<char, BRISKO_TEXTLEN> spec{};
-  put_c(spec.data(), spec.size(), f + ";Dep");
+  put_text(spec.data(), spec.size(), f + ";Dep");
   std::vector<float> vec(6, -7.0f);
   std::array<char, BRISKO_MSGLEN_SHORT> msg{};
   VARIN02(&iyrb, &iyre, spec.data(), vec.data(), msg.data());
@@ -234,7 +189,7 @@ std::string readmet(const TempFolder& dir, const Layout& l) {
   auto par = std::make_unique<FILLIST>();
   std::memset(par.get(), 0, sizeof(FILLIST));
   std::strcpy(par->PROG, "Brisko");
-  put_c(par->FILE, sizeof par->FILE, f);
+  put_text(par->FILE, sizeof par->FILE, f);
   std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, msg{};
   std::array<char, 2> flag{};
   std::strcpy(out.data(), "brisko.out");
@@ -256,7 +211,7 @@ std::string getmet(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("met.dat", s);
   const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
   std::array<char, 128> grid{}, temp{}, prec{}, sun{}, msg{};
-  for (char* b : {temp.data(), prec.data(), sun.data()}) put_c(b, 128, f + ";value");
+  for (char* b : {temp.data(), prec.data(), sun.data()}) put_text(b, 128, f + ";value");
   const float lon = 5.5f, lat = 50.5f;
   std::vector<float> tempd(365, -7), precd(365, -7), psund(365, -7), ened(365, -7);
   GETMET(&nchar, grid.data(), temp.data(), prec.data(), sun.data(), &lon, &lat, &ny, ires, tempd.data(),
@@ -278,7 +233,7 @@ std::string pickcli(const TempFolder& dir, const Layout& l) {
   const std::string f =
       dir.write("grid.new", lines(l, {"! test grid", far("! 5 50 1 1 1", l.at) + "1", far("1 1", l.at) + values}));
   std::array<char, BRISKO_TEXTLEN> name{};
-  put_c(name.data(), name.size(), f);
+  put_text(name.data(), name.size(), f);
   const float lon = 5.5f, lat = 50.5f;
   std::array<float, 12> t{}, p{}, a{}, w{}, sn{};
   int32_t istat = -7;
@@ -293,7 +248,7 @@ std::string swhcap(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("classes.dat", lines(l, {"! code awc1 awc2 awc3 awc4", far("SL", l.at) + "120 300 -1 90",
                                                            "A 11 12 13 14"}));
   std::array<char, BRISKO_TEXTLEN> name{};
-  put_c(name.data(), name.size(), f);
+  put_text(name.data(), name.size(), f);
   int32_t flag = 1, cls = 1, ierr = 99;
   const char code[2] = {'S', 'L'};
   const float clay = 20, silt = 40, oc = 1;
@@ -324,24 +279,6 @@ const std::vector<Reader>& readers() {
 
 }  // namespace
 
-TEST(LongLines, TheWantedItemBeyondEveryWidth) {
-  for (const std::size_t at : {256u, 512u, 1024u, 100000u}) {
-    for (const Reader& r : readers()) {
-      TempFolder dir("long_lines");
-      EXPECT_EQ(r.run(dir, Layout{at, "\n"}), r.want) << r.name << ", item after character " << at;
-    }
-  }
-}
+TEST(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); }
 
-TEST(LongLines, EveryLineEnd) {
-  const struct {
-    const char* what;
-    const char* eol;
-  } ends[] = {{"LF", "\n"}, {"CRLF", "\r\n"}, {"lone CR", "\r"}};
-  for (const auto& e : ends) {
-    for (const Reader& r : readers()) {
-      TempFolder dir("line_ends");
-      EXPECT_EQ(r.run(dir, Layout{0, e.eol}), r.want) << r.name << ", " << e.what << " line ends";
-    }
-  }
-}
+TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }

@@ -7,13 +7,11 @@
 // give what the plain file gives (worked out by hand from the files below).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LongLines.h"
 #include "TempFolder.h"
 #include "core/HelpBrowser.h"
 #include "core/MergeQVZ.h"
@@ -21,26 +19,7 @@
 
 namespace {
 
-struct Layout {
-  std::size_t at = 0;     // the wanted item starts after this character
-  std::string eol = "\n";  // every line's end
-};
-
-std::string far(const std::string& head, std::size_t at) {
-  return head + std::string(std::max(at, head.size() + 1) - head.size(), ' ');
-}
-
-std::string lines(const Layout& l, std::initializer_list<std::string> ls) {
-  std::string s;
-  for (const std::string& x : ls) s += x + l.eol;
-  return s;
-}
-
-std::string num(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", v);
-  return b;
-}
+using namespace long_lines;
 
 THydrology& store() {
   static const std::unique_ptr<THydrology> h = std::make_unique<THydrology>(BRISKO_PROGRAM_DIR);
@@ -91,21 +70,14 @@ std::string help(const TempFolder& dir, const Layout& l) {
          " Latitude=" + std::to_string(h.FindTopic("Latitude"));
 }
 
-struct Reader {
-  const char* name;
-  std::function<std::string(const TempFolder&, const Layout&)> run;
-  std::string want;
-  // The help index reads its lines in pieces of 79 characters, each a topic
-  // of its own (at most 250): its lines have no width to test.
-  bool wide = true;
-};
-
 const std::vector<Reader>& readers() {
   static const std::vector<Reader> r{
       {"project file", project, "site=Hilltop lat=52.5 lon=5.5 years=3"},
       {"merge", merge,
        "!rf_min 0.3 ! commented out by Brisko|rf_min      0.543200016021729  ! from Brisko 13/12/2026|<note>|"
        "TempC 8|"},
+      // The help index reads its lines in pieces of 79 characters, each a
+      // topic of its own (at most 250): its lines have no width to test.
       {"help index", help, "count=2 Albedo=40 Latitude=12", false},
   };
   return r;
@@ -113,33 +85,6 @@ const std::vector<Reader>& readers() {
 
 }  // namespace
 
-TEST(ProgramLongLines, TheWantedItemBeyondEveryWidth) {
-  for (const std::size_t at : {256u, 512u, 1024u, 100000u}) {
-    for (const Reader& r : readers()) {
-      if (!r.wide) continue;
-      TempFolder dir("app_long_lines");
-      try {
-        EXPECT_EQ(r.run(dir, Layout{at, "\n"}), r.want) << r.name << ", item after character " << at;
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << r.name << ", item after character " << at << ": " << e.what();
-      }
-    }
-  }
-}
+TEST(ProgramLongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); }
 
-TEST(ProgramLongLines, EveryLineEnd) {
-  const struct {
-    const char* what;
-    const char* eol;
-  } ends[] = {{"LF", "\n"}, {"CRLF", "\r\n"}, {"lone CR", "\r"}};
-  for (const auto& e : ends) {
-    for (const Reader& r : readers()) {
-      TempFolder dir("app_line_ends");
-      try {
-        EXPECT_EQ(r.run(dir, Layout{0, e.eol}), r.want) << r.name << ", " << e.what << " line ends";
-      } catch (const std::exception& ex) {
-        ADD_FAILURE() << r.name << ", " << e.what << " line ends: " << ex.what();
-      }
-    }
-  }
-}
+TEST(ProgramLongLines, EveryLineEnd) { expect_every_line_end(readers()); }

@@ -6,15 +6,13 @@
 // below and the readers' documented results).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LongLines.h"
 #include "TempFolder.h"
 #include "flib/IOlib/auxfiles.h"
 #include "flib/IOlib/colfiles.h"
@@ -26,32 +24,7 @@
 
 namespace {
 
-struct Layout {
-  std::size_t at = 0;      // the wanted item starts after this character
-  std::string eol = "\n";  // every line's end
-};
-
-std::string far(const std::string& head, std::size_t at) {
-  return head + std::string(std::max(at, head.size() + 1) - head.size(), ' ');
-}
-
-std::string lines(const Layout& l, std::initializer_list<std::string> ls) {
-  std::string s;
-  for (const std::string& x : ls) s += x + l.eol;
-  return s;
-}
-
-std::string num(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", v);
-  return b;
-}
-
-std::string values(const std::vector<float>& v) {
-  std::string s;
-  for (float x : v) s += (s.empty() ? "" : " ") + num(x);
-  return s;
-}
+using namespace long_lines;
 
 // A text without leading and trailing blanks and line ends, each inner run
 // of them shown as one blank: what padded lines hold, whatever their width.
@@ -158,7 +131,7 @@ std::string list_read(const TempFolder& dir, const Layout& l) {
   flib::Unit u = flib::Unit::open_read(f);
   std::array<float, 3> x{-7, -7, -7};
   const flib::NumResult r = flib::read_numbers(u.number(), std::span<float>(x));
-  return "ok=" + std::to_string(r.ok()) + " " + values({x.begin(), x.end()});
+  return "ok=" + std::to_string(r.ok()) + " " + values(x);
 }
 
 #if FLIB_LATE
@@ -178,12 +151,6 @@ std::string varin00(const TempFolder& dir, const Layout& l) {
   return "msg='" + msg + "' " + values(vec);
 }
 #endif
-
-struct Reader {
-  const char* name;
-  std::function<std::string(const TempFolder&, const Layout&)> run;
-  std::string want;
-};
 
 const std::vector<Reader>& readers() {
   static const std::vector<Reader> r{
@@ -210,27 +177,10 @@ class LongLines : public ::testing::Test {
   void TearDown() override { flib::reset_units(); }
 };
 
+void no_unit_left_open() { EXPECT_EQ(flib::GETUNIT(), 101) << "a unit left open"; }
+
 }  // namespace
 
-TEST_F(LongLines, TheWantedItemBeyondEveryWidth) {
-  for (const std::size_t at : {256u, 512u, 1024u, 100000u}) {
-    for (const Reader& r : readers()) {
-      TempFolder dir("flib_long_lines");
-      EXPECT_EQ(r.run(dir, Layout{at, "\n"}), r.want) << r.name << ", item after character " << at;
-      EXPECT_EQ(flib::GETUNIT(), 101) << r.name << ": no unit left open";
-    }
-  }
-}
+TEST_F(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers(), no_unit_left_open); }
 
-TEST_F(LongLines, EveryLineEnd) {
-  const struct {
-    const char* what;
-    const char* eol;
-  } ends[] = {{"LF", "\n"}, {"CRLF", "\r\n"}, {"lone CR", "\r"}};
-  for (const auto& e : ends) {
-    for (const Reader& r : readers()) {
-      TempFolder dir("flib_line_ends");
-      EXPECT_EQ(r.run(dir, Layout{0, e.eol}), r.want) << r.name << ", " << e.what << " line ends";
-    }
-  }
-}
+TEST_F(LongLines, EveryLineEnd) { expect_every_line_end(readers(), no_unit_left_open); }
