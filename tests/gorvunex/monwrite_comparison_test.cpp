@@ -94,3 +94,31 @@ TEST(MonwriteComparison, EveryVariableGetsTheCurveOfItsOwnFile) {
     }
   }
 }
+
+// The same file of 99 variables (lines of 6 + 13 * 100 = 1306 characters)
+// read as an observation file: column c after the counter is the time for
+// c = 1 and variable c - 1 after it, every line a row.
+TEST(MonwriteComparison, AMonitoringFileAsObservationFile) {
+  TempFolder dir("monwrite_obs");
+  const ModelRun r(99);
+  std::vector<int32_t> all;
+  for (int32_t j = 1; j <= 99; ++j) all.push_back(j);
+  const std::string file = r.write(dir, "whole.mon", all);
+  for (const int32_t j : {1, 78, 95, 99}) {
+    const OUTVAR rec = source(file, 'x', j + 1);
+    const float xmiss = -999.0f;
+    const int32_t first = 0, last = 9;  // the counter is the observations' time
+    int32_t n = -7;
+    std::vector<float> obs(3 * PREPOBS_MAXOBS, -7.0f);
+    std::array<char, 128> msg{};
+    PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
+    EXPECT_EQ(std::string(msg.data()).find_first_not_of(' '), std::string::npos) << "variable " << j << ": " << msg.data();
+    ASSERT_EQ(n, kPoints) << "variable " << j;
+    for (int32_t k = 0; k < kPoints; ++k) {
+      EXPECT_EQ(obs[static_cast<std::size_t>(3 * k)], static_cast<float>(k)) << "variable " << j;
+      // MONWRITE writes 5 significant digits (g13.5).
+      EXPECT_NEAR(obs[static_cast<std::size_t>(3 * k + 1)], r.data[static_cast<std::size_t>((j - 1) * kPoints + k)], 1e-3f)
+          << "variable " << j << ", point " << k;
+    }
+  }
+}
