@@ -184,7 +184,7 @@ TEST(ColumnReader, NotEnoughData) {
 
 // Lines are taken as their first 256 characters.
 // Lines are read whole: a column beyond character 256 is read.
-TEST(ColumnReader, LongLinesAreCut) {
+TEST(ColumnReader, LongLinesAreReadWhole) {
   TempFolder dir;
   const std::string pad(260, ' ');
   const std::string f = dir.write("l.dat", "1" + pad + "2\n3" + pad + "4\n");

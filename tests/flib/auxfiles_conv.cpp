@@ -108,7 +108,7 @@ TEST_F(AuxFiles, FilecharStopsBecomeMessages) {
 
 // The first data line is read whole: its second item, beyond character
 // 4096, is a column; no pause warns of a cut.
-TEST_F(AuxFiles, FilecharLongLinePauses) {
+TEST_F(AuxFiles, FilecharReadsALongFirstLineWhole) {
   const std::string f = tmp.write("long.dat", std::string(4095, '1') + " 2\n3 4\n");
   const Extent e = filechar(f, "*");
   EXPECT_EQ(flib::pause_count(), 0);
@@ -301,7 +301,7 @@ TEST_F(AuxFiles, RemcomAndRemcom2) {
 }
 
 // Both copies keep their lines whole in both builds, however long.
-TEST_F(AuxFiles, Remcom2LineLength) {
+TEST_F(AuxFiles, RemcomCopiesLongLinesWhole) {
   const std::string long_line = std::string(700, 'a') + " " + std::string(1100, 'b');
   const std::string in = tmp.write("long.txt", long_line + "\n");
   std::string msg;

@@ -110,7 +110,7 @@ TEST_F(FilList, EntryLinesSplitIntoKeyAndValue) {
 
 // Lines are read whole; a value longer than its 256-character field is held
 // as its first 256 characters and FIL2LIST names its entry.
-TEST_F(FilList, OnlyTheFirst256CharactersOfALineCount) {
+TEST_F(FilList, LinesReadWholeValuesHeldToTheirField) {
   const std::string value(300, 'v');
   set_file(write("input.txt", "Key " + value + "\nNext 1\nLast " + value + "\n"));
   EXPECT_EQ(flib::FIL2LIST(*par_), 1);

@@ -77,7 +77,7 @@ TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {
 // "\n", "\r\n" and a lone "\r" each end a line: "last\r\r\n" is a line
 // ended by a lone "\r" and an empty one ended by "\r\n"; no "\r" reaches a
 // line.
-TEST_F(Units, LinesDropOneCarriageReturn) {
+TEST_F(Units, NoCarriageReturnReachesALine) {
   const std::string f = write("crlf.txt", "a b\r\n\r\nlast\r\r\nno end");
   ASSERT_TRUE(flib::open_read(101, f));
   EXPECT_EQ(all_lines(101), (V{"a b", "", "last", "", "no end"}));

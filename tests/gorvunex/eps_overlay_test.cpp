@@ -143,7 +143,7 @@ TEST_F(TextFile, NoFile) {
 // The place and colour lines are read whole: a size and a colour beyond
 // character 128 count. The text is a 128-character field: a longer one is
 // drawn as its first 128 characters and the call answers false.
-TEST_F(TextFile, LongLinesAreCutAt128Characters) {
+TEST_F(TextFile, LinesReadWholeTextsHeldTo128Characters) {
   const std::string text(200, 'x');
   const std::string far(150, ' ');
   EXPECT_EQ(draw("0.1 0.5 " + far + "0.02\n" + text + "\n" + far + "c:500\n", false),

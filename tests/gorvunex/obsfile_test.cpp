@@ -96,7 +96,7 @@ TEST(ObsFile, Lines) {
 }
 
 // Lines are read whole: the second value at character 1025 counts.
-TEST(ObsFile, OnlyTheFirst1024CharactersCount) {
+TEST(ObsFile, LongLinesAreReadWhole) {
   TempFolder tmp;
   std::string line = "1990 5";
   line += std::string(1024 - line.size(), ' ');

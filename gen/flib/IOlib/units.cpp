@@ -510,8 +510,9 @@ bool write_line(int32_t unit, std::string_view text) noexcept {
   if (f->failed) return false;
   if (!f->temp.empty() && injected_fault())
     f->failed = true;
-  else if (std::fwrite(text.data(), 1, text.size(), f->out) != text.size() ||
-      std::fputc('\n', f->out) == EOF)
+  // An empty line is the line end alone (an empty view may hold no address).
+  else if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), f->out) != text.size()) ||
+           std::fputc('\n', f->out) == EOF)
     f->failed = true;
   return !f->failed;
 }
