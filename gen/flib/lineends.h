@@ -10,8 +10,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace flib {
 
@@ -28,35 +31,45 @@ struct LineSpan {
   bool open_cr = false;
 };
 
-// Walks the lines of a text front to back. The next "\n" and the next "\r"
-// are searched once each and kept, so passing through a text costs time in
-// proportion to its length whatever its line ends (a file of "\r" ends is
-// not searched for a "\n" again at every line). Copies nothing.
+// Index of the first "\n" or "\r" in p[from, n), or n: one pass over the
+// bytes, sixteen at a time where the processor compares them so.
+inline std::size_t find_line_end(const char* p, std::size_t from, std::size_t n) noexcept {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+    if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == '\n' || p[i] == '\r') return i;
+  return n;
+}
+
+// The lines of a text: each search goes over the one line only, whatever
+// the text's line ends, so passing through a text costs time in proportion
+// to its length. Copies nothing.
 class LineEnds {
  public:
   LineEnds() noexcept = default;
   explicit LineEnds(std::string_view text) noexcept : text_(text) {}
 
-  // The line that starts at `from` (at most the text's size). Calls go
-  // forward: each `from` is at or after the `next` of the line before;
-  // after a step back, or for another text, start a new LineEnds.
-  LineSpan at(std::size_t from) noexcept {
+  // The line that starts at `from` (at most the text's size).
+  LineSpan at(std::size_t from) const noexcept {
     const std::size_t n = text_.size();
-    if (!known_ || lf_ < from) lf_ = find('\n', from);
-    if (!known_ || cr_ < from) cr_ = find('\r', from);
-    known_ = true;
+    const std::size_t e = find_line_end(text_.data(), from, n);
     LineSpan s;
-    const std::size_t e = lf_ < cr_ ? lf_ : cr_;
-    if (e >= n) {
-      s.end = s.next = n;
-      s.last = true;
-      return s;
-    }
     s.end = e;
-    if (text_[e] == '\n') {
+    if (e == n) {
+      s.next = n;
+      s.last = true;
+    } else if (text_[e] == '\n') {
       s.next = e + 1;
     } else if (e + 1 < n) {
-      s.next = text_[e + 1] == '\n' ? e + 2 : e + 1;
+      s.next = e + (text_[e + 1] == '\n' ? 2 : 1);
     } else {
       s.next = n;
       s.open_cr = true;
@@ -65,16 +78,7 @@ class LineEnds {
   }
 
  private:
-  std::size_t find(char c, std::size_t from) const noexcept {
-    if (from >= text_.size()) return text_.size();
-    const void* p = std::memchr(text_.data() + from, c, text_.size() - from);
-    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
-  }
-
   std::string_view text_;
-  std::size_t lf_ = 0;
-  std::size_t cr_ = 0;
-  bool known_ = false;
 };
 
 // True for a byte that ends a line ("\n", or "\r" alone or before "\n").

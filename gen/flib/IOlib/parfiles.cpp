@@ -120,7 +120,8 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
     put_field(par.KEY[n - 1], trim_left(key));
     const std::string_view value = trim_left(rest);
     put_field(par.LINE[n - 1], value);
-    if (cut == 0 && trim_right(value).size() > FILLIST_LINELEN) cut = n;
+    // Only a line longer than the record can hold a longer value.
+    if (cut == 0 && rest.size() > FILLIST_LINELEN && trim_right(value).size() > FILLIST_LINELEN) cut = n;
     return true;
   });
   par.N = n;

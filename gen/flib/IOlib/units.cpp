@@ -55,10 +55,9 @@ constexpr std::size_t kWindow = std::size_t{1} << 18;
 // holds them; nothing is allocated or copied per line. A window is refilled
 // only when a line runs past its end: the other window is filled from the
 // start of that line on, so a line handed out stays readable at least while
-// the next window is read through. Line ends follow flib/lineends.h; the
-// window's line ends are searched once as the lines are read. Stepping back
-// searches for the line end before the current position, in the window or,
-// before it, in the file.
+// the next window is read through. Line ends follow flib/lineends.h.
+// Stepping back searches for the line end before the current position, in
+// the window or, before it, in the file.
 struct UnitFile {
   std::string name;
   bool reading = false;
@@ -75,8 +74,6 @@ struct UnitFile {
   std::uint64_t sbeg = 0;  // file offset of scratch
   std::size_t slen = 0;    // bytes of scratch in use
   std::uint64_t pos = 0;   // file offset of the next line
-  LineEnds ends;           // line ends of the window in use, from pos on
-  bool ends_set = false;   // ends refers to the window as it is now
   std::FILE* out = nullptr;
   bool failed = false;  // a write went wrong
   std::string temp;     // replacing writer: the temporary file written instead of name
@@ -181,9 +178,8 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
       // A line end that no byte still to come can change: a "\n", or a "\r"
       // with a byte after it (a "\r" read last may be the first half of
       // "\r\n"; the bytes before the new ones may end in such a "\r").
-      if (std::memchr(buf.data() + from, '\n', got) != nullptr) break;
-      const std::size_t cr_from = from > 0 ? from - 1 : 0;
-      if (used > cr_from + 1 && std::memchr(buf.data() + cr_from, '\r', used - 1 - cr_from) != nullptr) break;
+      const std::size_t e = find_line_end(buf.data(), from > 0 ? from - 1 : 0, used);
+      if (e + 1 < used || (e + 1 == used && buf[e] == '\n')) break;
       buf.resize(2 * buf.size());  // a line longer than the window
     }
   } catch (...) {
@@ -192,7 +188,6 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
   f.cur = w;
   f.wbeg = start;
   f.wlen = used;
-  f.ends_set = false;
 }
 
 // Memory that holds the bytes of the file just before offset end (end > 0):
@@ -304,7 +299,6 @@ void detach_readers(const std::string& native) {
     f->size = f->whole.size();
     f->wbeg = 0;
     f->wlen = f->whole.size();
-    f->ends_set = false;
     ::close(f->fd);
     f->fd = -1;
   }
@@ -449,12 +443,8 @@ bool read_line(int32_t unit, std::string_view& line) noexcept {
     const std::uint64_t wend = f->wbeg + f->wlen;
     if (f->pos >= f->wbeg && f->pos < wend) {
       const char* base = f->wdata();
-      if (!f->ends_set) {
-        f->ends = LineEnds(std::string_view(base, f->wlen));
-        f->ends_set = true;
-      }
       const auto at = static_cast<std::size_t>(f->pos - f->wbeg);
-      const LineSpan s = f->ends.at(at);
+      const LineSpan s = LineEnds(std::string_view(base, f->wlen)).at(at);
       // Complete: a line end follows that no later byte can change, or the
       // file ends with the window.
       if ((!s.last && !s.open_cr) || wend >= f->size) {
@@ -470,7 +460,6 @@ bool read_line(int32_t unit, std::string_view& line) noexcept {
 int32_t backspace(int32_t unit, int32_t n) noexcept {
   UnitFile* f = reader(unit);
   if (f == nullptr) return 0;
-  f->ends_set = false;
   int32_t done = 0;
   while (done < n && f->pos > 0) {
     // The line before pos ends at pos with its line end ("\n", "\r\n" or a
@@ -498,10 +487,7 @@ int32_t backspace(int32_t unit, int32_t n) noexcept {
 }
 
 void rewind(int32_t unit) noexcept {
-  if (UnitFile* f = reader(unit)) {
-    f->pos = 0;
-    f->ends_set = false;
-  }
+  if (UnitFile* f = reader(unit)) f->pos = 0;
 }
 
 bool write_line(int32_t unit, std::string_view text) noexcept {
