@@ -32,16 +32,25 @@ struct LineSpan {
 };
 
 // Index of the first "\n" or "\r" in p[from, n), or n: one pass over the
-// bytes, sixteen at a time where the processor compares them so.
+// bytes, 32 at a time where the processor compares sixteen at once (most
+// lines end within the first step).
 inline std::size_t find_line_end(const char* p, std::size_t from, std::size_t n) noexcept {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-    if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+  // Bit k set where byte k of the 16 at q ends a line.
+  auto ends = [&](const char* q) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+  };
+  for (; i + 32 <= n; i += 32) {
+    const unsigned hit = ends(p + i) | (ends(p + i + 16) << 16);
+    if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(hit));
+  }
+  if (i + 16 <= n) {
+    if (const unsigned hit = ends(p + i); hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(hit));
+    i += 16;
   }
 #endif
   for (; i < n; ++i)
