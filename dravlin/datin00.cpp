@@ -1,6 +1,7 @@
 // The engine's column-file reader.
 #include "datin00.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -16,7 +17,6 @@ namespace dravlin {
 
 namespace {
 
-constexpr std::size_t kLineLen = 256;  // lines are taken as 256 characters
 constexpr std::string_view kHeaderSeps{" \0\t,", 4};
 
 std::string name_of(std::string_view s) { return std::string(flib::trim_blanks(s)); }
@@ -37,7 +37,7 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   }
 
   std::string parts[2];
-  flib::SPLITDLM(spec, ';', parts, kLineLen);
+  flib::SPLITDLM(spec, ';', parts, std::max<std::size_t>(spec.size(), 1));
   const std::string file = name_of(parts[0]);
   if (!flib::file_exists(file)) {
     errmsg = "xDATIN00: File  " + file + "  does not exist!";
@@ -85,7 +85,6 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
       return;
     }
     if (ncom == 0) ++lineno;
-    line = line.substr(0, kLineLen);
     if (ncom > 0) line.remove_prefix(line.empty() ? 0 : 1);
     icol = flib::WORDNUM(line, cname, kHeaderSeps);
     if (icol < 1) {
@@ -100,7 +99,6 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   std::vector<int64_t> low_values;  // positions of values scaled to -999 or below
   while (n < want && unit.read_line(line)) {
     ++lineno;
-    line = line.substr(0, kLineLen);
     if (line.empty() || line[0] == '!') continue;
     if (flib::is_white(line[0]) && flib::is_blank(line)) continue;
     flib::ListReader reader(line);

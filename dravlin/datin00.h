@@ -16,7 +16,8 @@ inline constexpr float kMissing = BRISKO_MISSING_VALUE;
 // Reads one column of the data file named by spec ("file;column", column
 // reference 'fac*col+add' with "#N" column N, "\N" column N+1, or a header
 // name; blank = column 1) into vec(nbeg..nend), vec holding the positions
-// n0, n0+1, ... . The k-th data line fills position nbeg+k-1; lines after
+// n0, n0+1, ... . Lines, the header's included, are read whole, however
+// long. The k-th data line fills position nbeg+k-1; lines after
 // nend are not read. A raw value at or below -999 is a gap, filled by
 // interpolation; other values become value*fac + add and stay values even
 // where that brings them to -999 or below. On failure errmsg gets

@@ -316,7 +316,11 @@ struct CompResult {
 // PLOTCOMP: draws the curves of the comparison file `file` (a table in the
 // monitoring file's layout) for every variable whose name stands among its
 // column names, dashed with `dash` at `width` points, into the windows of
-// `frame`. The file is read once, line by line, and closed on every path.
+// `frame`. The file is read once, line by line (every line whole), and
+// closed on every path. The column names are the last leading comment line;
+// when it continues a run of lines that begin with "!count        ,time" (the
+// column header of a monitoring file of more than 99 columns), the names of
+// the whole run, counted across its lines as the data lines count them.
 CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const CompVariable> vars,
                     const MonFrame& frame, float width, const eps::Dash& dash, CurveWork& work);
 

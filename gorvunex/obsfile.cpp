@@ -126,7 +126,6 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
   std::int64_t lineno = 0;
   while (unit.read_line(line)) {
     ++lineno;
-    if (line.size() > OBS_LINELEN) line = line.substr(0, OBS_LINELEN);
     if (line.empty() || line[0] == '!') continue;
     const Scan sc = scan_words(line, col, want2 ? col2 : -1);
     const std::int64_t nitems = sc.plain ? sc.words : count_items(line);

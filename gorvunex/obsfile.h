@@ -1,10 +1,10 @@
 // Observation files: the observations of one model output variable, read
 // from a text file as rows (time, value, second value).
 //
-// File: lines of free-format numbers separated by blanks or commas. A line
-// starting with "!" in its first column is a comment, a line of nothing but
-// blanks, TABs and NULs is skipped; only the first 1024 characters of a line
-// count. Item 1 is the time; columns are counted after it: the value is item
+// File: lines of free-format numbers separated by blanks or commas, each read
+// whole, however long. A line starting with "!" in its first column is a
+// comment, a line of nothing but blanks, TABs and NULs is skipped. Item 1 is
+// the time; columns are counted after it: the value is item
 // COL + 1, the second value item COL2 + 1 (only when COL < COL2 and the line
 // has that many items; otherwise the second value is 0).
 #pragma once
@@ -17,9 +17,6 @@
 #include "records.h"
 
 namespace gorvunex {
-
-// Characters of a line that count.
-inline constexpr std::size_t OBS_LINELEN = 1024;
 
 // Reads the file named by rec.FILE (up to its first NUL, trailing blanks
 // dropped) with the columns rec.COL (below 1 taken as 1) and rec.COL2 and

@@ -20,7 +20,10 @@ constexpr std::array<eps::Dash, MONPLOT_NCMP> kCompDash = {{
     {5, 1, 2, 1}, {2, 1, 1, 1}, {6, 1, 1, 1}, {0, 0, 0, 0},
 }};
 
-constexpr std::size_t kHeaderLen = 512;  // characters of the column header that count
+// The start of every column-header line of a monitoring file: with more
+// than 99 columns the header goes on in further lines that begin with it
+// again, and the labels after it take the next positions.
+constexpr std::string_view kColumnHeader = "!count        ,time";
 
 bool header_separator(char c) noexcept { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
@@ -60,18 +63,28 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
   if (!unit) return res;
 
   // Leading comment lines; the last of them (or, without any, the first
-  // line) names the columns.
+  // line) names the columns, read whole. The header lines of a monitoring
+  // file of many columns count as one line: the labels of each further
+  // line follow those before it.
   std::string header;
   std::string_view line;
   bool have_data = false;
   bool first_line = true;
+  bool columns = false;  // the comment line before was a column-header line
   while (unit.read_line(line)) {
     if (!line.empty() && line[0] == '!') {
-      header.assign(line.substr(0, std::min(line.size(), kHeaderLen)));
+      const bool more_columns = line.substr(0, kColumnHeader.size()) == kColumnHeader;
+      if (columns && more_columns) {
+        header += ' ';
+        header += line.substr(kColumnHeader.size());
+      } else {
+        header.assign(line);
+      }
+      columns = more_columns;
       first_line = false;
       continue;
     }
-    if (first_line) header.assign(line.substr(0, std::min(line.size(), kHeaderLen)));
+    if (first_line) header.assign(line);
     have_data = true;
     break;
   }

@@ -481,11 +481,18 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
   const Family family = family_of(flib::trim_blanks(flib::field_text(par.PROG, 16)));
   if (family == Family::none) return "xREADINP: Unknown model!";
 
-  flib::FIL2LIST(par);
+  const int32_t cut = flib::FIL2LIST(par);
   if (par.N < 0) {
     std::string m = "xREADINP: File  ";
     m += flib::trim(flib::field_text(par.FILE, FILLIST_LINELEN));
     m += "  does not exist!";
+    return m;
+  }
+  if (cut > 0) {
+    // The list holds the value cut to its field: nothing is read from it.
+    std::string m = "xREADINP: Value of key  ";
+    m += flib::trim_blanks(flib::fil_key(par, cut));
+    m += "  is longer than 256 characters!";
     return m;
   }
 

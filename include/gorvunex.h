@@ -23,7 +23,11 @@
  * of the three libraries, on its own thread or by waiting for another one. */
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
- * its trailing blanks) into the record's keys and value texts. */
+ * its trailing blanks) into the record's keys and value texts. Lines are
+ * read whole, with "\n", "\r\n" or a lone "\r" ending each. A key is its
+ * first 16 characters; a value longer than the 256 characters of LINE is
+ * held as its first 256 (this routine has no message: READINP reports such
+ * a value and stops). */
 BRISKO_API void FIL2LIST(
     FILLIST* par);  /* in/out: FILE in; KEY, LINE, GOT, DEF, DIR out; N out =
                        number of entries (at most 206), or -1 when the file
@@ -143,7 +147,9 @@ BRISKO_API void GETPANES(
  * (the observations and the comparison curves before it stay) and msg is
  * "xplotcomp: Error in comparison plot" with the file's number in 3
  * characters. Variable names are compared with the comparison files'
- * column names with NUL and TAB taken as blanks. Observation marks (and
+ * column names with NUL and TAB taken as blanks; a monitoring file's column
+ * header of several lines (more than 99 columns) names the columns in the
+ * order of its lines, and every line of a comparison file is read whole. Observation marks (and
  * error bars) that land within a tenth of the mark size of one drawn
  * before, in the same window and style, are drawn once. Nothing is written
  * farther than a page beyond the page, so that every PostScript
@@ -331,7 +337,8 @@ BRISKO_API float VAL_CRIT(
  * first .. first + (last-first+1)*steps - 1; a constant series value or
  * default fills the period only. Message: blank on success; starting with
  * "xREADINP" when the reading stopped early (unknown model, missing file,
- * a period outside IB..IE, steps per year < 1, last year < first year,
+ * a value longer than the list's 256-character field, a period outside
+ * IB..IE, steps per year < 1, last year < first year,
  * incomplete exchangeable fractions, a value that holds no number, a full
  * path longer than FILLIST_LINELEN characters, no room in the list, a
  * growth uptake or an Al weathering beyond the float range); otherwise the

@@ -24,7 +24,6 @@ constexpr float kPreset = -1998.0f;  // twice the missing value
 // Years without a valid value while the file is read: below every value, so
 // that validity rests on the raw file value alone.
 constexpr float kHole = -std::numeric_limits<float>::infinity();
-constexpr std::size_t kLineLen = 256;  // characters of a line that count
 constexpr std::size_t kWordLen = 32;
 
 bool is_constant(std::string_view spec) noexcept {
@@ -83,7 +82,6 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   int64_t k = 0;  // data lines
   std::string_view line;
   while (u.read_line(line)) {
-    if (line.size() > kLineLen) line = line.substr(0, kLineLen);
     if ((!line.empty() && line[0] == '!') || flib::is_blank(line)) continue;
     ++k;
     flib::ListReader r(line);
@@ -120,7 +118,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
 
 std::string VARIN02(int32_t iyrb, int32_t iyre, std::string_view spec, std::span<float> vec) {
   if (iyre < iyrb) return "xVARIN02: IYRE < IYRB!";
-  return flib::read_yearly(flib::padded(spec, YEARSPEC_LEN), {"xVARIN02", false, 256}, iyrb, iyrb, iyre, 1,
+  return flib::read_yearly(flib::padded(spec, YEARSPEC_LEN), {"xVARIN02", false}, iyrb, iyrb, iyre, 1,
                            kMissing, vec);
 }
 

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "Errors.h"
 #include "RegularFile.h"
+#include "flib/lineends.h"
 
 namespace {
 
@@ -41,33 +43,45 @@ void HelpBrowser::ReadHeader(const std::string& fileName) {
   if (file_) std::fclose(file_);
   file_ = f;
   count_ = 0;
-  std::string line;
   bool tooMany = false;
-  auto takePiece = [&](const std::string& piece) {
-    if (count_ == MaxTopics) {
-      tooMany = true;
-      return;
-    }
-    ParseTopic(piece, topics_[static_cast<size_t>(count_++)]);
+  std::string piece;  // one topic's text
+  // A line takes one slot per piece of at most PieceLen characters (an empty
+  // line one slot).
+  auto takeLine = [&](std::string_view line) {
+    std::size_t i = 0;
+    do {
+      if (count_ == MaxTopics) {
+        tooMany = true;
+        return;
+      }
+      piece.assign(line.substr(i, PieceLen));
+      ParseTopic(piece, topics_[static_cast<size_t>(count_++)]);
+      i += PieceLen;
+    } while (i < line.size());
   };
-  auto takeLine = [&]() {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) takePiece(line);
-    for (size_t i = 0; i < line.size() && !tooMany; i += PieceLen) takePiece(line.substr(i, PieceLen));
-    line.clear();
-  };
-  int c;
-  bool pending = false;
-  while (!tooMany && (c = std::fgetc(f)) != EOF) {
-    if (c == '\n') {
-      takeLine();
-      pending = false;
-    } else {
-      line.push_back(static_cast<char>(c));
-      pending = true;
+  // The file in blocks; the bytes of a line not yet ended wait for the next
+  // block, which is at least as large as they are (a long line is read in
+  // time that grows with its length).
+  std::string bytes;
+  std::size_t want = 4096;
+  bool atEnd = false;
+  while (!tooMany && !atEnd) {
+    const std::size_t old = bytes.size();
+    bytes.resize(old + want);
+    const std::size_t got = std::fread(bytes.data() + old, 1, want, f);
+    bytes.resize(old + got);
+    atEnd = got < want;  // the end of the file, or a read error
+    flib::LineEnds ends(bytes);
+    std::size_t pos = 0;
+    while (!tooMany && pos < bytes.size()) {
+      const flib::LineSpan s = ends.at(pos);
+      if (!atEnd && (s.last || s.open_cr)) break;  // the line may go on
+      takeLine(std::string_view(bytes).substr(pos, s.end - pos));
+      pos = s.next;
     }
+    bytes.erase(0, pos);
+    want = std::max<std::size_t>(4096, bytes.size());
   }
-  if (!tooMany && pending) takeLine();
   if (tooMany) throw EBriskoError("Too many topics in help file (max=250)");
 }
 

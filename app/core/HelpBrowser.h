@@ -21,7 +21,9 @@ public:
   HelpBrowser(const HelpBrowser&) = delete;
   HelpBrowser& operator=(const HelpBrowser&) = delete;
 
-  // Fills the table from the header file, one topic per line; throws
+  // Fills the table from the header file, one topic per line ("\n", "\r\n"
+  // and a lone "\r" end a line; a line is read in pieces of at most 79
+  // characters, one topic each); throws
   // EBriskoError "Cannot find help header file !" or
   // "Too many topics in help file (max=250)".
   void ReadHeader(const std::string& fileName);

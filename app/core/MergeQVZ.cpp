@@ -8,6 +8,7 @@
 #include "core/ExportSeries.h"
 #include "core/THydrology.h"
 #include "core/Ugenfuncs.h"
+#include "flib/lineends.h"
 
 namespace brisko {
 
@@ -54,10 +55,18 @@ float FieldFloat(std::string_view text) {
   return static_cast<float>(v);
 }
 
+// The line end of new lines: that of the first line ended by "\n" or
+// "\r\n"; in a file of lone "\r" ends, "\r" (a last line ending in "\r"
+// alone does not decide it: it may be a "\r\n" line that lost its "\n");
+// else "\n".
 std::string_view FileLineEnd(std::span<const DataLine> lines) {
-  for (const DataLine& l : lines)
-    if (!l.eol.empty() && l.eol.back() == '\n') return l.eol;
-  return "\n";
+  bool cr = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view eol = lines[i].eol;
+    if (!eol.empty() && eol.back() == '\n') return eol;
+    if (eol == "\r" && i + 1 < lines.size()) cr = true;
+  }
+  return cr ? std::string_view("\r") : std::string_view("\n");
 }
 
 bool FieldSet(const MergeSettings& s, int row) {
@@ -68,21 +77,14 @@ bool FieldSet(const MergeSettings& s, int row) {
 
 std::vector<DataLine> SplitDataLines(std::string_view content) {
   std::vector<DataLine> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    const std::size_t nl = content.find('\n', pos);
-    if (nl == std::string_view::npos) {
-      // a last line without a newline may still end in a carriage return
-      const std::string_view last = content.substr(pos);
-      const std::size_t cr = !last.empty() && last.back() == '\r' ? 1 : 0;
-      lines.push_back({last.substr(0, last.size() - cr), last.substr(last.size() - cr)});
-      break;
-    }
-    std::size_t end = nl;
-    if (end > pos && content[end - 1] == '\r') --end;  // Windows line ends stay as they are
-    lines.push_back({content.substr(pos, end - pos), content.substr(end, nl + 1 - end)});
-    pos = nl + 1;
+  const auto ends = std::max(std::count(content.begin(), content.end(), '\n'),
+                             std::count(content.begin(), content.end(), '\r'));
+  lines.reserve(static_cast<std::size_t>(ends) + 1);
+  flib::LineEnds scan(content);
+  for (std::size_t pos = 0; pos < content.size();) {
+    const flib::LineSpan s = scan.at(pos);
+    lines.push_back({content.substr(pos, s.end - pos), content.substr(s.end, s.next - s.end)});
+    pos = s.next;
   }
   return lines;
 }
@@ -195,9 +197,13 @@ std::vector<std::string> MergeLines(std::span<const DataLine> lines, const Merge
   }
   for (int row = 0; row < kMergeRowCount; ++row) {
     if (found[static_cast<std::size_t>(row)] || !FieldSet(s, row)) continue;
-    // an appended line never runs on into a last line without a line end
-    if (!out.empty() && !out.back().empty() && out.back().back() != '\n')
-      out.back() += out.back().back() == '\r' ? std::string_view("\n") : eol;
+    // An appended line never runs on into a last line without a line end;
+    // the last line of a "\r\n" file that lost its "\n" gets it back.
+    if (!out.empty() && !out.back().empty()) {
+      const char last = out.back().back();
+      if (last == '\r' && eol == "\r\n") out.back() += '\n';
+      else if (!flib::is_line_end(last)) out.back() += eol;
+    }
     out.push_back(newLines[static_cast<std::size_t>(row)]);
   }
   return out;

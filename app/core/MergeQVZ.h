@@ -30,13 +30,14 @@ extern const std::array<MergeRow, kMergeRowCount> kMergeRows;
 extern const std::array<const char*, kMergeBoxCount> kMergeBoxCaptions;
 
 // One line of a data file: its text without the line end, and the line end
-// ("\n", "\r\n", or for a last line without a newline "\r" or empty).
+// ("\n", "\r\n", a lone "\r", or empty for a last line without one).
 struct DataLine {
   std::string_view text;
   std::string_view eol;
 };
 
-// Splits a file's bytes into lines of any length.
+// Splits a file's bytes into lines of any length; "\n", "\r\n" and a lone
+// "\r" each end a line (flib/lineends.h).
 std::vector<DataLine> SplitDataLines(std::string_view content);
 
 struct MergeSettings {
@@ -68,8 +69,10 @@ std::string MakeMergeLine(int row, int resolution, std::string_view field,
 
 // The merged file as lines, each with its line end. Unchanged lines keep
 // their bytes and line ends; new lines take the file's line end (that of its
-// first ended line, else "\n"); a last line without a line end gets one only
-// when lines are appended after it. Throws before producing anything when a field to merge is no number (EConvertError).
+// first line ended by "\n" or "\r\n"; "\r" in a file of lone "\r" ends,
+// which a last line alone does not make; else "\n"); a last line without a line end gets one only when lines are
+// appended after it (in a "\r\n" file a last line ended by a lone "\r" gets
+// its "\n"). Throws before producing anything when a field to merge is no number (EConvertError).
 std::vector<std::string> MergeLines(std::span<const DataLine> lines, const MergeSettings& s);
 
 // MergeLines over a whole file, joined.

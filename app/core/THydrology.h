@@ -42,8 +42,10 @@ public:
   // Value of key name in List: read is true when an engine or accessor read
   // it; value is its first 63 characters (trailing blanks included).
   void GetKeywordValue(const std::string& name, bool& read, std::string& value) const;
-  // Whole value text of key name (up to 255 characters, trailing blanks
-  // removed); read as above. Empty when the key is absent.
+  // Whole value text of key name (the list's field of 256 characters,
+  // trailing blanks removed; a longer value in the project file is held cut
+  // to it by the engine's reader); read as above. Empty when the key is
+  // absent.
   void GetKeywordText(const std::string& name, bool& read, std::string& value) const;
   // Number of entries of List with default flag 0 whose key is one of names.
   int CountKnownKeywords(int n, const std::string* names) const;

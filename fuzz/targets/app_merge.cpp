@@ -34,9 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   brisko::MergeSettings s;
   s.selected = brisko::SelectedRows(ticks);
   s.resolution = head.size() > ticks.size() && head[ticks.size()] == '1' ? 1 : 0;
-  for (auto& f : s.fields) f = std::string(fuzz::first_line(ctl));
-  s.yearlyFile = std::string(fuzz::first_line(ctl));
-  s.date = std::string(fuzz::first_line(ctl));
+  // The window's texts are one line each: a "\r" ends a line too.
+  auto one_line = [&ctl] {
+    std::string t(fuzz::first_line(ctl));
+    std::erase(t, '\r');
+    return t;
+  };
+  for (auto& f : s.fields) f = one_line();
+  s.yearlyFile = one_line();
+  s.date = one_line();
 
   std::string merged;
   try {

@@ -9,13 +9,20 @@
 //     page aspect, NO3's lower and upper limit and interval count, NTICK,
 //     LFIRST, LSTEP, NSTEP, TMARK, LABMODE, the observations' factor, their
 //     kind letter (as its character code), the value of every NO3 point;
-//   part 2, an observation file of NO3 (time, value, deviation).
+//   part 2, an observation file of NO3 (time, value, deviation);
+//   part 3, a monitoring file to write: its column count (1..250; at least
+//     3) and the columns of NO3, SO4 and CA in it (the others hold readable
+//     values of variables the plot does not draw).
 // With a control line the plot may be refused ("xMonplot: ..."): the EPS
 // file is then left as it was. Whatever the inputs, a written file holds no
 // label of a value that is not finite, writes no position farther than a
 // page beyond the page (a PostScript interpreter's device range), grows no
 // more than its inputs allow, and is the same when the variable names come
-// NUL-padded from a C caller.
+// NUL-padded from a C caller. With part 3, the monitoring file that MONWRITE
+// writes of all its columns, read back as the comparison file, gives the
+// same plot as the one it writes of the three drawn variables alone (in
+// the same order): every variable finds its own column, whatever the
+// header's width or number of lines.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -148,11 +155,72 @@ std::vector<std::string> without_date(std::vector<std::string> lines) {
   return lines;
 }
 
+// Part 3: MONWRITE writes the plot's three variables among `ncol` columns
+// (the others F4, F5, ... with values k + t / 10), and then the three alone;
+// each file is drawn as the comparison file of the same plot, and the two
+// plots must be the same.
+void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
+  std::array<double, 4> c{3, 1, 2, 3};
+  fuzz::control_numbers(part, c);
+  const int32_t ncol = std::clamp(as_int(c[0]), 3, 250);
+  // Columns of the table entries 1..3 (SO4, NO3, CA), made distinct.
+  std::vector<int32_t> at_col(static_cast<std::size_t>(ncol), 0);  // table entry of each column
+  const std::array<int32_t, 3> wanted{as_int(c[2]), as_int(c[1]), as_int(c[3])};
+  for (int32_t e = 1; e <= 3; ++e) {
+    int32_t col = std::clamp(wanted[static_cast<std::size_t>(e - 1)], 1, ncol);
+    while (at_col[static_cast<std::size_t>(col - 1)] != 0) col = col % ncol + 1;
+    at_col[static_cast<std::size_t>(col - 1)] = e;
+  }
+  std::vector<VARDESC> table(p.vartab.begin(), p.vartab.end());
+  const auto rows = static_cast<std::size_t>(p.ie - p.ib + 1);
+  std::vector<float> data(p.values.begin(), p.values.end());
+  std::vector<int32_t> all, three;
+  for (int32_t k = 1; k <= ncol; ++k) {
+    int32_t& e = at_col[static_cast<std::size_t>(k - 1)];
+    if (e == 0) {
+      table.push_back(var(("F" + std::to_string(table.size() + 1)).c_str(), "other", 0, 1));
+      e = static_cast<int32_t>(table.size());
+      for (std::size_t t = 0; t < rows; ++t) data.push_back(static_cast<float>(e) + static_cast<float>(t) / 10.0f);
+    } else {
+      three.push_back(e);
+    }
+    all.push_back(e);
+  }
+  auto write = [&](const std::string& name, const std::vector<int32_t>& ivar) {
+    OUTVAR rec{};
+    rec.OK = -1;
+    const std::string path = s.path(name);
+    put(rec.FILE, OUTVAR_FILELEN, path);
+    put(rec.FMT, OUTVAR_FMTLEN, "");
+    rec.TYPE = ' ';
+    std::array<char, 128> site{};
+    const auto n = static_cast<int32_t>(ivar.size());
+    const int32_t first = 2000, last = 2009, nt = p.npt;
+    MONWRITE(&rec, site.data(), table.data(), &n, ivar.data(), &p.ib, &p.ie, &first, &last, &nt, p.time.data(),
+             data.data());
+    return path;
+  };
+  auto draw = [&](const std::string& mon, const std::string& eps) {
+    Plot q = p;
+    q.cmp[0].OK = -1;
+    put(q.cmp[0].FILE, OUTVAR_FILELEN, mon);
+    fuzz::Guarded<char> msg(BRISKO_TEXTLEN, '@');
+    q.draw(s.write(eps, ""), msg.data());
+    msg.verify("the message");
+    return std::make_pair(std::string(msg.data()), without_date(read_lines(s.path(eps))));
+  };
+  const auto whole = draw(write("whole.mon", all), "whole.eps");
+  const auto alone = draw(write("three.mon", three), "three.eps");
+  fuzz::check(whole.first == alone.first, "the written file of all columns gives another message", whole.first);
+  fuzz::check(whole.second == alone.second, "a variable of a written file draws another curve than its own file:",
+              std::to_string(ncol) + " columns");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
-  const std::vector<std::string_view> parts = fuzz::split_parts(data, size, 3);
+  const std::vector<std::string_view> parts = fuzz::split_parts(data, size, 4);
   fuzz::Scratch& s = fuzz::scratch();
   const std::string cmpfile = s.write("earlier.mon", parts[0]);
   const std::string epsfile = s.write("plot.eps", "");
@@ -199,6 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::uintmax_t bytes = std::filesystem::file_size(epsfile);
   fuzz::check(bytes <= 2'000'000 + 64 * static_cast<std::uintmax_t>(size), "EPS grows beyond its inputs",
               std::to_string(bytes));
+
+  if (!parts[3].empty()) check_written_files(p, parts[3], s);
 
   // The same plot with NUL-padded names.
   for (VARDESC& d : p.vartab) {

@@ -15,8 +15,6 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// Only the first 256 characters of a keyword-file or dictionary line count.
-constexpr std::size_t kLineLen = 256;
 // A dictionary name is kept to 32 characters.
 constexpr std::size_t kDictNameLen = 32;
 
@@ -78,9 +76,8 @@ void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
   std::sort(first, last, [](const Slot& a, const Slot& b) { return a.key < b.key; });
   int32_t open = n;
 
-  std::string_view raw;
-  while (open > 0 && u.read_line(raw)) {
-    const std::string_view line = head(raw, kLineLen);
+  std::string_view line;
+  while (open > 0 && u.read_line(line)) {
     int32_t f = 0, l = 0;
     STRLIMS(line, f, l);
     if (f == 0 || line[static_cast<std::size_t>(f - 1)] == '!') continue;
@@ -106,19 +103,19 @@ void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
 
 }  // namespace
 
-void FIL2LIST(FILLIST& par) {
+int32_t FIL2LIST(FILLIST& par) {
   par.N = -1;
   const std::string_view fname = trim_blanks(field_text(par.FILE, sizeof par.FILE));
-  if (!file_exists(fname)) return;
+  if (!file_exists(fname)) return 0;
   Unit u = Unit::open_read(fname);
-  if (!u) return;  // there but unreadable: reported like a missing file
+  if (!u) return 0;  // there but unreadable: reported like a missing file
 
   std::array<char, kDictNameLen> dict{};
   std::size_t dictlen = 0;
   int32_t n = 0;
-  std::string_view raw;
-  while (n < FILLIST_MAXREAD && u.read_line(raw)) {
-    std::string_view line = head(raw, kLineLen);
+  int32_t cut = 0;
+  std::string_view line;
+  while (n < FILLIST_MAXREAD && u.read_line(line)) {
     int32_t f = 0, l = 0;
     STRLIMS(line, f, l);
     if (f == 0 || line[static_cast<std::size_t>(f - 1)] == '!') continue;
@@ -134,6 +131,7 @@ void FIL2LIST(FILLIST& par) {
     ++n;
     put_field(par.KEY[n - 1], e.word);
     put_field(par.LINE[n - 1], e.value);
+    if (cut == 0 && e.value.size() > FILLIST_LINELEN) cut = n;
   }
   u.close();
 
@@ -146,6 +144,7 @@ void FIL2LIST(FILLIST& par) {
 
   const std::string_view dictname = trim(std::string_view(dict.data(), dictlen));
   if (!dictname.empty()) apply_dictionary(par, n, dictname);
+  return cut;
 }
 
 FLIB_NS_END

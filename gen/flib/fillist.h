@@ -35,7 +35,13 @@ int32_t fil_count(const FILLIST& par) noexcept;
 // entries. N = -1 when the file does not exist or cannot be opened; the rest
 // of the record is then left as it was. A "Dictionary" line names a file of
 // key aliases; when that file cannot be read, the keys stay as read.
-void FIL2LIST(FILLIST& par);
+// Lines are read whole, however long (a key, a value or a comment may start
+// anywhere on them). The record's fields have fixed sizes: a key is its
+// first 16 characters, a dictionary name its first 32, and a value longer
+// than its 256-character field is held as its first 256 characters.
+// Returns the number of the first entry whose value was so cut, 0 when
+// every value fits: readers with a message report it.
+int32_t FIL2LIST(FILLIST& par);
 
 // KEYINDEX: idx = first entry 1..N whose key is the keyword (leading and
 // trailing white space of the keyword ignored; rest of the key blank, TAB or

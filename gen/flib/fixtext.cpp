@@ -13,7 +13,9 @@ namespace {
 void copy_text(char* dst, const char* src, std::size_t k) noexcept {
   if (k == 0) return;  // an empty view may have no data
   std::memmove(dst, src, k);
-  std::replace(dst, dst + k, '\0', ' ');
+  char* const end = dst + k;
+  for (char* p = dst; (p = static_cast<char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)))) != nullptr;)
+    *p++ = ' ';
 }
 
 }  // namespace

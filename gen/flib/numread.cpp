@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <system_error>
 
 FLIB_NS_BEGIN
@@ -214,7 +213,7 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
   if (repeat_ > 0) {
     --repeat_;
     if (repeat_null_) return Kind::null;
-    item = std::string_view(repeat_buf_, repeat_len_);
+    item = repeat_value_;
     return Kind::value;
   }
   for (;;) {
@@ -270,12 +269,10 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
       repeat_ = static_cast<std::size_t>(r) - 1;
       return Kind::null;
     }
-    if (value.size() > sizeof repeat_buf_) return Kind::bad;
-    std::memcpy(repeat_buf_, value.data(), value.size());
-    repeat_len_ = value.size();
+    repeat_value_ = value;
     repeat_null_ = false;
     repeat_ = static_cast<std::size_t>(r) - 1;
-    item = std::string_view(repeat_buf_, repeat_len_);
+    item = value;
     return Kind::value;
   }
 }

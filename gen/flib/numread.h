@@ -90,12 +90,12 @@ class ListReader {
   std::size_t pos_ = 0;
   bool after_value_ = false;  // a value was taken and its separator not yet passed
   bool stopped_ = false;
-  // Pending repetitions of an r*c item (the value is copied: with a source the
-  // line it stood on may be gone).
+  // Pending repetitions of an r*c item. The value c is a view into the line
+  // it stood on, which stays the current line until they are used up: a
+  // source is asked for its next line only after the last repetition.
   std::size_t repeat_ = 0;
   bool repeat_null_ = false;
-  char repeat_buf_[64];  // written before it is read
-  std::size_t repeat_len_ = 0;
+  std::string_view repeat_value_;
 };
 
 // Whole-text reads: the first out.size() items of the text.

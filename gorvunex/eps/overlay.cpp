@@ -16,10 +16,9 @@ namespace gorvunex::eps {
 
 namespace {
 
-// Lines of a text overlay file are taken as 128-character texts.
-constexpr std::size_t kLineLen = 128;
-
-std::string_view cut(std::string_view line) noexcept { return line.substr(0, std::min(line.size(), kLineLen)); }
+// The text of a group is a 128-character field (its placeholders are
+// replaced within it); the place and colour lines are read whole.
+constexpr std::size_t kTextLen = 128;
 
 }  // namespace
 
@@ -66,11 +65,12 @@ bool PSTEXTFILE(PlotState& ps, std::int32_t fontno, std::string_view textfile, s
   flib::Unit file = flib::Unit::open_read(textfile);
   if (!file) return false;
   bool ok = true;
+  bool text_cut = false;
   std::string_view line;
   std::string text;
   while (file.read_line(line)) {
     // The place: x, y, size or x, y, angle, size; nothing read beyond the line.
-    const std::string_view place = cut(line);
+    const std::string_view place = line;
     std::array<float, 4> v{};
     float x = 0, y = 0, angle = 0, size = 0;
     if (flib::NITEMS(place) == 3) {
@@ -96,14 +96,15 @@ bool PSTEXTFILE(PlotState& ps, std::int32_t fontno, std::string_view textfile, s
       ok = false;
       break;
     }
-    text = flib::padded(cut(line), kLineLen);
+    if (flib::trim_right(line).size() > kTextLen) text_cut = true;
+    text = flib::padded(line.substr(0, std::min(line.size(), kTextLen)), kTextLen);
     flib::SUBSTVAR(cvar, text);
     // The colour line.
     if (!file.read_line(line)) {
       ok = false;
       break;
     }
-    const std::string_view colour = cut(line);
+    const std::string_view colour = line;
     std::int32_t code = 0;
     const std::size_t c = colour.find("c:");
     if (c != std::string_view::npos && !flib::read_number(colour.substr(c + 2), code)) {
@@ -115,7 +116,7 @@ bool PSTEXTFILE(PlotState& ps, std::int32_t fontno, std::string_view textfile, s
   }
   file.close();
   PSENDLINE(ps);
-  return ok;
+  return ok && !text_cut;
 }
 
 }  // namespace gorvunex::eps

@@ -28,9 +28,12 @@ void PSRASTER(PlotState& ps, std::int32_t fontno);
 //   the text ("$1".."$9" replaced by cvar[0..8] without trailing blanks)
 //   the colour: the whole number after the first "c:" (a code rgb of
 //   digits 0..5, steps of 51), black without "c:"
-// A blank file name does nothing (true). False when the file cannot be read,
-// or at a malformed group (too few or unreadable numbers, a group cut short
-// by the end of the file): what was drawn stays, the drawing stops there.
+// Lines are read whole. The text is a field of 128 characters: a longer one
+// (trailing blanks not counted) is drawn as its first 128 and makes the call
+// return false once every group is drawn. A blank file name does nothing
+// (true). False when the file cannot be read, or at a malformed group (too
+// few or unreadable numbers, a group cut short by the end of the file):
+// what was drawn stays, the drawing stops there.
 // Ends with a return to a thin solid black line.
 bool PSTEXTFILE(PlotState& ps, std::int32_t fontno, std::string_view textfile, std::span<const std::string> cvar);
 

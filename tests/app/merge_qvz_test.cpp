@@ -215,14 +215,16 @@ TEST(MergeQVZ, YearlyFileBytes) {
 
 TEST(MergeQVZ, SplitDataLines) {
   const auto lines = SplitDataLines("a\r\n\nb c\rd\ne");
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].text, "a");
   EXPECT_EQ(lines[0].eol, "\r\n");
   EXPECT_EQ(lines[1].text, "");
   EXPECT_EQ(lines[1].eol, "\n");
-  EXPECT_EQ(lines[2].text, "b c\rd");  // only a carriage return before the newline ends a line
-  EXPECT_EQ(lines[3].text, "e");
-  EXPECT_EQ(lines[3].eol, "");
+  EXPECT_EQ(lines[2].text, "b c");  // a lone carriage return ends a line too
+  EXPECT_EQ(lines[2].eol, "\r");
+  EXPECT_EQ(lines[3].text, "d");
+  EXPECT_EQ(lines[4].text, "e");
+  EXPECT_EQ(lines[4].eol, "");
   EXPECT_TRUE(SplitDataLines("").empty());
   const auto cr = SplitDataLines("a\r\nb\r");
   ASSERT_EQ(cr.size(), 2u);

@@ -183,14 +183,14 @@ TEST(ColumnReader, NotEnoughData) {
 }
 
 // Lines are taken as their first 256 characters.
-TEST(ColumnReader, LongLinesAreCut) {
+// Lines are read whole: a column beyond character 256 is read.
+TEST(ColumnReader, LongLinesAreReadWhole) {
   TempFolder dir;
   const std::string pad(260, ' ');
   const std::string f = dir.write("l.dat", "1" + pad + "2\n3" + pad + "4\n");
   std::string msg;
-  read(f + ";#2", 2, msg);
-  EXPECT_EQ(msg, "xDATIN00: No number in column 2 of line 1 in  " + f);
-  msg.clear();
+  EXPECT_EQ(read(f + ";#2", 2, msg), (std::vector<float>{2, 4}));
+  EXPECT_EQ(msg, "");
   EXPECT_EQ(read(f + ";#1", 2, msg), (std::vector<float>{1, 3}));
   EXPECT_EQ(msg, "");
 }

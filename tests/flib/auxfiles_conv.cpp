@@ -106,13 +106,14 @@ TEST_F(AuxFiles, FilecharStopsBecomeMessages) {
   EXPECT_EQ(bad.msg, "xFILECHAR: Format  (x)  cannot be read!");
 }
 
-TEST_F(AuxFiles, FilecharLongLinePauses) {
+// The first data line is read whole: its second item, beyond character
+// 4096, is a column; no pause warns of a cut.
+TEST_F(AuxFiles, FilecharReadsALongFirstLineWhole) {
   const std::string f = tmp.write("long.dat", std::string(4095, '1') + " 2\n3 4\n");
   const Extent e = filechar(f, "*");
-  EXPECT_EQ(flib::pause_count(), 1);
-  EXPECT_EQ(flib::last_pause(), "WARNING: Long line!");
-  EXPECT_EQ(e.ncol, 1);  // the first 4096 characters hold one item
-  flib::reset_pauses();
+  EXPECT_EQ(flib::pause_count(), 0);
+  EXPECT_EQ(e.ncol, 2);
+  EXPECT_EQ(e.nrow, 2);
   filechar(tmp.write("ok.dat", std::string(4093, '1') + "\n"), "*");
   EXPECT_EQ(flib::pause_count(), 0);
 }
@@ -299,11 +300,15 @@ TEST_F(AuxFiles, RemcomAndRemcom2) {
   EXPECT_FALSE(std::filesystem::exists(tmp.path("c.txt")));
 }
 
-TEST_F(AuxFiles, Remcom2LineLength) {
-  const std::string in = tmp.write("long.txt", std::string(700, 'a') + "\n");
+// Both copies keep their lines whole in both builds, however long.
+TEST_F(AuxFiles, RemcomCopiesLongLinesWhole) {
+  const std::string long_line = std::string(700, 'a') + " " + std::string(1100, 'b');
+  const std::string in = tmp.write("long.txt", long_line + "\n");
   std::string msg;
   EXPECT_EQ(flib::REMCOM2(in, tmp.path("o.txt"), "!", msg), 1);
-  EXPECT_EQ(read_bytes(tmp.path("o.txt")).size(), (FLIB_LATE ? 700u : 512u) + 1u);
+  EXPECT_EQ(read_bytes(tmp.path("o.txt")), long_line + "\n");
+  EXPECT_EQ(flib::REMCOM(in, tmp.path("r.txt"), "!"), "");
+  EXPECT_EQ(read_bytes(tmp.path("r.txt")), long_line + "\n");
 }
 
 TEST_F(AuxFiles, RemcomWriteFailureKeepsTheOldFile) {

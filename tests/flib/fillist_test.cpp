@@ -106,11 +106,19 @@ TEST_F(FilList, EntryLinesSplitIntoKeyAndValue) {
   }
 }
 
-TEST_F(FilList, OnlyTheFirst256CharactersOfALineCount) {
+// Lines are read whole; a value longer than its 256-character field is held
+// as its first 256 characters and FIL2LIST names its entry.
+TEST_F(FilList, LinesReadWholeValuesHeldToTheirField) {
   const std::string value(300, 'v');
-  FILLIST& p = read("Key " + value + "\nNext 1\n");
-  ASSERT_EQ(p.N, 2);
-  EXPECT_EQ(line(p, 1), std::string(252, 'v') + "    ");
+  set_file(write("input.txt", "Key " + value + "\nNext 1\nLast " + value + "\n"));
+  EXPECT_EQ(flib::FIL2LIST(*par_), 1);
+  FILLIST& p = *par_;
+  ASSERT_EQ(p.N, 3);
+  EXPECT_EQ(line(p, 1), std::string(256, 'v'));
+  EXPECT_EQ(key(p, 2), padded("Next", 16));
+  set_file(write("fits.txt", "Key " + std::string(256, 'v') + "\n" + std::string(300, ' ') + "Next 1\n"));
+  EXPECT_EQ(flib::FIL2LIST(p), 0) << "a value of 256 characters fits";
+  EXPECT_EQ(line(p, 1), std::string(256, 'v'));
   EXPECT_EQ(key(p, 2), padded("Next", 16));
 }
 

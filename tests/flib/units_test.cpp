@@ -74,12 +74,44 @@ TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {
   EXPECT_TRUE(flib::open_read(1, f)) << "low numbers can be connected by the caller";
 }
 
-TEST_F(Units, LinesDropOneCarriageReturn) {
+// "\n", "\r\n" and a lone "\r" each end a line: "last\r\r\n" is a line
+// ended by a lone "\r" and an empty one ended by "\r\n"; no "\r" reaches a
+// line.
+TEST_F(Units, NoCarriageReturnReachesALine) {
   const std::string f = write("crlf.txt", "a b\r\n\r\nlast\r\r\nno end");
   ASSERT_TRUE(flib::open_read(101, f));
-  EXPECT_EQ(all_lines(101), (V{"a b", "", "last\r", "no end"}));
+  EXPECT_EQ(all_lines(101), (V{"a b", "", "last", "", "no end"}));
   std::string_view line;
   EXPECT_FALSE(flib::read_line(101, line)) << "stays at the end";
+}
+
+// The three line ends, alone and mixed, each with a step back over every
+// line: the same lines come out.
+TEST_F(Units, EveryLineEndEndsALine) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"LF", "one\n\nthree 3\nlast"},
+      {"CRLF", "one\r\n\r\nthree 3\r\nlast"},
+      {"lone CR", "one\r\rthree 3\rlast"},
+      {"mixed", "one\r\n\rthree 3\nlast"},
+      {"ended", "one\r\rthree 3\rlast\r"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(flib::open_read(101, write("ends.txt", c.text))) << c.what;
+    EXPECT_EQ(all_lines(101), (V{"one", "", "three 3", "last"})) << c.what;
+    for (int32_t k = 1; k <= 4; ++k) {
+      flib::rewind(101);
+      EXPECT_EQ(flib::backspace(101, 1), 0) << c.what;
+      std::string_view line;
+      for (int32_t i = 0; i < 4; ++i) ASSERT_TRUE(flib::read_line(101, line)) << c.what;
+      EXPECT_EQ(flib::backspace(101, k), k) << c.what;
+      ASSERT_TRUE(flib::read_line(101, line)) << c.what;
+      EXPECT_EQ(line, (V{"one", "", "three 3", "last"})[static_cast<std::size_t>(4 - k)]) << c.what << " back " << k;
+    }
+    flib::close_unit(101);
+  }
 }
 
 TEST_F(Units, EmptyFileAndLongLines) {
@@ -235,6 +267,47 @@ TEST_F(Units, LargeFileLinesAndSteppingBack) {
   EXPECT_EQ(line, want[29999]);
   flib::rewind(101);
   EXPECT_EQ(all_lines(101), want) << "after rewinding";
+}
+
+// A large file of lone "\r" and "\r\n" ends, read piece by piece: a "\r" as
+// the last byte of a piece waits for the next byte ("\r\n" is one line
+// end), and 300,000 short lines of "\r" ends read in time that grows with
+// the file (each byte is searched once).
+TEST_F(Units, LargeFileOfCarriageReturnEnds) {
+  constexpr std::size_t kPiece = std::size_t{1} << 18;  // the layer's first piece
+  for (const std::string edge_end : {"\r\n", "\r"}) {
+    V want;
+    std::string text;
+    for (int i = 0; text.size() + 64 < kPiece; ++i) {
+      want.push_back(std::to_string(i));
+      text += want.back() + (i % 2 ? "\r" : "\r\n");
+    }
+    // This line's end starts with the piece's last byte.
+    want.emplace_back(kPiece - 1 - text.size(), 'e');
+    text += want.back() + edge_end;
+    for (int i = 0; i < 50000; ++i) {
+      want.push_back("t" + std::to_string(i));
+      text += want.back() + (i % 2 ? "\r" : "\r\n");
+    }
+    ASSERT_TRUE(flib::open_read(101, write("cr.txt", text)));
+    EXPECT_EQ(all_lines(101), want) << "edge " << edge_end.size();
+    std::string_view line;
+    EXPECT_EQ(flib::backspace(101, 50001), 50001);
+    ASSERT_TRUE(flib::read_line(101, line));
+    EXPECT_EQ(line, want[want.size() - 50001]) << "the line at the piece's end";
+    flib::close_unit(101);
+  }
+
+  std::string many;
+  for (int i = 0; i < 300000; ++i) many += "12 34\r";
+  ASSERT_TRUE(flib::open_read(102, write("many.txt", many)));
+  std::string_view line;
+  std::size_t n = 0;
+  while (flib::read_line(102, line)) {
+    ASSERT_EQ(line, "12 34");
+    ++n;
+  }
+  EXPECT_EQ(n, 300000u);
 }
 
 // Only regular files are read: a FIFO with no writer would block the open for

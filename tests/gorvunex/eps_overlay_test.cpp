@@ -140,11 +140,24 @@ TEST_F(TextFile, NoFile) {
   EXPECT_EQ(flib::GETUNIT(), 101) << "no unit left open";
 }
 
-TEST_F(TextFile, LongLinesAreCutAt128Characters) {
+// The place and colour lines are read whole: a size and a colour beyond
+// character 128 count. The text is a 128-character field: a longer one is
+// drawn as its first 128 characters and the call answers false.
+TEST_F(TextFile, LinesReadWholeTextsHeldTo128Characters) {
   const std::string text(200, 'x');
-  const Lines b = draw("0.1 0.5 0.02 " + std::string(150, ' ') + "7\n" + text + "\nc:0\n", true);
-  ASSERT_EQ(b.size(), 5u);
-  EXPECT_EQ(b[2], "(" + std::string(128, 'x') + ") 0.020 0 0   0.100   0.500 W");
+  const std::string far(150, ' ');
+  EXPECT_EQ(draw("0.1 0.5 " + far + "0.02\n" + text + "\n" + far + "c:500\n", false),
+            (Lines{" 1.000 0.000 0.000 RGB", " 0.0286 SSF", "(" + std::string(128, 'x') + ") 0.020 0 0   0.100   0.500 W",
+                   "show GR S", kEnd}));
+  EXPECT_EQ(draw("0.1 0.5 " + far + "0.02\n" + std::string(128, 'x') + far + "\n" + far + "c:500\n", true).size(), 5u)
+      << "128 characters and blanks fit";
+}
+
+// "\n", "\r\n" and a lone "\r" end the lines of a group alike.
+TEST_F(TextFile, EveryLineEnd) {
+  const Lines want{" 1.000 0.000 0.000 RGB", " 0.0286 SSF", "(word abc) 0.020 0 0   0.100   0.900 WB", "show GR S", kEnd};
+  for (const std::string eol : {"\n", "\r\n", "\r"})
+    EXPECT_EQ(draw("0.1 0.9 -0.02" + eol + "word $1" + eol + "c: 500" + eol, true), want) << eol.size();
 }
 
 TEST_F(TextFile, GhostscriptShowsTheTexts) {

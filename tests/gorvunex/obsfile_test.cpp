@@ -96,15 +96,15 @@ TEST(ObsFile, Lines) {
   }
 }
 
-TEST(ObsFile, OnlyTheFirst1024CharactersCount) {
+// Lines are read whole: the second value at character 1025 counts.
+TEST(ObsFile, LongLinesAreReadWhole) {
   TempFolder tmp;
-  // The second value stands at character 1025 and is not seen.
   std::string line = "1990 5";
   line += std::string(1024 - line.size(), ' ');
   line += "7\n";
   const Read r = read(tmp.write("long.dat", line), 1, 2);
   EXPECT_EQ(r.msg, "");
-  expect_rows(r, {{1990, 5, 0}}, "long line");
+  expect_rows(r, {{1990, 5, 7}}, "long line");
 }
 
 TEST(ObsFile, MissingValueAndWindow) {

@@ -50,7 +50,10 @@ TEST_F(DataHead, HeaderLines) {
     std::string head;
     EXPECT_EQ(flib::GETHEAD(f, c.com, 700, head), "") << c.what;
     EXPECT_EQ(head, c.want + std::string(700 - c.want.size(), ' ')) << c.what;
-    EXPECT_EQ(flib::GETHEAD(f, c.com, 512, head), "") << c.what;
+    // A header longer than the caller's field is held cut, and said so.
+    EXPECT_EQ(flib::GETHEAD(f, c.com, 512, head),
+              c.want.size() > 512 ? "GETHEAD: Header longer than 512 characters: cut!" : "")
+        << c.what;
     EXPECT_EQ(head, (c.want + std::string(512, ' ')).substr(0, 512)) << c.what;
   }
 }
@@ -80,7 +83,7 @@ TEST_F(DataHead, GetHeadExport) {
   const int32_t nhead = 10;
   testing::internal::CaptureStderr();
   GETHEAD(f.c_str(), "!", buf, &nhead);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "GETHEAD: Header longer than 9 characters: cut!\n");
   EXPECT_EQ(std::string(buf), "Year Temp");
   EXPECT_EQ(buf[10], '#');
 

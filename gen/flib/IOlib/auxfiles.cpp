@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "flib/IOlib/units.h"
-#include "flib/console.h"
 #include "flib/editfmt.h"
 #include "flib/filenames.h"
 #include "flib/fixtext.h"
@@ -26,8 +25,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   for (std::string_view p : parts) s += p;
   return s;
 }
-
-std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
 
 // Opens a file for reading; an empty handle and the message when it cannot.
 Unit open_in(std::string_view routine, std::string_view file, std::string& msg) {
@@ -210,13 +207,11 @@ std::string FILECHAR(std::string_view file, std::string_view fmt, int32_t& i0, i
 
   std::optional<EditFormat> f;
   if (!record_format(fmt, f)) return cat({"xFILECHAR: Format  ", trim_blanks(fmt), "  cannot be read!"});
-  // Table: the number of items of the first data line sets the columns.
-  constexpr std::size_t kWork = 4096;
+  // Table: the number of items of the first data line (read whole) sets
+  // the columns.
   std::string_view line;
   if (!u.read_line(line)) return "xFILECHAR: no data in file!";
-  const std::string_view first = head(line, kWork);
-  if (line.size() >= kWork - 2 && !is_blank(first.substr(kWork - 3))) console_pause("WARNING: Long line!");
-  ncol = NITEMS(first);
+  ncol = NITEMS(line);
   u.backspace(1);
   if (ncol == 0) {
     // Records without values: each read takes one line.
@@ -413,11 +408,11 @@ void DELFILE(std::string_view file) {
 
 namespace {
 
-// Copies FILE1 into FILE2 line by line (each line cut to `len` characters),
-// writing what `keep` makes of it (nothing when it returns false).
+// Copies FILE1 into FILE2 line by line (whole lines), writing what `keep`
+// makes of each (nothing when it returns false).
 template <class Keep>
-int32_t copy_lines(std::string_view routine, std::string_view file1, std::string_view file2, std::size_t len,
-                   Keep keep, std::string& msg) {
+int32_t copy_lines(std::string_view routine, std::string_view file1, std::string_view file2, Keep keep,
+                   std::string& msg) {
   msg.clear();
   const std::string_view in_name = trim_blanks(file1), out_name = trim_blanks(file2);
   Unit in = open_in(routine, in_name, msg);
@@ -431,7 +426,7 @@ int32_t copy_lines(std::string_view routine, std::string_view file1, std::string
   bool ok = true;
   std::string_view line, text;
   while (ok && in.read_line(line)) {
-    if (!keep(head(line, len), text)) continue;
+    if (!keep(line, text)) continue;
     ok = out.write_line(text);
     ++written;
   }
@@ -448,7 +443,7 @@ int32_t copy_lines(std::string_view routine, std::string_view file1, std::string
 std::string REMCOM(std::string_view file1, std::string_view file2, std::string_view com) {
   const char mark = com.empty() ? ' ' : com[0];
   std::string msg;
-  copy_lines("REMCOM", file1, file2, 512,
+  copy_lines("REMCOM", file1, file2,
              [mark](std::string_view line, std::string_view& text) {
                if ((line.empty() ? ' ' : line[0]) == mark) return false;
                text = trim_blanks(line);
@@ -460,7 +455,7 @@ std::string REMCOM(std::string_view file1, std::string_view file2, std::string_v
 
 int32_t REMCOM2(std::string_view file1, std::string_view file2, std::string_view com, std::string& errmsg) {
   const char mark = com.empty() ? ' ' : com[0];
-  return copy_lines("REMCOM2", file1, file2, REMCOM2_LINELEN,
+  return copy_lines("REMCOM2", file1, file2,
                     [mark](std::string_view line, std::string_view& text) {
                       // A blank line is one blank: a blank comment mark drops it.
                       const std::size_t p = (line.empty() ? std::string_view(" ") : line).find(mark);

@@ -11,7 +11,7 @@
 // Record formats: "*" in the first position means free format (numbers
 // separated by blanks or commas, a record going on to the next line when it
 // holds too few); otherwise a format such as "(10f8.2)" read with the
-// record reader of flib/editfmt.h.
+// record reader of flib/editfmt.h. Lines are read whole, however long.
 //
 // Status texts: empty on success, otherwise an "x" message (the routine's
 // name and the fault); the outputs then hold what the routine says.
@@ -33,8 +33,7 @@ FLIB_NS_BEGIN
 // Table mode: NCOL = the number of items of the first data line, NROW the
 // number of records of NCOL values (free format or FMT) to the end; I0 = J0 =
 // 0. VMIN and VMAX are the smallest and largest value. A record that fails to
-// read still counts, with the values read before the fault. A first data line
-// longer than 4093 characters gives the console pause "WARNING: Long line!".
+// read still counts, with the values read before the fault.
 // A file of "!" lines only gives "xFILECHAR: no data in file!" (outputs: I0 =
 // J0 = NCOL = NROW = 0, VMIN = 1e30, VMAX = -1e30), and so does a file that
 // cannot be read, with its own text.
@@ -58,8 +57,7 @@ std::string FILECHAR(std::string_view file, std::string_view fmt, int32_t& i0, i
 //
 // Where the builds differ: GETMAT2 has its own argument list in each build
 // (the later one adds the offsets IOFF, JOFF of the triples mode and orders
-// the arguments differently), and REMCOM2 (below) keeps lines of 1024
-// characters in the later build against 512 in the earlier one.
+// the arguments differently).
 #if FLIB_LATE
 // Later build: the file's leading "!" lines are skipped (a file of comment
 // lines only: "xgetmat2: no data in filen!", or "... outfil!" for the mask);
@@ -69,15 +67,11 @@ std::string FILECHAR(std::string_view file, std::string_view fmt, int32_t& i0, i
 std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string_view fmt, int32_t ncol,
                     int32_t nrow, int32_t ldim, int32_t ioff, int32_t joff, float angle, float cell, int32_t& nx,
                     int32_t& ny, float& dx, float& dy, std::span<float> f, std::span<int32_t> outside);
-// Characters of a line that REMCOM2 keeps.
-inline constexpr std::size_t REMCOM2_LINELEN = 1024;
 #else
 // Earlier build: FILEN is read from its first line, no comment skipping.
 std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string_view fmt, float angle,
                     int32_t ncol, int32_t nrow, float cell, int32_t ldim, std::span<float> f,
                     std::span<int32_t> outside, int32_t& nx, int32_t& ny, float& dx, float& dy);
-// Characters of a line that REMCOM2 keeps.
-inline constexpr std::size_t REMCOM2_LINELEN = 512;
 #endif
 
 // GET1LINE: the N-th line (N < 1 as 1) whose first character is not the
@@ -102,15 +96,15 @@ void DELFILE(std::string_view file);
 
 // REMCOM: copies FILE1 into FILE2 (created or replaced; FILE2 may be FILE1)
 // without the lines whose first character is the first character of COM;
-// lines (first 512 characters) without trailing blanks.
+// the other lines whole, without trailing blanks.
 std::string REMCOM(std::string_view file1, std::string_view file2, std::string_view com);
 
 // REMCOM2: as REMCOM, but each line is cut before the first occurrence of the
 // comment character: a line without it is written without trailing blanks, a
 // line that starts with it is dropped, any other is written up to the
-// character before it, blanks included. Lines of REMCOM2_LINELEN characters
-// (512; 1024 in the later build). Returns the number of lines written (0 when
-// FILE2 could not be written; errmsg then says why, else it is emptied).
+// character before it, blanks included. Returns the number of lines
+// written (0 when FILE2 could not be written; errmsg then says why, else it
+// is emptied).
 int32_t REMCOM2(std::string_view file1, std::string_view file2, std::string_view com, std::string& errmsg);
 
 // BACKLINE: steps the open unit back by N lines (nothing for N <= 0; no

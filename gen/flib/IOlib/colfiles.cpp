@@ -19,8 +19,6 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// Only the first 256 characters of a data line count.
-[[maybe_unused]] constexpr std::size_t kLineLen = 256;
 // Separators of header words: blank, NUL, TAB and comma.
 constexpr std::string_view kHeaderSeps{" \0\t,", 4};
 
@@ -108,15 +106,10 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
   return ok;
 }
 
-int32_t header_word(int32_t unit, int32_t ncom, std::string_view name, std::size_t maxlen) {
-  std::string_view line;
+int32_t header_word(int32_t unit, int32_t ncom, std::string_view name) {
   std::string_view header;
-  if (ncom == 0) {
-    if (read_line(unit, line)) header = head(line, maxlen);
-  } else {
-    backspace(unit, 1);
-    if (read_line(unit, line)) header = head(line, maxlen).substr(std::min<std::size_t>(1, line.size()));
-  }
+  if (ncom > 0) backspace(unit, 1);
+  if (read_line(unit, header) && ncom > 0) header.remove_prefix(std::min<std::size_t>(1, header.size()));
   return WORDNUM(header, name, kHeaderSeps);
 }
 
@@ -160,6 +153,7 @@ std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len
   if (!u.read_line(line)) return "GETHEAD: No data in file!";
   if (ncom > 0) line.remove_prefix(std::min<std::size_t>(1, line.size()));
   put_field(head, line);
+  if (trim_right(line).size() > len) return "GETHEAD: Header longer than " + std::to_string(len) + " characters: cut!";
   return {};
 }
 
@@ -201,7 +195,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   }
 
   std::array<std::string, 2> parts;
-  SPLITDLM(spec, ';', parts, 256);
+  SPLITDLM(spec, ';', parts, std::max<std::size_t>(spec.size(), 1));
   const std::string_view file = trim_blanks(parts[0]);
   if (!file_exists(file)) {
     errmsg = "xVARIN00: File  ";
@@ -240,7 +234,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
 
   std::string_view line;
   if (isname) {
-    icol = header_word(u.number(), ncom, cname, kLineLen) - 1;
+    icol = header_word(u.number(), ncom, cname) - 1;
     if (icol < 0) {
       errmsg = "xVARIN00: Column with name  ";
       errmsg += trim_blanks(cname);
@@ -267,7 +261,6 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   int64_t pos = nbeg;
   int64_t k = 0;
   while (pos <= last && u.read_line(line)) {
-    line = head(line, kLineLen);
     if ((!line.empty() && line[0] == '!') || is_blank(line)) continue;
     ++k;
     ListReader r(line);

@@ -4,7 +4,7 @@
 //
 // A column data file holds comment lines ("!" in the first position, skipped
 // anywhere), blank lines (skipped) and data lines of numbers separated by
-// blanks or commas. A column given by name is looked up in the header: the
+// blanks or commas. Every line is read whole, however long. A column given by name is looked up in the header: the
 // last comment line of the leading comment block without its "!", or, when
 // the file starts with data, its first line (then never read as data).
 #pragma once
@@ -42,11 +42,10 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
 // Column of a header word: the unit has just passed the leading comment block
 // of a column file (ncom lines, as SKIPCOM counted them). The header is the
 // last of those lines without its "!", or, when there is none, the first line
-// of the file; at most the first `maxlen` characters of the line count.
-// Returns the number of the header word equal to the name (words separated by
-// blanks, NUL, TAB and commas), 0 when none is. The unit is left at the line
-// after the header: the first data line.
-int32_t header_word(int32_t unit, int32_t ncom, std::string_view name, std::size_t maxlen);
+// of the file, read whole. Returns the number of the header word equal to the
+// name (words separated by blanks, NUL, TAB and commas), 0 when none is. The
+// unit is left at the line after the header: the first data line.
+int32_t header_word(int32_t unit, int32_t ncom, std::string_view name);
 
 // The rule of the series readers (VARIN00, the yearly reader behind VARIN01
 // and VARIN02, and plimsek's INVEC0): a valid value of a file must still be a
@@ -74,7 +73,9 @@ bool is_constant_spec(std::string_view spec) noexcept;
 // top without its first character; cut or blank-padded to len into head.
 // Returns an empty text, or (head then blank) "GETHEAD: No data in file!"
 // for a file of comment lines only, or a message naming a file that does not
-// exist or cannot be opened. The file is closed on every path.
+// exist or cannot be opened, or, with head holding its first len characters,
+// "GETHEAD: Header longer than <len> characters: cut!" when the header
+// (trailing white not counted) does not fit. The file is closed on every path.
 std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len, std::string& head);
 #else
 // VARIN00: fills vec(nbeg..nend) from spec: a constant (every position gets

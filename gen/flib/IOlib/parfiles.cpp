@@ -14,8 +14,9 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// Characters of a line that count, and of a record of the two-record form.
-constexpr std::size_t kLineLen = 256;
+// Characters of a record of the two-record form (a longer field is written
+// whole).
+constexpr std::size_t kRecordLen = 256;
 // Characters of a key record that are compared.
 constexpr std::size_t kKeyLen = 8;
 // The unit of the two-record parameter file.
@@ -37,9 +38,10 @@ std::string_view strip_blanks(std::string_view s) noexcept {
 }
 
 // The entries of a keyword-value file in order, each handed to `take`
-// (keyword field, rest field; both 256 characters, blank-padded), until the
-// file ends, a keyword is not allowed (stored in dict(NDICT + 1)) or `take`
-// returns false. Returns an "x" message when the file cannot be read.
+// (keyword field, rest field; both blank-padded to 256 characters, or to the
+// line's length when it is longer), until the file ends, a keyword is not
+// allowed (stored in dict(NDICT + 1)) or `take` returns false. Lines are
+// read whole. Returns an "x" message when the file cannot be read.
 template <class Take>
 std::string scan_entries(std::string_view routine, std::string_view fname, std::string_view skip, int32_t ndict,
                          CharVecRef dict, Take take) {
@@ -55,12 +57,11 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
   std::string tidy;
   std::string_view line;
   while (u.read_line(line)) {
-    line = head(line, kLineLen);
     if ((line.empty() ? ' ' : line[0]) == mark) continue;
     tidy.assign(line);
     std::replace_if(tidy.begin(), tidy.end(), [](char c) { return c == '\t' || c == '\0'; }, ' ');
     if (is_blank(tidy)) continue;
-    SPLITDLM(tidy, ' ', fields, kLineLen);
+    SPLITDLM(tidy, ' ', fields, std::max(kRecordLen, tidy.size()));
     if (ndict >= 1) {
       int32_t idx = 0;
       if (!CVECFIND(ndict, dict, fields[0], idx)) {
@@ -109,6 +110,7 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
   prepare_reject_slot(ndict, dict);
   int32_t n = std::min<int32_t>(par.N, FILLIST_NKEY);
   bool full = false;
+  int32_t cut = 0;  // the first entry whose value is held cut to its field
   std::string read = scan_entries("PARAGET", fname, skip, ndict, dict, [&](std::string_view key, std::string_view rest) {
     if (n >= FILLIST_NKEY) {
       full = true;
@@ -116,12 +118,18 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
     }
     ++n;
     put_field(par.KEY[n - 1], trim_left(key));
-    put_field(par.LINE[n - 1], trim_left(rest));
+    const std::string_view value = trim_left(rest);
+    put_field(par.LINE[n - 1], value);
+    // Only a line longer than the record can hold a longer value.
+    if (cut == 0 && rest.size() > FILLIST_LINELEN && trim_right(value).size() > FILLIST_LINELEN) cut = n;
     return true;
   });
   par.N = n;
   if (full) return cat({"xPARAGET: Parameter list full, entries of  ", trim_blanks(fname), "  not all added!"});
   if (!read.empty()) return read;
+  if (cut > 0)
+    return cat({"xPARAGET: Value of key  ", trim_blanks(fil_key(par, cut)), "  in  ", trim_blanks(fname),
+                "  is longer than 256 characters and is cut!"});
   return status;
 }
 
@@ -153,7 +161,7 @@ void PARCOPY(int32_t iunit, std::string_view keyword) {
   if (!PARFOUND(keyword)) return;
   std::string_view value;
   if (!read_line(kParUnit, value)) value = {};
-  write_line(iunit, cat({trim_blanks(keyword), " ", trim_blanks(head(value, kLineLen))}));
+  write_line(iunit, cat({trim_blanks(keyword), " ", trim_blanks(value)}));
 }
 
 bool YESNO(int32_t idef, std::string_view keyword) {
@@ -161,7 +169,6 @@ bool YESNO(int32_t idef, std::string_view keyword) {
   if (!PARFOUND(keyword)) return dflt;
   std::string_view value;
   if (!read_line(kParUnit, value)) return dflt;
-  value = head(value, kLineLen);
   // The first character of the first item; a quoted item starts after its
   // quote. A blank value, a null item or a slash gives no answer.
   const std::size_t p = value.find_first_not_of(std::string_view(" \t\0", 3));
@@ -178,11 +185,9 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
   errmsg.clear();
   if (!unit_connected(kParUnit)) return 0;
   const std::string_view file = trim_blanks(fname);
-  // 128 characters hold at most 128 separators, so more fields than 129 are
-  // blank lines; the split needs no more room than that.
-  constexpr int32_t kMaxSplit = 129;
-  constexpr std::size_t kValueLen = 128;
-  std::vector<std::string> fields(static_cast<std::size_t>(std::clamp(nfield, 0, kMaxSplit)));
+  // A record of k separators gives at most k + 1 fields that are not blank;
+  // the fields after them are blank lines and need no split.
+  std::vector<std::string> fields;
   Unit out;
   bool ok = true;
   int32_t count = 0;
@@ -197,9 +202,12 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
       if (!out) ok = false;
     }
     if (!ok) continue;
-    SPLITDLM(head(rec, kValueLen), ';', fields, kValueLen);
+    const auto split = static_cast<int32_t>(
+        std::min<std::int64_t>(std::max(nfield, 0), static_cast<std::int64_t>(std::count(rec.begin(), rec.end(), ';')) + 1));
+    fields.resize(static_cast<std::size_t>(split));
+    SPLITDLM(rec, ';', fields, std::max<std::size_t>(rec.size(), 1));
     for (const std::string& f : fields) ok = ok && out.write_line(trim_blanks(f));
-    for (int32_t k = kMaxSplit; k < nfield && ok; ++k) ok = out.write_line({});
+    for (int32_t k = split; k < nfield && ok; ++k) ok = out.write_line({});
   }
   if (count > 0) {
     if (out && !out.close()) ok = false;
@@ -220,7 +228,7 @@ void PARSUSED(std::string_view title, int32_t iunit, std::string_view prefix, st
   std::string_view line;
   while (in.read_line(line)) {
     text.assign(prefix);
-    text += strip_blanks(head(line, 512));
+    text += strip_blanks(line);
     write_line(out, text);
   }
   write_line(out, cat({prefix, "-- End: Parameters used by ", title, " --"}));
@@ -261,7 +269,7 @@ bool YESS(std::string_view key, std::string_view dflt) {
   if (!PARFOUND(key)) return fallback;
   std::string_view rec;
   if (!read_line(kParUnit, rec)) return fallback;
-  const char c = answer_of(head(rec, kLineLen));
+  const char c = answer_of(rec);
   if (c == 0) return fallback;
   return lower(c) == 'y';
 }

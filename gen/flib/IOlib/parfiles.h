@@ -1,6 +1,6 @@
 // Keyword-value parameter files: lines of a keyword and its value.
 //
-// Reading such a file: only the first 256 characters of a line count; a line
+// Reading such a file: lines are read whole, however long; a line
 // whose first character is the comment character is skipped, and so is a
 // line of blanks (TAB and NUL taken as blanks). The line is split at its first
 // blank outside quotes (double or single) into the keyword field (leading
@@ -12,8 +12,9 @@
 // keyword.
 //
 // The two-record form (PARPREP0 writes it): for every entry a key record (the
-// keyword field, 256 characters) and a value record (the rest field, 256
-// characters, leading blanks kept). PARFOUND, PARCOPY, YESNO and MADEFILE
+// keyword field) and a value record (the rest field, leading blanks kept),
+// each blank-padded to 256 characters, or as long as the line it comes from
+// when that is longer (records are read whole too). PARFOUND, PARCOPY, YESNO and MADEFILE
 // read it from unit 1, which the caller connects (flib::open_read(1, name))
 // and owns; a key record matches a keyword when its first 8 characters equal
 // it (case counts), so keys are significant to 8 characters. YESS (later
@@ -36,19 +37,22 @@ FLIB_NS_BEGIN
 
 // PARAGET: appends the entries of the file to the list, after its N entries:
 // KEY = the keyword field left-adjusted (16 characters), LINE = the rest field
-// left-adjusted; GOT, DEF and DIR are not touched. FILE first records the
+// left-adjusted; GOT, DEF and DIR are not touched. A value longer than the
+// 256 characters of LINE is held as its first 256. FILE first records the
 // name: the old FILE without trailing blanks, "+", fname (or fname alone when
 // FILE is blank), 256 characters. The earlier build blanks dict(NDICT + 1)
 // first; the later build leaves that to its callers.
 // Returns an empty text, or an "x" message (the entries appended before it
 // stay): N below 0 (nothing done), dict with fewer than NDICT + 1 texts
 // (nothing done), a file that cannot be read (only FILE changed), a list that
-// is full (appending stops at 256 entries), a FILE list that is cut to 256
-// characters. A keyword that is not allowed is reported in dict alone.
+// is full (appending stops at 256 entries), a value held cut to its 256
+// characters (the first such key is named; appending goes on), a FILE list
+// that is cut to 256 characters. A keyword that is not allowed is reported in
+// dict alone.
 std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict, CharVecRef dict, FILLIST& par);
 
 // PARPREP0: converts the file into the two-record form on the open unit
-// IUNIT (each record 256 characters, neither field left-adjusted); a keyword
+// IUNIT (each record at least 256 characters, neither field left-adjusted); a keyword
 // that is not allowed ends the conversion as in PARAGET. Returns an empty
 // text or an "x" message (file that cannot be read, dict too small, a write
 // that failed).
@@ -69,9 +73,8 @@ void PARCOPY(int32_t iunit, std::string_view keyword);
 // blank value keeps the default.
 bool YESNO(int32_t idef, std::string_view keyword);
 
-// MADEFILE: for every entry of the keyword, the first 128 characters of its
-// value are split at ";" outside quotes into NFIELD fields (the last one
-// taking the rest) and written, each without trailing blanks, as NFIELD lines
+// MADEFILE: for every entry of the keyword, its whole value record is split
+// at ";" outside quotes into NFIELD fields (the last one taking the rest) and written, each without trailing blanks, as NFIELD lines
 // of the file fname, which is created (or replaced) at the first such entry.
 // Returns the number of entries (0: no file is created or changed). The file
 // is written through a temporary file and put in place only when every write
@@ -80,9 +83,9 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
 
 // PARSUSED: echoes the file into the report on unit |IUNIT| between the lines
 // prefix + "-- Begin: Parameters used by " + title + " --" and
-// prefix + "-- End: Parameters used by " + title + " --"; every line (first
-// 512 characters, comments and blank lines too) as prefix + the line without
-// leading and trailing blanks. Nothing when IUNIT is 0 or the file does not
+// prefix + "-- End: Parameters used by " + title + " --"; every line (whole,
+// comments and blank lines too) as prefix + the line without leading and
+// trailing blanks. Nothing when IUNIT is 0 or the file does not
 // exist.
 void PARSUSED(std::string_view title, int32_t iunit, std::string_view prefix, std::string_view fname);
 

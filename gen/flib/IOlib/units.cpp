@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "flib/fixtext.h"
+#include "flib/lineends.h"
 
 FLIB_NS_BEGIN
 
@@ -32,11 +33,13 @@ constexpr int32_t kLastUnit = 999;
 // the line is missing is it learnt so.
 mode_t creation_mask() noexcept {
   if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-    std::array<char, 256> line{};
+    // Whole lines (a "Groups:" line can be long), one buffer for all.
+    char* line = nullptr;
+    std::size_t room = 0;
     unsigned int mask = 0;
     bool found = false;
-    while (!found && std::fgets(line.data(), static_cast<int>(line.size()), f) != nullptr)
-      found = std::sscanf(line.data(), "Umask: %o", &mask) == 1;
+    while (!found && ::getline(&line, &room, f) >= 0) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::free(line);
     std::fclose(f);
     if (found) return static_cast<mode_t>(mask & 0777u);
   }
@@ -54,8 +57,9 @@ constexpr std::size_t kWindow = std::size_t{1} << 18;
 // holds them; nothing is allocated or copied per line. A window is refilled
 // only when a line runs past its end: the other window is filled from the
 // start of that line on, so a line handed out stays readable at least while
-// the next window is read through. Stepping back searches for the line end
-// before the current position, in the window or, before it, in the file.
+// the next window is read through. Line ends follow flib/lineends.h.
+// Stepping back searches for the line end before the current position, in
+// the window or, before it, in the file.
 struct UnitFile {
   std::string name;
   bool reading = false;
@@ -189,10 +193,15 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
     for (;;) {
       const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size() - used, f.size - start - used));
       const std::size_t got = read_at(f.fd, buf.data() + used, want, start + used);
-      const bool line_end = std::memchr(buf.data() + used, '\n', got) != nullptr;
+      const std::size_t from = used;
       used += got;
       if (got < want) f.size = start + used;  // cut short
-      if (line_end || start + used >= f.size) break;
+      if (start + used >= f.size) break;
+      // A line end that no byte still to come can change: a "\n", or a "\r"
+      // with a byte after it (a "\r" read last may be the first half of
+      // "\r\n"; the bytes before the new ones may end in such a "\r").
+      const std::size_t e = find_line_end(buf.data(), from > 0 ? from - 1 : 0, used);
+      if (e + 1 < used || (e + 1 == used && buf[e] == '\n')) break;
       buf.resize(2 * buf.size());  // a line longer than the window
     }
   } catch (...) {
@@ -203,39 +212,60 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
   f.wlen = used;
 }
 
-// Offset of the last line end before file offset q; -1 when there is none,
-// -2 when the file cannot be read. Bytes before the window are read backwards
-// in pieces, each kept for the next search.
-int64_t prev_newline(UnitFile& f, std::uint64_t q) noexcept {
+// Memory that holds the bytes of the file just before offset end (end > 0):
+// mem[k] is the byte at offset from + k, for from <= offset < end. The window
+// serves, else the scratch piece, else a piece read backwards from the file
+// (kept in scratch for the next look). False when the file cannot be read
+// there.
+bool bytes_before(UnitFile& f, std::uint64_t end, const char*& mem, std::uint64_t& from) noexcept {
   constexpr std::size_t kPiece = 65536;
+  if (end > f.wbeg && end <= f.wbeg + f.wlen) {
+    mem = f.wdata();
+    from = f.wbeg;
+    return true;
+  }
+  if (end > f.sbeg && end <= f.sbeg + f.slen) {
+    mem = f.scratch.data();
+    from = f.sbeg;
+    return true;
+  }
+  if (f.fd < 0) return false;  // read whole: nothing lies outside the window
+  try {
+    if (f.scratch.size() < kPiece) f.scratch.resize(kPiece);
+  } catch (...) {
+    return false;
+  }
+  f.sbeg = end > kPiece ? end - kPiece : 0;
+  const auto n = static_cast<std::size_t>(end - f.sbeg);
+  f.slen = read_at(f.fd, f.scratch.data(), n, f.sbeg);
+  if (f.slen != n) {
+    f.slen = 0;
+    return false;
+  }
+  mem = f.scratch.data();
+  from = f.sbeg;
+  return true;
+}
+
+// The byte at offset q - 1 (q > 0); -1 when the file cannot be read there.
+int byte_before(UnitFile& f, std::uint64_t q) noexcept {
+  const char* mem = nullptr;
+  std::uint64_t from = 0;
+  if (!bytes_before(f, q, mem, from)) return -1;
+  return static_cast<unsigned char>(mem[q - 1 - from]);
+}
+
+// Offset of the last "\n" or "\r" before file offset q; -1 when there is
+// none, -2 when the file cannot be read. The search goes back over the one
+// line only, whatever the file's line ends.
+int64_t prev_line_end(UnitFile& f, std::uint64_t q) noexcept {
   std::uint64_t end = q;
   while (end > 0) {
     const char* mem = nullptr;
     std::uint64_t from = 0;
-    if (end > f.wbeg && end <= f.wbeg + f.wlen) {
-      mem = f.wdata();
-      from = f.wbeg;
-    } else if (end > f.sbeg && end <= f.sbeg + f.slen) {
-      mem = f.scratch.data();
-      from = f.sbeg;
-    } else {
-      if (f.fd < 0) return -1;  // read whole: nothing lies outside the window
-      try {
-        if (f.scratch.size() < kPiece) f.scratch.resize(kPiece);
-      } catch (...) {
-        return -2;
-      }
-      f.sbeg = end > kPiece ? end - kPiece : 0;
-      const auto n = static_cast<std::size_t>(end - f.sbeg);
-      f.slen = read_at(f.fd, f.scratch.data(), n, f.sbeg);
-      if (f.slen != n) {
-        f.slen = 0;
-        return -2;
-      }
-      continue;
-    }
-    const void* nl = memrchr(mem, '\n', static_cast<std::size_t>(end - from));
-    if (nl) return static_cast<int64_t>(from + static_cast<std::uint64_t>(static_cast<const char*>(nl) - mem));
+    if (!bytes_before(f, end, mem, from)) return -2;
+    for (std::uint64_t k = end; k > from; --k)
+      if (is_line_end(mem[k - 1 - from])) return static_cast<int64_t>(k - 1);
     end = from;
   }
   return -1;
@@ -484,13 +514,12 @@ bool read_line(int32_t unit, std::string_view& line) noexcept {
     if (f->pos >= f->wbeg && f->pos < wend) {
       const char* base = f->wdata();
       const auto at = static_cast<std::size_t>(f->pos - f->wbeg);
-      const void* nl = std::memchr(base + at, '\n', f->wlen - at);
-      if (nl != nullptr || wend >= f->size) {
-        const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : f->wlen;
-        std::size_t len = end - at;
-        if (len > 0 && base[at + len - 1] == '\r') --len;  // a Windows line end
-        line = std::string_view(base + at, len);
-        f->pos = nl ? f->wbeg + end + 1 : f->size;
+      const LineSpan s = LineEnds(std::string_view(base, f->wlen)).at(at);
+      // Complete: a line end follows that no later byte can change, or the
+      // file ends with the window.
+      if ((!s.last && !s.open_cr) || wend >= f->size) {
+        line = std::string_view(base + at, s.end - at);
+        f->pos = f->wbeg + s.next;
         return true;
       }
     }
@@ -503,12 +532,25 @@ int32_t backspace(int32_t unit, int32_t n) noexcept {
   if (f == nullptr) return 0;
   int32_t done = 0;
   while (done < n && f->pos > 0) {
-    // The line before pos ends at pos - 1 with its "\n" (or at the end of a
-    // file whose last line has none); it starts after the "\n" before that.
-    int64_t nl = prev_newline(*f, f->pos);
-    if (nl == static_cast<int64_t>(f->pos) - 1) nl = prev_newline(*f, f->pos - 1);
-    if (nl == -2) break;  // the file cannot be read back
-    f->pos = static_cast<std::uint64_t>(nl + 1);
+    // The line before pos ends at pos with its line end ("\n", "\r\n" or a
+    // lone "\r"; none for a last line without one) and starts after the line
+    // end before that.
+    std::uint64_t q = f->pos;
+    int b = byte_before(*f, q);
+    if (b < 0) break;  // the file cannot be read back
+    if (b == '\n') {
+      --q;
+      if (q > 0) {
+        b = byte_before(*f, q);
+        if (b < 0) break;
+        if (b == '\r') --q;
+      }
+    } else if (b == '\r') {
+      --q;
+    }
+    const int64_t e = prev_line_end(*f, q);
+    if (e == -2) break;
+    f->pos = static_cast<std::uint64_t>(e + 1);
     ++done;
   }
   return done;
@@ -524,8 +566,9 @@ bool write_line(int32_t unit, std::string_view text) noexcept {
   if (f->failed) return false;
   if (!f->temp.empty() && injected_fault())
     f->failed = true;
-  else if (std::fwrite(text.data(), 1, text.size(), f->out) != text.size() ||
-      std::fputc('\n', f->out) == EOF)
+  // An empty line is the line end alone (an empty view may hold no address).
+  else if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), f->out) != text.size()) ||
+           std::fputc('\n', f->out) == EOF)
     f->failed = true;
   return !f->failed;
 }

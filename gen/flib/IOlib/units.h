@@ -8,9 +8,10 @@
 // blanks are dropped, and every "\" is turned into "/" before the file is
 // opened, so names written on Windows ("met\temp.dat") work here too.
 //
-// Lines: a line ends at "\n"; one carriage return at its end is dropped before
-// anyone sees it. A line handed out stays valid until the next operation on
-// that unit. Reading never allocates per line.
+// Lines: "\n", "\r\n" and a lone "\r" each end a line (flib/lineends.h), so no
+// carriage return reaches a line's text; a line is handed out whole, however
+// long. A line handed out stays valid until the next operation on that unit.
+// Reading never allocates per line.
 //
 // Unit is the owning handle: the file is closed when the handle goes out of
 // scope, on every path. The plain-number functions serve code that passes unit

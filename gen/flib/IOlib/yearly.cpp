@@ -24,8 +24,6 @@ namespace {
 constexpr float kHole = -std::numeric_limits<float>::infinity();
 // The file part "=" leaves this in the first position of the period.
 constexpr float kMarker = -999999.0f;
-// Header lines count up to this length unless the caller cuts lines shorter.
-constexpr std::size_t kHeaderLen = 512;
 
 // The nearest valid year on one side of the period, for one step.
 struct Neighbour {
@@ -153,7 +151,7 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   const int32_t ncom = SKIPCOM(u.number(), "!");
   if (ncom < 0) return cat({pfx, "File  ", file, "  holds no data!"});
   if (isname) {
-    icol = header_word(u.number(), ncom, cname, caller.line_limit > 0 ? caller.line_limit : kHeaderLen) - 1;
+    icol = header_word(u.number(), ncom, cname) - 1;
     if (icol < 0) return cat({pfx, "Column with name  ", trim_blanks(cname), "  not found in  ", file});
   }
   skip = icol > 1 ? static_cast<std::size_t>(icol - 1) : 0;
@@ -171,7 +169,6 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   int64_t y1 = 0;  // year of the block's first line
   std::string_view line;
   while (u.read_line(line)) {
-    if (caller.line_limit > 0 && line.size() > caller.line_limit) line = line.substr(0, caller.line_limit);
     if ((!line.empty() && line[0] == '!') || is_blank(line)) continue;
     ++k;
     ListReader r(line);
@@ -267,7 +264,7 @@ void VARIN01(std::string_view spec, int32_t n0, int32_t iyrb, int32_t iyre, int3
     errmsg = "xVARINO1: iyrb < n0!";
     return;
   }
-  std::string msg = read_yearly(spec, {"xVARIN01", true, 0}, n0, iyrb, iyre, nstep, xmiss, vec);
+  std::string msg = read_yearly(spec, {"xVARIN01", true}, n0, iyrb, iyre, nstep, xmiss, vec);
   if (!msg.empty()) errmsg = std::move(msg);
 }
 
@@ -301,7 +298,7 @@ void SCALCOLN(std::string_view file, std::string_view spec, int32_t& icol, float
     errmsg = cat({"xFile  ", f, "  holds no data!"});
     return;
   }
-  icol = header_word(u.number(), ncom, cname, kHeaderLen);
+  icol = header_word(u.number(), ncom, cname);
   if (icol == 0) errmsg = cat({"xColumn with name  ", trim_blanks(cname), "  not found in  ", f});
 }
 

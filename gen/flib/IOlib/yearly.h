@@ -33,11 +33,10 @@ struct YearlyCaller {
   // Whether the additive term of the column reference is added to the values
   // (the factor is always applied).
   bool apply_add = true;
-  // Only the first this many characters of a line count (0: the whole line).
-  std::size_t line_limit = 0;
 };
 
 // The shared reader. vec holds the positions n0 .. n0 + vec.size() - 1.
+// Lines, the header's included, are read whole, however long.
 // spec: a constant (only blanks, signs, digits and points), the file part "="
 // (sets position IYRB to -999999 and nothing else), or 'file;column' with the
 // column reference of COLSPEC. Returns an empty text on success, otherwise an
@@ -56,13 +55,13 @@ struct YearlyCaller {
 // file is an error.
 //
 // VARIN02 (one value per year, vector starting at IYRB, marker -999, the
-// additive term accepted but not applied, 256-character lines) calls it as
-//   read_yearly(spec, {"xVARIN02", false, 256}, iyrb, iyrb, iyre, 1, -999.0f, vec)
+// additive term accepted but not applied) calls it as
+//   read_yearly(spec, {"xVARIN02", false}, iyrb, iyrb, iyre, 1, -999.0f, vec)
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
                         int32_t iyre, int32_t nstep, float xmiss, std::span<float> vec);
 
 // VARIN01: the yearly series reader of the library's parameter lists (prefix
-// "xVARIN01", additive term applied, whole lines). IYRB below N0 gives
+// "xVARIN01", additive term applied). IYRB below N0 gives
 // "xVARINO1: iyrb < n0!" (the letter O, as the message has always read).
 // Earlier convention: errmsg is written only on failure (callers blank it).
 // Later convention: errmsg is blanked (emptied) on entry.

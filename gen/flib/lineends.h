@@ -1,0 +1,96 @@
+// Line ends of text files, the one rule of every reader of the libraries and
+// of the program: "\n", "\r\n" and a lone "\r" each end a line, so files
+// written on Unix, on Windows and by editors that still write the old
+// Macintosh ends read alike, and no carriage return reaches a line's text. A
+// line is handed out whole, however long it is.
+//
+// The rule needs no state of a library build: the file-unit layer of the
+// utility library and the program's readers of whole texts share this one
+// header (it is free of the library's convention, flib/ns.h).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace flib {
+
+// One line of a text: its bytes run from where it starts up to `end`; the
+// next line starts at `next`.
+struct LineSpan {
+  std::size_t end = 0;   // one past its last byte (where its line end starts)
+  std::size_t next = 0;  // the first byte after its line end
+  // No line end follows it: the text ends first (end == next == size).
+  bool last = false;
+  // The text ends right after a "\r" that ends it: a "\n" that may still come
+  // would belong to the same line end. Only a reader that goes on with more
+  // bytes (a file read in pieces) needs to look at it.
+  bool open_cr = false;
+};
+
+// Index of the first "\n" or "\r" in p[from, n), or n: one pass over the
+// bytes, 32 at a time where the processor compares sixteen at once (most
+// lines end within the first step).
+inline std::size_t find_line_end(const char* p, std::size_t from, std::size_t n) noexcept {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  // Bit k set where byte k of the 16 at q ends a line.
+  auto ends = [&](const char* q) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+  };
+  for (; i + 32 <= n; i += 32) {
+    const unsigned hit = ends(p + i) | (ends(p + i + 16) << 16);
+    if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(hit));
+  }
+  if (i + 16 <= n) {
+    if (const unsigned hit = ends(p + i); hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(hit));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == '\n' || p[i] == '\r') return i;
+  return n;
+}
+
+// The lines of a text: each search goes over the one line only, whatever
+// the text's line ends, so passing through a text costs time in proportion
+// to its length. Copies nothing.
+class LineEnds {
+ public:
+  LineEnds() noexcept = default;
+  explicit LineEnds(std::string_view text) noexcept : text_(text) {}
+
+  // The line that starts at `from` (at most the text's size).
+  LineSpan at(std::size_t from) const noexcept {
+    const std::size_t n = text_.size();
+    const std::size_t e = find_line_end(text_.data(), from, n);
+    LineSpan s;
+    s.end = e;
+    if (e == n) {
+      s.next = n;
+      s.last = true;
+    } else if (text_[e] == '\n') {
+      s.next = e + 1;
+    } else if (e + 1 < n) {
+      s.next = e + (text_[e + 1] == '\n' ? 2 : 1);
+    } else {
+      s.next = n;
+      s.open_cr = true;
+    }
+    return s;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// True for a byte that ends a line ("\n", or "\r" alone or before "\n").
+constexpr bool is_line_end(char c) noexcept { return c == '\n' || c == '\r'; }
+
+}  // namespace flib

@@ -1,0 +1,282 @@
+// Every exported reader of a text file, through the C interface, on files
+// that differ from a plain one only in line width and line ends: the item a
+// reader wants stands beyond character 256, 512, 1024 and 100,000 of its
+// line, or the lines end in "\n", "\r\n" or a lone "\r". Each reader must
+// give what the plain file gives (the expected outcomes are worked out by
+// hand from the files below and the readers' documented results).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LongLines.h"
+#include "MonplotCall.h"
+#include "TempFolder.h"
+#include "dravlin.h"
+#include "gorvunex.h"
+#include "plimsek.h"
+
+namespace {
+
+using namespace long_lines;
+using record_fields::put;
+using record_fields::put_c;
+
+std::string trimmed(const char* p, std::size_t n) {
+  std::string s(p, strnlen(p, n));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// --- gorvunex ---------------------------------------------------------------
+
+std::string fil2list(const TempFolder& dir, const Layout& l) {
+  const std::string f = dir.write("keys.txt", lines(l, {"SiteInfo Hilltop", "! a comment", far("Latitude", l.at) + "52.5",
+                                                        "Longitude 5.5"}));
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), '#', sizeof(FILLIST));
+  put(par->FILE, sizeof par->FILE, f);
+  FIL2LIST(par.get());
+  std::string s = "N=" + std::to_string(par->N);
+  for (int32_t i = 0; i < std::clamp(par->N, 0, 4); ++i)
+    s += " " + trimmed(par->KEY[i], 16) + "=" + trimmed(par->LINE[i], 256);
+  return s;
+}
+
+std::string readinp(const TempFolder& dir, const Layout& l) {
+  const std::string f =
+      dir.write("soil.inp", lines(l, {"SiteInfo Hilltop", far("period", l.at) + "1990 1991", "thick " + far("", l.at) + "0.4"}));
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), '#', sizeof(FILLIST));
+  put(par->PROG, 16, "QVZ");
+  put(par->FILE, sizeof par->FILE, f);
+  const int32_t nvar = 0, ib = 1980, ie = 2000;
+  std::array<char, 128> site{}, msg{};
+  int32_t iyrb = -7, iyre = -7, nstep = -7, addso4ss = 0, excmod = 0, rcoomod = 0;
+  float thick = -7, bulkdens = 0, cec = 0, eca0 = 0, emg0 = 0, ek0 = 0, bsat0 = 0, expal = 0, cpool0 = 0,
+        cnrat0 = 0, cnratmin = 0, cnratmax = 0, cnratseq = 0, fde = 0, parentca = 0, alox0 = 0, so4admax = 0,
+        so4half = 0, po4admax = 0, po4half = 0, exph = 0, fni = 0;
+  const std::size_t n = 21;
+  std::vector<std::vector<float>> series(9, std::vector<float>(n)), tables(3, std::vector<float>(9 * n));
+  std::vector<float> lgkex(36), rcoopars(3), cmin(9), alapars(2);
+  OUTVAR monfile{}, balfile{};
+  READINP(&nvar, nullptr, nullptr, par.get(), &ib, &ie, site.data(), &iyrb, &iyre, &nstep, &addso4ss, &thick,
+          &bulkdens, series[0].data(), series[1].data(), &cec, &eca0, &emg0, &ek0, &bsat0, &excmod, lgkex.data(),
+          &expal, series[2].data(), series[3].data(), &cpool0, &cnrat0, &cnratmin, &cnratmax, &cnratseq, &fde,
+          &rcoomod, rcoopars.data(), series[4].data(), series[5].data(), series[6].data(), cmin.data(),
+          tables[0].data(), tables[1].data(), tables[2].data(), &monfile, nullptr, &parentca, &alox0, &so4admax,
+          &so4half, &po4admax, &po4half, &exph, alapars.data(), &fni, series[7].data(), series[8].data(), &balfile,
+          msg.data());
+  return "msg='" + trimmed(msg.data(), 128) + "' site=" + trimmed(site.data(), 128) + " period=" +
+         std::to_string(iyrb) + ".." + std::to_string(iyre) + " thick=" + num(thick);
+}
+
+// An observation file of two rows, the first with its value far out.
+std::string obs_file(const TempFolder& dir, const Layout& l) {
+  return dir.write("obs.dat", lines(l, {"! time value", far("1990", l.at) + "5", "1991,6"}));
+}
+
+std::string prepobs(const TempFolder& dir, const Layout& l) {
+  OUTVAR rec{};
+  put(rec.FILE, OUTVAR_FILELEN, obs_file(dir, l));
+  rec.COL = 1;
+  const float xmiss = -999.0f;
+  const int32_t first = 1600, last = 2500;
+  int32_t n = -7;
+  std::vector<float> obs(3 * PREPOBS_MAXOBS);
+  std::array<char, 128> msg{};
+  PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
+  std::string s = "msg='" + trimmed(msg.data(), 128) + "' n=" + std::to_string(n);
+  for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + num(obs[3 * i]) + ":" + num(obs[3 * i + 1]);
+  return s;
+}
+
+// MONPLOT of NO3 with a comparison file whose header names NO3 far out and
+// whose data lines hold its value far out: the same plot as with the plain
+// table, the comparison curve drawn.
+std::string monplot(const TempFolder& dir, const Layout& l) {
+  // Both plots go to one file name: the EPS names its file.
+  auto draw = [&](const std::string& table) {
+    monplot_call::MonplotCall p;
+    p.nvd = 1;
+    p.n = 1;
+    p.ivar = {1};
+    p.cumul = {0};
+    p.iwin = {1};
+    p.vartab = {record_fields::var("NO3", "Nitrate", 0, 10, 5)};
+    p.ie = 10;
+    p.npt = 10;
+    p.obs.assign(1, OUTVAR{});
+    for (int k = 0; k < 10; ++k) p.time.push_back(2000.0f + static_cast<float>(k));
+    p.data.assign(10, 2.0f);
+    p.cmp[0] = monplot_call::source(dir.write("earlier.mon", table));
+    const std::string path = dir.path("plot.eps");
+    const std::string m = p.run(path);
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    std::size_t dashed = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("%%CreationDate:")) continue;
+      if (line == "dA 0  4 Da dA 1  2 Da dA 2  4 Da dA 3  2 Da dA 0 setdash") ++dashed;
+      out.push_back(line);
+    }
+    return std::make_pair("msg='" + m + "' dashed curves=" + std::to_string(dashed), out);
+  };
+  std::vector<std::string> rows{"!Earlier run", far("!count        ,time", l.at) + "    ,NO3     "};
+  std::string plain = "!Earlier run\n!count        ,time    ,NO3     \n";
+  for (int k = 0; k < 10; ++k) {
+    const std::string t = std::to_string(2000 + k) + ".0";
+    rows.push_back(far(std::to_string(k) + " " + t, l.at) + std::to_string(3 + k % 3));
+    plain += std::to_string(k) + " " + t + " " + std::to_string(3 + k % 3) + "\n";
+  }
+  std::string table;
+  for (const std::string& r : rows) table += r + l.eol;
+  const auto [got, eps] = draw(table);
+  const auto [want, plain_eps] = draw(plain);
+  return got + (eps == plain_eps ? " as plain" : " differs from plain") + " (plain: " + want + ")";
+}
+
+// --- plimsek ----------------------------------------------------------------
+
+std::string freadobs(const TempFolder& dir, const Layout& l) {
+  std::array<char, BRISKO_OBSSPECLEN> spec{};
+  put_c(spec.data(), spec.size(), obs_file(dir, l) + ";\\1");
+  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
+  std::vector<int32_t> iyr(1000);
+  std::vector<float> yy(1000), sig(1000);
+  std::array<char, 128> msg{};
+  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
+  std::string s = "msg='" + trimmed(msg.data(), 128) + "' n=" + std::to_string(n);
+  for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + std::to_string(iyr[i]) + ":" + num(yy[i]);
+  return s;
+}
+
+std::string invec0(const TempFolder& dir, const Layout& l) {
+  const std::string f = dir.write("y.dat", lines(l, {"! year value", far("1990", l.at) + "10", "1993 40"}));
+  const int32_t ib = 1989, ie = 1995;
+  std::array<char, BRISKO_TEXTLEN> spec{};
+  put_c(spec.data(), spec.size(), f + ";\\1");
+  std::vector<float> vec(7, -7.0f);
+  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+  INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+  return "msg='" + trimmed(msg.data(), msg.size()) + "' " + values(vec);
+}
+
+std::string varin02(const TempFolder& dir, const Layout& l) {
+  const std::string f = dir.write("dep.dat", lines(l, {far("!Year", l.at) + "Dep", far("2001", l.at) + "5", "2004 8"}));
+  const int32_t iyrb = 2000, iyre = 2005;
+  std::array<char, BRISKO_TEXTLEN> spec{};
+  put_c(spec.data(), spec.size(), f + ";Dep");
+  std::vector<float> vec(6, -7.0f);
+  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+  VARIN02(&iyrb, &iyre, spec.data(), vec.data(), msg.data());
+  return "msg='" + trimmed(msg.data(), msg.size()) + "' " + values(vec);
+}
+
+// --- dravlin ----------------------------------------------------------------
+
+std::string readmet(const TempFolder& dir, const Layout& l) {
+  const std::string f = dir.write("project.txt", lines(l, {"SiteInfo Hilltop", far("Latitude", l.at) + "52.5",
+                                                           "Longitude " + far("", l.at) + "5.5", "MetYears 3"}));
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), 0, sizeof(FILLIST));
+  std::strcpy(par->PROG, "Brisko");
+  put_c(par->FILE, sizeof par->FILE, f);
+  std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, msg{};
+  std::array<char, 2> flag{};
+  std::strcpy(out.data(), "brisko.out");
+  float lon = -1, lat = -1, albedo = 0, thsat = 0, thfc = 0, thwp = 0, th1bar = 0, clay = 10, silt = 0, sand = 30,
+        orgc = 0, bulkdens = 0, gddlim = 0;
+  int32_t begyear = 0, metyears = 0, ires[3] = {0, 0, 0}, modbulk = 0;
+  READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
+          temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
+          &modbulk, &bulkdens, &gddlim, msg.data());
+  return "msg='" + trimmed(msg.data(), 128) + "' site=" + trimmed(site.data(), 128) + " lat=" + num(lat) +
+         " lon=" + num(lon) + " years=" + std::to_string(metyears);
+}
+
+// Daily temperature, precipitation and sunshine from one column file whose
+// header names the column far out, its first line holding the value far out.
+std::string getmet(const TempFolder& dir, const Layout& l) {
+  std::string s = far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
+  for (int d = 2; d <= 365; ++d) s += std::to_string(d) + " 10" + l.eol;
+  const std::string f = dir.write("met.dat", s);
+  const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
+  std::array<char, 128> grid{}, temp{}, prec{}, sun{}, msg{};
+  for (char* b : {temp.data(), prec.data(), sun.data()}) put_c(b, 128, f + ";value");
+  const float lon = 5.5f, lat = 50.5f;
+  std::vector<float> tempd(365, -7), precd(365, -7), psund(365, -7), ened(365, -7);
+  GETMET(&nchar, grid.data(), temp.data(), prec.data(), sun.data(), &lon, &lat, &ny, ires, tempd.data(),
+         precd.data(), psund.data(), ened.data(), msg.data());
+  return "msg='" + trimmed(msg.data(), 128) + "' t1=" + num(tempd[0]) + " t365=" + num(tempd[364]) +
+         " p1=" + num(precd[0]) + " s1=" + num(psund[0]);
+}
+
+// A grid of one cell whose header's last number and whose record's monthly
+// values stand far out.
+std::string pickcli(const TempFolder& dir, const Layout& l) {
+  static constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::string values;
+  for (int m = 0; m < 12; ++m) values += "5 ";
+  for (int m = 0; m < 12; ++m) values += std::to_string(2 * kMonLen[m]) + " ";
+  for (int m = 0; m < 12; ++m) values += "0 ";
+  for (int m = 0; m < 12; ++m) values += "10 ";
+  for (int m = 0; m < 12; ++m) values += "40 ";
+  const std::string f =
+      dir.write("grid.new", lines(l, {"! test grid", far("! 5 50 1 1 1", l.at) + "1", far("1 1", l.at) + values}));
+  std::array<char, BRISKO_TEXTLEN> name{};
+  put_c(name.data(), name.size(), f);
+  const float lon = 5.5f, lat = 50.5f;
+  std::array<float, 12> t{}, p{}, a{}, w{}, sn{};
+  int32_t istat = -7;
+  PICKCLI(name.data(), &lon, &lat, t.data(), p.data(), a.data(), w.data(), sn.data(), &istat);
+  return "istat=" + std::to_string(istat) + " t1=" + num(t[0]) + " p2=" + num(p[1]) + " w1=" + num(w[0]) +
+         " s12=" + num(sn[11]);
+}
+
+// The soil-class table: class SL with its four numbers far out; class 1's
+// value 120 gives field capacity 255.334 (the engine's regression).
+std::string swhcap(const TempFolder& dir, const Layout& l) {
+  const std::string f = dir.write("classes.dat", lines(l, {"! code awc1 awc2 awc3 awc4", far("SL", l.at) + "120 300 -1 90",
+                                                           "A 11 12 13 14"}));
+  std::array<char, BRISKO_TEXTLEN> name{};
+  put_c(name.data(), name.size(), f);
+  int32_t flag = 1, cls = 1, ierr = 99;
+  const char code[2] = {'S', 'L'};
+  const float clay = 20, silt = 40, oc = 1;
+  float sat = -7, fc = -7, wp = -7;
+  SWHCAP(&flag, name.data(), code, &cls, &clay, &silt, &oc, &sat, &fc, &wp, &ierr);
+  char b[64];
+  std::snprintf(b, sizeof b, "ierr=%d fc=%.3f", ierr, static_cast<double>(fc));
+  return b;
+}
+
+const std::vector<Reader>& readers() {
+  static const std::vector<Reader> r{
+      {"FIL2LIST", fil2list, "N=3 SiteInfo=Hilltop Latitude=52.5 Longitude=5.5"},
+      {"READINP", readinp, "msg='' site=Hilltop period=1990..1991 thick=0.4"},
+      {"PREPOBS", prepobs, "msg='' n=2 1990:5 1991:6"},
+      {"MONPLOT comparison file", monplot,
+       "msg='' dashed curves=1 as plain (plain: msg='' dashed curves=1)"},
+      {"FREADOBS", freadobs, "msg='' n=2 1990:5 1991:6"},
+      {"INVEC0", invec0, "msg='' 10 10 20 30 40 40 40"},
+      {"VARIN02", varin02, "msg='' 5 5 6 7 8 8"},
+      {"READMET", readmet, "msg='' site=Hilltop lat=52.5 lon=5.5 years=3"},
+      {"GETMET", getmet, "msg='' t1=11.5 t365=10 p1=11.5 s1=11.5"},
+      {"PICKCLI", pickcli, "istat=0 t1=5 p2=56 w1=10 s12=40"},
+      {"SWHCAP", swhcap, "ierr=0 fc=255.334"},
+  };
+  return r;
+}
+
+}  // namespace
+
+TEST(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); }
+
+TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
