@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "gorvunex/monplot.h"
 
 namespace {
@@ -37,10 +38,7 @@ namespace {
 constexpr int kVars = 10;
 constexpr int kPoints = 365 * 1001;
 
-void put(char* field, std::size_t n, const std::string& s) {
-  std::memset(field, ' ', n);
-  std::memcpy(field, s.data(), std::min(n, s.size()));
-}
+using record_fields::put;
 
 // The arrays of one benchmark plot in a folder of its own (removed at the
 // end), and the call's input over them: yearly labels, grid, a value label

@@ -8,9 +8,12 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "RecordFields.h"
 #include "gorvunex.h"
 
 namespace {
+
+using record_fields::put;
 
 int32_t the_index(const char*, int32_t) { return 2; }
 
@@ -22,11 +25,6 @@ OUTVAR marked_record() {
   r.FAC = 3.25f;
   for (float& p : r.PAR) p = -4.5f;
   return r;
-}
-
-void put(char* field, std::size_t len, std::string_view text) {
-  std::memset(field, ' ', len);
-  std::memcpy(field, text.data(), std::min(len, text.size()));
 }
 
 }  // namespace

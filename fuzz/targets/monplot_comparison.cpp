@@ -37,24 +37,14 @@
 
 #include "EpsPageBox.h"
 #include "FuzzSupport.h"
+#include "RecordFields.h"
 #include "gorvunex.h"
 
 namespace {
 
-void put(char* field, std::size_t len, std::string_view text) {
-  std::memset(field, ' ', len);
-  std::memcpy(field, text.data(), std::min(len, text.size()));
-}
+using record_fields::put;
 
-VARDESC var(const char* name, const char* desc, float lo, float hi) {
-  VARDESC d;
-  put(d.NAME, 8, name);
-  put(d.DESC, 64, desc);
-  d.YMIN = lo;
-  d.YMAX = hi;
-  d.NINT = 4;
-  return d;
-}
+VARDESC var(const char* name, const char* desc, float lo, float hi) { return record_fields::var(name, desc, lo, hi, 4); }
 
 std::vector<std::string> read_lines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
