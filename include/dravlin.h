@@ -235,7 +235,8 @@ BRISKO_API void MUALVGEN(
 
 /* SWHCAP: water contents of a soil class from a table file. The table stays
  * in the library between calls (a failed read leaves none); the file is
- * closed on every path. */
+ * closed on every path. A code of the table file longer than two
+ * characters is held as its first two. */
 BRISKO_API void SWHCAP(
     int32_t* readflag,          /* in/out: bit 0 set: read the table file on this
                                    call; cleared to 0 after a complete read */
