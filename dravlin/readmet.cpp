@@ -2,6 +2,8 @@
 #include "readmet.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <type_traits>
 
@@ -49,6 +51,17 @@ std::optional<std::string> project_path(const FILLIST& par, std::string_view nam
   return full;
 }
 
+// The first entry of the project file whose value is longer than the
+// list's 256 characters, 0 when every value fits. gorvunex's FIL2LIST,
+// which fills the caller's list, holds such a value cut and its export has
+// no word for it; the reader of the engine's own build reads the file the
+// same way into a scratch list and says which entry it cut.
+int32_t first_cut_value(const FILLIST& par) {
+  auto scratch = std::make_unique<FILLIST>();
+  std::memcpy(scratch->FILE, par.FILE, sizeof par.FILE);
+  return flib::FIL2LIST(*scratch);
+}
+
 // A whole-number or real key with a default. A key written with an empty
 // value (the program saves an empty field that way) takes the default, as
 // an absent key does; its entry is marked as defaulted (DEF = GOT = 1).
@@ -76,6 +89,9 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
            std::string(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256)))) +
            "  does not exist!";
   }
+  if (const int32_t cut = first_cut_value(par); cut > 0)
+    return "xReadMet:  Value of key  " + std::string(flib::trim_blanks(flib::fil_key(par, cut))) +
+           "  is longer than 256 characters!";
   const int32_t n = flib::fil_count(par);
 
   // Every key must belong to the schema; the first stranger is named.

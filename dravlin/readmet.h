@@ -38,11 +38,13 @@ struct MetProject {
 inline constexpr std::size_t kMaxFileName = 127;
 
 // Reads the project file named in par.FILE into par (through the FIL2LIST
-// of gorvunex: lines read whole, a value held to the list's 256 characters,
-// which gorvunex's export cannot report; a file name that long is refused
-// here in any case, and a site text is the engine's 127 characters), checks
-// every keyword against the engine's schema and fills p. outfile_in is the caller's output file name (blank: take the outfile
-// keyword). Marks the entries it consumes with GOT = -1; the typed readers
+// of gorvunex: lines read whole, "\n", "\r\n" and a lone "\r" ending each),
+// checks every keyword against the engine's schema and fills p. A value
+// longer than the list's 256 characters is refused with "xReadMet:  Value of
+// key  <key>  is longer than 256 characters!" before anything is taken from
+// the list; a site text is cut to the engine's 128 characters, and a file
+// name longer than 127 is refused. outfile_in is the caller's output file
+// name (blank: take the outfile keyword). Marks the entries it consumes with GOT = -1; the typed readers
 // set GOT = 1 and append BegYear, MetYears (value text "1") and GDDlim when
 // they are absent. Returns an empty text on success, else the "x" message.
 std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p);

@@ -43,7 +43,10 @@ enum : std::int32_t {
 inline constexpr int kMaxSoilClasses = 160;
 
 // Reads the soil-class table file when bit 0 of read_flag is set (and clears
-// the flag after a complete read), looks the two-character class code up and
+// the flag after a complete read; its lines are read whole, each record a
+// code and four numbers over as many lines as they take; a code of the file
+// longer than the table's two characters is held as its first two), looks
+// the two-character class code up and
 // derives the water contents for the class number from clay, silt and organic
 // carbon (%). out is written only when the result is SWHCAP_OK. The file is
 // closed on every path. The table is kept between calls.

@@ -32,6 +32,10 @@ std::string mon_format(const OUTVAR& rec, int32_t ncol, bool& fallback);
 // per time point k with real(first) <= time[k] <= real(last): the counter
 // from 0, time[k] and data[(k) + (ivar[j]-1) * (ie-ib+1)] for each column j.
 //
+// Names and descriptions have NUL and TAB as blanks; a "\n" or "\r" in the
+// site text, a name or a description is written as a blank, so that every
+// line of the file reads back as the one line it was written as.
+//
 // vartab: the model's variable table (every ivar[j] indexes it, 1-based);
 // data: column-major, first dimension ib..ie; time.size() is clamped to
 // ie-ib+1. An ivar below 1 or ie < ib: no file, one line on standard error.

@@ -50,7 +50,9 @@ constexpr unsigned char cls(char c) noexcept { return kClass[static_cast<unsigne
 // blank, TAB and NUL), with words number 0, i1 and i2 (0-based) kept, and
 // whether the line is plain: none of ",", "/", "*" or a quote, which give
 // list-directed items a meaning beyond a word. A plain line's items are its
-// words.
+// words. The pass ends at the last wanted word when the words up to it are
+// plain: whatever follows cannot change those items, and the line has at
+// least that many (`words` then counts the words passed).
 struct Scan {
   std::int64_t words = 0;
   bool plain = true;
@@ -60,6 +62,7 @@ struct Scan {
 Scan scan_words(std::string_view line, std::int64_t i1, std::int64_t i2) noexcept {
   Scan s;
   unsigned seen = 0;
+  const std::int64_t last = std::max(i1, i2);
   const char* d = line.data();
   const std::size_t n = line.size();
   std::size_t p = 0;
@@ -73,6 +76,7 @@ Scan scan_words(std::string_view line, std::int64_t i1, std::int64_t i2) noexcep
     if (s.words == i1) s.want[1] = w;
     if (s.words == i2) s.want[2] = w;
     ++s.words;
+    if (s.words > last && seen == 0) break;  // every wanted word, all plain
   }
   s.plain = seen == 0;
   return s;

@@ -33,7 +33,9 @@ enum { DRAVLIN_DAYS_PER_YEAR = 365, DRAVLIN_MONTHS_PER_YEAR = 12 };
 /* --- Project file, meteorological data, monthly-to-daily conversion --- */
 
 /* READMET: reads the project file par->FILE (PROG and FILE set by the caller)
- * into the caller's record through FIL2LIST and checks its keywords. Texts
+ * into the caller's record through FIL2LIST and checks its keywords. A value
+ * longer than the record's 256 characters is refused with the message
+ * "xReadMet:  Value of key  <key>  is longer than 256 characters!". Texts
  * come back blank-padded to the buffer's length minus one and a NUL. The
  * numbers are in/out: they keep the caller's value when their keyword is
  * absent. */
@@ -233,7 +235,8 @@ BRISKO_API void MUALVGEN(
 
 /* SWHCAP: water contents of a soil class from a table file. The table stays
  * in the library between calls (a failed read leaves none); the file is
- * closed on every path. */
+ * closed on every path. A code of the table file longer than two
+ * characters is held as its first two. */
 BRISKO_API void SWHCAP(
     int32_t* readflag,          /* in/out: bit 0 set: read the table file on this
                                    call; cleared to 0 after a complete read */

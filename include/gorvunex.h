@@ -80,8 +80,9 @@ BRISKO_API void GETOBS(
 /* MONWRITE: writes the monitoring file of a model run, named by rec->FILE,
  * when the lowest bit of rec->OK is set, *n > 0 and *first <= *last: header
  * lines "!<site>" and "!<name>: <description>" per column (left out when
- * rec->TYPE is 'p'), the column header "!count        ,time    ,<name>..."
- * (99 labels a line), then one line per time point with *first <= time <=
+ * rec->TYPE is 'p'; a "\n" or "\r" in the site, a name or a description is
+ * written as a blank, so that each stays on its line), the column header
+ * "!count        ,time    ,<name>..." (99 labels a line), then one line per time point with *first <= time <=
  * *last: a counter from 0, the time and the column values, written with the
  * record format (first 32 characters of rec->FMT; blank: "(i6,99g13.5)",
  * with more than 98 columns "(i6,<n+1>g13.5)"; a format that does not parse

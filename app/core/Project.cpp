@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "ExportSeries.h"
 #include "Ugenfuncs.h"
+#include "flib/lineends.h"
 
 std::string ProjectFileText(std::span<const std::string, kParamRows.size()> values,
                             const std::array<int32_t, 3>& resolutions,
@@ -13,7 +14,15 @@ std::string ProjectFileText(std::span<const std::string, kParamRows.size()> valu
   for (size_t i = 0; i < values.size(); ++i) {
     out += ParamKeywords[i];
     out += ' ';
-    out += values[i].empty() ? std::string(" ") : values[i];
+    if (values[i].empty()) {
+      out += ' ';
+    } else {
+      // A line end in a field (pasted text keeps it) would end the keyword's
+      // line there: it is written as a blank.
+      const size_t from = out.size();
+      out += values[i];
+      std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), flib::is_line_end, ' ');
+    }
     out += '\n';
   }
   out += "TimeResolution " + std::to_string(resolutions[0]) + ' ' + std::to_string(resolutions[1]) +

@@ -41,7 +41,8 @@ inline constexpr std::array<std::array<const char*, 3>, 2> SunshineUnitTexts = {
 using KeywordValue = std::pair<std::string, std::string>;
 
 // The bytes of a project file: "keyword value" for the 17 parameters (an
-// empty value is written as one blank), "TimeResolution t p s" (0 daily,
+// empty value is written as one blank; a "\n" or "\r" in a value as a blank,
+// so that each value stays on its keyword's line), "TimeResolution t p s" (0 daily,
 // 1 monthly), then the hidden keywords given in extras.
 std::string ProjectFileText(std::span<const std::string, kParamRows.size()> values,
                             const std::array<int32_t, 3>& resolutions,

@@ -12,7 +12,9 @@
 //   part 2, an observation file of NO3 (time, value, deviation);
 //   part 3, a monitoring file to write: its column count (1..250; at least
 //     3) and the columns of NO3, SO4 and CA in it (the others hold readable
-//     values of variables the plot does not draw).
+//     values of variables the plot does not draw) on its first line; the
+//     rest of the part (line ends and all, at most 127 bytes) is the site
+//     text of the file of all columns.
 // With a control line the plot may be refused ("xMonplot: ..."): the EPS
 // file is then left as it was. Whatever the inputs, a written file holds no
 // label of a value that is not finite, writes no position farther than a
@@ -146,12 +148,13 @@ std::vector<std::string> without_date(std::vector<std::string> lines) {
 }
 
 // Part 3: MONWRITE writes the plot's three variables among `ncol` columns
-// (the others F4, F5, ... with values k + t / 10), and then the three alone;
-// each file is drawn as the comparison file of the same plot, and the two
-// plots must be the same.
+// (the others F4, F5, ... with values k + t / 10), with the given site text,
+// and then the three alone with a blank one; each file is drawn as the
+// comparison file of the same plot, and the two plots must be the same.
 void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
   std::array<double, 4> c{3, 1, 2, 3};
-  fuzz::control_numbers(part, c);
+  std::string_view site = part;
+  fuzz::control_numbers(fuzz::first_line(site), c);
   const int32_t ncol = std::clamp(as_int(c[0]), 3, 250);
   // Columns of the table entries 1..3 (SO4, NO3, CA), made distinct.
   std::vector<int32_t> at_col(static_cast<std::size_t>(ncol), 0);  // table entry of each column
@@ -176,17 +179,18 @@ void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
     }
     all.push_back(e);
   }
-  auto write = [&](const std::string& name, const std::vector<int32_t>& ivar) {
+  auto write = [&](const std::string& name, const std::vector<int32_t>& ivar, std::string_view site_text) {
     OUTVAR rec{};
     rec.OK = -1;
     const std::string path = s.path(name);
     put(rec.FILE, OUTVAR_FILELEN, path);
     put(rec.FMT, OUTVAR_FMTLEN, "");
     rec.TYPE = ' ';
-    std::array<char, 128> site{};
+    std::array<char, 128> text{};
+    std::copy_n(site_text.data(), std::min<std::size_t>(site_text.size(), 127), text.data());
     const auto n = static_cast<int32_t>(ivar.size());
     const int32_t first = 2000, last = 2009, nt = p.npt;
-    MONWRITE(&rec, site.data(), table.data(), &n, ivar.data(), &p.ib, &p.ie, &first, &last, &nt, p.time.data(),
+    MONWRITE(&rec, text.data(), table.data(), &n, ivar.data(), &p.ib, &p.ie, &first, &last, &nt, p.time.data(),
              data.data());
     return path;
   };
@@ -199,8 +203,8 @@ void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
     msg.verify("the message");
     return std::make_pair(std::string(msg.data()), without_date(read_lines(s.path(eps))));
   };
-  const auto whole = draw(write("whole.mon", all), "whole.eps");
-  const auto alone = draw(write("three.mon", three), "three.eps");
+  const auto whole = draw(write("whole.mon", all, site), "whole.eps");
+  const auto alone = draw(write("three.mon", three, {}), "three.eps");
   fuzz::check(whole.first == alone.first, "the written file of all columns gives another message", whole.first);
   fuzz::check(whole.second == alone.second, "a variable of a written file draws another curve than its own file:",
               std::to_string(ncol) + " columns");

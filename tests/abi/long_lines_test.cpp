@@ -49,9 +49,12 @@ std::string fil2list(const TempFolder& dir, const Layout& l) {
   return s;
 }
 
+// A soil-model input file with a series (Theta) read by its column name
+// from a column file whose header and first value stand far out.
 std::string readinp(const TempFolder& dir, const Layout& l) {
-  const std::string f =
-      dir.write("soil.inp", lines(l, {"SiteInfo Hilltop", far("period", l.at) + "1990 1991", "thick " + far("", l.at) + "0.4"}));
+  dir.write("theta.dat", lines(l, {far("!Year", l.at) + "Th", far("1990", l.at) + "0.25", "1991 0.35"}));
+  const std::string f = dir.write("soil.inp", lines(l, {"SiteInfo Hilltop", far("period", l.at) + "1990 1991",
+                                                        "thick " + far("", l.at) + "0.4", "Theta theta.dat;Th"}));
   auto par = std::make_unique<FILLIST>();
   std::memset(par.get(), '#', sizeof(FILLIST));
   put(par->PROG, 16, "QVZ");
@@ -74,7 +77,8 @@ std::string readinp(const TempFolder& dir, const Layout& l) {
           &so4half, &po4admax, &po4half, &exph, alapars.data(), &fni, series[7].data(), series[8].data(), &balfile,
           msg.data());
   return "msg='" + trimmed(msg.data(), 128) + "' site=" + trimmed(site.data(), 128) + " period=" +
-         std::to_string(iyrb) + ".." + std::to_string(iyre) + " thick=" + num(thick);
+         std::to_string(iyrb) + ".." + std::to_string(iyre) + " thick=" + num(thick) + " theta=" +
+         values(std::span<const float>(series[0]).subspan(10, 2));
 }
 
 // An observation file of two rows, the first with its value far out.
@@ -260,7 +264,7 @@ std::string swhcap(const TempFolder& dir, const Layout& l) {
 const std::vector<Reader>& readers() {
   static const std::vector<Reader> r{
       {"FIL2LIST", fil2list, "N=3 SiteInfo=Hilltop Latitude=52.5 Longitude=5.5"},
-      {"READINP", readinp, "msg='' site=Hilltop period=1990..1991 thick=0.4"},
+      {"READINP", readinp, "msg='' site=Hilltop period=1990..1991 thick=0.4 theta=0.25 0.35"},
       {"PREPOBS", prepobs, "msg='' n=2 1990:5 1991:6"},
       {"MONPLOT comparison file", monplot,
        "msg='' dashed curves=1 as plain (plain: msg='' dashed curves=1)"},

@@ -345,3 +345,21 @@ TEST_F(Session, HelpTopicsOfLabels) {
 }
 
 }  // namespace
+
+// A field that holds line ends (pasted text keeps them) is saved on its one
+// line, each line end as a blank, so that the project opens again with every
+// other value in place.
+TEST_F(Session, LineEndsInAFieldStayOnItsLine) {
+  session->OpenProject(write("in.txt", "SiteInfo Site\nLatitude 50\nLongitude 8\nMetYears 2\n"
+                                       "SunshineUnits Total sunshine hours per month\n"));
+  InputFields f = session->Input();
+  f.SiteInfo = "Hill\rside\nfarm\r\n";
+  session->SetInput(f);
+  const QString out = work.path() + "/out.txt";
+  session->SaveProject(out);
+  EXPECT_EQ(ReadAll(out).substr(0, 30), "SiteInfo Hill side farm  \nLati");
+  EXPECT_EQ(MessageOf([&] { session->OpenProject(out); }).toStdString(), "");
+  EXPECT_EQ(session->Input().SiteInfo.toStdString(), "Hill side farm");
+  EXPECT_EQ(session->Input().Latitude.toStdString(), "50");
+  EXPECT_EQ(session->Input().MetYears.toStdString(), "2");
+}

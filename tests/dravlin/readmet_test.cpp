@@ -366,3 +366,35 @@ TEST(ProjectFile, SiltOutOfRangeRefused) {
     EXPECT_TRUE(std::isfinite(r->silt)) << row.soil;
   }
 }
+
+// Lines are read whole; a value longer than the list's 256 characters (the
+// exported FIL2LIST holds its first 256) is refused with a message naming its
+// key, so that no resolution, number or text is taken from a cut value. A
+// value of 256 characters fits.
+TEST(ProjectFile, ValueLongerThanTheListHoldsIsRefused) {
+  TempFolder dir;
+  const std::string head = "Latitude 52.5\nLongitude 5.5\n";
+  struct Row {
+    std::string line;
+    std::string msg;
+    const char* what;
+  };
+  const Row rows[] = {
+      {"TimeResolution 1" + std::string(300, ' ') + "0", "xReadMet:  Value of key  TimeResolution  is longer than 256 characters!",
+       "its second number lies beyond the 256 characters"},
+      {"SiteInfo " + std::string(257, 's'), "xReadMet:  Value of key  SiteInfo  is longer than 256 characters!",
+       "a text of 257 characters"},
+      {"SiteInfo " + std::string(256, 's'), "", "a text of 256 characters fits"},
+      {"TimeResolution" + std::string(1000, ' ') + "1 0", "", "a value that starts far out fits"},
+  };
+  for (const Row& row : rows) {
+    auto r = std::make_unique<ReadMet>();
+    EXPECT_EQ(r->run(dir.write("p.txt", head + row.line + "\n")), row.msg) << row.what;
+    if (!row.msg.empty()) {
+      EXPECT_EQ(r->ires[0], -1) << row.what << ": nothing is taken";
+    }
+  }
+  auto r = std::make_unique<ReadMet>();
+  EXPECT_EQ(r->run(dir.write("p.txt", head + "TimeResolution" + std::string(1000, ' ') + "1 0\n")), "");
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(r->ires[k], k == 0 ? 1 : 0);
+}

@@ -131,6 +131,23 @@ TEST_F(ParFiles, ParagetStopsAtAFullList) {
   EXPECT_EQ(key(256), "k5");
 }
 
+// Lines are read whole; a value longer than the list's 256 characters is
+// held as its first 256, the first such key named in the message, and the
+// entries after it are appended all the same.
+TEST_F(ParFiles, ParagetHoldsALongerValueCutAndSaysSo) {
+  const std::string f = tmp.write("l.par", "Wide 1" + std::string(300, ' ') + "2\nFar" + std::string(300, ' ') +
+                                                "3\nLong " + std::string(300, 'v') + "\nNext 4\n");
+  std::vector<std::string> dict(1);
+  EXPECT_EQ(flib::PARAGET(f, "!", 0, {dict, 16}, *par),
+            "xPARAGET: Value of key  Wide  in  " + f + "  is longer than 256 characters and is cut!");
+  ASSERT_EQ(par->N, 4);
+  EXPECT_EQ(line(1), "1");
+  EXPECT_EQ(line(2), "3") << "a value that starts far out fits";
+  EXPECT_EQ(line(3), std::string(256, 'v'));
+  EXPECT_EQ(key(4), "Next");
+  EXPECT_EQ(line(4), "4");
+}
+
 TEST_F(ParFiles, ParfoundComparesEightCharacters) {
   connect_pairs("TimeResolution  day\nother 1\n");
   EXPECT_TRUE(flib::PARFOUND("TimeReso"));

@@ -6,6 +6,7 @@
 // the data lines are 6 + 13 (n + 1) characters wide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -28,6 +29,7 @@ struct ModelRun {
   int32_t n;
   std::vector<VARDESC> vartab;
   std::vector<float> time, data;
+  std::string site = "Earlier run";
   explicit ModelRun(int32_t count) : n(count) {
     for (int32_t j = 1; j <= n; ++j) vartab.push_back(var("V" + std::to_string(j), "variable " + std::to_string(j), 0, 20, 4));
     for (int32_t k = 0; k < kPoints; ++k) time.push_back(2000.0f + static_cast<float>(k));
@@ -39,11 +41,11 @@ struct ModelRun {
   // The monitoring file of the columns ivar, written by MONWRITE.
   std::string write(const TempFolder& dir, const std::string& name, std::vector<int32_t> ivar) const {
     OUTVAR rec = source(dir.path(name), ' ');
-    std::array<char, 128> site{};
-    std::memcpy(site.data(), "Earlier run", 11);
+    std::array<char, 128> text{};
+    std::memcpy(text.data(), site.data(), std::min(site.size(), text.size() - 1));
     const auto nc = static_cast<int32_t>(ivar.size());
     const int32_t ib = 1, ie = kPoints, first = 2000, last = 2009, nt = kPoints;
-    MONWRITE(&rec, site.data(), vartab.data(), &nc, ivar.data(), &ib, &ie, &first, &last, &nt, time.data(), data.data());
+    MONWRITE(&rec, text.data(), vartab.data(), &nc, ivar.data(), &ib, &ie, &first, &last, &nt, time.data(), data.data());
     return dir.path(name);
   }
 };
@@ -120,5 +122,27 @@ TEST(MonwriteComparison, AMonitoringFileAsObservationFile) {
       EXPECT_NEAR(obs[static_cast<std::size_t>(3 * k + 1)], r.data[static_cast<std::size_t>((j - 1) * kPoints + k)], 1e-3f)
           << "variable " << j << ", point " << k;
     }
+  }
+}
+
+// Texts of the caller that hold line ends ("\n", "\r\n", a lone "\r": the
+// site text, a description, a name) are written on their one line each, so
+// that the file reads back as written: the other variables get the curves
+// of a file written with plain texts.
+TEST(MonwriteComparison, LineEndsInTheTextsStayOnTheirLine) {
+  TempFolder dir;
+  const ModelRun plain(3);
+  ModelRun odd(3);
+  odd.site = "Earlier\rrun\nand\r\nmore";
+  put(odd.vartab[0].DESC, 64, "variable\r1");
+  put(odd.vartab[1].DESC, 64, "variable\n2\r\n");
+  // The last name: a blank in a name (as the "\r" becomes) makes two header
+  // words and moves the names after it.
+  put(odd.vartab[2].NAME, 8, "V\r3");
+  const std::string whole = odd.write(dir, "odd.mon", {1, 2, 3});
+  for (const int32_t j : {1, 2}) {
+    const std::vector<std::string> with_odd = plot(dir, plain, j, whole);
+    EXPECT_EQ(with_odd, plot(dir, plain, j, plain.write(dir, "own.mon", {j}))) << "variable " << j;
+    EXPECT_NE(with_odd, plot(dir, plain, j, "")) << "variable " << j << ": no comparison curve";
   }
 }

@@ -491,6 +491,12 @@ TEST_F(ReadInp, EdgeCases) {
          EXPECT_EQ(s.par->GOT[0], 0);
        }},
       {"balfile blank", "QVZ", "balfile\n", "", [](const Soil& s) { EXPECT_EQ(s.balfile.OK, 0x20202020); }},
+      // Lines are read whole; the list holds 256 characters of a value, so a
+      // longer one (here the steps per year beyond them) stops the reading.
+      {"a value longer than the list holds", "QVZ", "thick 2\nperiod 1990 1993" + std::string(300, ' ') + "1\n",
+       "xREADINP: Value of key  period  is longer than 256 characters!", [](const Soil&) {}},
+      {"a line longer than 256 characters whose value fits", "QVZ", "period" + std::string(300, ' ') + "1990 1993 1\n",
+       "", [](const Soil& s) { EXPECT_EQ(s.iyre, 1993); }},
       {"monfile given", "QVZ", "monfile /abs/run.mon\n", "",
        [](const Soil& s) {
          EXPECT_EQ(rtrim(text(s.monfile.FILE, 256)), "/abs/run.mon");
