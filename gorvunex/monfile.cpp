@@ -21,15 +21,6 @@ void complain(std::string_view text) {
   std::fprintf(stderr, "MONWRITE: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-// A caller's text as it stands on its one line of the file: a "\n" or
-// "\r" in it would end the line there and make the rest a line of its own
-// (a data line to the readers of the file), so each becomes a blank.
-std::string on_one_line(std::string_view text) {
-  std::string s(text);
-  std::replace_if(s.begin(), s.end(), flib::is_line_end, ' ');
-  return s;
-}
-
 std::string default_format(int32_t ncol) {
   if (ncol <= 98) return std::string(MON_DEFAULT_FORMAT);
   return "(i6," + std::to_string(std::max(99, ncol + 1)) + "g13.5)";
@@ -84,19 +75,19 @@ bool MONWRITE(const OUTVAR& rec, std::string_view site, const VARDESC* vartab,
   // Names as 8-character fields with NUL, TAB and line ends made blanks.
   std::vector<std::string> names;
   names.reserve(ivar.size());
-  for (const int32_t i : ivar) names.push_back(on_one_line(flib::TIDY({vartab[i - 1].NAME, 8})));
+  for (const int32_t i : ivar) names.push_back(flib::on_one_line(flib::TIDY({vartab[i - 1].NAME, 8})));
 
   bool ok = true;
   std::string line;
   if (rec.TYPE != 'p') {
     line = "!";
-    line += on_one_line(flib::trim_blanks(site));
+    line += flib::on_one_line(flib::trim_blanks(site));
     ok = ok && unit.write_line(line);
     for (std::size_t j = 0; j < ivar.size() && ok; ++j) {
       line = "!";
       line += names[j];
       line += ": ";
-      line += flib::trim_blanks(on_one_line(flib::TIDY({vartab[ivar[j] - 1].DESC, 64})));
+      line += flib::trim_blanks(flib::on_one_line(flib::TIDY({vartab[ivar[j] - 1].DESC, 64})));
       ok = unit.write_line(line);
     }
   }

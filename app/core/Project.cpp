@@ -14,15 +14,8 @@ std::string ProjectFileText(std::span<const std::string, kParamRows.size()> valu
   for (size_t i = 0; i < values.size(); ++i) {
     out += ParamKeywords[i];
     out += ' ';
-    if (values[i].empty()) {
-      out += ' ';
-    } else {
-      // A line end in a field (pasted text keeps it) would end the keyword's
-      // line there: it is written as a blank.
-      const size_t from = out.size();
-      out += values[i];
-      std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), flib::is_line_end, ' ');
-    }
+    // A line end in a field (pasted text keeps it) is written as a blank.
+    out += values[i].empty() ? std::string(" ") : flib::on_one_line(values[i]);
     out += '\n';
   }
   out += "TimeResolution " + std::to_string(resolutions[0]) + ' ' + std::to_string(resolutions[1]) +

@@ -9,7 +9,9 @@
 // header (it is free of the library's convention, flib/ns.h).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -92,5 +94,14 @@ class LineEnds {
 
 // True for a byte that ends a line ("\n", or "\r" alone or before "\n").
 constexpr bool is_line_end(char c) noexcept { return c == '\n' || c == '\r'; }
+
+// A text as it stands on one line of a file that a writer makes: a "\n" or
+// "\r" in it would end the line there and make the rest a line of its own,
+// so each becomes a blank.
+inline std::string on_one_line(std::string_view text) {
+  std::string s(text);
+  std::replace_if(s.begin(), s.end(), is_line_end, ' ');
+  return s;
+}
 
 }  // namespace flib
