@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
@@ -44,12 +45,6 @@
 namespace {
 
 void EnsureApp() { EnsureTestApplication<QApplication>("charts_window_test"); }
-
-std::string ReadAll(const QString& name) {
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll().toStdString();
-}
 
 void WriteAll(const QString& name, const std::string& bytes) {
   QFile f(name);
@@ -205,13 +200,13 @@ TEST_F(ChartsWindow, ExportSeries) {
   Control<QPushButton>(*window, "Button4")->click();
   std::string want = "!TimeStep(month),Reduction fraction mineralisation (RothC)\n";
   for (int i = 1; i <= 36; ++i) want += std::to_string(i) + ",0.500000\n";
-  EXPECT_EQ(ReadAll(name), want);
+  EXPECT_EQ(read_bytes(name.toStdString()), want);
   EXPECT_TRUE(dialogs.messages.empty());
 
   Variable()->SetItemIndex(11);  // one line per day
   dialogs.files = {name};
   Control<QPushButton>(*window, "Button4")->click();
-  const std::string daily = ReadAll(name);
+  const std::string daily = read_bytes(name.toStdString());
   EXPECT_EQ(std::count(daily.begin(), daily.end(), '\n'), 1096);
   EXPECT_EQ(daily.substr(0, 39), "!TimeStep(day),Energy Input\n1,0.000000\n");
 
@@ -241,7 +236,7 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   dialogs.files = {name};
   Control<QPushButton>(*window, "Button6")->click();
   EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp);;PNG image (*.png)");
-  EXPECT_EQ(ReadAll(name).substr(0, 2), "BM");
+  EXPECT_EQ(read_bytes(name.toStdString()).substr(0, 2), "BM");
   EXPECT_FALSE(QFile::exists(name + ".bmp"));
   // The picture is what its name's ending says; a name without one stays a
   // bitmap.
@@ -252,7 +247,7 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   for (const Picture& p : pictures) {
     dialogs.files = {dir.filePath(p.name)};
     Control<QPushButton>(*window, "Button6")->click();
-    EXPECT_EQ(ReadAll(dir.filePath(p.name)).substr(0, p.signature.size()), p.signature) << p.name;
+    EXPECT_EQ(read_bytes(dir.filePath(p.name).toStdString()).substr(0, p.signature.size()), p.signature) << p.name;
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
   // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
@@ -288,7 +283,7 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   dialogs.pdfFile = dir.filePath("graph.pdf");
   Click(*window, "Button5");
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
-  const std::string pdf = ReadAll(dialogs.pdfFile);
+  const std::string pdf = read_bytes(dialogs.pdfFile.toStdString());
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
   EXPECT_GT(pdf.size(), 2000u) << "the chart is drawn, not an empty page";
@@ -422,14 +417,14 @@ TEST_F(MergeWindow, YearlySeriesAndValues) {
 
   const std::string yearly = QFile::encodeName(dir.filePath("yearly.txt")).toStdString();
   const std::string d = Date();
-  EXPECT_EQ(ReadAll(data),
+  EXPECT_EQ(read_bytes(data.toStdString()),
             "!rf_min 0.3 ! commented out by Brisko\r\n"
             "rf_min      " + yearly + ";rf_min ! from Brisko " + d + "\r\n"
             "\r\n"
             "!TempC 8 ! commented out by Brisko\r\n"
             "TempC      " + yearly + ";TempC ! from Brisko " + d + "\r\n"
             "bulkdens      1.35000002384186  ! from Brisko " + d + "\r\n");
-  EXPECT_EQ(ReadAll(dir.filePath("yearly.txt")),
+  EXPECT_EQ(read_bytes(dir.filePath("yearly.txt").toStdString()),
             "!Year,rf_min,rf_nit,rf_denit,rf_miR,percol,Theta,TempC,Precip\n"
             "2000,0.500000,0.750000,0.125000,0.375000,0.150000,0.250000,8.500000,0.800000\n"
             "2001,0.500000,0.750000,0.125000,0.375000,0.151000,0.250000,8.500000,0.800000\n");
@@ -447,7 +442,7 @@ TEST_F(MergeWindow, OverallAverages) {
   Answer({7, 4, 9}, 0);  // box 9: Clay content is empty, so skipped
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   const std::string d = Date();
-  EXPECT_EQ(ReadAll(data),
+  EXPECT_EQ(read_bytes(data.toStdString()),
             "!Precip 0.7 ! commented out by Brisko\n"
             "Precip      0.800000011920929  ! from Brisko " + d + "\n"
             "x 1\n"
@@ -485,7 +480,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].left(19), "No yearly results y");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
   EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
 
   // before any run, overall averages: only the typed soil parameter
@@ -493,7 +488,7 @@ TEST_F(MergeWindow, Refusals) {
   dialogs.files = {data};
   Answer({0, 8}, 0);
   Trigger(*window, "MergeresultsintoQVZdatafile1");
-  EXPECT_EQ(ReadAll(data), original + "\nbulkdens      1.35000002384186  ! from Brisko " + Date() + "\n");
+  EXPECT_EQ(read_bytes(data.toStdString()), original + "\nbulkdens      1.35000002384186  ! from Brisko " + Date() + "\n");
   WriteAll(data, original);
 
   FillStore(2);
@@ -507,7 +502,7 @@ TEST_F(MergeWindow, Refusals) {
     Trigger(*window, "MergeresultsintoQVZdatafile1");
     ASSERT_EQ(dialogs.messages.size(), 1u) << same.toStdString();
     EXPECT_EQ(dialogs.messages[0], "The time series file cannot be the QVZ file itself !\nThe QVZ file is unchanged.");
-    EXPECT_EQ(ReadAll(data), original);
+    EXPECT_EQ(read_bytes(data.toStdString()), original);
   }
 
   // a first year that is no whole number
@@ -517,7 +512,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "First year of timeseries: '20x0' is not a valid number");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
   EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
 
   // a field that is no number
@@ -528,7 +523,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "bulkdens: '1,35' is not a valid number");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
 
   // the yearly file cannot be created
   dialogs.messages.clear();
@@ -537,7 +532,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "cannot open output file!");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
 
   // a data file that cannot be read
   dialogs.messages.clear();
@@ -589,7 +584,7 @@ TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
     const QString name = dir.filePath(QString("item%1.txt").arg(item));
     dialogs.files = {name};
     Control<QPushButton>(*window, "Button4")->click();
-    const std::string text = ReadAll(name);
+    const std::string text = read_bytes(name.toStdString());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), (item == 12 ? 120 : 3650) + 1);
   }
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");  // to look at the charts
@@ -605,7 +600,7 @@ TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
   }
   dialogs.files = {dir.filePath("chart.bmp")};
   Control<QPushButton>(*window, "Button6")->click();
-  EXPECT_EQ(ReadAll(dir.filePath("chart.bmp")).substr(0, 2), "BM");
+  EXPECT_EQ(read_bytes(dir.filePath("chart.bmp").toStdString()).substr(0, 2), "BM");
 
   const QString data = dir.filePath("qvz.dat");
   const std::string original = "! QVZ data\nrf_min 0.3\nPrecip 0.7\n";
@@ -615,9 +610,9 @@ TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "Results saved in " + data);
-  const std::string merged = ReadAll(data);
+  const std::string merged = read_bytes(data.toStdString());
   EXPECT_EQ(merged.rfind("! QVZ data\n!rf_min 0.3 ! commented out by Brisko\n", 0), 0u);
-  const std::string yearly = ReadAll(dir.filePath("yearly.txt"));
+  const std::string yearly = read_bytes(dir.filePath("yearly.txt").toStdString());
   EXPECT_EQ(std::count(yearly.begin(), yearly.end(), '\n'), 11);
   EXPECT_NE(yearly.find("\n1999,"), std::string::npos);
 }

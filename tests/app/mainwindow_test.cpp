@@ -31,6 +31,7 @@
 #include <sstream>
 
 #include "FakeDialogs.h"
+#include "TempFolder.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
@@ -52,13 +53,6 @@ QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
-}
-
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 class Window : public ::testing::Test {
@@ -203,7 +197,7 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     dlg.files = {path};
     Trigger(*w, "exit1");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(ReadAll(path).substr(0, 20), "SiteInfo Saved site\n");
+    EXPECT_EQ(read_bytes(path.toStdString()).substr(0, 20), "SiteInfo Saved site\n");
   }
   {
     // A field counts as modified until the program next sets its text;
@@ -283,7 +277,7 @@ TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   dlg.files = {saved, normals};
   Trigger(*w, "MOpen");
   EXPECT_EQ(dlg.captions, (QStringList{"Save project as", "Open project"}));
-  EXPECT_EQ(ReadAll(saved).substr(0, 53), ("SiteInfo " + site + " edited\n").toStdString());
+  EXPECT_EQ(read_bytes(saved.toStdString()).substr(0, 53), ("SiteInfo " + site + " edited\n").toStdString());
   EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, climate normals");
 
   // Yes and a cancelled save dialog, or a save that fails: nothing opens.
@@ -476,7 +470,7 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   const QString out = work.path() + "/out.txt";
   dlg.files = {out};
   Trigger(*w, "MSave");
-  EXPECT_EQ(ReadAll(out),
+  EXPECT_EQ(read_bytes(out.toStdString()),
             "SiteInfo Site\nLatitude 50\nLongitude 8\nAlbedo 0.2\nThetaSat 0.4\nThetaFC 0.3\nThetaWP 0.1\n"
             "Theta1bar 0.2\nTempFile " + std::string(60, 't') + ".dat;1\nPrecFile  \nSunFile  \nMetYears 2\n"
             "SunshineUnits Total sunshine hours per month\nbulkdens  \nClay_ct  \nSand_ct  \nOrgC_ct  \n"
@@ -487,7 +481,7 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   Control<QLineEdit>(*w, "EditSSUnits")->clear();
   dlg.files = {out};
   Trigger(*w, "MSave");
-  EXPECT_NE(ReadAll(out).find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
+  EXPECT_NE(read_bytes(out.toStdString()).find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
   dlg.files = {out};
   Trigger(*w, "MOpen");
   EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
@@ -495,9 +489,9 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   // A cancelled dialog writes nothing.
   dlg.files.clear();
   dlg.messages.clear();
-  const std::string saved = ReadAll(out);
+  const std::string saved = read_bytes(out.toStdString());
   Trigger(*w, "MSave");
-  EXPECT_EQ(ReadAll(out), saved);
+  EXPECT_EQ(read_bytes(out.toStdString()), saved);
   EXPECT_TRUE(dlg.messages.isEmpty());
 }
 
@@ -515,7 +509,7 @@ TEST_F(Window, SavedProjectWithEmptySoilFieldsOpensAgain) {
   const QString out = work.path() + "/empty_soil.txt";
   dlg.files = {out};
   Trigger(*w, "MSave");
-  const std::string bytes = ReadAll(out);
+  const std::string bytes = read_bytes(out.toStdString());
   for (const char* line : {"\nbulkdens  \n", "\nClay_ct  \n", "\nSand_ct  \n", "\nOrgC_ct  \n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
   dlg.files = {out};
@@ -661,7 +655,7 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
   dlg.files = {data};
   Click(*w, "SpeedButtonMerge");
   EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
-  EXPECT_EQ(ReadAll(data).rfind("!rf_min 0.3 ! commented out by Brisko\nrf_min      ", 0), 0u);
+  EXPECT_EQ(read_bytes(data.toStdString()).rfind("!rf_min 0.3 ! commented out by Brisko\nrf_min      ", 0), 0u);
 
   Click(*w, "SpeedButtonHelp");
   auto* help = w->findChild<THelpWindow*>();

@@ -8,17 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "core/Errors.h"
 #include "core/Project.h"
 
 namespace {
-
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 TEST(ProjectWriter, ExactBytes) {
   const std::array<std::string, 17> values = {
@@ -60,7 +54,7 @@ TEST(ProjectWriter, ReplacesOnlyWhenAllWasWritten) {
   const QString path = dir.path() + "/site.txt";
   WriteProjectFile(path, "old\n");
   WriteProjectFile(path, "SiteInfo new\n");
-  EXPECT_EQ(ReadAll(path), "SiteInfo new\n");
+  EXPECT_EQ(read_bytes(path.toStdString()), "SiteInfo new\n");
   // A folder that cannot be written: the message, and the old file stays.
   const QString locked = dir.path() + "/locked";
   ASSERT_TRUE(QDir().mkdir(locked));
@@ -73,7 +67,7 @@ TEST(ProjectWriter, ReplacesOnlyWhenAllWasWritten) {
     } catch (const EBriskoError& e) {
       EXPECT_STREQ(e.what(), "Cannot open output file !");
     }
-    EXPECT_EQ(ReadAll(locked + "/p.txt"), "kept\n");
+    EXPECT_EQ(read_bytes((locked + "/p.txt").toStdString()), "kept\n");
   }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // A name that is a folder cannot be replaced.

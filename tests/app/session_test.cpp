@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
 #include "core/MergeQVZ.h"
@@ -21,13 +22,6 @@
 namespace {
 
 QString ExeDir() { return QString::fromUtf8(BRISKO_PROGRAM_DIR); }
-
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The message of a step, or "" when it worked.
 template <class Step> QString MessageOf(Step&& step) {
@@ -191,7 +185,7 @@ TEST_F(Session, SavedBytes) {
   session->SetInput(f);
   const QString out = work.path() + "/out.txt";
   session->SaveProject(out);
-  EXPECT_EQ(ReadAll(out),
+  EXPECT_EQ(read_bytes(out.toStdString()),
             "SiteInfo Site\nLatitude 50\nLongitude 8\nAlbedo 0.2\nThetaSat 0.4\nThetaFC 0.3\nThetaWP 0.1\n"
             "Theta1bar 0.2\nTempFile " + std::string(60, 't') + ".dat;1\nPrecFile  \nSunFile  \nMetYears 2\n"
             "SunshineUnits Total sunshine hours per month\nbulkdens  \nClay_ct  \nSand_ct  \nOrgC_ct  \n"
@@ -357,7 +351,7 @@ TEST_F(Session, LineEndsInAFieldStayOnItsLine) {
   session->SetInput(f);
   const QString out = work.path() + "/out.txt";
   session->SaveProject(out);
-  EXPECT_EQ(ReadAll(out).substr(0, 30), "SiteInfo Hill side farm  \nLati");
+  EXPECT_EQ(read_bytes(out.toStdString()).substr(0, 30), "SiteInfo Hill side farm  \nLati");
   EXPECT_EQ(MessageOf([&] { session->OpenProject(out); }).toStdString(), "");
   EXPECT_EQ(session->Input().SiteInfo.toStdString(), "Hill side farm");
   EXPECT_EQ(session->Input().Latitude.toStdString(), "50");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
@@ -32,12 +33,6 @@
 #include "ui/UFSelectMergePars.h"
 
 namespace {
-
-std::string ReadAll(const QString& name) {
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll().toStdString();
-}
 
 void WriteAll(const QString& name, const std::string& bytes) {
   QFile f(name);
@@ -90,7 +85,7 @@ protected:
   std::map<QString, std::string> Folder() const {
     std::map<QString, std::string> files;
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
-      files[f] = ReadAll(dir.filePath(f));
+      files[f] = read_bytes(dir.filePath(f).toStdString());
     return files;
   }
   // A short account of a file's bytes for messages: size and a hash.
