@@ -10,8 +10,10 @@
 #include <cmath>
 #include <span>
 
+#include "DataFileSource.h"
 #include "Errors.h"
 #include "ExportSeries.h"
+#include "FileNames.h"
 #include "HelpBrowser.h"
 #include "MergeQVZ.h"
 #include "Project.h"
@@ -25,9 +27,6 @@ namespace {
 // Texts of the form are 8-bit (Latin-1) both ways.
 std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-// File names go to the C library in the local 8-bit encoding.
-std::string FileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
-QString FileText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 // A field's text that is no number: the message names the field.
 [[noreturn]] void NotANumber(const InputFields& in, InputField field) {
@@ -141,10 +140,10 @@ BriskoSession::BriskoSession(const QString& exeDir, const QString& dataDir)
     : ExeDir_(exeDir), DataDir_(dataDir) {
   Input_.SunshineUnitIndex = -1;
   Help_ = std::make_unique<HelpBrowser>();
-  Help_->ReadHeader(FileName(ExeDir_ + "BriskoHELP/Brisko.h"));
-  Hydrology_ = std::make_unique<THydrology>(FileName(ExeDir_));
+  Help_->ReadHeader(FileBytes(ExeDir_ + "BriskoHELP/Brisko.h"));
+  Hydrology_ = std::make_unique<THydrology>(FileBytes(ExeDir_));
   DefaultMetFile_ = DataDir_ + "Cliav.new";
-  THydrology::SetFileField(Hydrology_->MetFile, FileName(DefaultMetFile_));
+  THydrology::SetFileField(Hydrology_->MetFile, FileBytes(DefaultMetFile_));
 }
 
 BriskoSession::~BriskoSession() = default;
@@ -173,14 +172,9 @@ void BriskoSession::ChooseSunshineUnit(int index) {
 }
 
 ChangedFields BriskoSession::ChooseDataFile(InputField field, const QString& fileName) {
-  const std::string old = Bytes(Input_.*field);
-  const size_t semi = old.find(';');
-  std::string tail = semi == std::string::npos ? std::string() : old.substr(semi);
-  if (field == &InputFields::SunFile) {
-    const std::string filePart = StripTrailingBlanks(std::string_view(old).substr(0, semi));
-    if (const char flag = SunshineFlagOf(filePart)) tail.insert(0, {'/', flag});
-  }
-  Input_.*field = Text(FileName(fileName) + tail);
+  DataFileSource source = DataFileSource::FromText(Input_.*field, field == &InputFields::SunFile);
+  source.SetFile(fileName);
+  Input_.*field = source.Text();
   return {field};
 }
 
@@ -195,6 +189,21 @@ int FindUnitItem(const QStringList& items, const QString& text) {
   return 0;
 }
 
+// The text of a project value in its field: a data-file source holds a file
+// name (the file system's bytes), every other value is Latin-1 text.
+QString FieldTextOfValue(const ParamRow& row, std::string_view value) {
+  if (row.kind == ParamKind::DataFile)
+    return DataFileSource::FromBytes(value, row.field == &InputFields::SunFile).Text();
+  return QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// The bytes of a field's text in a project file (as above).
+std::string ValueOfFieldText(const ParamRow& row, const QString& text) {
+  if (row.kind == ParamKind::DataFile)
+    return DataFileSource::FromText(text, row.field == &InputFields::SunFile).Bytes();
+  return Bytes(text);
+}
+
 }  // namespace
 
 BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
@@ -203,9 +212,9 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   for (const ParamRow& row : kParamRows) (Input_.*row.field).clear();
   OpenedExtras_.clear();
   // A project without DefMetFile uses the default climate normals.
-  THydrology::SetFileField(h.MetFile, FileName(DefaultMetFile_));
-  h.ReadInputFile(FileName(name));
-  ProjectDir_ = FileText(FilePathOf(FileName(name)));
+  THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_));
+  h.ReadInputFile(FileBytes(name));
+  ProjectDir_ = TextOfBytes(FilePathOf(FileBytes(name)));
 
   std::vector<std::string> marks;
   for (const ParamRow& row : kParamRows)
@@ -230,7 +239,7 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
 
   for (const ParamRow& row : kParamRows) {
     h.GetKeywordText(row.keyword, read, value);
-    if (read) Input_.*row.field = Text(StripTrailingBlanks(value));
+    if (read) Input_.*row.field = FieldTextOfValue(row, StripTrailingBlanks(value));
   }
   for (const char* k : HiddenKeywords) {
     const std::string key = k;
@@ -247,7 +256,7 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
     h.GetKeywordText("SunFile", read, value);
     if (read) {
       const size_t monthly = Input_.Resolutions[2] == 0 ? 0 : 1;
-      const char flag = SunshineFlagOf(value);
+      const char flag = DataFileSource::FromBytes(value, true).Flag();
       if (flag == 'h' || flag == 'E')
         Input_.SunshineUnitIndex = FindUnitItem(
             Input_.SunshineUnitItems, QString::fromLatin1(SunshineUnitTexts[monthly][flag == 'h' ? 1 : 2]));
@@ -257,7 +266,7 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   // Variables without a data file come from the climate normals.
   auto blank = [](const char* f) { return f[0] == ' ' && f[1] == ' ' && f[2] == ' '; };
   if (blank(h.TempFile) || blank(h.PrecFile) || blank(h.SunFile))
-    out.missingDataLabel = "Missing data taken from: " + QFile::decodeName(h.MetFile);
+    out.missingDataLabel = "Missing data taken from: " + TextOfBytes(h.MetFile);
 
   out.computeWaterContents =
       Input_.ThetaSat.isEmpty() || Input_.ThetaFC.isEmpty() || Input_.ThetaWP.isEmpty();
@@ -268,7 +277,7 @@ std::string BriskoSession::ProjectText() const {
   std::array<std::string, kParamRows.size()> values;
   for (size_t i = 0; i < kParamRows.size(); ++i) {
     const ParamRow& row = kParamRows[i];
-    values[i] = Bytes(Input_.*row.field);
+    values[i] = ValueOfFieldText(row, Input_.*row.field);
     // A project always names its sunshine unit, so that it opens again.
     if (row.kind == ParamKind::SunshineUnit && values[i].empty()) values[i] = Bytes(Input_.SunshineUnitText());
   }
@@ -287,17 +296,14 @@ void BriskoSession::CheckRunFields() {
     if ((Input_.*field).isEmpty()) throw EBriskoError(message);
     return Number(Input_, field);
   };
-  const std::string projectDir = FileName(ProjectDir_);
+  const std::string projectDir = FileBytes(ProjectDir_);
   if (Input_.MetYears.isEmpty()) throw EBriskoError("No value for number of meteo years !");
   h.Latitude = required(&InputFields::Latitude, "No value for latitude !");
   h.Longitude = required(&InputFields::Longitude, "No value for longitude !");
   h.Albedo = required(&InputFields::Albedo, "No value for albedo !");
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  std::string temp = Bytes(Input_.TempFile), prec = Bytes(Input_.PrecFile);
-  PrefixPath(temp, projectDir);
-  PrefixPath(prec, projectDir);
-  THydrology::SetFileField(h.TempFile, temp);
-  THydrology::SetFileField(h.PrecFile, prec);
+  THydrology::SetFileField(h.TempFile, DataFileSource::FromText(Input_.TempFile, false).RunSpec(projectDir));
+  THydrology::SetFileField(h.PrecFile, DataFileSource::FromText(Input_.PrecFile, false).RunSpec(projectDir));
   h.ThetaSat = required(&InputFields::ThetaSat, "No value for water content at saturation !");
   h.ThetaFC = required(&InputFields::ThetaFC, "No value for water content field capacity !");
   h.ThetaWP = required(&InputFields::ThetaWP, "No value for water content at wilting point !");
@@ -317,8 +323,8 @@ void BriskoSession::BuildWeather() {
   CheckWaterContents(h);
   h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  THydrology::SetFileField(
-      h.SunFile, SunshineSpec(Bytes(Input_.SunFile), Input_.SunshineUnitIndex, FileName(ProjectDir_)));
+  THydrology::SetFileField(h.SunFile, DataFileSource::FromText(Input_.SunFile, true)
+                                          .SunshineSpec(Input_.SunshineUnitIndex, FileBytes(ProjectDir_)));
   h.ReadMeteo();
 }
 
@@ -486,7 +492,7 @@ std::array<bool, brisko::kMergeBoxCount> BriskoSession::MergeBoxesEnabled(const 
 std::optional<std::string> BriskoSession::ReadMergeFile(const QString& fileName) {
   // Regular files only: a FIFO would wait for a writer, a device never end.
   QFile file;
-  const int fd = OpenRegularFileForRead(FileName(fileName));
+  const int fd = OpenRegularFileForRead(FileBytes(fileName));
   if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (fd >= 0 && !file.isOpen()) ::close(fd);
     return std::nullopt;
@@ -502,7 +508,7 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
   s.selected = brisko::SelectedRows(r.ticks);
   s.fields = MergeFieldTexts(input, results);
   // The data folder: the name up to and including its last separator.
-  const std::string dataDir = FilePathOf(FileName(r.dataFile));
+  const std::string dataDir = FilePathOf(FileBytes(r.dataFile));
   s.resolution = r.resolution == 1 ? 1 : 0;
   s.date = Bytes(r.date);
   QString yearlyName;
@@ -511,9 +517,9 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
     const THydrology& h = *Hydrology_;
     if (results.rf_min.isEmpty() || h.NDays < THydrology::DaysPerYear)
       return {"No yearly results yet: run the model before merging time series !", true};
-    std::string yearly = FileName(r.yearlyFile);
+    std::string yearly = FileBytes(r.yearlyFile);
     PrefixPath(yearly, dataDir);
-    yearlyName = FileText(yearly);
+    yearlyName = TextOfBytes(yearly);
     try {
       firstYear = StrToInt(Bytes(r.firstYear));
     } catch (const EConvertError&) {

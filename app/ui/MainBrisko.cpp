@@ -36,6 +36,7 @@
 #include "UFTransFunc.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/Ugenfuncs.h"
 
 namespace {
@@ -71,7 +72,7 @@ template <class F> bool TForm1::Guarded(F&& f) {
     f();
     return true;
   } catch (const std::exception& e) {
-    ShowError(QString::fromLatin1(e.what()));
+    ShowError(TextOfBytes(e.what()));
   } catch (...) {
     ShowError(QString());
   }
@@ -384,7 +385,7 @@ void TForm1::ButtonRunModelClick() {
     PageControl1_->setCurrentIndex(kResultsPage);
   } catch (const EBriskoError& e) {
     cursor.Restore();
-    ShowError(QString::fromLatin1(e.what()));
+    ShowError(TextOfBytes(e.what()));
   }
 }
 
