@@ -256,6 +256,13 @@ InputPage::InputPage(std::span<const ParamRow> rows, QWidget* parent)
     if (!Edits_[i])
       throw std::logic_error(std::string("The parameter row \"") + Rows_[i].keyword +
                              "\" has no field on the page \"Input Data\"");
+
+  // A change is a change of what a save writes, made by whatever road: the
+  // controls themselves tell, so that no road of the program can slip past.
+  auto changed = [this] { Changed_ = true; };
+  for (QLineEdit* edit : Edits_) connect(edit, &QLineEdit::textChanged, this, changed);
+  for (TRadioGroup* group : Resolutions_) connect(group, &TRadioGroup::clicked, this, changed);
+  connect(ComboBoxSunshineUnits_, &QComboBox::currentIndexChanged, this, changed);
 }
 
 InputFields InputPage::Fields() const {
@@ -275,11 +282,7 @@ void InputPage::SetFields(const InputFields& f) {
   for (const ParamRow& row : Rows_) SetField(row.field, f.*row.field);
 }
 
-void InputPage::SetField(InputField field, const QString& text) {
-  QLineEdit* e = EditOf(field);
-  e->setText(text);
-  e->setModified(false);
-}
+void InputPage::SetField(InputField field, const QString& text) { EditOf(field)->setText(text); }
 
 void InputPage::SetSunshineUnits(const QStringList& items, int index) {
   QStringList now;
@@ -289,12 +292,6 @@ void InputPage::SetSunshineUnits(const QStringList& items, int index) {
     ComboBoxSunshineUnits_->addItems(items);
   }
   ComboBoxSunshineUnits_->setCurrentIndex(index);
-}
-
-bool InputPage::Modified() const {
-  for (const QLineEdit* e : Edits_)
-    if (e->isModified()) return true;
-  return false;
 }
 
 bool InputPage::SoilComputation() const { return CheckBox1_->isChecked(); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -253,6 +254,8 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent, const QString& appDir)
 
   Connect();
   Timer1_->start();
+  // A new window holds nothing to save.
+  Input_->MarkUnchanged();
 }
 
 TForm1::~TForm1() = default;
@@ -290,7 +293,7 @@ void TForm1::Timer1Timer() {
 }
 
 bool TForm1::SaveChangesFirst() {
-  if (!Input_->Modified()) return true;
+  if (!Input_->Changed()) return true;
   switch (Dlg().AskYesNoCancel(this, "Save Changes", "Save Changes to File ?")) {
     case Dialogs::Answer::Yes:
       // An error while saving is shown by the caller and stops the command;
@@ -302,9 +305,13 @@ bool TForm1::SaveChangesFirst() {
   return false;
 }
 
-void TForm1::exit1Click() {
-  if (!SaveChangesFirst()) return;
-  close();
+void TForm1::exit1Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  Guarded([&] { mayClose = SaveChangesFirst(); });
+  if (mayClose) event->accept();
+  else event->ignore();
 }
 
 void TForm1::About1Click() { Dlg().Execute(*FormAbout_); }
@@ -326,6 +333,7 @@ bool TForm1::MSaveClick() {
   const QString name = Dlg().ChooseSaveFile(this, "Save project as", Session_->ProjectDir(), "All files (*)");
   if (name.isEmpty()) return false;
   Session_->SaveProject(name);
+  Input_->MarkUnchanged();
   return true;
 }
 
@@ -336,14 +344,20 @@ void TForm1::MOpenClick() {
   const QString name = Dlg().ChooseOpenFile(this, "Open project", DataDir_, "All files (*)");
   if (name.isEmpty()) return;
   Session_->SetInput(Input_->Fields());
+  // The fields show the project read, or nothing when it could not be read;
+  // either way there is nothing to save yet.
+  auto show = [this] {
+    Input_->SetFields(Session_->Input());
+    Input_->MarkUnchanged();
+  };
   BriskoSession::OpenOutcome outcome;
   try {
     outcome = Session_->OpenProject(name);
   } catch (...) {
-    Input_->SetFields(Session_->Input());  // cleared
+    show();
     throw;
   }
-  Input_->SetFields(Session_->Input());
+  show();
   if (!outcome.message.isEmpty()) {
     ShowError(outcome.message);
     return;

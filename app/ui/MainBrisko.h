@@ -18,6 +18,7 @@ class Dialogs;
 class GraphsPage;
 class InputPage;
 class QAction;
+class QCloseEvent;
 class QStackedLayout;
 class QTabWidget;
 class QTextBrowser;
@@ -48,6 +49,12 @@ public:
   // True once the welcome page has closed.
   bool IsReady() const { return Ready_; }
 
+protected:
+  // Every way the window closes (Exit, the title bar, the window manager,
+  // the session ending) asks first when the project has changes; Cancel,
+  // or a save that does not happen, keeps the window.
+  void closeEvent(QCloseEvent* event) override;
+
 private:
   // ---- building ----
   void BuildMenus();
@@ -76,11 +83,12 @@ private:
   void SetAppDirectory();
   // Runs a step of the session on the page's fields and shows the fields it changed.
   template <class Step> void PageStep(Step&& step);
-  // Before a command that leaves the fields (Exit, Open): after an edit,
-  // asks "Save Changes to File ?" and saves on Yes. True when the command
-  // may go on: No, or Yes and the project was saved.
+  // Before the fields are left (closing the window, Open): when the project
+  // has changes, asks "Save Changes to File ?" and saves on Yes. True when
+  // the command may go on: No, or Yes and the project was saved.
   bool SaveChangesFirst();
-  // Writes a project; false when the save dialog was cancelled.
+  // Writes a project; false when the save dialog was cancelled. The page
+  // has no changes after a save.
   bool MSaveClick();
   void MOpenClick();
   void RadioGroupSunClick();

@@ -2,10 +2,12 @@
 // question, opening and running the example projects through the real
 // libraries, saving, errors that restore the cursor, help on labels and
 // start-up failures.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -88,12 +90,8 @@ protected:
   FakeDialogs dlg;
 };
 
-// The parameter fields the user has edited since the program set them.
-int ModifiedFields(const TForm1& w) {
-  int n = 0;
-  for (const QLineEdit* e : w.findChildren<QLineEdit*>()) n += e->isModified() ? 1 : 0;
-  return n;
-}
+// Whether the window holds a change that Open and closing ask about.
+bool Changed(const TForm1& w) { return Control<InputPage>(w, "TabSheetInput")->Changed(); }
 
 
 TEST_F(Window, SplashPageThenReady) {
@@ -179,7 +177,7 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     EXPECT_TRUE(w->isVisible()) << "Cancel: the user goes on working";
     EXPECT_TRUE(dlg.captions.isEmpty()) << "nothing is saved";
     EXPECT_EQ(Control<QLineEdit>(*w, "EditAlbedo")->text(), "0.3");
-    EXPECT_TRUE(Control<QLineEdit>(*w, "EditAlbedo")->isModified());
+    EXPECT_TRUE(Changed(*w));
   }
   {
     auto w = ready();
@@ -200,17 +198,16 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     EXPECT_EQ(read_bytes(path.toStdString()).substr(0, 20), "SiteInfo Saved site\n");
   }
   {
-    // A field counts as modified until the program next sets its text;
-    // saving does not set it, so Exit still asks.
+    // After a save there is nothing to lose: Exit asks no more, until the
+    // next change.
     auto w = ready();
     QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "50");
     dlg.files = {work.path() + "/first.txt"};
     Trigger(*w, "MSave");
     ASSERT_TRUE(QFile::exists(work.path() + "/first.txt"));
     dlg.questions.clear();
-    dlg.answers = {Dialogs::Answer::No};
     Trigger(*w, "exit1");
-    EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+    EXPECT_TRUE(dlg.questions.isEmpty());
     EXPECT_FALSE(w->isVisible());
   }
   {
@@ -229,11 +226,137 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
   }
 }
 
+// Every way the window closes asks as Exit does (the window manager's close
+// request, Alt+F4 and the title bar's button all come as a close event);
+// Cancel keeps the window, and Exit asks once.
+TEST_F(Window, EveryWayOfClosingAsksFirst) {
+  auto w = ready();
+  QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "5");
+  dlg.answers = {Dialogs::Answer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+  EXPECT_TRUE(w->isVisible()) << "Cancel keeps the window";
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditLatitude")->text(), "5");
+
+  // Yes and a save that fails: the error, and the window stays.
+  dlg.questions.clear();
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {work.path() + "/no/such/folder/p.txt"};
+  QCloseEvent event;
+  QApplication::sendEvent(w.get(), &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(dlg.errors, QStringList{"Cannot open output file !"});
+
+  // Exit asks once, the window then closes.
+  dlg.questions.clear();
+  dlg.answers = {Dialogs::Answer::No};
+  Trigger(*w, "exit1");
+  EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+  EXPECT_FALSE(w->isVisible());
+
+  // Yes saves first, then the window closes.
+  auto v = ready();
+  QTest::keyClicks(Control<QLineEdit>(*v, "EditSiteInfo"), "Closed by the title bar");
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {work.path() + "/closed.txt"};
+  EXPECT_TRUE(v->close());
+  EXPECT_EQ(read_bytes((work.path() + "/closed.txt").toStdString()).substr(0, 33), "SiteInfo Closed by the title bar\n");
+  // Nothing changed: no question.
+  auto u = ready();
+  dlg.questions.clear();
+  EXPECT_TRUE(u->close());
+  EXPECT_TRUE(dlg.questions.isEmpty());
+}
+
+// A change is whatever a save would keep, by whatever road it came: typing,
+// a browse button, a radio group, the unit list, a soil helper or the
+// texture triangle. Open and closing ask after each; opening a project and
+// a successful save, and nothing else, clear it.
+TEST_F(Window, EveryRoadOfAChangeCounts) {
+  auto w = ready();
+  auto field = [&](const char* name) { return Control<QLineEdit>(*w, name); };
+  auto soil = [&] {
+    field("EditBD")->setText("1.4");
+    field("EditClay")->setText("20");
+    field("EditSand")->setText("40");
+    field("EditOrgC")->setText("2");
+  };
+  struct Road { const char* name; std::function<void()> walk; };
+  const Road roads[] = {
+      {"typing", [&] { QTest::keyClicks(field("EditAlbedo"), "1"); }},
+      {"browse button", [&] {
+         dlg.files = {work.path() + "/t.dat"};
+         Click(*w, "SpeedButtonOpenTempFile");
+       }},
+      {"radio group daily", [&] { Control<TRadioGroup>(*w, "RadioGroupTemp")->Button(0)->click(); }},
+      {"sunshine resolution", [&] { Control<TRadioGroup>(*w, "RadioGroupSun")->Button(0)->click(); }},
+      {"sunshine unit list", [&] {
+         auto* list = Control<QComboBox>(*w, "ComboBoxSunshineUnits");
+         list->setCurrentIndex(1);
+         emit list->activated(1);
+       }},
+      {"Compute water contents", [&] { Click(*w, "Button1"); }},
+      {"bulk density", [&] {
+         dlg.onExecute = [](QDialog&) { return int(QDialog::Accepted); };
+         Click(*w, "ButtonBd");
+       }},
+      {"texture triangle", [&] {
+         dlg.onExecute = [](QDialog& d) {
+           Control<QLineEdit>(d, "EditClay")->setText("11.00");
+           Control<QLineEdit>(d, "EditSand")->setText("22.00");
+           return int(QDialog::Accepted);
+         };
+         Click(*w, "Button3");
+       }},
+  };
+  const QString project = exeDir() + "example_monthly.txt";
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    dlg.files = {project};
+    Trigger(*w, "MOpen");  // the project as it stands in its file
+    if (!Control<QCheckBox>(*w, "CheckBox1")->isChecked()) Click(*w, "CheckBox1");  // the soil helpers show
+    soil();
+    dlg.files = {work.path() + "/saved.txt"};
+    Trigger(*w, "MSave");
+    ASSERT_FALSE(Changed(*w)) << "a save clears the change";
+    dlg.questions.clear();
+    r.walk();
+    EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+    EXPECT_TRUE(Changed(*w));
+    // Open asks; Cancel keeps the change.
+    dlg.answers = {Dialogs::Answer::Cancel};
+    dlg.files = {project};
+    Trigger(*w, "MOpen");
+    EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+    // Closing asks too.
+    dlg.answers = {Dialogs::Answer::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(dlg.questions.size(), 2);
+    // What the save writes is the change.
+    dlg.answers = {Dialogs::Answer::Yes};
+    dlg.files = {work.path() + "/changed.txt", project};
+    Trigger(*w, "MOpen");
+    EXPECT_NE(read_bytes((work.path() + "/changed.txt").toStdString()), read_bytes((work.path() + "/saved.txt").toStdString()));
+    EXPECT_FALSE(Changed(*w)) << "opening a project clears the change";
+    dlg.messages.clear();
+  }
+  // A run, the charts, the results and the help change nothing a save keeps.
+  dlg.questions.clear();
+  Click(*w, "ButtonRunModel");
+  Control<TRadioGroup>(*w, "RadioGroupMetVar")->Button(3)->click();
+  Click(*w, "CheckBox1");
+  EXPECT_FALSE(Changed(*w));
+  dlg.files = {project};
+  Trigger(*w, "MOpen");
+  EXPECT_TRUE(dlg.questions.isEmpty());
+}
+
 // Opening clears the fields: after an edit the user is asked first, as on
 // Exit, and may save, go on without saving or keep working.
 TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   auto w = ready();
   auto edited = [&] {
+    if (Changed(*w)) dlg.answers = {Dialogs::Answer::No};  // the edit of the step before goes
     dlg.files = {exeDir() + "example_monthly.txt"};
     Trigger(*w, "MOpen");
     QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), " edited");
@@ -305,6 +428,15 @@ TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   EXPECT_TRUE(Control<QLineEdit>(*w, "EditSiteInfo")->text().isEmpty());
 }
 
+// A question the test did not answer fails it, rather than passing as No.
+TEST(FakeDialogsTest, AnUnansweredQuestionFails) {
+  FakeDialogs d;
+  EXPECT_NONFATAL_FAILURE(d.AskYesNoCancel(nullptr, "Save Changes", "Save Changes to File ?"),
+                          "a question nobody expected: Save Changes|Save Changes to File ?");
+  d.answers = {Dialogs::Answer::No};
+  EXPECT_EQ(d.AskYesNoCancel(nullptr, "Save Changes", "Save Changes to File ?"), Dialogs::Answer::No);
+}
+
 TEST_F(Window, OpenAndRunTheMonthlyExample) {
   auto w = ready();
   dlg.files = {exeDir() + "example_monthly.txt"};
@@ -321,7 +453,7 @@ TEST_F(Window, OpenAndRunTheMonthlyExample) {
   EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), "Monthly average sunshine %");
   EXPECT_TRUE(Control<QLabel>(*w, "LabelBGFile")->isHidden()) << "every variable has its file";
   EXPECT_FALSE(Control<QCheckBox>(*w, "CheckBox1")->isChecked());
-  EXPECT_EQ(ModifiedFields(*w), 0);
+  EXPECT_FALSE(Changed(*w)) << "an opened project holds no change";
 
   Control<QPushButton>(*w, "ButtonRunModel")->click();
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
@@ -625,7 +757,7 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
     dlg.files = {work.path() + "/" + r.field + ".dat"};
     Click(*w, r.button);
     EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), work.path() + "/" + r.field + ".dat" + r.column) << r.button;
-    EXPECT_FALSE(Control<QLineEdit>(*w, r.field)->isModified()) << "set by the program";
+    EXPECT_TRUE(Changed(*w)) << "a file chosen with the browse button is a change";
   }
   // The example's own files again: the run reads the columns that the
   // fields still name (a temperature, not the year of the first column).

@@ -1,8 +1,11 @@
 // The answers to every modal question of the program's windows, for tests:
 // answers to questions and chosen files come from queues the test fills, the
 // program's own dialogs are answered by a function the test sets, and what
-// was asked and shown is recorded.
+// was asked and shown is recorded. A question the test did not expect (no
+// answer queued) fails the test.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QPrinter>
@@ -17,7 +20,7 @@
 
 class FakeDialogs : public Dialogs {
 public:
-  std::deque<Answer> answers;  // answers to questions; No when empty
+  std::deque<Answer> answers;  // answers to questions; a question when it is empty fails the test
   std::deque<QString> files;  // chosen files, open and save alike; "" (cancelled) when empty
   // Answers Execute; returns executeResult when unset.
   std::function<int(QDialog&)> onExecute;
@@ -35,7 +38,10 @@ public:
 
   Answer AskYesNoCancel(QWidget*, const QString& title, const QString& text) override {
     questions << title + "|" + text;
-    if (answers.empty()) return Answer::No;
+    if (answers.empty()) {
+      ADD_FAILURE() << "a question nobody expected: " << title.toStdString() << "|" << text.toStdString();
+      return Answer::Cancel;
+    }
     const Answer a = answers.front();
     answers.pop_front();
     return a;
