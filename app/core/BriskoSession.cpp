@@ -209,6 +209,8 @@ std::string ValueOfFieldText(const ParamRow& row, const QString& text) {
 BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   THydrology& h = *Hydrology_;
   OpenOutcome out;
+  // The results of an earlier project are not this one's.
+  LastResults_.reset();
   for (const ParamRow& row : kParamRows) (Input_.*row.field).clear();
   OpenedExtras_.clear();
   // A project without DefMetFile uses the default climate normals.
@@ -292,6 +294,9 @@ void BriskoSession::SaveProject(const QString& fileName) const { WriteProjectFil
 
 void BriskoSession::CheckRunFields() {
   THydrology& h = *Hydrology_;
+  // From here the store no longer holds the last run whole: only a run
+  // that ends gives results again.
+  LastResults_.reset();
   auto required = [this](InputField field, const char* message) {
     if ((Input_.*field).isEmpty()) throw EBriskoError(message);
     return Number(Input_, field);
@@ -311,6 +316,7 @@ void BriskoSession::CheckRunFields() {
 
 void BriskoSession::BuildWeather() {
   THydrology& h = *Hydrology_;
+  LastResults_.reset();
   h.Latitude = Number(Input_, &InputFields::Latitude);
   h.Longitude = Number(Input_, &InputFields::Longitude);
   h.ThetaSat = Number(Input_, &InputFields::ThetaSat);
@@ -329,9 +335,11 @@ void BriskoSession::BuildWeather() {
 }
 
 Results BriskoSession::RunModel() {
+  LastResults_.reset();
   Hydrology_->RunHydrology();
   Results r;
   for (const ResultRow& row : kResultRows) r.*row.field = Fixed44(MeanOf(*Hydrology_, row.field));
+  LastResults_ = r;
   return r;
 }
 
@@ -502,8 +510,16 @@ std::optional<std::string> BriskoSession::ReadMergeFile(const QString& fileName)
   return content.toStdString();
 }
 
+std::optional<BriskoSession::Message> BriskoSession::MergeRefusal() const {
+  // Every number merged comes from a run of the project shown (the soil
+  // parameters beside them too, so that the file never mixes projects).
+  if (!LastResults_) return Message{"No results of this project yet: run the model before merging !", true};
+  return std::nullopt;
+}
+
 BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFields& input,
                                             const Results& results) const {
+  if (std::optional<Message> refusal = MergeRefusal()) return *refusal;
   brisko::MergeSettings s;
   s.selected = brisko::SelectedRows(r.ticks);
   s.fields = MergeFieldTexts(input, results);
@@ -514,9 +530,6 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
   QString yearlyName;
   int32_t firstYear = 0;
   if (s.resolution == 1) {
-    const THydrology& h = *Hydrology_;
-    if (results.rf_min.isEmpty() || h.NDays < THydrology::DaysPerYear)
-      return {"No yearly results yet: run the model before merging time series !", true};
     std::string yearly = FileBytes(r.yearlyFile);
     PrefixPath(yearly, dataDir);
     yearlyName = TextOfBytes(yearly);

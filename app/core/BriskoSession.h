@@ -92,7 +92,8 @@ public:
     bool computeWaterContents = false;  // tick "Compute water contents from soil properties "
   };
   // Reads the project file name into the store and the form. The form's
-  // texts are cleared first and stay empty when reading fails (it throws).
+  // texts are cleared first and stay empty when reading fails (it throws);
+  // the results of an earlier run are gone in every case.
   OpenOutcome OpenProject(const QString& fileName);
   // The bytes of a project file for the form.
   std::string ProjectText() const;
@@ -100,6 +101,8 @@ public:
   void SaveProject(const QString& fileName) const;
 
   // ---- run ----
+  // A run is these three steps in order; each drops the results of the last
+  // run, and only RunModel, when it ends, gives results again.
   // Checks and stores the site, resolutions, temperature and precipitation
   // files and water contents, in this order; the first missing value throws.
   void CheckRunFields();
@@ -108,6 +111,9 @@ public:
   void BuildWeather();
   // Runs the yearly hydrology and returns the means as the result fields show them.
   Results RunModel();
+  // The means of the last run of the project shown, as RunModel returned
+  // them; none after a project was opened or a run failed.
+  const std::optional<Results>& LastResults() const { return LastResults_; }
 
   // ---- soil ----
   // The four water contents from bulk density, clay, sand and organic
@@ -161,14 +167,18 @@ public:
   // The bytes of the chosen data file; a message when it cannot be read
   // (regular files only).
   static std::optional<std::string> ReadMergeFile(const QString& fileName);
+  // Why no merge can start: there are no results of the project shown.
+  std::optional<Message> MergeRefusal() const;
   // Merges the rows chosen into the data file (and writes the yearly file
   // for resolution 1); returns the message to show. A field or first year
-  // that is no number throws before anything is written.
+  // that is no number throws before anything is written; without results
+  // of the project shown, the refusal.
   Message Merge(const MergeRequest& request, const InputFields& input, const Results& results) const;
 
 private:
   QString ExeDir_, DataDir_, ProjectDir_, DefaultMetFile_;
   InputFields Input_;
+  std::optional<Results> LastResults_;
   // Hidden keywords (DefMetFile, BegYear, ...) of the project last opened,
   // written back by a save.
   std::vector<std::pair<std::string, std::string>> OpenedExtras_;

@@ -345,10 +345,12 @@ void TForm1::MOpenClick() {
   if (name.isEmpty()) return;
   Session_->SetInput(Input_->Fields());
   // The fields show the project read, or nothing when it could not be read;
-  // either way there is nothing to save yet.
+  // either way there is nothing to save yet, and no result of an earlier
+  // project stays on show.
   auto show = [this] {
     Input_->SetFields(Session_->Input());
     Input_->MarkUnchanged();
+    ShowResults();
   };
   BriskoSession::OpenOutcome outcome;
   try {
@@ -365,6 +367,8 @@ void TForm1::MOpenClick() {
   Input_->ShowMissingData(outcome.missingDataLabel);
   if (outcome.computeWaterContents) Input_->SetSoilComputation(true);
 }
+
+void TForm1::ShowResults() { Results_->SetResults(Session_->LastResults().value_or(Results{})); }
 
 void TForm1::RadioGroupSunClick() {
   Session_->SetInput(Input_->Fields());
@@ -384,23 +388,42 @@ void TForm1::ComboBoxSunshineUnitsChange(int index) {
 
 void TForm1::ButtonRunModelClick() {
   BusyCursor cursor;
+  // However the run ends, what shows is this run's: its results, or none.
+  // Until its daily weather is built the store holds no run whole, so the
+  // charts go too; after that they show what the engine computed so far.
+  bool weatherBuilt = false;
+  auto showOutcome = [&] {
+    cursor.Restore();
+    ShowResults();
+    if (!weatherBuilt) PageControl1_->setTabVisible(kGraphsPage, false);
+  };
   try {
     Session_->SetInput(Input_->Fields());
     Session_->CheckRunFields();
     cursor.Hourglass();
     Session_->BuildWeather();
+    weatherBuilt = true;
     cursor.Restore();
     PageControl1_->setTabVisible(kGraphsPage, true);
     cursor.Hourglass();
-    const Results results = Session_->RunModel();
+    try {
+      Session_->RunModel();
+    } catch (...) {
+      PlotSelectedVariable();
+      throw;
+    }
     PlotSelectedVariable();
-    Results_->SetResults(results);
-    cursor.Restore();
-    PageControl1_->setCurrentIndex(kResultsPage);
   } catch (const EBriskoError& e) {
-    cursor.Restore();
+    showOutcome();
     ShowError(TextOfBytes(e.what()));
+    return;
+  } catch (...) {
+    // "No values" of the means is shown by the window's error display.
+    showOutcome();
+    throw;
   }
+  showOutcome();
+  PageControl1_->setCurrentIndex(kResultsPage);
 }
 
 // -------------------------------------------------------------------- help
@@ -463,6 +486,11 @@ void TForm1::Button6Click() {
 // -------------------------------------------------------------------- merge
 
 void TForm1::MergeresultsintoQVZdatafile1Click() {
+  // Numbers of another project, or none, are never merged.
+  if (const auto refusal = Session_->MergeRefusal()) {
+    ShowError(refusal->text);
+    return;
+  }
   // Made on the first merge; they keep their ticks and fields for the rest
   // of the program's run.
   if (!SelectPars_) SelectPars_ = new TFormSelectedMergePars(this);

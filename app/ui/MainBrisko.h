@@ -94,6 +94,9 @@ private:
   void RadioGroupSunClick();
   void ComboBoxSunshineUnitsChange(int index);
   void ButtonRunModelClick();
+  // The result fields show the session's results of the last run (none
+  // after an open or a failed run).
+  void ShowResults();
   void HelpOnKeyword(const QString& keyword);
   void Help2Click();
 

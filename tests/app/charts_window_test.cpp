@@ -394,7 +394,18 @@ protected:
       return int(QDialog::Accepted);
     };
   }
+  // A run of the bundled example: the results merged are those of the
+  // project shown, so every merge needs one (the store and the result
+  // fields are then set as each test needs them).
+  void RunExample() {
+    dialogs.files = {window->Session().ExeDir() + "example_monthly.txt"};
+    Trigger(*window, "MOpen");
+    Click(*window, "ButtonRunModel");
+    ASSERT_TRUE(window->Session().LastResults().has_value()) << dialogs.messages.join("; ").toStdString();
+    dialogs.messages.clear();
+  }
   void FillResults() {
+    for (QLineEdit* e : Control<QWidget>(*window, "TabSheetResults")->findChildren<QLineEdit*>()) e->clear();
     Control<QLineEdit>(*window, "Editrf_min")->setText("0.5432");
     Control<QLineEdit>(*window, "EditTemp")->setText("1.3000");
     Control<QLineEdit>(*window, "EditPrec")->setText("800.0000");
@@ -406,6 +417,7 @@ protected:
 };
 
 TEST_F(MergeWindow, YearlySeriesAndValues) {
+  RunExample();
   FillStore(2);
   FillResults();
   Control<QLineEdit>(*window, "EditBD")->setText("1.35");
@@ -434,8 +446,10 @@ TEST_F(MergeWindow, YearlySeriesAndValues) {
 }
 
 TEST_F(MergeWindow, OverallAverages) {
+  RunExample();
   FillStore(2);
   FillResults();
+  Control<QLineEdit>(*window, "EditClay")->clear();
   const QString data = dir.filePath("qvz.dat");
   WriteAll(data, "Precip 0.7\nx 1");
   dialogs.files = {data};
@@ -451,6 +465,7 @@ TEST_F(MergeWindow, OverallAverages) {
 }
 
 TEST_F(MergeWindow, BoxesEnabledByFields) {
+  RunExample();
   FillResults();
   Control<QLineEdit>(*window, "EditClay")->setText("");
   Control<QLineEdit>(*window, "EditBD")->setText("1.2");
@@ -473,24 +488,26 @@ TEST_F(MergeWindow, Refusals) {
   const std::string original = "rf_min 0.3\nTempC 8";
   WriteAll(data, original);
 
-  // before any run: no yearly results
+  // before any run: no results of the project shown, neither yearly nor
+  // overall averages (nor the typed soil parameters beside them); nothing
+  // is asked
   Control<QLineEdit>(*window, "EditBD")->setText("1.35");
-  dialogs.files = {data};
-  Answer({0, 8}, 1, "yearly.txt", "2000");
-  Trigger(*window, "MergeresultsintoQVZdatafile1");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].left(19), "No yearly results y");
-  EXPECT_EQ(read_bytes(data.toStdString()), original);
-  EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+  for (int resolution : {1, 0}) {
+    dialogs.messages.clear();
+    dialogs.executed = 0;
+    dialogs.files = {data};
+    Answer({0, 8}, resolution, "yearly.txt", "2000");
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+    EXPECT_EQ(dialogs.messages, QStringList{"No results of this project yet: run the model before merging !"});
+    EXPECT_EQ(dialogs.executed, 0);
+    EXPECT_EQ(dialogs.files.size(), 1u) << "no data file is asked for";
+    EXPECT_EQ(read_bytes(data.toStdString()), original);
+    EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+  }
 
-  // before any run, overall averages: only the typed soil parameter
-  dialogs.messages.clear();
-  dialogs.files = {data};
-  Answer({0, 8}, 0);
-  Trigger(*window, "MergeresultsintoQVZdatafile1");
-  EXPECT_EQ(read_bytes(data.toStdString()), original + "\nbulkdens      1.35000002384186  ! from Brisko " + Date() + "\n");
-  WriteAll(data, original);
-
+  dialogs.answers = {Dialogs::Answer::No};  // the typed bulk density goes with the project opened
+  RunExample();
+  Control<QLineEdit>(*window, "EditBD")->setText("1.35");
   FillStore(2);
   FillResults();
   // the yearly file would be the data file itself

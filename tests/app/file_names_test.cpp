@@ -61,7 +61,7 @@ protected:
     dlg.messages.clear();
     Click(w, "ButtonRunModel");
     EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
-    return dlg.messages.isEmpty() && !Control<QLineEdit>(w, "Editrf_min")->text().isEmpty();
+    return dlg.messages.isEmpty() && w.Session().LastResults().has_value();
   }
   // The three data-file fields name the copies, through the browse buttons.
   void BrowseAll(TForm1& w) {

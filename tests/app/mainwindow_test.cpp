@@ -428,6 +428,84 @@ TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   EXPECT_TRUE(Control<QLineEdit>(*w, "EditSiteInfo")->text().isEmpty());
 }
 
+// The numbers shown and merged are those of the project shown: opening a
+// project drops the results of the one before, a failed run leaves none of
+// another run on show, and Merge without results says so and writes nothing.
+TEST_F(Window, ResultsBelongToTheProjectShown) {
+  auto w = ready();
+  auto rfMin = [&] { return Control<QLineEdit>(*w, "Editrf_min")->text(); };
+  auto noResults = [&] {
+    for (const ResultRow& row : kResultRows)
+      if (!Control<QLineEdit>(*w, row.editName)->text().isEmpty()) return false;
+    return true;
+  };
+  auto graphs = [&] { return Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2); };
+  const std::string original = "rf_min 0.3\n";
+  const QString data = write("qvz.dat", original);
+  auto merge = [&] {
+    dlg.messages.clear();
+    dlg.errors.clear();
+    dlg.executed = 0;
+    dlg.onExecute = [](QDialog& d) {
+      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    dlg.files = {data};
+    Trigger(*w, "MergeresultsintoQVZdatafile1");
+  };
+  auto refused = [&](const char* when) {
+    merge();
+    EXPECT_EQ(dlg.errors, QStringList{"No results of this project yet: run the model before merging !"}) << when;
+    EXPECT_EQ(dlg.executed, 0) << when << ": nothing is asked";
+    EXPECT_EQ(read_bytes(data.toStdString()), original) << when;
+  };
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");
+  const QString monthly = rfMin();
+  ASSERT_FALSE(monthly.isEmpty()) << dlg.messages.join("; ").toStdString();
+
+  // Another project opened and not run: nothing of the first shows or merges.
+  dlg.files = {exeDir() + "example_normals.txt"};
+  Trigger(*w, "MOpen");
+  EXPECT_TRUE(noResults());
+  EXPECT_FALSE(graphs());
+  refused("after opening another project");
+
+  // Its own run: its own numbers, and they merge.
+  Click(*w, "ButtonRunModel");
+  const QString normals = rfMin();
+  ASSERT_FALSE(normals.isEmpty()) << dlg.messages.join("; ").toStdString();
+  EXPECT_NE(normals, monthly);
+  merge();
+  EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
+  EXPECT_NE(read_bytes(data.toStdString()).find("\nrf_min      " + normals.left(4).toStdString()), std::string::npos)
+      << read_bytes(data.toStdString());
+  write("qvz.dat", original);
+
+  // A run that fails in the engine leaves nothing of the run before.
+  QLineEdit* temp = Control<QLineEdit>(*w, "EditTempFileName");
+  temp->setText("met/absent.dat;Temp");
+  dlg.messages.clear();
+  Click(*w, "ButtonRunModel");
+  ASSERT_EQ(dlg.messages.size(), 1);
+  EXPECT_TRUE(noResults());
+  EXPECT_FALSE(graphs()) << "the charts would show the run before";
+  refused("after a run that failed in the engine");
+
+  // Nor does a run that stops at a check.
+  temp->clear();
+  Click(*w, "ButtonRunModel");
+  ASSERT_EQ(rfMin(), normals);
+  Control<QLineEdit>(*w, "EditLatitude")->clear();
+  dlg.messages.clear();
+  Click(*w, "ButtonRunModel");
+  EXPECT_EQ(dlg.messages, QStringList{"No value for latitude !"});
+  EXPECT_TRUE(noResults());
+  EXPECT_FALSE(graphs());
+  refused("after a run that stopped at a check");
+}
+
 // A question the test did not answer fails it, rather than passing as No.
 TEST(FakeDialogsTest, AnUnansweredQuestionFails) {
   FakeDialogs d;
@@ -799,6 +877,9 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
 // Every file dialog says what it asks for.
 TEST_F(Window, FileDialogTitles) {
   auto w = ready();
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");  // a merge needs results
   struct Row { std::function<void()> open; const char* title; } rows[] = {
       {[&] { Trigger(*w, "MOpen"); }, "Open project"},
       {[&] { Trigger(*w, "MSave"); }, "Save project as"},
@@ -839,6 +920,9 @@ TEST_F(Window, ErrorsAreShownAsErrors) {
   EXPECT_TRUE(shown.contains("\\x01\\x02Colour\\x7F")) << shown.toStdString();
   for (const QChar c : shown) EXPECT_TRUE(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7F)) << int(c.unicode());
 
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");
   dlg.messages.clear();
   dlg.errors.clear();
   dlg.files = {write("qvz.dat", "x 1\n")};

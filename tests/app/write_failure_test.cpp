@@ -47,6 +47,12 @@ protected:
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TForm1>(&answers, nullptr, BRISKO_PROGRAM_DIR);
     Fire(*window, "Timer1");
+    // A run of the bundled example (only the results of the project shown
+    // are merged), then the store and the result fields as the tests want them.
+    answers.files = {window->Session().ExeDir() + "example_monthly.txt"};
+    Trigger(*window, "MOpen");
+    Click(*window, "ButtonRunModel");
+    ASSERT_TRUE(answers.messages.isEmpty()) << answers.messages.join("; ").toStdString();
     FillStore();
   }
   void TearDown() override { faultshim_watch("", 0); }
@@ -77,6 +83,7 @@ protected:
       h.TEMPAV[y] = 8.5f;
       h.PRECAV[y] = 800.0f;
     }
+    for (QLineEdit* e : Control<QWidget>(*window, "TabSheetResults")->findChildren<QLineEdit*>()) e->clear();
     Control<QLineEdit>(*window, "Editrf_min")->setText("0.5432");
     Control<QLineEdit>(*window, "EditTemp")->setText("1.3000");
   }
