@@ -41,46 +41,79 @@ double FieldValue(const InputFields& in, InputField field) {
   }
 }
 
-// The number of a field as the engine takes it (32-bit).
-float Number(const InputFields& in, InputField field) { return static_cast<float>(FieldValue(in, field)); }
-
-// The same for the soil helpers: values beyond the float range become
-// infinite rather than undefined.
-float SoilNumber(const InputFields& in, InputField field) {
+// The number of a field as the engine takes it (32-bit); values beyond the
+// float range become infinite rather than undefined.
+float Number(const InputFields& in, InputField field) {
   const double v = FieldValue(in, field);
   if (std::fabs(v) > static_cast<double>(FLT_MAX)) return v > 0 ? INFINITY : -INFINITY;
   return static_cast<float>(v);
 }
 
-// Clay, sand and organic carbon are mass percentages of the fine earth.
-void CheckPercent(const InputFields& in, InputField field, const char* name) {
+// A percentage of the fine earth's mass (clay, sand, organic carbon) as the
+// soil helpers take it: missing is the message of an empty field, name the
+// parameter's name in the message of a value outside 0 to 100 (tested on
+// the decimal number typed).
+float PercentField(const InputFields& in, InputField field, const char* missing, const char* name) {
+  if ((in.*field).isEmpty()) throw EBriskoError(missing);
   const double v = FieldValue(in, field);
   if (!(v >= 0.0 && v <= 100.0)) throw EBriskoError(std::string(name) + " must be between 0 and 100 % !");
+  return static_cast<float>(v);
 }
 
-// Silt is what clay and sand leave, so they make at most 100 %. Summed as
-// the decimal numbers typed (within rounding), so that 33.3 and 66.7 make 100.
-void CheckClayAndSand(const InputFields& in) {
+// Clay and sand of the soil helpers; silt is what they leave, so they make
+// at most 100 %. Summed as the decimal numbers typed (within rounding), so
+// that 33.3 and 66.7 make 100.
+struct Texture {
+  float clay, sand;
+};
+Texture TextureFields(const InputFields& in, const char* clayMissing, const char* sandMissing) {
+  const Texture t{PercentField(in, &InputFields::Clay, clayMissing, "Clay"),
+                  PercentField(in, &InputFields::Sand, sandMissing, "Sand")};
   if (FieldValue(in, &InputFields::Clay) + FieldValue(in, &InputFields::Sand) > 100.0 * (1.0 + 1e-12))
     throw EBriskoError("Clay + Sand must not be above 100 % !");
+  return t;
 }
 
-// Water contents are volume fractions, and a soil holds less water the more
-// it is sucked dry: 0 <= wilting point <= field capacity <= saturation <= 1
-// (the -1 bar content lies between 0 and 1 as well). Tested on the numbers
-// the engine computes with.
+// A water content is a volume fraction: 0 to 1, and above 0 at saturation
+// (a soil holds some water). The text after the content's name when value
+// is none, else empty.
+std::string FractionFault(float value, bool aboveZero) {
+  if (aboveZero) return value > 0.0f && value <= 1.0f ? std::string() : " must be above 0 and at most 1";
+  return value >= 0.0f && value <= 1.0f ? std::string() : " must be between 0 and 1";
+}
+
+// The water contents of a soil (m3/m3) and the rules they obey: each a
+// volume fraction, and a soil holds less water the more it is sucked dry:
+// wilting point (15000 cm) <= -1 bar (1000 cm) <= field capacity (316 cm)
+// <= saturation.
+struct WaterContents {
+  float sat, fc, wp, bar1;
+};
+// The first rule broken, as a sentence without its ending ("" when none
+// is): subject starts it ("Water content at "), the contents are named by
+// names (saturation, field capacity, wilting point, -1 bar, in this order).
+std::string WaterContentFault(const WaterContents& w, const std::string& subject,
+                              const std::array<std::string, 4>& names) {
+  const std::pair<float, bool> fractions[] = {{w.sat, true}, {w.fc, false}, {w.wp, false}, {w.bar1, false}};
+  for (size_t i = 0; i < 4; ++i)
+    if (const std::string f = FractionFault(fractions[i].first, fractions[i].second); !f.empty())
+      return subject + names[i] + f;
+  const auto& [sat, fc, wp, bar1] = names;
+  auto rule = [&](const std::string& a, const char* relation, const std::string& b) {
+    return subject + a + " must not be " + relation + " water content at " + b;
+  };
+  if (w.fc > w.sat) return rule(fc, "above", sat);
+  if (w.wp > w.fc) return rule(wp, "above", fc);
+  if (w.bar1 < w.wp) return rule(bar1, "below", wp);
+  if (w.bar1 > w.fc) return rule(bar1, "above", fc);
+  return {};
+}
+
+// The contents of a run, tested on the numbers the engine computes with.
 void CheckWaterContents(const THydrology& h) {
-  const std::pair<float, InputField> contents[] = {{h.ThetaSat, &InputFields::ThetaSat},
-                                                   {h.ThetaFC, &InputFields::ThetaFC},
-                                                   {h.ThetaWP, &InputFields::ThetaWP},
-                                                   {h.Theta1bar, &InputFields::Theta1bar}};
-  for (const auto& [value, field] : contents)
-    if (!(value >= 0.0f && value <= 1.0f))
-      throw EBriskoError(std::string(ParamRowOf(field).caption) + " must be between 0 and 1 !");
-  if (h.ThetaFC > h.ThetaSat)
-    throw EBriskoError("Water content at field capacity must not be above water content at saturation !");
-  if (h.ThetaWP > h.ThetaFC)
-    throw EBriskoError("Water content at wilting point must not be above water content at field capacity !");
+  const std::string fault = WaterContentFault({h.ThetaSat, h.ThetaFC, h.ThetaWP, h.Theta1bar}, "Water content at ",
+                                              {"saturation", "field capacity", "wilting point", "-1 bar"});
+  if (!fault.empty()) throw EBriskoError(fault + " !");
 }
 
 // The number of years of a run: a whole number the store has room for, at
@@ -348,17 +381,11 @@ Results BriskoSession::RunModel() {
 ChangedFields BriskoSession::ComputeWaterContents() {
   THydrology& h = *Hydrology_;
   if (Input_.BulkDens.isEmpty()) throw EBriskoError("No value for bulkdenisty !");
-  h.BulkDens = SoilNumber(Input_, &InputFields::BulkDens);
-  if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay !");
-  CheckPercent(Input_, &InputFields::Clay, "Clay");
-  h.Clay = SoilNumber(Input_, &InputFields::Clay);
-  if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand !");
-  CheckPercent(Input_, &InputFields::Sand, "Sand");
-  CheckClayAndSand(Input_);
-  h.Sand = SoilNumber(Input_, &InputFields::Sand);
-  if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC !");
-  CheckPercent(Input_, &InputFields::OrgC, "OrgC");
-  h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
+  h.BulkDens = Number(Input_, &InputFields::BulkDens);
+  const Texture t = TextureFields(Input_, "No value for Clay !", "No value for Sand !");
+  h.Clay = t.clay;
+  h.Sand = t.sand;
+  h.OrgC = PercentField(Input_, &InputFields::OrgC, "No value for OrgC !", "OrgC");
 
   // Saturation and field capacity at 316 cm, wilting point at 15000 cm,
   // -1 bar at 1000 cm (van Genuchten curve from texture, organic matter
@@ -375,15 +402,14 @@ ChangedFields BriskoSession::ComputeWaterContents() {
     throw EBriskoError("Cannot compute water contents from these values; change Clay, Sand, OrgC or Bulkdensity !");
   }
   // The curve's parameters are fitted to mineral soils; far beyond them
-  // (much organic matter) it gives contents that are no volume fraction.
-  const std::pair<float, const char*> computed[] = {{h.CompThetaSat, "saturation"},
-                                                    {h.CompThetaFC, "field capacity"},
-                                                    {h.CompThetaWP, "wilting point"},
-                                                    {h.CompTheta1bar, "-1 bar"}};
-  for (const auto& [value, name] : computed)
-    if (!(value >= 0.0f && value <= 1.0f))
-      throw EBriskoError("The computed water content at " + std::string(name) + " (" + Bytes(Fixed44(value)) +
-                         ") is not between 0 and 1; change Clay, Sand, OrgC or Bulkdensity !");
+  // (much organic matter) it gives contents that no soil has. They obey the
+  // rules of a run, or they are not written.
+  auto named = [](const char* name, float v) { return std::string(name) + " (" + Bytes(Fixed44(v)) + ")"; };
+  const std::string fault = WaterContentFault(
+      {h.CompThetaSat, h.CompThetaFC, h.CompThetaWP, h.CompTheta1bar}, "The computed water content at ",
+      {named("saturation", h.CompThetaSat), named("field capacity", h.CompThetaFC),
+       named("wilting point", h.CompThetaWP), named("-1 bar", h.CompTheta1bar)});
+  if (!fault.empty()) throw EBriskoError(fault + "; change Clay, Sand, OrgC or Bulkdensity !");
   Input_.ThetaSat = Fixed44(h.CompThetaSat);
   Input_.ThetaFC = Fixed44(h.CompThetaFC);
   Input_.ThetaWP = Fixed44(h.CompThetaWP);
@@ -393,19 +419,15 @@ ChangedFields BriskoSession::ComputeWaterContents() {
 
 ChangedFields BriskoSession::ComputeBulkDensity(int function) {
   THydrology& h = *Hydrology_;
-  if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC; cannot compute bulkdensity with any function !");
-  CheckPercent(Input_, &InputFields::OrgC, "OrgC");
-  h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
+  h.OrgC = PercentField(Input_, &InputFields::OrgC,
+                        "No value for OrgC; cannot compute bulkdensity with any function !", "OrgC");
   // Only the function of Kaur et al. uses texture; the others keep the
   // store's clay and sand as they are.
   if (function == 2) {
-    if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay; cannot compute bulkdensity with this function!");
-    CheckPercent(Input_, &InputFields::Clay, "Clay");
-    h.Clay = SoilNumber(Input_, &InputFields::Clay);
-    if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand; cannot compute bulkdensity with this function!");
-    CheckPercent(Input_, &InputFields::Sand, "Sand");
-    CheckClayAndSand(Input_);
-    h.Sand = SoilNumber(Input_, &InputFields::Sand);
+    const Texture t = TextureFields(Input_, "No value for Clay; cannot compute bulkdensity with this function!",
+                                    "No value for Sand; cannot compute bulkdensity with this function!");
+    h.Clay = t.clay;
+    h.Sand = t.sand;
   }
 
   const float rho = h.ComputeBulkDensity(function);

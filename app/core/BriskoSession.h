@@ -106,8 +106,8 @@ public:
   // Checks and stores the site, resolutions, temperature and precipitation
   // files and water contents, in this order; the first missing value throws.
   void CheckRunFields();
-  // Stores the form again with the years and the sunshine source and builds
-  // the daily weather of the years.
+  // Stores the form again with the years and the sunshine source, checks
+  // the water contents and builds the daily weather of the years.
   void BuildWeather();
   // Runs the yearly hydrology and returns the means as the result fields show them.
   Results RunModel();

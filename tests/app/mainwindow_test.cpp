@@ -750,9 +750,11 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
       {Control<QLineEdit>(*w, "EditMetYears"), "2000", "Number of meteo years must be between 1 and 1001 !"},
       {Control<QLineEdit>(*w, "EditMetYears"), "-1", "Number of meteo years must be between 1 and 1001 !"},
       {Control<QLineEdit>(*w, "EditMetYears"), "0", "Number of meteo years must be between 1 and 1001 !"},
-      // Water contents are volume fractions, 0 <= wilting point <= field
-      // capacity <= saturation <= 1 (the example: 0.12, 0.32, 0.45; -1 bar 0.27).
-      {Control<QLineEdit>(*w, "EditThetaSat"), "1.1", "Water content at saturation must be between 0 and 1 !"},
+      // Water contents are volume fractions, 0 <= wilting point <= -1 bar <=
+      // field capacity <= saturation <= 1, saturation above 0 (the example:
+      // 0.12, 0.27, 0.32, 0.45).
+      {Control<QLineEdit>(*w, "EditThetaSat"), "1.1", "Water content at saturation must be above 0 and at most 1 !"},
+      {Control<QLineEdit>(*w, "EditThetaSat"), "0", "Water content at saturation must be above 0 and at most 1 !"},
       {Control<QLineEdit>(*w, "EditThetaFC"), "1.5", "Water content at field capacity must be between 0 and 1 !"},
       {Control<QLineEdit>(*w, "EditThetaWP"), "-0.01", "Water content at wilting point must be between 0 and 1 !"},
       {Control<QLineEdit>(*w, "EditTheta1bar"), "2", "Water content at -1 bar must be between 0 and 1 !"},
@@ -760,6 +762,14 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
        "Water content at field capacity must not be above water content at saturation !"},
       {Control<QLineEdit>(*w, "EditThetaWP"), "0.33",
        "Water content at wilting point must not be above water content at field capacity !"},
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "0.05",
+       "Water content at -1 bar must not be below water content at wilting point !"},
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "0.33",
+       "Water content at -1 bar must not be above water content at field capacity !"},
+      {Control<QLineEdit>(*w, "EditThetaWP"), "0.28",
+       "Water content at -1 bar must not be below water content at wilting point !"},
+      {Control<QLineEdit>(*w, "EditThetaFC"), "0.26",
+       "Water content at -1 bar must not be above water content at field capacity !"},
   };
   for (const Row& r : rows) {
     const QString old = r.field->text();
@@ -771,6 +781,15 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
     EXPECT_FALSE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2));
     r.field->setText(old);
   }
+  // All four water contents 0: refused before the engine, naming saturation.
+  for (const char* f : {"EditThetaSat", "EditThetaFC", "EditThetaWP", "EditTheta1bar"})
+    Control<QLineEdit>(*w, f)->setText("0");
+  dlg.messages.clear();
+  Click(*w, "ButtonRunModel");
+  EXPECT_EQ(dlg.messages, QStringList{"Water content at saturation must be above 0 and at most 1 !"});
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  dlg.answers = {Dialogs::Answer::No};
+  Trigger(*w, "MOpen");
   // An engine error after the hourglass: its message without the marker.
   Control<QLineEdit>(*w, "EditTempFileName")->setText("met/absent.dat;1");
   dlg.messages.clear();
