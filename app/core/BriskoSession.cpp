@@ -211,6 +211,13 @@ ChangedFields BriskoSession::ChooseDataFile(InputField field, const QString& fil
   return {field};
 }
 
+QString BriskoSession::MissingDataLabel(const InputFields& input) const {
+  for (InputField f : {&InputFields::TempFile, &InputFields::PrecFile, &InputFields::SunFile})
+    if (DataFileSource::FromText(input.*f, f == &InputFields::SunFile).IsBlank())
+      return "Missing data taken from: " + TextOfBytes(Hydrology_->MetFile);
+  return {};
+}
+
 // ---------------------------------------------------------- project files
 
 namespace {
@@ -297,11 +304,6 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
             Input_.SunshineUnitItems, QString::fromLatin1(SunshineUnitTexts[monthly][flag == 'h' ? 1 : 2]));
     }
   }
-
-  // Variables without a data file come from the climate normals.
-  auto blank = [](const char* f) { return f[0] == ' ' && f[1] == ' ' && f[2] == ' '; };
-  if (blank(h.TempFile) || blank(h.PrecFile) || blank(h.SunFile))
-    out.missingDataLabel = "Missing data taken from: " + TextOfBytes(h.MetFile);
 
   out.computeWaterContents =
       Input_.ThetaSat.isEmpty() || Input_.ThetaFC.isEmpty() || Input_.ThetaWP.isEmpty();

@@ -82,13 +82,14 @@ public:
   // first ";" on) stays, and so does a sunshine unit flag at the end of the
   // sunshine field's file part. Returns the field.
   ChangedFields ChooseDataFile(InputField field, const QString& fileName);
+  // What the label of missing data says for the form input: "Missing data
+  // taken from: " and the climate normals when a data-file field is blank
+  // (the run takes that variable from them), else empty.
+  QString MissingDataLabel(const InputFields& input) const;
 
   // ---- project files ----
   struct OpenOutcome {
     QString message;           // "This is probably NOT a BRISKO input file !" or empty
-    // Text of the label of missing data files; empty when the project names
-    // all three data files (the label goes).
-    QString missingDataLabel;
     bool computeWaterContents = false;  // tick "Compute water contents from soil properties "
   };
   // Reads the project file name into the store and the form. The form's

@@ -260,7 +260,11 @@ InputPage::InputPage(std::span<const ParamRow> rows, QWidget* parent)
   // A change is a change of what a save writes, made by whatever road: the
   // controls themselves tell, so that no road of the program can slip past.
   auto changed = [this] { Changed_ = true; };
-  for (QLineEdit* edit : Edits_) connect(edit, &QLineEdit::textChanged, this, changed);
+  for (size_t i = 0; i < Rows_.size(); ++i) {
+    connect(Edits_[i], &QLineEdit::textChanged, this, changed);
+    if (Rows_[i].kind == ParamKind::DataFile)
+      connect(Edits_[i], &QLineEdit::textChanged, this, &InputPage::dataFilesChanged);
+  }
   for (TRadioGroup* group : Resolutions_) connect(group, &TRadioGroup::clicked, this, changed);
   connect(ComboBoxSunshineUnits_, &QComboBox::currentIndexChanged, this, changed);
 }

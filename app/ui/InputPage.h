@@ -70,6 +70,8 @@ signals:
   void bulkDensityClicked();
   void runClicked();
   void helpRequested(const QString& keyword);
+  // The text of a data-file field changed (by whatever road).
+  void dataFilesChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

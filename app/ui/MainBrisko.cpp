@@ -154,6 +154,7 @@ void TForm1::Connect() {
     });
   });
   on(Input_, &InputPage::sunshineResolutionClicked, &TForm1::RadioGroupSunClick);
+  on(Input_, &InputPage::dataFilesChanged, &TForm1::ShowMissingData);
   connect(Input_, &InputPage::sunshineUnitChosen, this,
           [this](int index) { Guarded([&] { ComboBoxSunshineUnitsChange(index); }); });
   on(Input_, &InputPage::runClicked, &TForm1::ButtonRunModelClick);
@@ -350,6 +351,7 @@ void TForm1::MOpenClick() {
   auto show = [this] {
     Input_->SetFields(Session_->Input());
     Input_->MarkUnchanged();
+    ShowMissingData();
     ShowResults();
   };
   BriskoSession::OpenOutcome outcome;
@@ -364,9 +366,10 @@ void TForm1::MOpenClick() {
     ShowError(outcome.message);
     return;
   }
-  Input_->ShowMissingData(outcome.missingDataLabel);
   if (outcome.computeWaterContents) Input_->SetSoilComputation(true);
 }
+
+void TForm1::ShowMissingData() { Input_->ShowMissingData(Session_->MissingDataLabel(Input_->Fields())); }
 
 void TForm1::ShowResults() { Results_->SetResults(Session_->LastResults().value_or(Results{})); }
 

@@ -94,6 +94,8 @@ private:
   void RadioGroupSunClick();
   void ComboBoxSunshineUnitsChange(int index);
   void ButtonRunModelClick();
+  // The label of missing data says what a run takes from the climate normals.
+  void ShowMissingData();
   // The result fields show the session's results of the last run (none
   // after an open or a failed run).
   void ShowResults();

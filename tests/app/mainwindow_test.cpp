@@ -506,6 +506,30 @@ TEST_F(Window, ResultsBelongToTheProjectShown) {
   refused("after a run that stopped at a check");
 }
 
+// The label of missing data says what a run will take from the climate
+// normals, whenever the data-file fields change.
+TEST_F(Window, MissingDataLabelFollowsTheFields) {
+  auto w = ready();
+  auto* label = Control<QLabel>(*w, "LabelBGFile");
+  dlg.files = {exeDir() + "example_normals.txt"};
+  Trigger(*w, "MOpen");
+  ASSERT_FALSE(label->isHidden());
+  EXPECT_EQ(label->text(), "Missing data taken from: Cliav.new");
+  QTest::keyClicks(Control<QLineEdit>(*w, "EditTempFileName"), "met/temp_monthly.dat;Temp");
+  Control<QLineEdit>(*w, "EditPrecFileName")->setText("met/prec_monthly.dat;#3");
+  EXPECT_FALSE(label->isHidden()) << "the sunshine still comes from the normals";
+  dlg.files = {exeDir() + "met/sun_monthly.dat"};
+  Click(*w, "SpeedButtonOpenSunFile");
+  EXPECT_TRUE(label->isHidden()) << label->text().toStdString();
+  Control<QLineEdit>(*w, "EditPrecFileName")->setText("   ");
+  EXPECT_FALSE(label->isHidden()) << "a field of blanks names no file";
+  EXPECT_EQ(label->text(), "Missing data taken from: Cliav.new");
+  // And the run takes what the label says.
+  Click(*w, "ButtonRunModel");
+  EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+  EXPECT_STREQ(w->Session().Hydrology().PrecFile, "");
+}
+
 // A question the test did not answer fails it, rather than passing as No.
 TEST(FakeDialogsTest, AnUnansweredQuestionFails) {
   FakeDialogs d;

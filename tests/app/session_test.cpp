@@ -106,7 +106,7 @@ TEST(MergeRows, FieldsOfEachRow) {
 TEST_F(Session, OpenTheMonthlyExample) {
   const auto outcome = session->OpenProject(ExeDir() + "example_monthly.txt");
   EXPECT_TRUE(outcome.message.isEmpty());
-  EXPECT_TRUE(outcome.missingDataLabel.isEmpty()) << "every variable has its file";
+  EXPECT_TRUE(session->MissingDataLabel(session->Input()).isEmpty()) << "every variable has its file";
   EXPECT_FALSE(outcome.computeWaterContents);
   EXPECT_EQ(session->ProjectDir(), ExeDir());
   const InputFields& f = session->Input();
@@ -154,11 +154,11 @@ TEST_F(Session, OpeningMapsTheProjectOntoTheFields) {
 
   // Variables without a data file come from the climate normals: the
   // default ones, or those the project names.
-  auto outcome = session->OpenProject(write("e.txt", base + "SunshineUnits x\n"));
-  EXPECT_EQ(outcome.missingDataLabel, "Missing data taken from: Cliav.new");
+  session->OpenProject(write("e.txt", base + "SunshineUnits x\n"));
+  EXPECT_EQ(session->MissingDataLabel(session->Input()), "Missing data taken from: Cliav.new");
   EXPECT_STREQ(session->Hydrology().MetFile, "Cliav.new");
-  outcome = session->OpenProject(write("d.txt", base + "SunshineUnits x\nDefMetFile own.grd\n"));
-  EXPECT_EQ(outcome.missingDataLabel, "Missing data taken from: " + work.path() + "/own.grd");
+  session->OpenProject(write("d.txt", base + "SunshineUnits x\nDefMetFile own.grd\n"));
+  EXPECT_EQ(session->MissingDataLabel(session->Input()), "Missing data taken from: " + work.path() + "/own.grd");
 }
 
 TEST_F(Session, OpenRefusals) {
