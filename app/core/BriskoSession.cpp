@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <cfloat>
 #include <cmath>
@@ -485,10 +486,18 @@ QString BriskoSession::WriteUserFile(const QString& fileName, std::string_view b
   return {};
 }
 
-QByteArray BriskoSession::PictureFormatOf(const QString& fileName) {
+BriskoSession::PictureFile BriskoSession::PictureFileOf(const QString& fileName, const QString& chosenFilter) {
+  auto writable = [](const QByteArray& ending) {
+    return !ending.isEmpty() && QImageWriter::supportedImageFormats().contains(ending);
+  };
   const QByteArray ending = QFileInfo(fileName).suffix().toLower().toLatin1();
-  if (!ending.isEmpty() && QImageWriter::supportedImageFormats().contains(ending)) return ending.toUpper();
-  return "BMP";
+  if (writable(ending)) return {fileName, ending.toUpper(), false};
+  // The chosen type's ending: the first "*.xxx" of its patterns.
+  const QRegularExpressionMatch m = QRegularExpression(R"(\*\.(\w+))").match(chosenFilter);
+  QByteArray chosen = m.hasMatch() ? m.captured(1).toLower().toLatin1() : QByteArray();
+  if (!writable(chosen)) chosen = "bmp";
+  const QString dot = fileName.endsWith('.') ? QString() : QStringLiteral(".");
+  return {fileName + dot + QString::fromLatin1(chosen), chosen.toUpper(), true};
 }
 
 // ------------------------------------------------------------------- help

@@ -135,10 +135,18 @@ public:
   // Writes bytes as the user's file fileName (safely: an old file is
   // replaced only by a complete new one); the message of a failure, or empty.
   static QString WriteUserFile(const QString& fileName, std::string_view bytes);
-  // The picture format of a chart picture file named fileName: the format
-  // its ending names when pictures can be written in it ("PNG" for
-  // "graph.png", "JPG", ...), else "BMP" (no ending, or another one).
-  static QByteArray PictureFormatOf(const QString& fileName);
+  // The file and format of a chart picture named fileName in the save
+  // dialog, where chosenFilter was the chosen type ("PNG image (*.png)"):
+  // a name whose ending is a format pictures can be written in ("graph.png",
+  // "GRAPH.PNG", "graph.jpg") is written in it as it stands; any other name
+  // gets the ending of the chosen type (of "bitmap (*.bmp)" when the type is
+  // none that can be written) and is written in that format.
+  struct PictureFile {
+    QString fileName;
+    QByteArray format;    // "PNG", "BMP", ...
+    bool endingAdded = false;
+  };
+  static PictureFile PictureFileOf(const QString& fileName, const QString& chosenFilter);
 
   // ---- help ----
   // Context number of the help topic of a label's keyword (text from "("

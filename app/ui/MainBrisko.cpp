@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -454,8 +455,10 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
   // The print dialog offers the printers there are and printing into a PDF
-  // file, so that a machine without a printer can print too.
-  QPrinter printer(QPrinter::HighResolution);
+  // file, so that a machine without a printer can print too; it starts with
+  // the choice of the last print.
+  if (!Printer_) Printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrinter& printer = *Printer_;
   if (!Dlg().ChoosePrinter(this, printer)) return;
   QPainter painter;
   if (!painter.begin(&printer)) {
@@ -468,21 +471,27 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
+  QString chosenFilter;
   const QString name = Dlg().ChooseSaveFile(this, "Save graph as picture", Session_->ProjectDir(),
-                                            "bitmap (*.bmp);;PNG image (*.png)");
+                                            "bitmap (*.bmp);;PNG image (*.png)", &chosenFilter);
   if (name.isEmpty()) return;
-  // The picture is made in memory, in the format the name's ending says,
-  // then written as any user's file (the name as chosen: no extension is
-  // added).
+  const BriskoSession::PictureFile picture = BriskoSession::PictureFileOf(name, chosenFilter);
+  // The dialog asked about replacing the name as typed; a file of the name
+  // with its ending is not replaced without a question either.
+  if (picture.endingAdded && QFileInfo::exists(picture.fileName) &&
+      Dlg().AskYesNoCancel(this, "Save graph", picture.fileName + " already exists.\nDo you want to replace it?") !=
+          Dialogs::Answer::Yes)
+    return;
+  // The picture is made in memory, then written as any user's file.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!Graphs_->Picture().save(&buffer, BriskoSession::PictureFormatOf(name).constData())) {
+  if (!Graphs_->Picture().save(&buffer, picture.format.constData())) {
     ShowError("Cannot write output file !");
     return;
   }
-  const QString failure =
-      BriskoSession::WriteUserFile(name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const QString failure = BriskoSession::WriteUserFile(
+      picture.fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (!failure.isEmpty()) ShowError(failure);
 }
 

@@ -19,6 +19,7 @@ class GraphsPage;
 class InputPage;
 class QAction;
 class QCloseEvent;
+class QPrinter;
 class QStackedLayout;
 class QTabWidget;
 class QTextBrowser;
@@ -152,4 +153,7 @@ private:
   TFormTransFunc* FormTransFunc_ = nullptr;
   TFormSelectedMergePars* SelectPars_ = nullptr;
   TFormAvgRes* AvgRes_ = nullptr;
+  // The printer of "Print graph": what the user chose stays chosen for the
+  // next print.
+  std::unique_ptr<QPrinter> Printer_;
 };

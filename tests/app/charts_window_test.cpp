@@ -232,24 +232,46 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   FillStore();
   window->show();
   Redraw();
-  const QString name = dir.filePath("graph");  // no extension is added
-  dialogs.files = {name};
-  Control<QPushButton>(*window, "Button6")->click();
-  EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp);;PNG image (*.png)");
-  EXPECT_EQ(read_bytes(name.toStdString()).substr(0, 2), "BM");
-  EXPECT_FALSE(QFile::exists(name + ".bmp"));
-  // The picture is what its name's ending says; a name without one stays a
-  // bitmap.
-  struct Picture { const char* name; std::string signature; } pictures[] = {
-      {"graph.png", "\x89PNG\r\n\x1a\n"}, {"graph.PNG", "\x89PNG\r\n\x1a\n"}, {"graph.bmp", "BM"},
-      {"graph.v2", "BM"}, {"graphs.d/graph", "BM"}};
+  // The picture is what its name's ending says; a name without a picture
+  // ending is of the type chosen in the dialog and gets its ending.
+  const QString bmp = "bitmap (*.bmp)", png = "PNG image (*.png)";
+  const std::string bm = "BM", pngSignature = "\x89PNG\r\n\x1a\n";
+  struct Picture { const char* name; QString type; const char* file; std::string signature; } pictures[] = {
+      {"graph", bmp, "graph.bmp", bm},                {"graph.png", bmp, "graph.png", pngSignature},
+      {"graph.PNG", bmp, "graph.PNG", pngSignature},  {"graph.bmp", png, "graph.bmp", bm},
+      {"graph_noext", png, "graph_noext.png", pngSignature}, {"graph.v2", png, "graph.v2.png", pngSignature},
+      {"graphs.d/graph", bmp, "graphs.d/graph.bmp", bm}};
   QDir(dir.path()).mkdir("graphs.d");
   for (const Picture& p : pictures) {
     dialogs.files = {dir.filePath(p.name)};
+    dialogs.chosenFilters = {p.type};
     Control<QPushButton>(*window, "Button6")->click();
-    EXPECT_EQ(read_bytes(dir.filePath(p.name).toStdString()).substr(0, p.signature.size()), p.signature) << p.name;
+    EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp);;PNG image (*.png)");
+    EXPECT_EQ(read_bytes(dir.filePath(p.file).toStdString()).substr(0, p.signature.size()), p.signature) << p.name;
+    if (QString(p.name) != p.file) {
+      EXPECT_FALSE(QFile::exists(dir.filePath(p.name))) << p.name;
+    }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
+  // A file of the name with its ending is not replaced without a question.
+  const std::string kept = read_bytes(dir.filePath("graph_noext.png").toStdString());
+  for (const Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Cancel, Dialogs::Answer::Yes}) {
+    dialogs.questions.clear();
+    dialogs.answers = {answer};
+    dialogs.files = {dir.filePath("graph_noext")};
+    dialogs.chosenFilters = {bmp};
+    Control<QPushButton>(*window, "Button6")->click();
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << "graph_noext.bmp is new";
+    dialogs.files = {dir.filePath("graph_noext")};
+    dialogs.chosenFilters = {png};
+    Control<QPushButton>(*window, "Button6")->click();
+    EXPECT_EQ(dialogs.questions,
+              QStringList{"Save graph|" + dir.filePath("graph_noext.png") + " already exists.\nDo you want to replace it?"});
+    const std::string now = read_bytes(dir.filePath("graph_noext.png").toStdString());
+    if (answer == Dialogs::Answer::Yes) EXPECT_EQ(now.substr(0, 8), pngSignature);
+    else EXPECT_EQ(now, kept) << "kept";
+    QFile::remove(dir.filePath("graph_noext.bmp"));
+  }
   // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");
   if (!grabDir.isEmpty()) {
@@ -276,7 +298,7 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
 
   // Printing into a PDF file, chosen in the print dialog: the chart is
   // printed, reduced for the printer, and drawn for the screen again
-  // afterwards.
+  // afterwards. The next print starts with the printer chosen.
   dialogs.messages.clear();
   QApplication::processEvents();
   const int screenPoints = Series("Series1")->count();
@@ -289,6 +311,10 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   EXPECT_GT(pdf.size(), 2000u) << "the chart is drawn, not an empty page";
   QApplication::processEvents();
   EXPECT_EQ(Series("Series1")->count(), screenPoints);
+  dialogs.pdfFile.clear();  // the next dialog is cancelled
+  Click(*window, "Button5");
+  EXPECT_EQ(dialogs.printerFiles, (QStringList{"", "", dir.filePath("graph.pdf")}))
+      << "each print dialog opens on the printer chosen before";
 }
 
 // ------------------------------------------------------------------ dialogs

@@ -138,7 +138,8 @@ TEST_F(FileNames, EveryRoadKeepsTheLetters) {
          auto w = Example();
          ASSERT_TRUE(Run(*w));
          const QString picture = folder + QString::fromUtf8("Grafik Gr\u00f6\u00dfe \u00fc");
-         dlg.files = {picture + ".png"};
+         dlg.files = {picture};
+         dlg.chosenFilters = {"PNG image (*.png)"};
          Click(*w, "Button6");
          EXPECT_EQ(read_bytes(OnDisk(picture + ".png")).substr(0, 4), "\x89PNG");
        }},

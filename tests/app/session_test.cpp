@@ -239,14 +239,31 @@ TEST_F(Session, ChosenDataFileKeepsTheColumn) {
   }
 }
 
-// A chart picture is what its name's ending says; without an ending it is
-// a bitmap, as is a name whose ending is no picture format.
-TEST(PictureFiles, FormatFollowsTheEnding) {
-  struct Row { const char* name; const char* format; } rows[] = {
-      {"graph.png", "PNG"}, {"GRAPH.PNG", "PNG"}, {"/a/graph.bmp", "BMP"}, {"graph", "BMP"},
-      {"/a.d/graph", "BMP"}, {"graph.", "BMP"}, {"graph.v2", "BMP"}, {"graph.txt", "BMP"},
+// A chart picture is what its name's ending says; a name without a picture
+// ending gets the ending of the type chosen in the save dialog and is a
+// picture of that type (a bitmap when no type was chosen).
+TEST(PictureFiles, FormatFollowsTheEndingOrTheChosenType) {
+  const QString bmp = "bitmap (*.bmp)", png = "PNG image (*.png)";
+  struct Row { const char* name; QString filter; const char* file; const char* format; } rows[] = {
+      {"graph.png", bmp, "graph.png", "PNG"},
+      {"GRAPH.PNG", bmp, "GRAPH.PNG", "PNG"},
+      {"/a/graph.bmp", png, "/a/graph.bmp", "BMP"},
+      {"graph.jpg", bmp, "graph.jpg", "JPG"},
+      {"graph", bmp, "graph.bmp", "BMP"},
+      {"graph_noext", png, "graph_noext.png", "PNG"},
+      {"/a.d/graph", png, "/a.d/graph.png", "PNG"},
+      {"graph.", bmp, "graph.bmp", "BMP"},
+      {"graph.v2", png, "graph.v2.png", "PNG"},
+      {"graph.txt", bmp, "graph.txt.bmp", "BMP"},
+      {"graph", "", "graph.bmp", "BMP"},
+      {"graph", "All files (*)", "graph.bmp", "BMP"},
   };
-  for (const Row& r : rows) EXPECT_EQ(BriskoSession::PictureFormatOf(r.name), r.format) << r.name;
+  for (const Row& r : rows) {
+    const BriskoSession::PictureFile p = BriskoSession::PictureFileOf(r.name, r.filter);
+    EXPECT_EQ(p.fileName, r.file) << r.name << " " << r.filter.toStdString();
+    EXPECT_EQ(p.format, r.format) << r.name << " " << r.filter.toStdString();
+    EXPECT_EQ(p.endingAdded, p.fileName != r.name) << r.name;
+  }
 }
 
 // --------------------------------------------------------------------- run
