@@ -6,9 +6,10 @@
 // runs through run_quietly. Every pointer argument is checked first through
 // flib/boundary.h (an absent one is reported through the same channel, and
 // an export without one returns without writing). The exports follow the
-// order of dravlin.h. Which of them take the library's lock, and for what,
-// tests/threads/export_locks.txt says (flib/exportlock.h); the others run
-// side by side.
+// order of dravlin.h. Only SWHCAP locks (its soil-class table, only while it
+// touches it: tests/threads/kept_state.txt); the others keep nothing and run
+// side by side. Each starts with flib::ExportCall (a cancellation during the
+// call takes effect when it returns).
 #include "dravlin.h"
 
 #include <array>
@@ -20,7 +21,6 @@
 
 #include "calendar.h"
 #include "flib/boundary.h"
-#include "flib/exportlock.h"
 #include "driver.h"
 #include "flib/fixtext.h"
 #include "getmet.h"
@@ -83,6 +83,7 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
              float* thetasat, float* thetafc, float* thetawp, float* theta1bar, float* clay,
              float* silt, float* sand, float* orgc, int32_t* modbulk, float* bulkdens,
              float* gddlim, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xReadMet: ",
                            {{"par", par},           {"defmetfile", defmetfile}, {"outfile", outfile},
                             {"outflag", outflag},   {"siteinfo", siteinfo},     {"longitude", longitude},
@@ -136,6 +137,7 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
             const char* precfile, const char* sunfile, const float* longitude,
             const float* latitude, const int32_t* ny, const int32_t* iresv, float* tempd,
             float* precd, float* psund, float* ened, char* errmsg) {
+  const flib::ExportCall call;
   if (nchar == nullptr || *nchar <= 0) return;
   const std::size_t nc = static_cast<std::size_t>(*nchar);
   if (flib::report_missing(errmsg, nc, "xGetMet: ",
@@ -165,6 +167,7 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
 // wetm, sunm: 12 floats each out (caller's).
 void PICKCLI(const char* file, const float* longitude, const float* latitude, float* tempm,
              float* precm, float* auxm, float* wetm, float* sunm, int32_t* istat) {
+  const flib::ExportCall call;
   if (istat == nullptr) return;
   if (flib::missing({{"file", file},
                      {"longitude", longitude},
@@ -195,6 +198,7 @@ void PICKCLI(const char* file, const float* longitude, const float* latitude, fl
 // 365*ny floats out (caller's).
 void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv, const float* precv,
               const float* wetdv, const float* psunv, float* tempd, float* precd, float* psund) {
+  const flib::ExportCall call;
   if (flib::missing({{"ny", ny}, {"jres", jres}, {"tempv", tempv}, {"precv", precv}, {"wetdv", wetdv},
                      {"psunv", psunv}, {"tempd", tempd}, {"precd", precd}, {"psund", psund}}))
     return;
@@ -218,12 +222,14 @@ static_assert(noexcept(dravlin::SOLCONST(1)) && noexcept(dravlin::SUNDOWN(0.0f, 
 // Failure channel: the result (noexcept; NaN without d). d: day number
 // 1..365. Returns W/m2.
 float SOLCONST(const int32_t* d) {
+  const flib::ExportCall call;
   return d != nullptr ? dravlin::SOLCONST(*d) : flib::kMissingResult;
 }
 
 // Failure channel: none (noexcept; absent arguments: nothing written).
 // latitude (deg), d: in; *h out: half day length, hours.
 void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
+  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"d", d}, {"h", h}})) return;
   *h = dravlin::SUNDOWN(*latitude, *d);
 }
@@ -231,6 +237,7 @@ void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
 // Failure channel: none (noexcept; absent arguments: nothing written).
 // latitude in; etopd[365] out (caller's): Wh/m2 per day.
 void TOPENE(const float* latitude, float* etopd) {
+  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"etopd", etopd}})) return;
   const std::span<float, dravlin::kDaysPerYear> year(etopd, dravlin::kDaysPerYear);
   static_assert(noexcept(dravlin::TOPENE(0.0f, year)));
@@ -241,6 +248,7 @@ void TOPENE(const float* latitude, float* etopd) {
 // latitude, ny, psund[365*ny] in;
 // ened[365*ny] out (caller's).
 void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float* ened) {
+  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"psund", psund}, {"ened", ened}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDENE(*latitude, *ny, {psund, n}, {ened, n}); });
@@ -249,6 +257,7 @@ void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float
 // Failure channel: none (run_quietly; absent arguments: nothing written).
 // latitude, ny, ened[365*ny] in; psund[365*ny] out (caller's).
 void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float* psund) {
+  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"psund", psund}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDSUN(*latitude, *ny, {ened, n}, {psund, n}); });
@@ -258,6 +267,7 @@ void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float*
 // latitude, ny, ened[365*ny] in; parav[ny], pard[365*ny], sunupv[365] out (caller's).
 void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* parav, float* pard,
             float* sunupv) {
+  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"parav", parav}, {"pard", pard},
                      {"sunupv", sunupv}}))
     return;
@@ -282,6 +292,7 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
              float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav, float* rfniav,
              float* rfdeav, float* rfmirav, float* rfmirm, float* petd, float* aetd, float* psd,
              float* qickd, float* thetad, float* rfmid, float* rfnid, float* rfded) {
+  const flib::ExportCall call;
   if (flib::missing({{"ny", ny},         {"tempd", tempd},       {"precd", precd},     {"psund", psund},
                      {"latitude", latitude}, {"albedo", albedo}, {"thetawp", thetawp}, {"thetafc", thetafc},
                      {"thetasat", thetasat}, {"theta1bar", theta1bar}, {"tempav", tempav},
@@ -327,6 +338,7 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
 // Failure channel: none (run_quietly; absent arguments: nothing written).
 // ny, tempd[365*ny] in; lseasonv[ny] out (caller's): days above 5 degC.
 void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv) {
+  const flib::ExportCall call;
   if (flib::missing({{"ny", ny}, {"tempd", tempd}, {"lseasonv", lseasonv}}) || *ny <= 0) return;
   run_quietly([&] {
     dravlin::SEASON(*ny, {tempd, days_of(*ny)}, {lseasonv, static_cast<std::size_t>(*ny)});
@@ -342,6 +354,7 @@ static_assert(noexcept(dravlin::PEDO_RHO(1, 0.0f, 0.0f, 0.0f)) &&
 // Failure channel: the result (noexcept; NaN when an argument is absent).
 // option, oc, clay, silt in; returns g/cm3.
 float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const float* silt) {
+  const flib::ExportCall call;
   if (flib::missing({{"option", option}, {"oc", oc}, {"clay", clay}, {"silt", silt}})) return flib::kMissingResult;
   return dravlin::PEDO_RHO(*option, *oc, *clay, *silt);
 }
@@ -350,6 +363,7 @@ float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const 
 // d, om, clay, silt, h in; *thetas, *theta out.
 void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay, const float* silt,
               const float* h, float* thetas, float* theta) {
+  const flib::ExportCall call;
   if (flib::missing({{"t", t}, {"d", d}, {"om", om}, {"clay", clay}, {"silt", silt}, {"h", h}, {"thetas", thetas},
                      {"theta", theta}}))
     return;
@@ -365,7 +379,7 @@ void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* cl
 void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t* classno,
             const float* clay, const float* silt, const float* oc, float* sat, float* fc, float* wp,
             int32_t* ierr) {
-  const flib::ExportGuard guard;
+  const flib::ExportCall call;
   if (ierr == nullptr) return;
   if (flib::missing({{"readflag", readflag},
                      {"file", file},

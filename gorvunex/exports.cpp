@@ -3,8 +3,9 @@
 // argument is checked first through flib/boundary.h: an absent one is
 // reported through the export's channel (message, status, NaN), and an
 // export without one returns without writing. None of them keeps state
-// between calls, so none takes the library's lock (flib/exportlock.h): they
-// run side by side.
+// between calls, so none takes a lock (tests/threads/kept_state.txt): they
+// run side by side. Each starts with flib::ExportCall (a cancellation
+// during the call takes effect when it returns).
 #include "gorvunex.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 // keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the file is
 // missing or cannot be read.
 BRISKO_API void FIL2LIST(FILLIST* par) {
+  const flib::ExportCall call;
   if (flib::missing({{"par", par}})) return;
   try {
     flib::FIL2LIST(*par);
@@ -52,6 +54,7 @@ BRISKO_API void FIL2LIST(FILLIST* par) {
 // so obs is written only up to row n.
 BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* first,
                         const int32_t* last, int32_t* n, float* obs, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xPREPOBS: ",
                            {{"rec", rec}, {"xmiss", xmiss}, {"first", first}, {"last", last}, {"n", n}, {"obs", obs}}))
     return;
@@ -74,6 +77,7 @@ BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* fi
 // read; obsrec is the caller's record array, of which record j is written.
 BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t namelen,
                        OUTVAR* obsrec, const int32_t* k) {
+  const flib::ExportCall call;
   if (flib::missing({{"mdx", mdx}, {"par", par}, {"name", name}, {"obsrec", obsrec}}) || namelen < 0) return;
   try {
     gorvunex::GETOBS(mdx, *par, std::string_view(name, static_cast<std::size_t>(namelen)), obsrec,
@@ -89,6 +93,7 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
                          const int32_t* n, const int32_t* ivar, const int32_t* ib, const int32_t* ie,
                          const int32_t* first, const int32_t* last, const int32_t* nt,
                          const float* time, const float* data) {
+  const flib::ExportCall call;
   if (flib::missing({{"rec", rec}, {"site", site}, {"vartab", vartab}, {"n", n}, {"ivar", ivar}, {"ib", ib},
                      {"ie", ie}, {"first", first}, {"last", last}, {"nt", nt}, {"time", time}, {"data", data}}) ||
       *n <= 0)
@@ -114,6 +119,7 @@ BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float*
                          const float* ftop, const float* fbottom, const float* aspect,
                          const float* hgap, const float* vgap, int32_t* ncol, int32_t* nrow,
                          float* xpane, float* ypane, float* wpane, float* hpane) {
+  const flib::ExportCall call;
   if (flib::missing({{"mode", mode},     {"npane", npane}, {"wpage", wpage}, {"hpage", hpage},
                      {"fleft", fleft},   {"fright", fright}, {"ftop", ftop},   {"fbottom", fbottom},
                      {"aspect", aspect}, {"hgap", hgap},   {"vgap", vgap},   {"ncol", ncol},
@@ -146,6 +152,7 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
                         const int32_t* ie, const void* /*unused24*/, const int32_t* nskip,
                         const int32_t* nstep, const int32_t* npt, const float* time, const float* data,
                         const OUTVAR* cmpsrc, const OUTVAR* obssrc, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xMonplot: ",
                            {{"epsname", epsname}, {"title1", title1},   {"nvd", nvd},         {"n", n},
                             {"ivar", ivar},       {"nset", nset},       {"iset", iset},       {"cumul", cumul},
@@ -203,27 +210,32 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKHCO3(const float* t) {
+  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKHCO3(*t);
 }
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKCO3(const float* t) {
+  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKCO3(*t);
 }
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKOH(const float* t) {
+  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKOH(*t);
 }
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKCACO3(const float* t) {
+  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKCACO3(*t);
 }
 
 // Failure channel: the result (noexcept; NaN for an absent argument). lgk
 // and t are read.
 BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
+  const flib::ExportCall call;
   return flib::missing({{"lgk", lgk}, {"t", t}}) ? flib::kMissingResult : gorvunex::FLGKALOX(*lgk, *t);
 }
 
@@ -232,6 +244,7 @@ BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
 // caller's outputs.
 BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* out, float* al,
                        float* z) {
+  const flib::ExportCall call;
   if (flib::missing({{"h", h}, {"x", x}, {"p", p}, {"out", out}, {"al", al}, {"z", z}})) return;
   const int n = gorvunex::ORGALL_steps(p[19]);
   const std::size_t nout = n < 0 ? 0 : static_cast<std::size_t>(std::max(n, 1)) + 1;
@@ -242,6 +255,7 @@ BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* ou
 // Failure channel: none (noexcept; absent arguments: nothing written). iref
 // and dep (9 values) are read, ss (9 values) written; ss may be dep.
 BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
+  const flib::ExportCall call;
   if (flib::missing({{"iref", iref}, {"dep", dep}, {"ss", ss}})) return;
   gorvunex::SEASALTS(*iref, gorvunex::IonIn(dep, gorvunex::NION), gorvunex::IonVec(ss, gorvunex::NION));
 }
@@ -251,6 +265,7 @@ BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
 BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* clmaxn,
                        const float* ndep, const float* sdep, float* exn, float* exs,
                        int32_t* region) {
+  const flib::ExportCall call;
   if (flib::missing({{"clmaxs", clmaxs}, {"clminn", clminn}, {"clmaxn", clmaxn}, {"ndep", ndep}, {"sdep", sdep},
                      {"exn", exn}, {"exs", exs}, {"region", region}}))
     return;
@@ -263,6 +278,7 @@ BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* cl
 // is read or written, only nout (0).
 BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, const int32_t* n2,
                         const float* x2, const float* y2, int32_t* nout, float* xout, float* yout) {
+  const flib::ExportCall call;
   if (flib::missing({{"n1", n1}, {"n2", n2}, {"nout", nout}})) return;
   if (*n1 < 1 || *n2 < 1) {
     *nout = 0;
@@ -285,6 +301,7 @@ BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, con
 // are written. With n below 1 no list is read or written, only nout (0).
 BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const float* shift,
                          int32_t* nout, float* xout, float* yout) {
+  const flib::ExportCall call;
   if (flib::missing({{"n", n}, {"shift", shift}, {"nout", nout}})) return;
   if (*n <= 0) {
     *nout = 0;
@@ -301,6 +318,7 @@ BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const
 // uses are read; the others may be absent.
 BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3, const float* a4,
                           const float* a5, const float* a6, const float* a7, const float* a8) {
+  const flib::ExportCall call;
   if (flib::missing({{"code", code}})) return gorvunex::VAL_CRIT_UNDEFINED;
   return gorvunex::VAL_CRIT(*code, a2, a3, a4, a5, a6, a7, a8);
 }
@@ -333,6 +351,7 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
                         float* so4admax, float* so4half, float* po4admax, float* po4half,
                         float* exph, float* alapars, float* fni, float* alwe, float* nfix,
                         OUTVAR* balfile, char* msg) {
+  const flib::ExportCall call;
   const bool no_vars = nvar != nullptr && *nvar <= 0;
   const auto read = [no_vars](const void* p) { return no_vars || p != nullptr; };  // vartab, obsrec
   if (flib::report_missing(
@@ -421,6 +440,7 @@ BRISKO_API void READINPW(FILLIST* par, const int32_t* ib, const int32_t* ie, con
                          const int32_t* iyre, const int32_t* nstep, float* areac, float* areal,
                          float* depthl, float* pco2facw, float* expalw, float* lgkaloxw, float* ret,
                          int32_t* orgmodw, float* orgparw, float* mdocw, float* alaparw, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xREADINPw: ",
                            {{"par", par},           {"ib", ib},             {"ie", ie},
                             {"iyrb", iyrb},         {"iyre", iyre},         {"nstep", nstep},

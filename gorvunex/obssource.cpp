@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "flib/IOlib/colfiles.h"
-#include "flib/exportlock.h"
+#include "flib/keptlock.h"
 #include "flib/filenames.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
@@ -117,12 +117,10 @@ void GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec
   if (name.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return;
   const std::optional<ObsValue> v = find_obs_value(par, name, k);
   if (!v) return;
-  // The model's own code runs without the library's lock: it may call any
-  // export again, and nothing of the library's state is in use here.
-  const int32_t j = [&] {
-    const flib::ForeignCall foreign;
-    return mdx(name.data(), static_cast<int32_t>(name.size()));
-  }();
+  // The model's own code runs without any lock of the library: it may call
+  // any export again.
+  flib::before_callout("the caller's model-index function");
+  const int32_t j = mdx(name.data(), static_cast<int32_t>(name.size()));
   if (j <= 0 || (nrec >= 0 && j > nrec)) return;
   apply_obs_value(*v, obsrec[j - 1]);
 }
