@@ -103,12 +103,15 @@ void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
 
 }  // namespace
 
-int32_t FIL2LIST(FILLIST& par) {
+int32_t FIL2LIST(FILLIST& par, OpenError* why) {
   par.N = -1;
   const std::string_view fname = trim_blanks(field_text(par.FILE, sizeof par.FILE));
-  if (!file_exists(fname)) return 0;
-  Unit u = Unit::open_read(fname);
-  if (!u) return 0;  // there but unreadable: reported like a missing file
+  if (!file_exists(fname)) {
+    if (why) *why = OpenError::missing;
+    return 0;
+  }
+  Unit u = Unit::open_read(fname, why);
+  if (!u) return 0;  // there but not to be opened: N = -1, *why tells
 
   std::array<char, kDictNameLen> dict{};
   std::size_t dictlen = 0;

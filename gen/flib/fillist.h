@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "records.h"
+#include "flib/IOlib/units.h"
 #include "flib/ns.h"
 
 FLIB_NS_BEGIN
@@ -40,8 +41,10 @@ int32_t fil_count(const FILLIST& par) noexcept;
 // first 16 characters, a dictionary name its first 32, and a value longer
 // than its 256-character field is held as its first 256 characters.
 // Returns the number of the first entry whose value was so cut, 0 when
-// every value fits: readers with a message report it.
-int32_t FIL2LIST(FILLIST& par);
+// every value fits: readers with a message report it. With N = -1, *why
+// (when given) says whether the file was missing or could not be opened
+// (flib/IOlib/units.h).
+int32_t FIL2LIST(FILLIST& par, OpenError* why = nullptr);
 
 // KEYINDEX: idx = first entry 1..N whose key is the keyword (leading and
 // trailing white space of the keyword ignored; rest of the key blank, TAB or
