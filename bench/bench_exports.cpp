@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "MonthlyInputs.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -222,20 +223,10 @@ void BM_GETMET_monthly(benchmark::State& state) {
 BENCHMARK(BM_GETMET_monthly)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
 void BM_MAKDAILY(benchmark::State& state) {
-  constexpr int32_t ny = 100;
-  const std::array<int32_t, 3> jres{1, 1, 1};
-  std::vector<float> temp(12 * ny), prec(12 * ny), wet(12 * ny), sun(12 * ny);
-  for (std::size_t m = 0; m < temp.size(); ++m) {
-    temp[m] = -2.0f + 1.5f * static_cast<float>(m % 12);
-    prec[m] = 40.0f + 3.0f * static_cast<float>(m % 12);
-    wet[m] = 6.0f + static_cast<float>(m % 9);
-    sun[m] = 30.0f + static_cast<float>(m % 12);
-  }
-  std::vector<float> tempd(365 * ny), precd(365 * ny), sund(365 * ny);
+  MonthlyInputs in(100);
   for (auto _ : state) {
-    MAKDAILY(&ny, jres.data(), temp.data(), prec.data(), wet.data(), sun.data(), tempd.data(), precd.data(),
-             sund.data());
-    benchmark::DoNotOptimize(precd.data());
+    in.convert();
+    benchmark::DoNotOptimize(in.precd.data());
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -47,7 +47,9 @@ inline void released() noexcept {}
 [[noreturn]] void callout_under_lock(std::string_view what) noexcept;
 }  // namespace kept_detail
 
-class KeptMutex {
+// A mutex of type M whose exclusive side is counted.
+template <class M>
+class CountedLock {
  public:
   void lock() noexcept {
     m_.lock();
@@ -58,20 +60,14 @@ class KeptMutex {
     m_.unlock();
   }
 
- private:
-  std::mutex m_;
+ protected:
+  M m_;
 };
 
-class KeptSharedMutex {
+class KeptMutex : public CountedLock<std::mutex> {};
+
+class KeptSharedMutex : public CountedLock<std::shared_mutex> {
  public:
-  void lock() noexcept {
-    m_.lock();
-    kept_detail::taken();
-  }
-  void unlock() noexcept {
-    kept_detail::released();
-    m_.unlock();
-  }
   void lock_shared() noexcept {
     m_.lock_shared();
     kept_detail::taken();
@@ -80,9 +76,6 @@ class KeptSharedMutex {
     kept_detail::released();
     m_.unlock_shared();
   }
-
- private:
-  std::shared_mutex m_;
 };
 
 // Number of kept locks the calling thread holds (always 0 without

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "MonthlyInputs.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -54,25 +55,10 @@ int short_calls_inside(const Pair& p) {
 
 TEST(SideBySide, ShortCallsRunInsideLongCallsOfUnrelatedRoutines) {
   TempFolder dir("brisko_side_by_side");
-  // MAKDAILY of 1001 years of monthly values.
-  constexpr int32_t kLong = 1001;
-  std::vector<float> tm(12 * kLong), pm(12 * kLong), wm(12 * kLong), sm(12 * kLong);
-  for (std::size_t m = 0; m < tm.size(); ++m) {
-    tm[m] = -2.0f + 1.5f * static_cast<float>(m % 12);
-    pm[m] = 40.0f + 3.0f * static_cast<float>(m % 12);
-    wm[m] = 6.0f + static_cast<float>(m % 9);
-    sm[m] = 30.0f + static_cast<float>(m % 12);
-  }
-  std::vector<float> td(365 * kLong), pd(365 * kLong), sd(365 * kLong);
-  const std::array<int32_t, 3> monthly{1, 1, 1};
-  const auto makdaily_long = [&] {
-    MAKDAILY(&kLong, monthly.data(), tm.data(), pm.data(), wm.data(), sm.data(), td.data(), pd.data(), sd.data());
-  };
-  std::vector<float> td1(365), pd1(365), sd1(365);
-  const auto makdaily_short = [&] {
-    const int32_t one = 1;
-    MAKDAILY(&one, monthly.data(), tm.data(), pm.data(), wm.data(), sm.data(), td1.data(), pd1.data(), sd1.data());
-  };
+  // MAKDAILY of 1001 years and of one year of monthly values.
+  MonthlyInputs long_series(1001), short_series(1);
+  const auto makdaily_long = [&] { long_series.convert(); };
+  const auto makdaily_short = [&] { short_series.convert(); };
   // A SWHCAP query of a table read before.
   char classes[128];
   record_fields::put_c(classes, sizeof classes, dir.write("classes.dat", "! code a b c d\nSL 120 300 -1 90\n"));
