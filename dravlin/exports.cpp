@@ -8,8 +8,9 @@
 // an export without one returns without writing). The exports follow the
 // order of dravlin.h. Only SWHCAP locks (its soil-class table, only while it
 // touches it: tests/threads/kept_state.txt); the others keep nothing and run
-// side by side. Each starts with flib::ExportCall (a cancellation during the
-// call takes effect when it returns).
+// side by side. Each that reads or writes files or calls
+// out starts with flib::ExportCall (a cancellation during the call takes
+// effect when it returns).
 #include "dravlin.h"
 
 #include <array>
@@ -222,14 +223,12 @@ static_assert(noexcept(dravlin::SOLCONST(1)) && noexcept(dravlin::SUNDOWN(0.0f, 
 // Failure channel: the result (noexcept; NaN without d). d: day number
 // 1..365. Returns W/m2.
 float SOLCONST(const int32_t* d) {
-  const flib::ExportCall call;
   return d != nullptr ? dravlin::SOLCONST(*d) : flib::kMissingResult;
 }
 
 // Failure channel: none (noexcept; absent arguments: nothing written).
 // latitude (deg), d: in; *h out: half day length, hours.
 void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
-  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"d", d}, {"h", h}})) return;
   *h = dravlin::SUNDOWN(*latitude, *d);
 }
@@ -237,7 +236,6 @@ void SUNDOWN(const float* latitude, const int32_t* d, float* h) {
 // Failure channel: none (noexcept; absent arguments: nothing written).
 // latitude in; etopd[365] out (caller's): Wh/m2 per day.
 void TOPENE(const float* latitude, float* etopd) {
-  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"etopd", etopd}})) return;
   const std::span<float, dravlin::kDaysPerYear> year(etopd, dravlin::kDaysPerYear);
   static_assert(noexcept(dravlin::TOPENE(0.0f, year)));
@@ -248,7 +246,6 @@ void TOPENE(const float* latitude, float* etopd) {
 // latitude, ny, psund[365*ny] in;
 // ened[365*ny] out (caller's).
 void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float* ened) {
-  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"psund", psund}, {"ened", ened}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDENE(*latitude, *ny, {psund, n}, {ened, n}); });
@@ -257,7 +254,6 @@ void GRNDENE(const float* latitude, const int32_t* ny, const float* psund, float
 // Failure channel: none (run_quietly; absent arguments: nothing written).
 // latitude, ny, ened[365*ny] in; psund[365*ny] out (caller's).
 void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float* psund) {
-  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"psund", psund}}) || *ny <= 0) return;
   const std::size_t n = days_of(*ny);
   run_quietly([&] { dravlin::GRNDSUN(*latitude, *ny, {ened, n}, {psund, n}); });
@@ -267,7 +263,6 @@ void GRNDSUN(const float* latitude, const int32_t* ny, const float* ened, float*
 // latitude, ny, ened[365*ny] in; parav[ny], pard[365*ny], sunupv[365] out (caller's).
 void TOPPAR(const float* latitude, const int32_t* ny, const float* ened, float* parav, float* pard,
             float* sunupv) {
-  const flib::ExportCall call;
   if (flib::missing({{"latitude", latitude}, {"ny", ny}, {"ened", ened}, {"parav", parav}, {"pard", pard},
                      {"sunupv", sunupv}}))
     return;
@@ -292,7 +287,6 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
              float* aetav, float* psav, float* qfav, float* thetav, float* rfmiav, float* rfniav,
              float* rfdeav, float* rfmirav, float* rfmirm, float* petd, float* aetd, float* psd,
              float* qickd, float* thetad, float* rfmid, float* rfnid, float* rfded) {
-  const flib::ExportCall call;
   if (flib::missing({{"ny", ny},         {"tempd", tempd},       {"precd", precd},     {"psund", psund},
                      {"latitude", latitude}, {"albedo", albedo}, {"thetawp", thetawp}, {"thetafc", thetafc},
                      {"thetasat", thetasat}, {"theta1bar", theta1bar}, {"tempav", tempav},
@@ -338,7 +332,6 @@ void DRAVLIN(const int32_t* ny, const float* tempd, const float* precd, const fl
 // Failure channel: none (run_quietly; absent arguments: nothing written).
 // ny, tempd[365*ny] in; lseasonv[ny] out (caller's): days above 5 degC.
 void SEASON(const int32_t* ny, const float* tempd, int32_t* lseasonv) {
-  const flib::ExportCall call;
   if (flib::missing({{"ny", ny}, {"tempd", tempd}, {"lseasonv", lseasonv}}) || *ny <= 0) return;
   run_quietly([&] {
     dravlin::SEASON(*ny, {tempd, days_of(*ny)}, {lseasonv, static_cast<std::size_t>(*ny)});
@@ -354,7 +347,6 @@ static_assert(noexcept(dravlin::PEDO_RHO(1, 0.0f, 0.0f, 0.0f)) &&
 // Failure channel: the result (noexcept; NaN when an argument is absent).
 // option, oc, clay, silt in; returns g/cm3.
 float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const float* silt) {
-  const flib::ExportCall call;
   if (flib::missing({{"option", option}, {"oc", oc}, {"clay", clay}, {"silt", silt}})) return flib::kMissingResult;
   return dravlin::PEDO_RHO(*option, *oc, *clay, *silt);
 }
@@ -363,7 +355,6 @@ float PEDO_RHO(const int32_t* option, const float* oc, const float* clay, const 
 // d, om, clay, silt, h in; *thetas, *theta out.
 void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* clay, const float* silt,
               const float* h, float* thetas, float* theta) {
-  const flib::ExportCall call;
   if (flib::missing({{"t", t}, {"d", d}, {"om", om}, {"clay", clay}, {"silt", silt}, {"h", h}, {"thetas", thetas},
                      {"theta", theta}}))
     return;

@@ -4,8 +4,9 @@
 // reported through the export's channel (message, status, NaN), and an
 // export without one returns without writing. None of them keeps state
 // between calls, so none takes a lock (tests/threads/kept_state.txt): they
-// run side by side. Each starts with flib::ExportCall (a cancellation
-// during the call takes effect when it returns).
+// run side by side. Each that reads or writes files or calls out starts
+// with flib::ExportCall (a cancellation during the call takes effect when it
+// returns).
 #include "gorvunex.h"
 
 #include <algorithm>
@@ -119,7 +120,6 @@ BRISKO_API void GETPANES(const int32_t* mode, const int32_t* npane, const float*
                          const float* ftop, const float* fbottom, const float* aspect,
                          const float* hgap, const float* vgap, int32_t* ncol, int32_t* nrow,
                          float* xpane, float* ypane, float* wpane, float* hpane) {
-  const flib::ExportCall call;
   if (flib::missing({{"mode", mode},     {"npane", npane}, {"wpage", wpage}, {"hpage", hpage},
                      {"fleft", fleft},   {"fright", fright}, {"ftop", ftop},   {"fbottom", fbottom},
                      {"aspect", aspect}, {"hgap", hgap},   {"vgap", vgap},   {"ncol", ncol},
@@ -210,32 +210,27 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKHCO3(const float* t) {
-  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKHCO3(*t);
 }
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKCO3(const float* t) {
-  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKCO3(*t);
 }
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKOH(const float* t) {
-  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKOH(*t);
 }
 
 // Failure channel: the result (noexcept; NaN without t). t is read.
 BRISKO_API float FKCACO3(const float* t) {
-  const flib::ExportCall call;
   return flib::missing({{"t", t}}) ? flib::kMissingResult : gorvunex::FKCACO3(*t);
 }
 
 // Failure channel: the result (noexcept; NaN for an absent argument). lgk
 // and t are read.
 BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
-  const flib::ExportCall call;
   return flib::missing({{"lgk", lgk}, {"t", t}}) ? flib::kMissingResult : gorvunex::FLGKALOX(*lgk, *t);
 }
 
@@ -244,7 +239,6 @@ BRISKO_API float FLGKALOX(const float* lgk, const float* t) {
 // caller's outputs.
 BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* out, float* al,
                        float* z) {
-  const flib::ExportCall call;
   if (flib::missing({{"h", h}, {"x", x}, {"p", p}, {"out", out}, {"al", al}, {"z", z}})) return;
   const int n = gorvunex::ORGALL_steps(p[19]);
   const std::size_t nout = n < 0 ? 0 : static_cast<std::size_t>(std::max(n, 1)) + 1;
@@ -255,7 +249,6 @@ BRISKO_API void ORGALL(const float* h, const float* x, const float* p, float* ou
 // Failure channel: none (noexcept; absent arguments: nothing written). iref
 // and dep (9 values) are read, ss (9 values) written; ss may be dep.
 BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
-  const flib::ExportCall call;
   if (flib::missing({{"iref", iref}, {"dep", dep}, {"ss", ss}})) return;
   gorvunex::SEASALTS(*iref, gorvunex::IonIn(dep, gorvunex::NION), gorvunex::IonVec(ss, gorvunex::NION));
 }
@@ -265,7 +258,6 @@ BRISKO_API void SEASALTS(const int32_t* iref, const float* dep, float* ss) {
 BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* clmaxn,
                        const float* ndep, const float* sdep, float* exn, float* exs,
                        int32_t* region) {
-  const flib::ExportCall call;
   if (flib::missing({{"clmaxs", clmaxs}, {"clminn", clminn}, {"clmaxn", clmaxn}, {"ndep", ndep}, {"sdep", sdep},
                      {"exn", exn}, {"exs", exs}, {"region", region}}))
     return;
@@ -278,7 +270,6 @@ BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* cl
 // is read or written, only nout (0).
 BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, const int32_t* n2,
                         const float* x2, const float* y2, int32_t* nout, float* xout, float* yout) {
-  const flib::ExportCall call;
   if (flib::missing({{"n1", n1}, {"n2", n2}, {"nout", nout}})) return;
   if (*n1 < 1 || *n2 < 1) {
     *nout = 0;
@@ -301,7 +292,6 @@ BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, con
 // are written. With n below 1 no list is read or written, only nout (0).
 BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const float* shift,
                          int32_t* nout, float* xout, float* yout) {
-  const flib::ExportCall call;
   if (flib::missing({{"n", n}, {"shift", shift}, {"nout", nout}})) return;
   if (*n <= 0) {
     *nout = 0;
@@ -318,7 +308,6 @@ BRISKO_API void SHFTPOLY(const int32_t* n, const float* x, const float* y, const
 // uses are read; the others may be absent.
 BRISKO_API float VAL_CRIT(const int32_t* code, const float* a2, const float* a3, const float* a4,
                           const float* a5, const float* a6, const float* a7, const float* a8) {
-  const flib::ExportCall call;
   if (flib::missing({{"code", code}})) return gorvunex::VAL_CRIT_UNDEFINED;
   return gorvunex::VAL_CRIT(*code, a2, a3, a4, a5, a6, a7, a8);
 }

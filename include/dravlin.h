@@ -27,7 +27,8 @@
  * files and the random generator of each monthly-to-daily conversion
  * (MAKDAILY, GETMET) are each call's own. *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
- * routine ends when the routine returns, not inside it: the call finishes
+ * routine ends when the routine returns, not inside it (the routines that
+ * only compute reach no point where a cancellation could act): the call finishes
  * (its files closed, nothing of the library held) and the routine works as
  * before for every later call. A thread that has cancellation disabled
  * keeps it so. Code the library calls out to (a model-index function, a

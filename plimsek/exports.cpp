@@ -5,9 +5,9 @@
 // without one returns without writing. The input texts are the exception:
 // an absent one reads as an empty text. FREADOBS locks its record and F_MDX
 // its table of loaded libraries, each only while it touches it
-// (tests/threads/kept_state.txt); the others keep no state. Each starts with
-// flib::ExportCall (a cancellation during the call takes effect when it
-// returns).
+// (tests/threads/kept_state.txt); the others keep no state. Each that reads
+// or writes files or calls out starts with flib::ExportCall (a cancellation
+// during the call takes effect when it returns).
 #include "plimsek.h"
 
 #include <cstring>
@@ -52,7 +52,6 @@ static_assert(plimsek::SPEC_LEN == BRISKO_TEXTLEN && plimsek::YEARSPEC_LEN == BR
 // reads as empty); rec is the caller's record (in/out), filled as
 // datasource.h says.
 BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
-  const flib::ExportCall call;
   if (flib::missing({{"rec", rec}})) return;
   try {
     plimsek::GETSCAFICOL(text_arg(spec, plimsek::SPEC_LEN, plimsek::SPEC_LEN), *rec);
@@ -143,7 +142,6 @@ BRISKO_API void VARIN02(const int32_t* iyrb, const int32_t* iyre, const char* sp
 // argument is read.
 BRISKO_API float EFROMLOG(const int32_t* mode, const float* lgk, const int32_t* zi, const int32_t* zj,
                           const int32_t* n) {
-  const flib::ExportCall call;
   if (flib::missing({{"mode", mode}, {"lgk", lgk}, {"zi", zi}, {"zj", zj}, {"n", n}})) return flib::kMissingResult;
   return flib::EFROMLOG(*mode, *lgk, *zi, *zj, *n);
 }
@@ -152,7 +150,6 @@ BRISKO_API float EFROMLOG(const int32_t* mode, const float* lgk, const int32_t* 
 // argument is read.
 BRISKO_API float LOGFROME(const int32_t* mode, const float* e, const int32_t* zi, const int32_t* zj,
                           const int32_t* n) {
-  const flib::ExportCall call;
   if (flib::missing({{"mode", mode}, {"e", e}, {"zi", zi}, {"zj", zj}, {"n", n}})) return flib::kMissingResult;
   return flib::LOGFROME(*mode, *e, *zi, *zj, *n);
 }
@@ -161,7 +158,6 @@ BRISKO_API float LOGFROME(const int32_t* mode, const float* e, const int32_t* zi
 // are read (copied first: the outputs may be the same addresses), xlo and
 // xhi written.
 BRISKO_API void GETNICEINT(const float* xmin, const float* xmax, float* xlo, float* xhi) {
-  const flib::ExportCall call;
   if (flib::missing({{"xmin", xmin}, {"xmax", xmax}, {"xlo", xlo}, {"xhi", xhi}})) return;
   const float a = *xmin;
   const float b = *xmax;

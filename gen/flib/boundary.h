@@ -11,7 +11,10 @@
 //   - an export with neither asks missing() and returns without writing.
 // Arguments documented as optional (NULL allowed) are not listed.
 //
-// Every export's first line is `const flib::ExportCall call;`.
+// The first line of every export that reads or writes a file, waits for
+// the console, loads a library or calls out is `const flib::ExportCall
+// call;`. The others compute and return: no cancellation can act inside them
+// (they reach no cancellation point), so they go without its cost.
 #pragma once
 
 #include <pthread.h>
