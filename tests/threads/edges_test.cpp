@@ -28,6 +28,15 @@
 
 namespace {
 
+// The sanitizers' own runtime misreads both: unwinding a cancelled thread
+// (a false stack-buffer-overflow in its sigaltstack interceptor) and a
+// process without file descriptors (it opens files to describe memory).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using record_fields::put;
 using record_fields::put_c;
 
@@ -127,6 +136,7 @@ const Reading kFreadobs{freadobs, "FREADOBS"};
 const Reading kPrepobs{prepobs, "PREPOBS"};
 
 TEST(CancelledThreads, EndWhenTheCallReturnsAndTheReaderWorksAgain) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer runtime misreads a cancelled thread's unwinding";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(cancel_readers(kFreadobs), testing::ExitedWithCode(0), "") << "FREADOBS";
   EXPECT_EXIT(cancel_readers(kPrepobs), testing::ExitedWithCode(0), "") << "PREPOBS";
@@ -158,6 +168,7 @@ void readers_without_descriptors(const thread_calls::Inputs& in) {
 }
 
 TEST(NoDescriptorLeft, AFileThatIsThereIsNeverCalledMissing) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer runtime needs file descriptors of its own";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TempFolder root("brisko_nofd");
   const thread_calls::Inputs in(root, 0);
