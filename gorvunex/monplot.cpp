@@ -364,16 +364,15 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, f
   }
 }
 
-// The observations of one source into obs (all of them, however many).
+// The observations of one source into obs (all of them, however many); on
+// a message obs holds what was read (none when the file is missing).
 std::string read_source(const OUTVAR& rec, const MonFrame& fr, std::vector<OBSPOINT>& obs) {
   obs.clear();
   if (std::strncmp(rec.FILE, "1obsonly", 8) == 0) {
     obs.push_back(OBSPOINT{rec.PAR[0], rec.PAR[1], rec.PAR[2]});
     return {};
   }
-  std::string msg = read_obs(rec, kObsMissing, clamp32(fr.first), fr.end, obs);
-  if (!msg.empty()) obs.clear();
-  return msg;
+  return read_obs(rec, kObsMissing, clamp32(fr.first), fr.end, obs);
 }
 
 // The observations of one source in window number win (0-based). Markers and
@@ -588,7 +587,7 @@ std::string MONPLOT(const MonplotInput& in) {
       if (!bit(rec.OK)) continue;
       if (std::string m = read_source(rec, fr, obs); !m.empty()) {
         msg = m;
-        continue;
+        if (obs.empty()) continue;  // a missing file, or nothing read before a stop
       }
       draw_observations(ps, rec, static_cast<std::size_t>(in.iwin[j] - 1), fr, obs, spots);
     }

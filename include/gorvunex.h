@@ -36,10 +36,15 @@ BRISKO_API void FIL2LIST(
 /* PREPOBS: reads the observation file of one model output variable and
  * returns the observations inside a time window, in file order, as rows
  * (time, value, second value). Lines whose value equals *xmiss exactly, or
- * whose time lies outside *first .. *last, are dropped. Room for 1000 rows
- * (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and an
- * "x" message. On "xFile  <name>  not found" (and on a file that cannot be
- * opened) *n and obs are not touched. */
+ * whose time lies outside *first .. *last, are dropped. A time or value that
+ * is no finite number (a word, "NaN" or "Infinity" as MONWRITE writes a
+ * value that is not finite, asterisks) passes over its line, a second value
+ * that is none reads 0; the lines after it are read on, and msg counts them:
+ * "x<k> values passed over (not a finite number), the first in line <l>, in
+ * file  <name>" ("1 value"), with *n and obs the rows read. Room for 1000
+ * rows (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and
+ * an "x" message. On "xFile  <name>  not found" (and on a file that cannot
+ * be opened) *n and obs are not touched. */
 BRISKO_API void PREPOBS(
     const OUTVAR* rec,    /* in: FILE names the file, COL the value column
                            * (counted after the time; below 1 taken as 1),
