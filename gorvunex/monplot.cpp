@@ -14,6 +14,7 @@
 #include "flib/fixtext.h"
 #include "flib/numtext.h"
 #include "flib/text.h"
+#include "monfile.h"
 #include "obsfile.h"
 #include "panes.h"
 #include "records.h"
@@ -562,9 +563,9 @@ std::string MONPLOT(const MonplotInput& in) {
   for (std::size_t j = 0; j < in.ivar.size(); ++j) {
     const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
     desc[j] = flib::TIDY(std::string_view(d.DESC, sizeof d.DESC));
-    // Names as the monitoring file writes them in its header: NUL and TAB
-    // made blanks (a C library leaves its names NUL-padded).
-    vars[j] = CompVariable{flib::TIDY(std::string_view(d.NAME, sizeof d.NAME)), in.iwin[j], bit(in.cumul[j])};
+    // Names as the monitoring file writes them in its header: NUL, TAB and
+    // line ends made blanks (a C library leaves its names NUL-padded).
+    vars[j] = CompVariable{mon_name(d), in.iwin[j], bit(in.cumul[j])};
   }
 
   const std::string name(flib::trim_blanks(in.epsname));
@@ -608,7 +609,8 @@ std::string MONPLOT(const MonplotInput& in) {
       break;
     }
     if (r.passed_over > 0)
-      msg = "xplotcomp: Unreadable lines passed over in comparison plot" + flib::I2CFMT(mi, 3);
+      msg = "xplotcomp: " + std::to_string(r.passed_over) + (r.passed_over == 1 ? " value" : " values") +
+            " passed over (no number there, or not finite) in comparison plot" + flib::I2CFMT(mi, 3);
   }
   if (!failed) {
     for (auto& w : fr.win) w.ncurve = 0;
