@@ -623,53 +623,34 @@ TEST_F(Monplot, EveryObservationIsDrawnHoweverMany) {
 TEST_F(Monplot, NotFinitePointsKeepTheirPlaceInTheBlocks) {
   // Blocks of 2 over 1, NaN, 1, 1: sums 1, -, 1, 2 (the NaN point counts as
   // the second of the first block); label 0: mean of the plotted 1, 1, 1.
-  Plot p;
-  p.n = 1;
-  p.ivar = {2};
-  p.iwin = {1};
-  p.cumul = {1};
-  p.nblock = 2;
-  p.labmode = 0;
-  p.npt = 4;
-  p.time.resize(4);
-  p.time[3] = 2005.0f;
-  for (int k = 0; k < 4; ++k) p.at(k, 2) = k == 1 ? NAN : 1.0f;
-  const std::string path = folder_.path("nan.eps");
-  p.name(path);
-  EXPECT_EQ(p.run(), "");
-  expect_gs_ok(path);
-  const auto lines = read_lines(path);
-  auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
-  auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
-  EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2002.0f), yp(1.0f)) + " L" +
-                                           at_point(xp(2005.0f), yp(2.0f)) + " L"));
-  EXPECT_EQ(count_lines(lines, "(1.000)"), 1u);
-}
-
-// The same in a comparison file: a value that is no number (as MONWRITE
-// writes a NaN) keeps its place in the blocks and is counted, like a
-// NaN of the run's own data.
-TEST_F(Monplot, ComparisonValuesThatAreNoNumberKeepTheirPlaceInTheBlocks) {
-  Plot p;
-  p.n = 1;
-  p.ivar = {2};
-  p.iwin = {1};
-  p.cumul = {1};
-  p.nblock = 2;
-  p.npt = 4;
-  p.time.resize(4);
-  p.time[3] = 2005.0f;
-  for (int k = 0; k < 4; ++k) p.at(k, 2) = 0.0f;
-  p.cmp[0] = source(folder_.write("nan.mon", "!count ,time ,NO3\n0 2000 1\n1 2001 NaN\n2 2002 1\n3 2005 1\n"));
-  const std::string path = folder_.path("cmpnan.eps");
-  p.name(path);
-  EXPECT_EQ(p.run(), "xplotcomp: 1 value passed over (no number there, or not finite) in comparison plot  1");
-  expect_gs_ok(path);
-  const auto lines = read_lines(path);
-  auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
-  auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
-  EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2002.0f), yp(1.0f)) + " L" +
-                                           at_point(xp(2005.0f), yp(2.0f)) + " L"));
+  // The same from a comparison file whose value does not read (as MONWRITE
+  // writes a NaN), where the message counts it.
+  for (const bool comparison : {false, true}) {
+    SCOPED_TRACE(comparison ? "comparison file" : "the run's own data");
+    Plot p;
+    p.n = 1;
+    p.ivar = {2};
+    p.iwin = {1};
+    p.cumul = {1};
+    p.nblock = 2;
+    p.labmode = 0;
+    p.npt = 4;
+    p.time.resize(4);
+    p.time[3] = 2005.0f;
+    for (int k = 0; k < 4; ++k) p.at(k, 2) = comparison ? 0.0f : k == 1 ? NAN : 1.0f;
+    if (comparison)
+      p.cmp[0] = source(folder_.write("nan.mon", "!count ,time ,NO3\n0 2000 1\n1 2001 NaN\n2 2002 1\n3 2005 1\n"));
+    const std::string path = folder_.path("nan.eps");
+    p.name(path);
+    EXPECT_EQ(p.run(), comparison ? "xplotcomp: 1 value passed over (no number there, or not finite) in comparison plot  1" : "");
+    expect_gs_ok(path);
+    const auto lines = read_lines(path);
+    auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
+    auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
+    EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2002.0f), yp(1.0f)) +
+                                             " L" + at_point(xp(2005.0f), yp(2.0f)) + " L"));
+    EXPECT_EQ(count_lines(lines, "(1.000)"), comparison ? 0u : 1u);
+  }
 }
 
 // An observation file with values that are no number: the other
