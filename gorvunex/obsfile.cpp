@@ -104,9 +104,6 @@ Item parse(std::string_view word, float& x) noexcept {
   return flib::parse_item(word, x) ? Item::ok : Item::bad;
 }
 
-// A needed item that is no finite number is a value passed over.
-Item finite(Item it, float x) noexcept { return it == Item::ok && !std::isfinite(x) ? Item::bad : it; }
-
 // The one reading loop: every row kept goes to keep(row, name), which
 // returns an empty text, or the message that ends the reading (no room).
 // Values passed over are counted into `passed`.
@@ -132,6 +129,9 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
 
   std::string_view line;
   std::int64_t lineno = 0;
+  const auto pass_over = [&passed, &lineno] {
+    if (passed.count++ == 0) passed.line = lineno;
+  };
   while (unit.read_line(line)) {
     ++lineno;
     if (line.empty() || line[0] == '!') continue;
@@ -142,39 +142,35 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
     const bool two = want2 && nitems >= col2 + 1;
 
     // Each value stands for itself: a time or a value that is no finite
-    // number passes over its row, a second value that is none reads 0; the
-    // rows after it are read on.
+    // number (the number reader takes none that is not finite) passes over
+    // its row, a second value that is none reads 0; the rows after it are
+    // read on. A line outside the time window is not wanted, whatever its
+    // values hold: a plain line's values (its words: no empty items,
+    // repeats or "/" to mind) are not even looked at then.
     float t = 0.0f, v = 0.0f, v2 = 0.0f;
     Item it_t = Item::ok, it_v = Item::ok, it_v2 = Item::missing;
     if (sc.plain) {
-      // Items are the words: no empty items, repeats or "/" to mind.
       it_t = parse(sc.want[0], t);
-      it_v = parse(sc.want[1], v);
-      if (two) it_v2 = parse(sc.want[2], v2);
+      if (it_t == Item::ok && tfirst <= t && t <= tlast) {
+        it_v = parse(sc.want[1], v);
+        if (two) it_v2 = parse(sc.want[2], v2);
+      }
     } else {
       flib::ListReader rd(line);
       it_t = take(rd, 0, t);
       it_v = take(rd, static_cast<std::size_t>(col - 1), v);
       if (two) it_v2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
     }
-    it_t = finite(it_t, t);
-    it_v = finite(it_v, v);
-    it_v2 = finite(it_v2, v2);
-    const auto pass_over = [&] {
-      if (passed.count++ == 0) passed.line = lineno;
-    };
     if (it_t == Item::bad) {
       pass_over();  // no time: the row cannot be placed
       continue;
     }
-    if (it_t == Item::missing) continue;
-    if (t < tfirst || t > tlast) continue;
+    if (it_t == Item::missing || t < tfirst || t > tlast) continue;
     if (it_v == Item::bad) {
       pass_over();
       continue;
     }
-    if (it_v == Item::missing) continue;
-    if (v == xmiss) continue;
+    if (it_v == Item::missing || v == xmiss) continue;
     if (it_v2 == Item::bad) pass_over();
     if (it_v2 != Item::ok) v2 = 0.0f;  // an empty second value reads 0
     std::string full = keep(OBSPOINT{t, v, v2}, name);

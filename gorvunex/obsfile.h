@@ -43,7 +43,8 @@ std::string passed_over_text(const ObsPassed& passed);
 // value that is not finite): a time or a value passes over its line, a
 // second value reads 0 and keeps its line; the lines after it are read on,
 // and each such value is counted (into *passed when given). An item the
-// line does not need is not looked at.
+// line does not need is not looked at, nor are the values of a line whose
+// time lies outside the window.
 //
 // Returns the message: empty on success, else an "x" text:
 //  - "xFile  <name>  not found": no such file; n is not touched;
