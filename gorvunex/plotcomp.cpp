@@ -129,8 +129,9 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
     std::vector<float> items(need);
     // Items that are no number ("NaN" or "Infinity" as MONWRITE writes a
     // value that is not finite, asterisks of a value too wide for its field,
-    // any other word): each stands for its own column only.
-    std::vector<unsigned char> bad(need);
+    // any other word): each stands for its own column only, and the reading
+    // goes on after it. Their positions on the line.
+    std::vector<std::size_t> bad;
     // The data lines: the line that ended the comments first, then the rest.
     bool more = true;
     while (more) {
@@ -139,13 +140,16 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
         std::fill(items.begin(), items.end(), std::numeric_limits<float>::quiet_NaN());
         flib::ListReader rd(line);
         // Items read: all, or those before the end of the line or a "/".
-        std::size_t got = 0;
-        for (; got < need; ++got) {
-          const flib::NumStatus st = rd.read(items[got]);
-          if (st == flib::NumStatus::end || rd.stopped()) break;
-          bad[got] = st == flib::NumStatus::bad ? 1 : 0;
+        flib::NumResult r = rd.read(std::span<float>(items));
+        std::size_t got = r.count;
+        bad.clear();
+        while (r.status == flib::NumStatus::bad) {
+          bad.push_back(got++);  // its item stays NaN
+          r = rd.read(std::span<float>(items).subspan(got));
+          got += r.count;
         }
-        if (got < 2 || bad[1] != 0) {
+        const auto is_bad = [&bad](std::size_t i) { return std::find(bad.begin(), bad.end(), i) != bad.end(); };
+        if (got < 2 || (!bad.empty() && is_bad(1))) {
           // No time: none of the line's values can be placed.
           res.passed_over += static_cast<std::int64_t>(curves.size());
         } else {
@@ -156,11 +160,8 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
               ++res.passed_over;
               continue;
             }
-            float v = items[c.item];
-            if (bad[c.item] != 0) {
-              ++res.passed_over;
-              v = std::numeric_limits<float>::quiet_NaN();  // keeps its place in the blocks
-            }
+            const float v = items[c.item];  // NaN for an item that is no number: it keeps its place in the blocks
+            if (!bad.empty() && is_bad(c.item)) ++res.passed_over;
             const float s = c.sum.add(v);
             if (!std::isfinite(t) || !std::isfinite(v)) continue;
             const MonWindow& w = frame.win[static_cast<std::size_t>(c.var->window - 1)];
