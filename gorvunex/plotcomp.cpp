@@ -148,7 +148,7 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
           r = rd.read(std::span<float>(items).subspan(got));
           got += r.count;
         }
-        const auto is_bad = [&bad](std::size_t i) { return std::find(bad.begin(), bad.end(), i) != bad.end(); };
+        const auto is_bad = [&bad](std::size_t i) { return std::binary_search(bad.begin(), bad.end(), i); };  // in order
         if (got < 2 || (!bad.empty() && is_bad(1))) {
           // No time: none of the line's values can be placed.
           res.passed_over += static_cast<std::int64_t>(curves.size());
