@@ -12,32 +12,16 @@ FLIB_NS_BEGIN
 namespace {
 
 // A segment (or, for the foot, the line through its ends) and the distances
-// of points to it. PERPFOOT, NEARSEG, DISTSEG and the thinning all measure
-// through this one class.
-//
-// Within its range the foot is computed in floats as ever: d = dx xp + dy yp,
-// e = dy x1 - dx y1, foot ((dx d + dy e) / q, (dy d - dx e) / q) with
-// q = dx^2 + dy^2. It lies within a few dozen roundings of m of the exact
-// foot, m the largest coordinate magnitude in play (u m, u = 2^-24). Its
-// parameter t along the segment (below 0: the first end is nearest, above 1:
-// the second) is taken from the coordinate in which the segment runs
-// farther: that coordinate spans at least |AB| / sqrt(2), so the foot's
-// rounding moves t by a few dozen u m / |AB| at most, and where it tips t
-// past 0 or 1, the end and the foot lie as close together as the foot's
-// rounding. (Taken from x on a nearly vertical segment, t erred by some
-// u m / |dx|: a point beyond an end, off the page's scale of roundings, was
-// measured to the line instead of to the end.)
-//
-// The range: every coordinate finite and within 2^40 (the largest product,
-// dx d, stays below 8 m^3 <= 2^123, far from overflow), q >= 2^-118 and
-// q m >= 2^-120 (the products that fall below the normal floats then lose at
-// most (8 m + 3) 2^-149 / q < u m / 6). A distance whose square falls below
-// 2^-120 is taken from its two coordinate differences in double. Outside
-// that range (huge coordinates, whose squares overflow; tiny segments, whose
-// products fall below the normal floats, q = 0 among them) the same geometry
-// is computed in double, whose range holds every product of floats:
-// t = (AP . AB) / |AB|^2, the nearest point A + t AB with t held to 0..1,
-// each result rounded once to float.
+// of points to it: PERPFOOT, NEARSEG, DISTSEG and the thinning all measure
+// through this one class. Within its range the foot is computed in floats as
+// ever (geometry.h); its parameter t along the segment (below 0: the first
+// end is nearest, above 1: the second) comes from the coordinate in which the
+// segment runs farther (from x, a nearly vertical segment measured a point
+// beyond its end to its line). The range: coordinates within 2^40,
+// q >= 2^-118 and q m >= 2^-120 (products below the normal floats then lose
+// less than u m / 6); a square below 2^-120 is summed in double. Beyond it
+// (huge coordinates; tiny segments, q = 0 among them) the same geometry is
+// computed in double and rounded once: t = (AP . AB) / |AB|^2, held to 0..1.
 class Segment {
  public:
   Segment(float x1, float y1, float x2, float y2) noexcept
@@ -65,15 +49,12 @@ class Segment {
   float distance(float xp, float yp) const noexcept {
     if (floats_hold(xp, yp)) {
       const PlanePoint n = same_ ? PlanePoint{x1_, y1_} : float_nearest(xp, yp);
-      const float ex = xp - n.x;
-      const float ey = yp - n.y;
-      const float s = ex * ex + ey * ey;
+      const float ex = xp - n.x, ey = yp - n.y, s = ex * ex + ey * ey;
       if (s >= kMinSquare) return std::sqrt(s);
       return static_cast<float>(std::sqrt(dbl(ex) * dbl(ex) + dbl(ey) * dbl(ey)));
     }
     const Wide n = same_ ? Wide{dbl(x1_), dbl(y1_)} : wide_point(xp, yp, true);
-    const double ex = dbl(xp) - n.x;
-    const double ey = dbl(yp) - n.y;
+    const double ex = dbl(xp) - n.x, ey = dbl(yp) - n.y;
     return static_cast<float>(std::sqrt(ex * ex + ey * ey));
   }
 
@@ -83,9 +64,7 @@ class Segment {
   static constexpr double kMinQM = 0x1p-120;
   static constexpr float kMinSquare = 0x1p-120f;
 
-  struct Wide {
-    double x, y;
-  };
+  struct Wide { double x, y; };
 
   static constexpr double dbl(float v) noexcept { return static_cast<double>(v); }
   static PlanePoint to_float(const Wide& w) noexcept { return {static_cast<float>(w.x), static_cast<float>(w.y)}; }
@@ -109,8 +88,7 @@ class Segment {
 
   // The foot (on_segment false) or the nearest point, in double.
   Wide wide_point(float xp, float yp, bool on_segment) const noexcept {
-    const double vx = dbl(x2_) - dbl(x1_);
-    const double vy = dbl(y2_) - dbl(y1_);
+    const double vx = dbl(x2_) - dbl(x1_), vy = dbl(y2_) - dbl(y1_);
     const double t = ((dbl(xp) - dbl(x1_)) * vx + (dbl(yp) - dbl(y1_)) * vy) / (vx * vx + vy * vy);
     if (on_segment && t < 0.0) return {dbl(x1_), dbl(y1_)};
     if (on_segment && t > 1.0) return {dbl(x2_), dbl(y2_)};
@@ -123,22 +101,6 @@ class Segment {
   bool same_;  // both ends equal
   bool floats_hold_ = false;
 };
-
-}  // namespace
-
-PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) noexcept {
-  return Segment(x1, y1, x2, y2).foot(xp, yp);
-}
-
-PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  return Segment(x1, y1, x2, y2).nearest(xp, yp);
-}
-
-float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  return Segment(x1, y1, x2, y2).distance(xp, yp);
-}
-
-namespace {
 
 enum class Misuse { none, nbeg_before_n0, beyond_points, intp_too_small };
 
@@ -154,6 +116,64 @@ Misuse check(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<co
   return Misuse::none;
 }
 
+// The points of a polyline: point k at xv[k - n0], yv[k - n0].
+struct Polyline {
+  const float *xv, *yv;
+  std::int32_t n0;
+  float x(std::int32_t k) const noexcept { return xv[static_cast<std::ptrdiff_t>(k) - n0]; }
+  float y(std::int32_t k) const noexcept { return yv[static_cast<std::ptrdiff_t>(k) - n0]; }
+};
+
+// The first of the points a+1..b-1 at the greatest DISTSEG distance from the
+// segment a-b, if that exceeds thr; else a. Each point is measured first in
+// double: that D lies within segment_error(m) + 2^-45 m of DISTSEG, m <= M + D
+// the point's and the ends' largest coordinate magnitude (M the ends'), so
+// DISTSEG cannot exceed d where D <= (d - r M - f) / (1 + r). With `exact`,
+// DISTSEG decides among the points beyond that bound for the distance to
+// beat; without, D decides among those beyond it for thr. A point or end not
+// finite has no D: DISTSEG decides, or it is kept.
+std::int32_t farthest(const Polyline& p, std::int32_t a, std::int32_t b, float thr, bool exact,
+                      std::int64_t& work) noexcept {
+  const Segment seg(p.x(a), p.y(a), p.x(b), p.y(b));
+  const double ax = static_cast<double>(p.x(a)), ay = static_cast<double>(p.y(a));
+  const double vx = static_cast<double>(p.x(b)) - ax, vy = static_cast<double>(p.y(b)) - ay;
+  const double vv = vx * vx + vy * vy, inv = vv > 0.0 ? 1.0 / vv : 0.0;  // one point: measured to a
+  const float ends = std::max({std::fabs(p.x(a)), std::fabs(p.y(a)), std::fabs(p.x(b)), std::fabs(p.y(b))});
+  constexpr double r = kSegmentRoundings * 0x1p-24 + 0x1p-38, f = kSegmentFloor;
+  auto cut_below = [off = r * static_cast<double>(ends) + f](float d) noexcept {
+    const double c = (static_cast<double>(d) - off) / (1.0 + r);
+    return c > 0.0 ? c * c : -1.0;  // squares of D up to this cannot reach d
+  };
+  std::int32_t best = a;
+  float dbest = thr;
+  double cut = cut_below(thr);
+  using Pair = double __attribute__((vector_size(16)));  // two points at once
+  auto two = [](float u, float v) noexcept { return Pair{static_cast<double>(u), static_cast<double>(v)}; };
+  for (std::int32_t k = a + 1; k < b; k += 2) {
+    const std::int32_t j = std::min(k, b - 2);  // an odd last point goes with the one before
+    const Pair ux = two(p.x(j), p.x(j + 1)) - ax, uy = two(p.y(j), p.y(j + 1)) - ay;
+    Pair t = (ux * vx + uy * vy) * inv;
+    t = t > 0.0 ? t : 0.0;
+    t = t < 1.0 ? t : 1.0;
+    const Pair ex = ux - t * vx, ey = uy - t * vy, s = ex * ex + ey * ey;
+    if (s[0] <= cut && s[1] <= cut) continue;
+    for (std::int32_t i = k; i <= j + 1; ++i) {
+      if (s[i - j] <= cut) continue;
+      if (exact) {
+        work += 2;
+        const float d = seg.distance(p.x(i), p.y(i));
+        if (!(d > dbest)) continue;
+        dbest = d;
+        cut = cut_below(d);
+      } else if (!std::isnan(s[i - j])) {
+        cut = s[i - j];
+      }
+      best = i;
+    }
+  }
+  return best;
+}
+
 // The thinning, on checked arguments. The kept list is built from left to
 // right: a segment whose farthest inner point lies beyond TOL is split there
 // and its left part examined first; a segment that needs no split hands its
@@ -162,93 +182,73 @@ Misuse check(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<co
 // more than the kept points, so they fit into INTP's room for
 // NEND - NBEG + 1 numbers, with no recursion.
 //
-// Each segment scans its inner points: the work is their count, summed over
-// the segments. A budget of work (negative: none) bounds it. Once the work
-// has passed the budget, a segment of more than kChunk inner points is split
-// at its middle point without a scan, and only shorter ones are scanned; the
-// work then grows by at most kChunk for each point kept or segment closed,
-// so it stays below budget + n + 2 kChunk n for n points. The result is then
-// no longer the plain thinning's, but a segment is still only closed when
-// its inner points lie within TOL. Returns false when that happened.
+// The work counts the inner points scanned, and 2 more for each measured by
+// DISTSEG. Past the budget (negative: none), a segment of more than kChunk
+// inner points is split at its middle unscanned, shorter ones are scanned in
+// double alone (split one point at a time at worst): the work stays below
+// budget + (kChunk / 2 + 4) n, segments still close only with their inner
+// points within TOL, but the result is not the plain thinning's (not exact).
 constexpr std::int64_t kChunk = 128;
 
-bool thin(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const float* xv, const float* yv, float tol,
-          std::int32_t& npt, std::span<std::int32_t> intp, std::int64_t budget) noexcept {
-  npt = 0;
+DrawThinning thin(const Polyline& p, std::int32_t nbeg, std::int32_t nend, float tol, std::span<std::int32_t> intp,
+                  std::int64_t budget) noexcept {
+  DrawThinning r;
   const std::int64_t room = static_cast<std::int64_t>(nend) - nbeg + 1;
-  if (room <= 1) return true;
-  // Point k stands at xv[k - n0], yv[k - n0].
-  auto px = [xv, n0](std::int32_t k) noexcept { return xv[static_cast<std::ptrdiff_t>(k) - n0]; };
-  auto py = [yv, n0](std::int32_t k) noexcept { return yv[static_cast<std::ptrdiff_t>(k) - n0]; };
+  if (room <= 1) return r;
   // Only distances above 0 count, and above TOL split: a point splits when
   // its distance exceeds thr. A TOL that is not a number splits nothing.
   const float thr = tol > 0.0f ? tol : 0.0f;
   const bool splits = !std::isnan(tol);
-  std::int64_t work = 0;
-  bool exact = true;
   std::int32_t* out = intp.data();
-  std::int64_t nout = 0;
-  std::int64_t depth = 0;  // pending right ends stand at out[room - 1], out[room - 2], ...
+  std::int64_t nout = 0, depth = 1;  // pending right ends stand at out[room - 1], out[room - 2], ...
   auto top = [&]() noexcept -> std::int32_t& { return out[room - depth]; };
-  ++depth;
   top() = nend;
   std::int32_t a = nbeg;
   for (;;) {
     const std::int32_t b = top();
     if (b > a + 1 && splits) {
-      std::int32_t kmax = a;
       const std::int64_t inner = static_cast<std::int64_t>(b) - a - 1;
-      if (budget >= 0 && work > budget && inner > kChunk) {
-        // The budget is spent: a long segment is split at its middle.
-        exact = false;
-        kmax = static_cast<std::int32_t>(a + (inner + 1) / 2);
-      } else {
-        // Farthest inner point; the first of equal ones wins.
-        const Segment seg(px(a), py(a), px(b), py(b));
-        float dmax = thr;
-        for (std::int32_t k = a + 1; k < b; ++k) {
-          const float d = seg.distance(px(k), py(k));
-          if (d > dmax) {
-            dmax = d;
-            kmax = k;
-          }
-        }
-        work += inner;
-      }
-      if (kmax != a) {
+      r.exact = r.exact && (budget < 0 || r.work <= budget);
+      const bool halve = !r.exact && inner > kChunk;
+      r.work += halve ? 0 : inner;
+      const std::int32_t k =
+          halve ? static_cast<std::int32_t>(a + (inner + 1) / 2) : farthest(p, a, b, thr, r.exact, r.work);
+      if (k != a) {
         ++depth;
-        top() = kmax;
+        top() = k;
         continue;
       }
     }
     out[nout++] = a;
     a = b;
-    --depth;
-    if (depth == 0) {
-      out[nout++] = a;
-      break;
-    }
+    if (--depth == 0) break;
   }
-  npt = static_cast<std::int32_t>(nout);
-  if (npt == 2 && px(nbeg) == px(nend) && py(nbeg) == py(nend)) npt = 0;
-  return exact;
+  out[nout++] = a;
+  r.npt = static_cast<std::int32_t>(nout);
+  if (r.npt == 2 && p.x(nbeg) == p.x(nend) && p.y(nbeg) == p.y(nend)) r.npt = 0;
+  return r;
 }
 
-// Work allowed to the thinning of a curve to be drawn, in multiples of
-// n log2 n.
-constexpr double kDrawWork = 10.0;
-
 }  // namespace
+
+PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) noexcept {
+  return Segment(x1, y1, x2, y2).foot(xp, yp);
+}
+
+PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
+  return Segment(x1, y1, x2, y2).nearest(xp, yp);
+}
+
+float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
+  return Segment(x1, y1, x2, y2).distance(xp, yp);
+}
 
 DrawThinning thin_for_drawing(std::span<const float> xv, std::span<const float> yv, float tol,
                               std::span<std::int32_t> intp) noexcept {
   const std::size_t n = std::min(xv.size(), yv.size());
   if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) || intp.size() < n) return {};
-  const double work = kDrawWork * static_cast<double>(n) * std::log2(static_cast<double>(n) + 2.0);
-  DrawThinning r;
-  r.exact = thin(1, 1, static_cast<std::int32_t>(n), xv.data(), yv.data(), tol, r.npt, intp,
-                 static_cast<std::int64_t>(work));
-  return r;
+  const double work = 4.0 * static_cast<double>(n) * std::log2(static_cast<double>(n) + 2.0);  // the budget
+  return thin({xv.data(), yv.data(), 1}, 1, static_cast<std::int32_t>(n), tol, intp, static_cast<std::int64_t>(work));
 }
 
 #if FLIB_LATE
@@ -261,7 +261,7 @@ std::int32_t DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::
     case Misuse::intp_too_small: return DOUPEU_INTP_TOO_SMALL;
     case Misuse::none: break;
   }
-  thin(n0, nbeg, nend, xv.data(), yv.data(), tol, npt, intp, -1);
+  npt = thin({xv.data(), yv.data(), n0}, nbeg, nend, tol, intp, -1).npt;
   return DOUPEU_OK;
 }
 #else
@@ -273,7 +273,7 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
     case Misuse::intp_too_small: fatal_stop("DOUPEU: intp too small!");
     case Misuse::none: break;
   }
-  thin(n0, nbeg, nend, xv.data(), yv.data(), tol, npt, intp, -1);
+  npt = thin({xv.data(), yv.data(), n0}, nbeg, nend, tol, intp, -1).npt;
 }
 #endif
 

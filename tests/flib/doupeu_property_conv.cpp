@@ -84,6 +84,8 @@ enum class Shape {
   scatter,      // points anywhere in the plane, x not ordered
   column,       // every point at the same x
   few_x,        // x takes three values
+  two_columns,  // x alternates between two columns, y rises: a zigzag between them
+  wave,         // a short wave, 32 points a period, with a little noise
 };
 constexpr Shape kShapes[] = {Shape::alternate, Shape::levels3, Shape::plateaus, Shape::smooth,
                              Shape::walk,      Shape::noise,   Shape::trend_alt, Shape::staircase,
@@ -140,6 +142,11 @@ void make_shape(Shape s, std::size_t n, std::mt19937& rng, std::vector<double>& 
         x[i] = static_cast<double>(rng() % 3);
         y[i] = static_cast<double>(rng() % 4);
         break;
+      case Shape::two_columns:
+        x[i] = static_cast<double>(i % 2);
+        y[i] = di / static_cast<double>(n);
+        break;
+      case Shape::wave: y[i] = std::sin(6.283185307179586 * di / 32.0) + 0.05 * u01(rng); break;
     }
   }
   if (s == Shape::closed && n > 1) {
@@ -174,7 +181,7 @@ Series make_series(Shape s, std::size_t n, const Scale& sc, std::mt19937& rng) {
   Series out;
   out.x.resize(n);
   out.y.resize(n);
-  const bool indexed = s != Shape::closed && s != Shape::scatter;
+  const bool indexed = s != Shape::closed && s != Shape::scatter && s != Shape::two_columns;
   for (std::size_t i = 0; i < n; ++i) {
     const double xi = sc.xs == 0.0 ? x[i] : (indexed ? x[i] / static_cast<double>(n) : x[i]) * sc.xs;
     out.x[i] = static_cast<float>(sc.x0 + xi);
@@ -350,6 +357,37 @@ TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
       const IVec kept = draw(x, y, tol, exact);
       EXPECT_FALSE(exact);
       expect_within_tolerance(x, y, tol, kept);
+    }
+  }
+}
+
+// The thinning for drawing works at most 4 n log2(n + 2) + 68 n (its budget,
+// one scan beyond it, and the rest in segments of at most 128 inner points,
+// each split one point at a time at worst: 64.5 a point), for
+// every shape of line and its tolerance, from a thousand points to a
+// hundred thousand: the lines that split near a segment's end (alternations,
+// levels, a zigzag between two columns, a short wave) as well as the rest.
+// Every dropped point lies within TOL, and where the result is DOUPEU's
+// (`exact`) on a short line, it is the plain reference's.
+TEST(ThinForDrawing, PointsMeasuredStayWithinTheBoundForEveryShape) {
+  std::mt19937 rng(43);
+  std::vector<Shape> shapes(std::begin(kShapes), std::end(kShapes));
+  shapes.push_back(Shape::two_columns);
+  shapes.push_back(Shape::wave);
+  for (const Shape s : shapes) {
+    for (const std::size_t n : {1000u, 10000u, 100000u}) {
+      Series se = make_series(s, n, kScales[0], rng);
+      se.tol = 0.0005f;
+      SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(s) << " n " << n);
+      IVec intp(n, -777);
+      const flib::DrawThinning t = flib::thin_for_drawing(se.x, se.y, se.tol, intp);
+      const double dn = static_cast<double>(n);
+      EXPECT_LE(static_cast<double>(t.work), 4.0 * dn * std::log2(dn + 2.0) + 68.0 * dn);
+      intp.resize(static_cast<std::size_t>(std::max(t.npt, 0)));
+      if (t.npt > 0) expect_within_tolerance(se.x, se.y, se.tol, intp);
+      if (t.exact && n <= 1000) {
+        EXPECT_EQ(intp, ref_doupeu(1, 1, static_cast<std::int32_t>(n), se.x, se.y, se.tol));
+      }
     }
   }
 }
