@@ -20,14 +20,25 @@
  * calls run side by side and calls from several threads give what the same
  * calls give one after another. The model-index function given to READINP
  * and GETOBS runs without any lock of the library: it may call any routine
- * of the three libraries, on its own thread or by waiting for another one. */
+ * of the three libraries, on its own thread or by waiting for another one. *
+ * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
+ * routine ends when the routine returns, not inside it (the routines that
+ * only compute reach no point where a cancellation could act): the call finishes
+ * (its files closed, nothing of the library held) and the routine works as
+ * before for every later call. A thread that has cancellation disabled
+ * keeps it so. Code the library calls out to (a model-index function, a
+ * model library) runs with cancellation disabled. */
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
- * read whole, with "\n", "\r\n" or a lone "\r" ending each. A key is its
- * first 16 characters; a value longer than the 256 characters of LINE is
- * held as its first 256 (this routine has no message: READINP reports such
- * a value and stops). */
+ * read whole, with "\n", "\r\n" or a lone "\r" ending each. The record has
+ * fixed room and this routine has no message: a key longer than 16
+ * characters is held as its first 16, a value longer than the 256
+ * characters of LINE as its first 256, the file is read up to its 206th
+ * entry, and when the dictionary named by a "Dictionary" line (its name
+ * taken whole) cannot be read the keys stay as the file gives them. READINP
+ * and READMET read through this routine and refuse such a file with a
+ * message that names what did not fit. */
 BRISKO_API void FIL2LIST(
     FILLIST* par);  /* in/out: FILE in; KEY, LINE, GOT, DEF, DIR out; N out =
                        number of entries (at most 206), or -1 when the file
@@ -36,10 +47,15 @@ BRISKO_API void FIL2LIST(
 /* PREPOBS: reads the observation file of one model output variable and
  * returns the observations inside a time window, in file order, as rows
  * (time, value, second value). Lines whose value equals *xmiss exactly, or
- * whose time lies outside *first .. *last, are dropped. Room for 1000 rows
- * (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and an
- * "x" message. On "xFile  <name>  not found" (and on a file that cannot be
- * opened) *n and obs are not touched. */
+ * whose time lies outside *first .. *last, are dropped. A time or value that
+ * is no finite number (a word, "NaN" or "Infinity" as MONWRITE writes a
+ * value that is not finite, asterisks) passes over its line, a second value
+ * that is none reads 0; the lines after it are read on, and msg counts them:
+ * "x<k> values passed over (not a finite number), the first in line <l>, in
+ * file  <name>" ("1 value"), with *n and obs the rows read. Room for 1000
+ * rows (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and
+ * an "x" message. On "xFile  <name>  not found" (and on a file that cannot
+ * be opened) *n and obs are not touched. */
 BRISKO_API void PREPOBS(
     const OUTVAR* rec,    /* in: FILE names the file, COL the value column
                            * (counted after the time; below 1 taken as 1),
@@ -57,14 +73,17 @@ BRISKO_API void PREPOBS(
 /* GETOBS: the observation record of one model output variable from the
  * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
  * that READINP (or FIL2LIST) filled. The value is one constant observation
- * ("time value [value2]": FILE "1obsonly", the numbers in PAR[0..2]) or an
- * observation file "file[/k];[fac*]\col [\col2]" (FILE its full path with
- * the list's folder in front, TYPE k or "x", COL, COL2, FAC). The value is
- * parsed whole before anything is written: an absent or blank key, a value
- * that does not read, a key longer than FILLIST_KEYLEN characters, K
- * outside -99..999, a full path longer than OUTVAR_FILELEN characters, or a
+ * ("time value [value2]", numbers separated by blanks or TABs: FILE
+ * "1obsonly", the first three numbers in PAR[0..2]) or an observation file
+ * "file[/k];[fac*]\col [\col2]" (FILE its full path with the list's folder
+ * in front, TYPE k or "x", COL, COL2, FAC). The value is parsed whole
+ * before anything is written: an absent or blank key, a value that does
+ * not read, a key longer than FILLIST_KEYLEN characters, K outside
+ * -99..999, a full path longer than OUTVAR_FILELEN characters, or a
  * variable the model does not know leave every record unchanged. The list
- * is not changed. Nothing is reported. */
+ * is not changed. This routine has no message: READINP, which reads the
+ * same keys for the model's variable table, names a value that does not
+ * read. */
 BRISKO_API void GETOBS(
     MDXFN mdx,            /* in: model-index function; called with name and
                            * namelen unchanged, its result j (1-based) picks
@@ -87,7 +106,12 @@ BRISKO_API void GETOBS(
  * record format (first 32 characters of rec->FMT; blank: "(i6,99g13.5)",
  * with more than 98 columns "(i6,<n+1>g13.5)"; a format that does not parse
  * or has no data descriptor falls back to the default with one line on
- * standard error). The file is replaced through a temporary file; on any
+ * standard error). A value that is not finite is written right-aligned in
+ * its field as "NaN", "Infinity" or "-Infinity" ("Inf", "-Inf" in narrower
+ * fields; asterisks in an I field or one narrower still): the readers of the
+ * file (MONPLOT's comparison files, PREPOBS, FREADOBS) pass such a value
+ * over in its own column only and count it in their message. The file is
+ * replaced through a temporary file; on any
  * failure the old file stays and one line goes to standard error. An IVAR
  * below 1 or *ie < *ib: no file, one line on standard error. */
 BRISKO_API void MONWRITE(
@@ -148,9 +172,23 @@ BRISKO_API void GETPANES(
  * (the observations and the comparison curves before it stay) and msg is
  * "xplotcomp: Error in comparison plot" with the file's number in 3
  * characters. Variable names are compared with the comparison files'
- * column names with NUL and TAB taken as blanks; a monitoring file's column
- * header of several lines (more than 99 columns) names the columns in the
- * order of its lines, and every line of a comparison file is read whole. Observation marks (and
+ * column names with NUL, TAB and line ends taken as blanks, as MONWRITE
+ * writes them: a column header as MONWRITE writes it (every line starting
+ * with "!count        ,time", then labels of 13 characters, "    ," and the
+ * 8-character name) names each column by its whole name field, blanks and
+ * commas included; any other header by its words (split at blanks, commas,
+ * TAB and NUL; the first two stand over the counter and the time, and a
+ * name equal to one of them reads the first value column). A
+ * monitoring file's column header of several lines (more than 99 columns)
+ * names the columns in the order of its lines, and every line of a
+ * comparison file is read whole. A value of a drawn column that is no
+ * finite number ("NaN", "Infinity", asterisks, a word; it keeps its place
+ * in the running-sum blocks) or is missing from a short line is passed over
+ * in that column only, and msg is "xplotcomp: <k> values passed over (no
+ * number there, or not finite) in comparison plot" and the file's number in
+ * 3 characters ("1 value"); a line without a readable time passes over the
+ * values of every drawn column. An observation file with values passed over
+ * gives PREPOBS's message and draws the rows read. Observation marks (and
  * error bars) that land within a tenth of the mark size of one drawn
  * before, in the same window and style, are drawn once. Nothing is written
  * farther than a page beyond the page, so that every PostScript
@@ -338,14 +376,23 @@ BRISKO_API float VAL_CRIT(
  * first .. first + (last-first+1)*steps - 1; a constant series value or
  * default fills the period only. Message: blank on success; starting with
  * "xREADINP" when the reading stopped early (unknown model, missing file,
- * a value longer than the list's 256-character field, a period outside
- * IB..IE, steps per year < 1, last year < first year,
- * incomplete exchangeable fractions, a value that holds no number, a full
- * path longer than FILLIST_LINELEN characters, no room in the list, a
- * growth uptake or an Al weathering beyond the float range); otherwise the
- * series reader's message of a failed series file (every output written;
- * the failed series as the caller left it, also when its factor or gap
- * filling would carry a value beyond the float range). One exception: with
+ * a file the list cannot hold whole: a value longer than the list's
+ * 256-character field, a key longer than its 16 characters (also one that a
+ * dictionary line gives), more than 206 entries ("More than 206 entries:
+ * the file is not read from  <word>  on!"), a dictionary that cannot be
+ * read; a period outside IB..IE, steps per year < 1, last year < first
+ * year, incomplete exchangeable fractions, a value that holds no number, a
+ * full path longer than FILLIST_LINELEN characters, no room in the list, a
+ * growth uptake or an Al weathering beyond the float range). A reading
+ * that completes (every output written) can still give a message, the
+ * first of: the series reader's message of a failed series file (the
+ * failed series as the caller left it, also when its factor or gap filling
+ * would carry a value beyond the float range); "xREADINP: ..." naming the
+ * first observation key whose value found no record, that record as the
+ * caller left it (a constant whose items do not all read as numbers, a
+ * column word that does not read, a full path longer than OUTVAR_FILELEN
+ * characters, a record number beyond nvar); "WREADINP: SiteInfo is longer
+ * than 127 characters: the site text handed out is cut!". One exception: with
  * several steps a year the gaps are filled step by step (step s of every
  * year from the same step of the other years), and when a step has no value
  * in any year the message is "xVARIN01: Error in vecintp!" and the steps
@@ -362,7 +409,8 @@ BRISKO_API void READINP(
     const int32_t* ib,          /* in: IB, first index of every series and table */
     const int32_t* ie,          /* in: IE, last index of every series and table */
     char* siteinfo,             /* out: BRISKO_TEXTLEN bytes, SiteInfo, NUL-ended (blank
-                                 * when absent) */
+                                 * when absent; a longer text is cut to 127
+                                 * characters, see the message) */
     int32_t* iyrb,              /* out: first year of the period (IB without period) */
     int32_t* iyre,              /* out: last year (IE without period) */
     int32_t* nstep,             /* out: steps per year (1 unless GORVA/GORVA2 give three numbers) */
@@ -401,8 +449,8 @@ BRISKO_API void READINP(
     float* dep,                 /* in/out: table, deposition (all nine rows) */
     OUTVAR* monfile,            /* in/out: monitoring-file record (FILE, OK written) */
     OUTVAR* obsrec,             /* in/out: [nvar] observation records, record j written for a
-                                 * variable that the model-index function maps to j <= nvar;
-                                 * may be NULL when nvar <= 0 */
+                                 * variable that the model-index function maps to j <= nvar
+                                 * (beyond nvar: the message); may be NULL when nvar <= 0 */
     float* parentca_carbonat,   /* out: parentCa (QVZ, at most 1, default -1) or Carbonat
                                  * (GORVA, GORVA2, default 0) */
     float* alox0,               /* in/out: Alox_0 (GORVA, GORVA2, default 1e9) */

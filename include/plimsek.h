@@ -18,14 +18,23 @@
 
 /* Threads: every routine may be called from any thread, and calls from
  * several threads give what the same calls give one after another. The
- * library keeps two things between calls, each used by one call at a time:
- * FREADOBS's record with the last constant observation, which a later
- * "1obsonly" or shorter constant reads (FREADOBS runs one call at a time),
- * and the model libraries that F_MDX has loaded (looked up and entered one
- * at a time). A model library is loaded, and its MDX runs, without any lock
- * of the library: it may call any routine of the three libraries, on its
- * own thread or by waiting for another one. Everything else runs side by
- * side with any other call: work space and open files are each call's own. */
+ * library keeps two things between calls, each behind a lock of its own that
+ * is held only while it is touched: FREADOBS's record with the last constant
+ * observation, which a later "1obsonly" or shorter constant reads (the file
+ * is read from the call's own copy of it, side by side with other calls),
+ * and the model libraries that F_MDX has loaded (lookups of a loaded library
+ * run side by side; a library newly loaded is entered one at a time). A
+ * model library is loaded, and its MDX runs, without any lock of the
+ * library: it may call any routine of the three libraries, on its own thread
+ * or by waiting for another one. Everything else runs side by side with any
+ * other call: work space and open files are each call's own. *
+ * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
+ * routine ends when the routine returns, not inside it (the routines that
+ * only compute reach no point where a cancellation could act): the call finishes
+ * (its files closed, nothing of the library held) and the routine works as
+ * before for every later call. A thread that has cancellation disabled
+ * keeps it so. Code the library calls out to (a model-index function, a
+ * model library) runs with cancellation disabled. */
 
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
@@ -65,10 +74,15 @@ BRISKO_API int32_t F_MDX(
  * in front), read with the missing value -999 for the times 1600..2500. A
  * file part starting with "1obsonly" returns the previous constant again;
  * an empty file part writes nothing but the blank message (n keeps its
- * value). On a reader's message ("xFile  <name>  not found", a line that
- * does not read) or a time out of the 32-bit range only msg is written. A
- * file with more than 1000 observations gives n = 1000, the first 1000
- * rows, kind and flags, and an "x" message. */
+ * value). On "xFile  <name>  not found" (or a file that cannot be opened)
+ * or a time out of the 32-bit range only msg is written. A time or value of
+ * the file that is no finite number (a word, "NaN" or "Infinity" as
+ * MONWRITE writes a value that is not finite) passes over its line, a second
+ * value that is none reads 0: the rows read, kind and flags are returned
+ * with PREPOBS's message that counts them ("x<k> values passed over ...").
+ * A file with more than 1000 observations gives n = 1000, the first 1000
+ * rows, kind and flags, and an "x" message (naming the values passed over
+ * too). */
 BRISKO_API void FREADOBS(
     const char* spec,   /* in: NUL-terminated; its first BRISKO_OBSSPECLEN bytes count */
     int32_t* n,         /* out: number of observations, 0..1000 */
