@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "flib/console.h"
@@ -31,18 +32,12 @@ class Segment {
     floats_hold_ = m <= kMaxCoord && (same_ || (dbl(q_) >= kMinQ && dbl(q_) * dbl(m) >= kMinQM));
   }
 
-  // Foot of the perpendicular on the line; the first end when both are equal.
-  PlanePoint foot(float xp, float yp) const noexcept {
+  // Foot of the perpendicular on the line (on_segment false) or nearest point
+  // of the segment; the first end when both are equal.
+  PlanePoint point(float xp, float yp, bool on_segment) const noexcept {
     if (same_) return {x1_, y1_};
-    if (floats_hold(xp, yp)) return float_foot(xp, yp);
-    return to_float(wide_point(xp, yp, false));
-  }
-
-  // Nearest point of the segment; the first end when both are equal.
-  PlanePoint nearest(float xp, float yp) const noexcept {
-    if (same_) return {x1_, y1_};
-    if (floats_hold(xp, yp)) return float_nearest(xp, yp);
-    return to_float(wide_point(xp, yp, true));
+    if (!floats_hold(xp, yp)) return to_float(wide_point(xp, yp, on_segment));
+    return on_segment ? float_nearest(xp, yp) : float_foot(xp, yp);
   }
 
   // Distance to the nearest point of the segment.
@@ -59,25 +54,19 @@ class Segment {
   }
 
  private:
-  static constexpr float kMaxCoord = 0x1p40f;
-  static constexpr double kMinQ = 0x1p-118;
-  static constexpr double kMinQM = 0x1p-120;
-  static constexpr float kMinSquare = 0x1p-120f;
-
+  static constexpr float kMaxCoord = 0x1p40f, kMinSquare = 0x1p-120f;
+  static constexpr double kMinQ = 0x1p-118, kMinQM = 0x1p-120;
   struct Wide { double x, y; };
-
   static constexpr double dbl(float v) noexcept { return static_cast<double>(v); }
   static PlanePoint to_float(const Wide& w) noexcept { return {static_cast<float>(w.x), static_cast<float>(w.y)}; }
 
   bool floats_hold(float xp, float yp) const noexcept {
     return floats_hold_ && std::fabs(xp) <= kMaxCoord && std::fabs(yp) <= kMaxCoord;
   }
-
   PlanePoint float_foot(float xp, float yp) const noexcept {
     const float d = dx_ * xp + dy_ * yp;
     return {(dx_ * d + dy_ * e_) / q_, (dy_ * d - dx_ * e_) / q_};
   }
-
   PlanePoint float_nearest(float xp, float yp) const noexcept {
     const PlanePoint f = float_foot(xp, yp);
     const float t = by_x_ ? (f.x - x1_) / dx_ : (f.y - y1_) / dy_;
@@ -97,9 +86,7 @@ class Segment {
 
   float x1_, y1_, x2_, y2_;
   float dx_, dy_, q_, e_;
-  bool by_x_;  // t from x
-  bool same_;  // both ends equal
-  bool floats_hold_ = false;
+  bool by_x_, same_, floats_hold_ = false;  // t from x; both ends equal; within the floats' range
 };
 
 enum class Misuse { none, nbeg_before_n0, beyond_points, intp_too_small };
@@ -124,49 +111,58 @@ struct Polyline {
   float y(std::int32_t k) const noexcept { return yv[static_cast<std::ptrdiff_t>(k) - n0]; }
 };
 
-// The first of the points a+1..b-1 at the greatest DISTSEG distance from the
-// segment a-b, if that exceeds thr; else a. Each point is measured first in
-// double: that D lies within segment_error(m) + 2^-45 m of DISTSEG, m <= M + D
-// the point's and the ends' largest coordinate magnitude (M the ends'), so
-// DISTSEG cannot exceed d where D <= (d - r M - f) / (1 + r). With `exact`,
-// DISTSEG decides among the points beyond that bound for the distance to
-// beat; without, D decides among those beyond it for thr. A point or end not
-// finite has no D: DISTSEG decides, or it is kept.
-std::int32_t farthest(const Polyline& p, std::int32_t a, std::int32_t b, float thr, bool exact,
-                      std::int64_t& work) noexcept {
+// The first of the points first..last (within a+1..b-1) farthest by DISTSEG
+// from the segment a-b, if beyond thr; else a. They are measured first in
+// floats, four at a time, to A + t AB with t the foot's rounded parameter
+// held to 0..1, a point of the segment whatever t's rounding: with s the
+// square measured, the exact distance is at most s^1/2 (1 + 2.1 u) + 8.6 u m
+// + 2^-74 (m the point's and ends' largest coordinate magnitude) and DISTSEG
+// at most segment_error(m) more, so that, as m <= M + the distance (M the
+// ends'), DISTSEG cannot exceed d where s^1/2 <= (d - r M - f) / (1 + r),
+// r = 84 u, f = 2^-70. With `exact`, DISTSEG decides among the points beyond
+// that bound for the distance to beat; without, s decides among those beyond
+// it for thr. A square not finite (from a point or end not finite, or
+// products beyond the floats) lies beyond every bound.
+std::int32_t farthest(const Polyline& p, std::int32_t a, std::int32_t b, std::int32_t first, std::int32_t last,
+                      float thr, bool exact, std::int64_t& work) noexcept {
+  work += last - first + 1;
   const Segment seg(p.x(a), p.y(a), p.x(b), p.y(b));
-  const double ax = static_cast<double>(p.x(a)), ay = static_cast<double>(p.y(a));
-  const double vx = static_cast<double>(p.x(b)) - ax, vy = static_cast<double>(p.y(b)) - ay;
-  const double vv = vx * vx + vy * vy, inv = vv > 0.0 ? 1.0 / vv : 0.0;  // one point: measured to a
-  const float ends = std::max({std::fabs(p.x(a)), std::fabs(p.y(a)), std::fabs(p.x(b)), std::fabs(p.y(b))});
-  constexpr double r = kSegmentRoundings * 0x1p-24 + 0x1p-38, f = kSegmentFloor;
+  const float ax = p.x(a), ay = p.y(a), vx = p.x(b) - ax, vy = p.y(b) - ay;
+  const float vv = vx * vx + vy * vy, inv = vv > 0.0f ? 1.0f / vv : 0.0f;  // one point: measured to a
+  const float ends = std::max({std::fabs(ax), std::fabs(ay), std::fabs(p.x(b)), std::fabs(p.y(b))});
+  constexpr double r = (kSegmentRoundings + 12.0) * 0x1p-24, f = 0x1p-70;
   auto cut_below = [off = r * static_cast<double>(ends) + f](float d) noexcept {
-    const double c = (static_cast<double>(d) - off) / (1.0 + r);
-    return c > 0.0 ? c * c : -1.0;  // squares of D up to this cannot reach d
+    const double c = (static_cast<double>(d) - off) / (1.0 + r), c2 = c > 0.0 ? c * c : -1.0;
+    const auto cf = static_cast<float>(c2);  // squares up to this cannot reach d
+    return static_cast<double>(cf) <= c2 ? cf : std::nextafter(cf, -1.0f);
+  };
+  using Quad = float __attribute__((vector_size(16)));  // four points at once
+  auto four = [&p, last](const float* v, std::int32_t k) noexcept {  // points k..k+3, the last repeated
+    auto at = [&](std::int32_t i) noexcept { return v[static_cast<std::ptrdiff_t>(std::min(i, last)) - p.n0]; };
+    if (k + 3 > last) return Quad{at(k), at(k + 1), at(k + 2), at(k + 3)};
+    Quad q;
+    std::memcpy(&q, &v[static_cast<std::ptrdiff_t>(k) - p.n0], sizeof q);
+    return q;
   };
   std::int32_t best = a;
-  float dbest = thr;
-  double cut = cut_below(thr);
-  using Pair = double __attribute__((vector_size(16)));  // two points at once
-  auto two = [](float u, float v) noexcept { return Pair{static_cast<double>(u), static_cast<double>(v)}; };
-  for (std::int32_t k = a + 1; k < b; k += 2) {
-    const std::int32_t j = std::min(k, b - 2);  // an odd last point goes with the one before
-    const Pair ux = two(p.x(j), p.x(j + 1)) - ax, uy = two(p.y(j), p.y(j + 1)) - ay;
-    Pair t = (ux * vx + uy * vy) * inv;
-    t = t > 0.0 ? t : 0.0;
-    t = t < 1.0 ? t : 1.0;
-    const Pair ex = ux - t * vx, ey = uy - t * vy, s = ex * ex + ey * ey;
-    if (s[0] <= cut && s[1] <= cut) continue;
-    for (std::int32_t i = k; i <= j + 1; ++i) {
-      if (s[i - j] <= cut) continue;
+  float dbest = thr, cut = cut_below(thr);
+  for (std::int32_t k = first; k <= last; k += 4) {
+    const Quad ux = four(p.xv, k) - ax, uy = four(p.yv, k) - ay;
+    Quad t = (ux * vx + uy * vy) * inv;
+    t = t > 0.0f ? t : 0.0f;
+    t = t < 1.0f ? t : 1.0f;
+    const Quad ex = ux - t * vx, ey = uy - t * vy, s = ex * ex + ey * ey;
+    if (s[0] <= cut && s[1] <= cut && s[2] <= cut && s[3] <= cut) continue;
+    for (std::int32_t i = k; i <= std::min(k + 3, last); ++i) {
+      if (s[i - k] <= cut) continue;
       if (exact) {
         work += 2;
         const float d = seg.distance(p.x(i), p.y(i));
         if (!(d > dbest)) continue;
         dbest = d;
         cut = cut_below(d);
-      } else if (!std::isnan(s[i - j])) {
-        cut = s[i - j];
+      } else if (!std::isnan(s[i - k])) {
+        cut = s[i - k];
       }
       best = i;
     }
@@ -183,11 +179,13 @@ std::int32_t farthest(const Polyline& p, std::int32_t a, std::int32_t b, float t
 // NEND - NBEG + 1 numbers, with no recursion.
 //
 // The work counts the inner points scanned, and 2 more for each measured by
-// DISTSEG. Past the budget (negative: none), a segment of more than kChunk
-// inner points is split at its middle unscanned, shorter ones are scanned in
-// double alone (split one point at a time at worst): the work stays below
-// budget + (kChunk / 2 + 4) n, segments still close only with their inner
-// points within TOL, but the result is not the plain thinning's (not exact).
+// DISTSEG. Past the budget (negative: none) segments are scanned in floats
+// alone, and one of more than kChunk inner points is split within its middle
+// half (at its farthest point, else that half's, else its middle): a point
+// lies in at most log4/3(n) such segments, a level of which scans 1.5 n
+// points, and shorter ones (split one point at a time at worst) scan it 64.5
+// times. The work stays below budget + 3.7 n log2(n) + 68 n; segments close
+// only with their inner points within TOL, but the result is not exact.
 constexpr std::int64_t kChunk = 128;
 
 DrawThinning thin(const Polyline& p, std::int32_t nbeg, std::int32_t nend, float tol, std::span<std::int32_t> intp,
@@ -209,11 +207,13 @@ DrawThinning thin(const Polyline& p, std::int32_t nbeg, std::int32_t nend, float
     if (b > a + 1 && splits) {
       const std::int64_t inner = static_cast<std::int64_t>(b) - a - 1;
       r.exact = r.exact && (budget < 0 || r.work <= budget);
-      const bool halve = !r.exact && inner > kChunk;
-      r.work += halve ? 0 : inner;
-      const std::int32_t k =
-          halve ? static_cast<std::int32_t>(a + (inner + 1) / 2) : farthest(p, a, b, thr, r.exact, r.work);
-      if (k != a) {
+      std::int32_t k = farthest(p, a, b, a + 1, b - 1, thr, r.exact, r.work);
+      const auto lo = static_cast<std::int32_t>(a + inner / 4), hi = static_cast<std::int32_t>(b - inner / 4);
+      if (!r.exact && inner > kChunk && k != a && (k < lo || k > hi)) {
+        const std::int32_t m = farthest(p, a, b, lo, hi, thr, false, r.work);
+        k = m != a ? m : static_cast<std::int32_t>(a + (inner + 1) / 2);
+      }
+      if (k != a) {  // split at k, the left part first
         ++depth;
         top() = k;
         continue;
@@ -232,11 +232,11 @@ DrawThinning thin(const Polyline& p, std::int32_t nbeg, std::int32_t nend, float
 }  // namespace
 
 PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) noexcept {
-  return Segment(x1, y1, x2, y2).foot(xp, yp);
+  return Segment(x1, y1, x2, y2).point(xp, yp, false);
 }
 
 PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  return Segment(x1, y1, x2, y2).nearest(xp, yp);
+  return Segment(x1, y1, x2, y2).point(xp, yp, true);
 }
 
 float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {

@@ -34,8 +34,8 @@ float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexce
 // ((dx d + dy e) / q, (dy d - dx e) / q), q = dx^2 + dy^2, and from it the
 // nearest point and the distance. DOUPEU's result depends on that arithmetic
 // (of two nearly equally far points, its roundings decide which is kept), so
-// it is kept as it is; the thinning measures every point in double first
-// (the plain nearest-point form, faster) and lets DISTSEG decide wherever
+// it is kept as it is; the thinning measures every point first to a point of
+// the segment, four at a time (faster), and lets DISTSEG decide wherever
 // the two could disagree, by the bound below. For every segment of finite
 // coordinates (steep or flat, tiny, huge, or of one point), each of the
 // three results lies within segment_error(m) = 72 u m + 2^-147 of the exact
@@ -95,17 +95,18 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
 // YV (n the shorter length) into INTP, its work bounded by a multiple of
 // n log n for every shape of line. Segments are scanned for their farthest
 // point as DOUPEU scans them while the work stays within 4 n log2(n + 2)
-// (a point measured in double counts 1, once more by DISTSEG 2 more);
+// (a point measured in floats counts 1, once more by DISTSEG 2 more);
 // smooth and wandering lines stay within that, and their
 // kept points are DOUPEU's. Lines split one point at a time near a
 // segment's end (ties of equally far points: alternations, few levels,
 // steps; waves and long noisy runs, whose farthest points lie near the ends)
-// may spend it; from then on a segment of more than 128 inner points is
-// split at its middle point, and shorter ones are scanned in double alone,
-// so that the work stays within 4 n log2(n + 2) + 68 n. Every dropped point
-// lies within TOL (by DISTSEG) of the thinned line either way; `exact` tells
-// whether the kept points are DOUPEU's, `work` is the work done. With INTP
-// shorter than n, or n beyond the 32-bit numbers, nothing is kept.
+// may spend it; from then on segments are scanned in floats alone, and one
+// of more than 128 inner points is split within its middle half (at its
+// farthest point there), so that the work stays within 7.7 n log2(n + 2) +
+// 68 n. Every dropped point lies within TOL (by DISTSEG) of the thinned line
+// either way; `exact` tells whether the kept points are DOUPEU's, `work` is
+// the work done. With INTP shorter than n, or n beyond the 32-bit numbers,
+// nothing is kept.
 struct DrawThinning {
   std::int32_t npt = 0;
   bool exact = true;

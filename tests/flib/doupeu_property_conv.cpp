@@ -361,9 +361,11 @@ TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
   }
 }
 
-// The thinning for drawing works at most 4 n log2(n + 2) + 68 n (its budget,
-// one scan beyond it, and the rest in segments of at most 128 inner points,
-// each split one point at a time at worst: 64.5 a point), for
+// The thinning for drawing works at most 7.7 n log2(n + 2) + 68 n (its
+// budget of 4 n log2(n + 2), one scan beyond it, segments of more than 128
+// inner points split within their middle half: log4/3(n) levels of 1.5 n at
+// most, and the rest in segments of at most 128 inner points, each split one
+// point at a time at worst: 64.5 a point), for
 // every shape of line and its tolerance, from a thousand points to a
 // hundred thousand: the lines that split near a segment's end (alternations,
 // levels, a zigzag between two columns, a short wave) as well as the rest.
@@ -382,7 +384,7 @@ TEST(ThinForDrawing, PointsMeasuredStayWithinTheBoundForEveryShape) {
       IVec intp(n, -777);
       const flib::DrawThinning t = flib::thin_for_drawing(se.x, se.y, se.tol, intp);
       const double dn = static_cast<double>(n);
-      EXPECT_LE(static_cast<double>(t.work), 4.0 * dn * std::log2(dn + 2.0) + 68.0 * dn);
+      EXPECT_LE(static_cast<double>(t.work), 7.7 * dn * std::log2(dn + 2.0) + 68.0 * dn);
       intp.resize(static_cast<std::size_t>(std::max(t.npt, 0)));
       if (t.npt > 0) expect_within_tolerance(se.x, se.y, se.tol, intp);
       if (t.exact && n <= 1000) {
@@ -390,6 +392,26 @@ TEST(ThinForDrawing, PointsMeasuredStayWithinTheBoundForEveryShape) {
       }
     }
   }
+}
+
+// A line rising 0.15 page units while it zigzags between two columns 0.8
+// apart, 100,000 points (two model outputs written in turn): drawn by hand
+// it needs a vertex in each column for every 2 TOL of rise, about 300. Its
+// splits fall next to a segment's end, so the thinning spends its budget;
+// after that, splitting long segments within their middle half keeps it to
+// at most three times the hand-drawn count, every dropped point within TOL.
+TEST(ThinForDrawing, AZigzagBetweenTwoColumnsKeepsFewPoints) {
+  const std::size_t n = 100000;
+  FVec x(n), y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = i % 2 == 0 ? 0.1f : 0.9f;
+    y[i] = static_cast<float>(0.3 + 0.15 * static_cast<double>(i) / static_cast<double>(n));
+  }
+  bool exact = true;
+  const IVec kept = draw(x, y, 0.0005f, exact);
+  EXPECT_FALSE(exact);
+  EXPECT_LE(kept.size(), 900u);
+  expect_within_tolerance(x, y, 0.0005f, kept);
 }
 
 TEST(ThinForDrawing, ShortAndUnfitArguments) {
