@@ -132,8 +132,8 @@ std::int32_t farthest(const Polyline& p, std::int32_t a, std::int32_t b, std::in
   const float ends = std::max({std::fabs(ax), std::fabs(ay), std::fabs(p.x(b)), std::fabs(p.y(b))});
   constexpr double r = (kSegmentRoundings + 12.0) * 0x1p-24, f = 0x1p-70;
   auto cut_below = [off = r * static_cast<double>(ends) + f](float d) noexcept {
-    const double c = (static_cast<double>(d) - off) / (1.0 + r), c2 = c > 0.0 ? c * c : -1.0;
-    const auto cf = static_cast<float>(c2);  // squares up to this cannot reach d
+    const double c = (static_cast<double>(d) - off) / (1.0 + r), c2 = c > 0.0 ? std::min(c * c, 0x1p127) : -1.0;
+    const auto cf = static_cast<float>(c2);  // squares up to this cannot reach d (held within the floats)
     return static_cast<double>(cf) <= c2 ? cf : std::nextafter(cf, -1.0f);
   };
   using Quad = float __attribute__((vector_size(16)));  // four points at once
