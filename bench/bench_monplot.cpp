@@ -8,8 +8,8 @@
 // smooth, alternate on a rising trend, or alternate by a step just above the
 // thinning's tolerance on the page (where the float rounding of the
 // distances decides between equally far points, and the thinning spends its
-// bounded work and then splits long stretches at their middle); with the
-// argument's second value 1 the same series comes once more from a
+// bounded work and then splits long stretches within their middle half);
+// with the argument's second value 1 the same series comes once more from a
 // comparison file. Reported: the time of one MONPLOT call (one
 // curve, or the comparison curve, its file read, and the model curve), the
 // points drawn and the EPS size.

@@ -310,7 +310,7 @@ IVec draw(const FVec& x, const FVec& y, float tol, bool& exact) {
 // few-valued curves are split one point at a time (the first of equally far
 // points), as are noisy ones (their farthest points lie near the segment's
 // ends); they may spend the budget, and then their long segments are split
-// at the middle. Either way every dropped point lies within TOL.
+// within their middle half. Either way every dropped point lies within TOL.
 TEST(ThinForDrawing, DoupeusPointsWithinTheBudgetAndEveryDroppedPointWithinTheTolerance) {
   std::mt19937 rng(31);
   for (const Shape s : {Shape::alternate, Shape::levels3, Shape::plateaus, Shape::noise, Shape::smooth, Shape::walk}) {
@@ -335,8 +335,8 @@ TEST(ThinForDrawing, DoupeusPointsWithinTheBudgetAndEveryDroppedPointWithinTheTo
 // float rounding of the distances decides which is farthest, often the
 // last: an alternation on a trend, and an alternation by a step just above
 // TOL. The thinning for drawing spends its work budget on them and splits
-// their long segments at the middle; every dropped point still lies within
-// TOL.
+// their long segments within their middle half; every dropped point still
+// lies within TOL.
 TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
   const std::size_t n = 40000;
   struct Case {
