@@ -8,11 +8,18 @@
 // smooth, alternate on a rising trend, or alternate by a step just above the
 // thinning's tolerance on the page (where the float rounding of the
 // distances decides between equally far points, and the thinning spends its
-// bounded work and then splits long stretches at their middle); with the
-// argument's second value 1 the same series comes once more from a
+// bounded work and then splits long stretches within their middle half);
+// with the argument's second value 1 the same series comes once more from a
 // comparison file. Reported: the time of one MONPLOT call (one
 // curve, or the comparison curve, its file read, and the model curve), the
 // points drawn and the EPS size.
+//
+// BM_MonplotZigzag: one window, one variable of 10^6 to 4 x 10^6 points that
+// zigzag between two columns (times at a third and at two thirds of the
+// axis, in turn) while the value rises: a line whose thinning splits one
+// point at a time near a segment's end. Reported: the time of one call, the
+// points drawn and the EPS size, which grow with the points and nothing
+// else.
 //
 // BM_MonplotObservations: one window, one variable of 1200 monthly points
 // (100 years) and an observation file of 10^6 lines (a value every 53
@@ -303,6 +310,44 @@ BENCHMARK(BM_MonplotCurveShape)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+struct ZigzagData : PlotData {
+  explicit ZigzagData(int n) : PlotData("zigzag", 1) {
+    ivar = {1};
+    iwin = {1};
+    time.resize(static_cast<std::size_t>(n));
+    data.resize(static_cast<std::size_t>(n));
+    VARDESC& d = vartab[0];
+    put(d.NAME, 8, "ZIGZAG");
+    put(d.DESC, 64, "Between two times, rising");
+    d.YMIN = 0.0f;
+    d.YMAX = 1.0f;
+    d.NINT = 4;
+    for (int k = 0; k < n; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      time[i] = k % 2 == 0 ? 333.0f : 667.0f;
+      data[i] = static_cast<float>(k) / static_cast<float>(n);
+    }
+    wire("zigzag", 0.0f, 1000.0f, 1);
+  }
+};
+
+// Argument: the points, in millions.
+void BM_MonplotZigzag(benchmark::State& state) {
+  ZigzagData d(static_cast<int>(state.range(0)) * 1'000'000);
+  for (auto _ : state) {
+    const std::string msg = gorvunex::MONPLOT(d.in);
+    if (!msg.empty()) state.SkipWithError(msg.c_str());
+  }
+  state.counters["points_given"] = static_cast<double>(d.time.size());
+  state.counters["points_drawn"] = static_cast<double>(curve_vertices(d.eps));
+  state.counters["eps_bytes"] = static_cast<double>(std::filesystem::file_size(d.eps));
+}
+BENCHMARK(BM_MonplotZigzag)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

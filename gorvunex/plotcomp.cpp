@@ -235,10 +235,12 @@ std::size_t CurveWork::thin() {
   std::size_t n = 0;
   std::size_t b = 0;
   while (b < n0) {
-    const float col = std::floor(x[b] / kColumn);
+    // The column [left, right) that holds x[b] (none for a NaN).
+    constexpr auto width = static_cast<double>(kColumn);
+    const double left = width * std::floor(static_cast<double>(x[b]) / width), right = left + width;
     std::size_t e = b + 1;
     std::size_t lo = b, hi = b;
-    while (e < n0 && std::floor(x[e] / kColumn) == col) {
+    while (e < n0 && static_cast<double>(x[e]) >= left && static_cast<double>(x[e]) < right) {
       if (y[e] < y[lo]) lo = e;
       if (y[e] > y[hi]) hi = e;
       ++e;

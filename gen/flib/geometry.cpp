@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "flib/console.h"
@@ -12,32 +13,16 @@ FLIB_NS_BEGIN
 namespace {
 
 // A segment (or, for the foot, the line through its ends) and the distances
-// of points to it. PERPFOOT, NEARSEG, DISTSEG and the thinning all measure
-// through this one class.
-//
-// Within its range the foot is computed in floats as ever: d = dx xp + dy yp,
-// e = dy x1 - dx y1, foot ((dx d + dy e) / q, (dy d - dx e) / q) with
-// q = dx^2 + dy^2. It lies within a few dozen roundings of m of the exact
-// foot, m the largest coordinate magnitude in play (u m, u = 2^-24). Its
-// parameter t along the segment (below 0: the first end is nearest, above 1:
-// the second) is taken from the coordinate in which the segment runs
-// farther: that coordinate spans at least |AB| / sqrt(2), so the foot's
-// rounding moves t by a few dozen u m / |AB| at most, and where it tips t
-// past 0 or 1, the end and the foot lie as close together as the foot's
-// rounding. (Taken from x on a nearly vertical segment, t erred by some
-// u m / |dx|: a point beyond an end, off the page's scale of roundings, was
-// measured to the line instead of to the end.)
-//
-// The range: every coordinate finite and within 2^40 (the largest product,
-// dx d, stays below 8 m^3 <= 2^123, far from overflow), q >= 2^-118 and
-// q m >= 2^-120 (the products that fall below the normal floats then lose at
-// most (8 m + 3) 2^-149 / q < u m / 6). A distance whose square falls below
-// 2^-120 is taken from its two coordinate differences in double. Outside
-// that range (huge coordinates, whose squares overflow; tiny segments, whose
-// products fall below the normal floats, q = 0 among them) the same geometry
-// is computed in double, whose range holds every product of floats:
-// t = (AP . AB) / |AB|^2, the nearest point A + t AB with t held to 0..1,
-// each result rounded once to float.
+// of points to it: PERPFOOT, NEARSEG, DISTSEG and the thinning all measure
+// through this one class. Within its range the foot is computed in floats as
+// ever (geometry.h); its parameter t along the segment (below 0: the first
+// end is nearest, above 1: the second) comes from the coordinate in which the
+// segment runs farther (from x, a nearly vertical segment measured a point
+// beyond its end to its line). The range: coordinates within 2^40,
+// q >= 2^-118 and q m >= 2^-120 (products below the normal floats then lose
+// less than u m / 6); a square below 2^-120 is summed in double. Beyond it
+// (huge coordinates; tiny segments, q = 0 among them) the same geometry is
+// computed in double and rounded once: t = (AP . AB) / |AB|^2, held to 0..1.
 class Segment {
  public:
   Segment(float x1, float y1, float x2, float y2) noexcept
@@ -47,58 +32,41 @@ class Segment {
     floats_hold_ = m <= kMaxCoord && (same_ || (dbl(q_) >= kMinQ && dbl(q_) * dbl(m) >= kMinQM));
   }
 
-  // Foot of the perpendicular on the line; the first end when both are equal.
-  PlanePoint foot(float xp, float yp) const noexcept {
+  // Foot of the perpendicular on the line (on_segment false) or nearest point
+  // of the segment; the first end when both are equal.
+  PlanePoint point(float xp, float yp, bool on_segment) const noexcept {
     if (same_) return {x1_, y1_};
-    if (floats_hold(xp, yp)) return float_foot(xp, yp);
-    return to_float(wide_point(xp, yp, false));
-  }
-
-  // Nearest point of the segment; the first end when both are equal.
-  PlanePoint nearest(float xp, float yp) const noexcept {
-    if (same_) return {x1_, y1_};
-    if (floats_hold(xp, yp)) return float_nearest(xp, yp);
-    return to_float(wide_point(xp, yp, true));
+    if (!floats_hold(xp, yp)) return to_float(wide_point(xp, yp, on_segment));
+    return on_segment ? float_nearest(xp, yp) : float_foot(xp, yp);
   }
 
   // Distance to the nearest point of the segment.
   float distance(float xp, float yp) const noexcept {
     if (floats_hold(xp, yp)) {
       const PlanePoint n = same_ ? PlanePoint{x1_, y1_} : float_nearest(xp, yp);
-      const float ex = xp - n.x;
-      const float ey = yp - n.y;
-      const float s = ex * ex + ey * ey;
+      const float ex = xp - n.x, ey = yp - n.y, s = ex * ex + ey * ey;
       if (s >= kMinSquare) return std::sqrt(s);
       return static_cast<float>(std::sqrt(dbl(ex) * dbl(ex) + dbl(ey) * dbl(ey)));
     }
     const Wide n = same_ ? Wide{dbl(x1_), dbl(y1_)} : wide_point(xp, yp, true);
-    const double ex = dbl(xp) - n.x;
-    const double ey = dbl(yp) - n.y;
+    const double ex = dbl(xp) - n.x, ey = dbl(yp) - n.y;
     return static_cast<float>(std::sqrt(ex * ex + ey * ey));
   }
 
  private:
-  static constexpr float kMaxCoord = 0x1p40f;
-  static constexpr double kMinQ = 0x1p-118;
-  static constexpr double kMinQM = 0x1p-120;
-  static constexpr float kMinSquare = 0x1p-120f;
-
-  struct Wide {
-    double x, y;
-  };
-
+  static constexpr float kMaxCoord = 0x1p40f, kMinSquare = 0x1p-120f;
+  static constexpr double kMinQ = 0x1p-118, kMinQM = 0x1p-120;
+  struct Wide { double x, y; };
   static constexpr double dbl(float v) noexcept { return static_cast<double>(v); }
   static PlanePoint to_float(const Wide& w) noexcept { return {static_cast<float>(w.x), static_cast<float>(w.y)}; }
 
   bool floats_hold(float xp, float yp) const noexcept {
     return floats_hold_ && std::fabs(xp) <= kMaxCoord && std::fabs(yp) <= kMaxCoord;
   }
-
   PlanePoint float_foot(float xp, float yp) const noexcept {
     const float d = dx_ * xp + dy_ * yp;
     return {(dx_ * d + dy_ * e_) / q_, (dy_ * d - dx_ * e_) / q_};
   }
-
   PlanePoint float_nearest(float xp, float yp) const noexcept {
     const PlanePoint f = float_foot(xp, yp);
     const float t = by_x_ ? (f.x - x1_) / dx_ : (f.y - y1_) / dy_;
@@ -109,8 +77,7 @@ class Segment {
 
   // The foot (on_segment false) or the nearest point, in double.
   Wide wide_point(float xp, float yp, bool on_segment) const noexcept {
-    const double vx = dbl(x2_) - dbl(x1_);
-    const double vy = dbl(y2_) - dbl(y1_);
+    const double vx = dbl(x2_) - dbl(x1_), vy = dbl(y2_) - dbl(y1_);
     const double t = ((dbl(xp) - dbl(x1_)) * vx + (dbl(yp) - dbl(y1_)) * vy) / (vx * vx + vy * vy);
     if (on_segment && t < 0.0) return {dbl(x1_), dbl(y1_)};
     if (on_segment && t > 1.0) return {dbl(x2_), dbl(y2_)};
@@ -119,26 +86,8 @@ class Segment {
 
   float x1_, y1_, x2_, y2_;
   float dx_, dy_, q_, e_;
-  bool by_x_;  // t from x
-  bool same_;  // both ends equal
-  bool floats_hold_ = false;
+  bool by_x_, same_, floats_hold_ = false;  // t from x; both ends equal; within the floats' range
 };
-
-}  // namespace
-
-PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) noexcept {
-  return Segment(x1, y1, x2, y2).foot(xp, yp);
-}
-
-PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  return Segment(x1, y1, x2, y2).nearest(xp, yp);
-}
-
-float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
-  return Segment(x1, y1, x2, y2).distance(xp, yp);
-}
-
-namespace {
 
 enum class Misuse { none, nbeg_before_n0, beyond_points, intp_too_small };
 
@@ -154,6 +103,73 @@ Misuse check(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<co
   return Misuse::none;
 }
 
+// The points of a polyline: point k at xv[k - n0], yv[k - n0].
+struct Polyline {
+  const float *xv, *yv;
+  std::int32_t n0;
+  float x(std::int32_t k) const noexcept { return xv[static_cast<std::ptrdiff_t>(k) - n0]; }
+  float y(std::int32_t k) const noexcept { return yv[static_cast<std::ptrdiff_t>(k) - n0]; }
+};
+
+// The first of the points first..last (within a+1..b-1) farthest by DISTSEG
+// from the segment a-b, if beyond thr; else a. They are measured first in
+// floats, four at a time, to A + t AB with t the foot's rounded parameter
+// held to 0..1, a point of the segment whatever t's rounding: with s the
+// square measured, the exact distance is at most s^1/2 (1 + 2.1 u) + 8.6 u m
+// + 2^-74 (m the point's and ends' largest coordinate magnitude) and DISTSEG
+// at most segment_error(m) more, so that, as m <= M + the distance (M the
+// ends'), DISTSEG cannot exceed d where s^1/2 <= (d - r M - f) / (1 + r),
+// r = 84 u, f = 2^-70. With `exact`, DISTSEG decides among the points beyond
+// that bound for the distance to beat; without, s decides among those beyond
+// it for thr. A square not finite (from a point or end not finite, or
+// products beyond the floats) lies beyond every bound.
+std::int32_t farthest(const Polyline& p, std::int32_t a, std::int32_t b, std::int32_t first, std::int32_t last,
+                      float thr, bool exact, std::int64_t& work) noexcept {
+  work += last - first + 1;
+  const Segment seg(p.x(a), p.y(a), p.x(b), p.y(b));
+  const float ax = p.x(a), ay = p.y(a), vx = p.x(b) - ax, vy = p.y(b) - ay;
+  const float vv = vx * vx + vy * vy, inv = vv > 0.0f ? 1.0f / vv : 0.0f;  // one point: measured to a
+  const float ends = std::max({std::fabs(ax), std::fabs(ay), std::fabs(p.x(b)), std::fabs(p.y(b))});
+  constexpr double r = (kSegmentRoundings + 12.0) * 0x1p-24, f = 0x1p-70;
+  auto cut_below = [off = r * static_cast<double>(ends) + f](float d) noexcept {
+    const double c = (static_cast<double>(d) - off) / (1.0 + r), c2 = c > 0.0 ? std::min(c * c, 0x1p127) : -1.0;
+    const auto cf = static_cast<float>(c2);  // squares up to this cannot reach d (held within the floats)
+    return static_cast<double>(cf) <= c2 ? cf : std::nextafter(cf, -1.0f);
+  };
+  using Quad = float __attribute__((vector_size(16)));  // four points at once
+  auto four = [&p, last](const float* v, std::int32_t k) noexcept {  // points k..k+3, the last repeated
+    auto at = [&](std::int32_t i) noexcept { return v[static_cast<std::ptrdiff_t>(std::min(i, last)) - p.n0]; };
+    if (k + 3 > last) return Quad{at(k), at(k + 1), at(k + 2), at(k + 3)};
+    Quad q;
+    std::memcpy(&q, &v[static_cast<std::ptrdiff_t>(k) - p.n0], sizeof q);
+    return q;
+  };
+  std::int32_t best = a;
+  float dbest = thr, cut = cut_below(thr);
+  for (std::int32_t k = first; k <= last; k += 4) {
+    const Quad ux = four(p.xv, k) - ax, uy = four(p.yv, k) - ay;
+    Quad t = (ux * vx + uy * vy) * inv;
+    t = t > 0.0f ? t : 0.0f;
+    t = t < 1.0f ? t : 1.0f;
+    const Quad ex = ux - t * vx, ey = uy - t * vy, s = ex * ex + ey * ey;
+    if (s[0] <= cut && s[1] <= cut && s[2] <= cut && s[3] <= cut) continue;
+    for (std::int32_t i = k; i <= std::min(k + 3, last); ++i) {
+      if (s[i - k] <= cut) continue;
+      if (exact) {
+        work += 2;
+        const float d = seg.distance(p.x(i), p.y(i));
+        if (!(d > dbest)) continue;
+        dbest = d;
+        cut = cut_below(d);
+      } else if (!std::isnan(s[i - k])) {
+        cut = s[i - k];
+      }
+      best = i;
+    }
+  }
+  return best;
+}
+
 // The thinning, on checked arguments. The kept list is built from left to
 // right: a segment whose farthest inner point lies beyond TOL is split there
 // and its left part examined first; a segment that needs no split hands its
@@ -162,93 +178,77 @@ Misuse check(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<co
 // more than the kept points, so they fit into INTP's room for
 // NEND - NBEG + 1 numbers, with no recursion.
 //
-// Each segment scans its inner points: the work is their count, summed over
-// the segments. A budget of work (negative: none) bounds it. Once the work
-// has passed the budget, a segment of more than kChunk inner points is split
-// at its middle point without a scan, and only shorter ones are scanned; the
-// work then grows by at most kChunk for each point kept or segment closed,
-// so it stays below budget + n + 2 kChunk n for n points. The result is then
-// no longer the plain thinning's, but a segment is still only closed when
-// its inner points lie within TOL. Returns false when that happened.
+// The work counts the inner points scanned, and 2 more for each measured by
+// DISTSEG. Past the budget (negative: none) segments are scanned in floats
+// alone, and one of more than kChunk inner points is split within its middle
+// half (at its farthest point, else that half's, else its middle): a point
+// lies in at most log4/3(n) such segments, a level of which scans 1.5 n
+// points, and shorter ones (split one point at a time at worst) scan it 64.5
+// times. The work stays below budget + 3.7 n log2(n) + 68 n; segments close
+// only with their inner points within TOL, but the result is not exact.
 constexpr std::int64_t kChunk = 128;
 
-bool thin(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, const float* xv, const float* yv, float tol,
-          std::int32_t& npt, std::span<std::int32_t> intp, std::int64_t budget) noexcept {
-  npt = 0;
+DrawThinning thin(const Polyline& p, std::int32_t nbeg, std::int32_t nend, float tol, std::span<std::int32_t> intp,
+                  std::int64_t budget) noexcept {
+  DrawThinning r;
   const std::int64_t room = static_cast<std::int64_t>(nend) - nbeg + 1;
-  if (room <= 1) return true;
-  // Point k stands at xv[k - n0], yv[k - n0].
-  auto px = [xv, n0](std::int32_t k) noexcept { return xv[static_cast<std::ptrdiff_t>(k) - n0]; };
-  auto py = [yv, n0](std::int32_t k) noexcept { return yv[static_cast<std::ptrdiff_t>(k) - n0]; };
+  if (room <= 1) return r;
   // Only distances above 0 count, and above TOL split: a point splits when
   // its distance exceeds thr. A TOL that is not a number splits nothing.
   const float thr = tol > 0.0f ? tol : 0.0f;
   const bool splits = !std::isnan(tol);
-  std::int64_t work = 0;
-  bool exact = true;
   std::int32_t* out = intp.data();
-  std::int64_t nout = 0;
-  std::int64_t depth = 0;  // pending right ends stand at out[room - 1], out[room - 2], ...
+  std::int64_t nout = 0, depth = 1;  // pending right ends stand at out[room - 1], out[room - 2], ...
   auto top = [&]() noexcept -> std::int32_t& { return out[room - depth]; };
-  ++depth;
   top() = nend;
   std::int32_t a = nbeg;
   for (;;) {
     const std::int32_t b = top();
     if (b > a + 1 && splits) {
-      std::int32_t kmax = a;
       const std::int64_t inner = static_cast<std::int64_t>(b) - a - 1;
-      if (budget >= 0 && work > budget && inner > kChunk) {
-        // The budget is spent: a long segment is split at its middle.
-        exact = false;
-        kmax = static_cast<std::int32_t>(a + (inner + 1) / 2);
-      } else {
-        // Farthest inner point; the first of equal ones wins.
-        const Segment seg(px(a), py(a), px(b), py(b));
-        float dmax = thr;
-        for (std::int32_t k = a + 1; k < b; ++k) {
-          const float d = seg.distance(px(k), py(k));
-          if (d > dmax) {
-            dmax = d;
-            kmax = k;
-          }
-        }
-        work += inner;
+      r.exact = r.exact && (budget < 0 || r.work <= budget);
+      std::int32_t k = farthest(p, a, b, a + 1, b - 1, thr, r.exact, r.work);
+      const auto lo = static_cast<std::int32_t>(a + inner / 4), hi = static_cast<std::int32_t>(b - inner / 4);
+      if (!r.exact && inner > kChunk && k != a && (k < lo || k > hi)) {
+        const std::int32_t m = farthest(p, a, b, lo, hi, thr, false, r.work);
+        k = m != a ? m : static_cast<std::int32_t>(a + (inner + 1) / 2);
       }
-      if (kmax != a) {
+      if (k != a) {  // split at k, the left part first
         ++depth;
-        top() = kmax;
+        top() = k;
         continue;
       }
     }
     out[nout++] = a;
     a = b;
-    --depth;
-    if (depth == 0) {
-      out[nout++] = a;
-      break;
-    }
+    if (--depth == 0) break;
   }
-  npt = static_cast<std::int32_t>(nout);
-  if (npt == 2 && px(nbeg) == px(nend) && py(nbeg) == py(nend)) npt = 0;
-  return exact;
+  out[nout++] = a;
+  r.npt = static_cast<std::int32_t>(nout);
+  if (r.npt == 2 && p.x(nbeg) == p.x(nend) && p.y(nbeg) == p.y(nend)) r.npt = 0;
+  return r;
 }
 
-// Work allowed to the thinning of a curve to be drawn, in multiples of
-// n log2 n.
-constexpr double kDrawWork = 10.0;
-
 }  // namespace
+
+PlanePoint PERPFOOT(float x1, float y1, float x2, float y2, float xp, float yp) noexcept {
+  return Segment(x1, y1, x2, y2).point(xp, yp, false);
+}
+
+PlanePoint NEARSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
+  return Segment(x1, y1, x2, y2).point(xp, yp, true);
+}
+
+float DISTSEG(float xp, float yp, float x1, float y1, float x2, float y2) noexcept {
+  return Segment(x1, y1, x2, y2).distance(xp, yp);
+}
 
 DrawThinning thin_for_drawing(std::span<const float> xv, std::span<const float> yv, float tol,
                               std::span<std::int32_t> intp) noexcept {
   const std::size_t n = std::min(xv.size(), yv.size());
   if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) || intp.size() < n) return {};
-  const double work = kDrawWork * static_cast<double>(n) * std::log2(static_cast<double>(n) + 2.0);
-  DrawThinning r;
-  r.exact = thin(1, 1, static_cast<std::int32_t>(n), xv.data(), yv.data(), tol, r.npt, intp,
-                 static_cast<std::int64_t>(work));
-  return r;
+  const double work = 4.0 * static_cast<double>(n) * std::log2(static_cast<double>(n) + 2.0);  // the budget
+  return thin({xv.data(), yv.data(), 1}, 1, static_cast<std::int32_t>(n), tol, intp, static_cast<std::int64_t>(work));
 }
 
 #if FLIB_LATE
@@ -261,7 +261,7 @@ std::int32_t DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::
     case Misuse::intp_too_small: return DOUPEU_INTP_TOO_SMALL;
     case Misuse::none: break;
   }
-  thin(n0, nbeg, nend, xv.data(), yv.data(), tol, npt, intp, -1);
+  npt = thin({xv.data(), yv.data(), n0}, nbeg, nend, tol, intp, -1).npt;
   return DOUPEU_OK;
 }
 #else
@@ -273,7 +273,7 @@ void DOUPEU(std::int32_t n0, std::int32_t nbeg, std::int32_t nend, std::span<con
     case Misuse::intp_too_small: fatal_stop("DOUPEU: intp too small!");
     case Misuse::none: break;
   }
-  thin(n0, nbeg, nend, xv.data(), yv.data(), tol, npt, intp, -1);
+  npt = thin({xv.data(), yv.data(), n0}, nbeg, nend, tol, intp, -1).npt;
 }
 #endif
 

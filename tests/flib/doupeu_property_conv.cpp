@@ -84,6 +84,8 @@ enum class Shape {
   scatter,      // points anywhere in the plane, x not ordered
   column,       // every point at the same x
   few_x,        // x takes three values
+  two_columns,  // x alternates between two columns, y rises: a zigzag between them
+  wave,         // a short wave, 32 points a period, with a little noise
 };
 constexpr Shape kShapes[] = {Shape::alternate, Shape::levels3, Shape::plateaus, Shape::smooth,
                              Shape::walk,      Shape::noise,   Shape::trend_alt, Shape::staircase,
@@ -140,6 +142,11 @@ void make_shape(Shape s, std::size_t n, std::mt19937& rng, std::vector<double>& 
         x[i] = static_cast<double>(rng() % 3);
         y[i] = static_cast<double>(rng() % 4);
         break;
+      case Shape::two_columns:
+        x[i] = static_cast<double>(i % 2);
+        y[i] = di / static_cast<double>(n);
+        break;
+      case Shape::wave: y[i] = std::sin(6.283185307179586 * di / 32.0) + 0.05 * u01(rng); break;
     }
   }
   if (s == Shape::closed && n > 1) {
@@ -174,7 +181,7 @@ Series make_series(Shape s, std::size_t n, const Scale& sc, std::mt19937& rng) {
   Series out;
   out.x.resize(n);
   out.y.resize(n);
-  const bool indexed = s != Shape::closed && s != Shape::scatter;
+  const bool indexed = s != Shape::closed && s != Shape::scatter && s != Shape::two_columns;
   for (std::size_t i = 0; i < n; ++i) {
     const double xi = sc.xs == 0.0 ? x[i] : (indexed ? x[i] / static_cast<double>(n) : x[i]) * sc.xs;
     out.x[i] = static_cast<float>(sc.x0 + xi);
@@ -303,7 +310,7 @@ IVec draw(const FVec& x, const FVec& y, float tol, bool& exact) {
 // few-valued curves are split one point at a time (the first of equally far
 // points), as are noisy ones (their farthest points lie near the segment's
 // ends); they may spend the budget, and then their long segments are split
-// at the middle. Either way every dropped point lies within TOL.
+// within their middle half. Either way every dropped point lies within TOL.
 TEST(ThinForDrawing, DoupeusPointsWithinTheBudgetAndEveryDroppedPointWithinTheTolerance) {
   std::mt19937 rng(31);
   for (const Shape s : {Shape::alternate, Shape::levels3, Shape::plateaus, Shape::noise, Shape::smooth, Shape::walk}) {
@@ -328,8 +335,8 @@ TEST(ThinForDrawing, DoupeusPointsWithinTheBudgetAndEveryDroppedPointWithinTheTo
 // float rounding of the distances decides which is farthest, often the
 // last: an alternation on a trend, and an alternation by a step just above
 // TOL. The thinning for drawing spends its work budget on them and splits
-// their long segments at the middle; every dropped point still lies within
-// TOL.
+// their long segments within their middle half; every dropped point still
+// lies within TOL.
 TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
   const std::size_t n = 40000;
   struct Case {
@@ -352,6 +359,59 @@ TEST(ThinForDrawing, NearTiesStayWithinTheTolerance) {
       expect_within_tolerance(x, y, tol, kept);
     }
   }
+}
+
+// The thinning for drawing works at most 7.7 n log2(n + 2) + 68 n (its
+// budget of 4 n log2(n + 2), one scan beyond it, segments of more than 128
+// inner points split within their middle half: log4/3(n) levels of 1.5 n at
+// most, and the rest in segments of at most 128 inner points, each split one
+// point at a time at worst: 64.5 a point), for
+// every shape of line and its tolerance, from a thousand points to a
+// hundred thousand: the lines that split near a segment's end (alternations,
+// levels, a zigzag between two columns, a short wave) as well as the rest.
+// Every dropped point lies within TOL, and where the result is DOUPEU's
+// (`exact`) on a short line, it is the plain reference's.
+TEST(ThinForDrawing, PointsMeasuredStayWithinTheBoundForEveryShape) {
+  std::mt19937 rng(43);
+  std::vector<Shape> shapes(std::begin(kShapes), std::end(kShapes));
+  shapes.push_back(Shape::two_columns);
+  shapes.push_back(Shape::wave);
+  for (const Shape s : shapes) {
+    for (const std::size_t n : {1000u, 10000u, 100000u}) {
+      Series se = make_series(s, n, kScales[0], rng);
+      se.tol = 0.0005f;
+      SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(s) << " n " << n);
+      IVec intp(n, -777);
+      const flib::DrawThinning t = flib::thin_for_drawing(se.x, se.y, se.tol, intp);
+      const double dn = static_cast<double>(n);
+      EXPECT_LE(static_cast<double>(t.work), 7.7 * dn * std::log2(dn + 2.0) + 68.0 * dn);
+      intp.resize(static_cast<std::size_t>(std::max(t.npt, 0)));
+      if (t.npt > 0) expect_within_tolerance(se.x, se.y, se.tol, intp);
+      if (t.exact && n <= 1000) {
+        EXPECT_EQ(intp, ref_doupeu(1, 1, static_cast<std::int32_t>(n), se.x, se.y, se.tol));
+      }
+    }
+  }
+}
+
+// A line rising 0.15 page units while it zigzags between two columns 0.8
+// apart, 100,000 points (two model outputs written in turn): drawn by hand
+// it needs a vertex in each column for every 2 TOL of rise, about 300. Its
+// splits fall next to a segment's end, so the thinning spends its budget;
+// after that, splitting long segments within their middle half keeps it to
+// at most three times the hand-drawn count, every dropped point within TOL.
+TEST(ThinForDrawing, AZigzagBetweenTwoColumnsKeepsFewPoints) {
+  const std::size_t n = 100000;
+  FVec x(n), y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = i % 2 == 0 ? 0.1f : 0.9f;
+    y[i] = static_cast<float>(0.3 + 0.15 * static_cast<double>(i) / static_cast<double>(n));
+  }
+  bool exact = true;
+  const IVec kept = draw(x, y, 0.0005f, exact);
+  EXPECT_FALSE(exact);
+  EXPECT_LE(kept.size(), 900u);
+  expect_within_tolerance(x, y, 0.0005f, kept);
 }
 
 TEST(ThinForDrawing, ShortAndUnfitArguments) {

@@ -6,9 +6,10 @@
 // coordinates up to 1e38, and segments of one point or two points one
 // rounding apart. Both builds.
 //
-// Every result must lie within a few dozen roundings of the largest
-// coordinate magnitude M in play (u M, u = 2^-24), plus a few of the
-// smallest subnormal float. Where the coordinates are of ordinary magnitude,
+// Every result must lie within the error geometry.h states and derives,
+// segment_error(M): 72 roundings of the largest coordinate magnitude M in
+// play (u M, u = 2^-24) and 2^-147; the worst seen is recorded in roundings
+// of M. Where the coordinates are of ordinary magnitude,
 // the results are also those of the routines' plain float arithmetic, bit
 // for bit, except where that arithmetic takes the foot's parameter from x on
 // a segment that runs farther in y and so decides otherwise whether the
@@ -30,9 +31,7 @@ namespace {
 namespace ref = segment_reference;
 
 constexpr long double kU = 0x1p-24L;
-// Roundings of M allowed, and the allowance at the bottom of the floats.
-constexpr long double kRoundings = 16;
-constexpr long double kFloor = 4 * 0x1p-149L;
+constexpr long double kFloor = flib::kSegmentFloor;
 
 struct Case {
   float xp, yp, x1, y1, x2, y2;
@@ -63,7 +62,7 @@ std::string describe(const Case& c) {
 // found, in roundings of M.
 long double expect_accurate(const Case& c) {
   const ref::Point p = pt(c.xp, c.yp), a = pt(c.x1, c.y1), b = pt(c.x2, c.y2);
-  const long double allowed = kRoundings * kU * largest(c) + kFloor;
+  const long double allowed = flib::segment_error(static_cast<double>(largest(c)));
   const ref::Nearest on_segment = ref::nearest(p, a, b);
   const ref::Nearest on_line = ref::nearest(p, a, b, false);
   const long double e_dist =
