@@ -19,10 +19,14 @@
 
 FLIB_NS_BEGIN
 
-// Edit format (7 characters) for the labels of an axis from XMIN to XMAX in N
-// steps: "(i8)   " when XMIN and the step are whole numbers, "(fW.D)" with the
-// fewest decimals D (1..6) that make the step whole, else "(g12.4)". W leaves
-// room for the sign of negative labels.
+// Edit format (7 characters) for the labels XMIN + k (XMAX - XMIN) / N,
+// k = 0..N, of an axis: "(i8)   " when they are whole numbers (wider, up to
+// "(i11)", when one needs more than 8 characters); "(fW.D)" with the fewest
+// decimals D (1..6) that show every label exactly, W as wide as the widest
+// label needs; otherwise "(g12.4)", with more significant digits (up to a
+// float's 7: "(g15.7)") where four would show two labels alike. Whole or D
+// decimals is decided in exact decimal arithmetic on the numbers the ends
+// were written as (273.15, not the binary noise of its float).
 std::string GETFMT(float xmin, float xmax, std::int32_t n);
 
 // IVAL right-adjusted in NW characters with at least NMIN digits (1 when
@@ -30,8 +34,9 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n);
 std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin = std::nullopt);
 
 // X written with the edit format FMT at the start of a 16-character text:
-// "0" for zero; nearest(X) as a whole number when FMT holds a lower-case "i"
-// (asterisks when that lies outside the 32-bit range); else as a real.
+// "0" for zero, and for a value the format shows as zero ("-0.000"); else
+// nearest(X) as a whole number when FMT holds a lower-case "i" (asterisks
+// when that lies outside the 32-bit range), or X as a real.
 std::string N_2_C(float x, std::string_view fmt);
 
 // Characters needed to write IVAL (digits, and 1 for a minus sign).
