@@ -41,8 +41,9 @@ constexpr float kMax = std::numeric_limits<float>::max();
 // ---- one MONPLOT call ----------------------------------------------------------
 
 // All 32 arguments. Defaults: one variable NO3 on the narrow axis 0 .. 0.01
-// in one window, ten yearly points 2000..2009 at 0.005 on an axis
-// 2000..2009; no grid, marker, zero line or value label.
+// (one interval: its labels 0 and 0.01 fit the default left margin) in one
+// window, ten yearly points 2000..2009 at 0.005 on an axis 2000..2009; no
+// grid, marker, zero line or value label.
 struct Call : MonplotCall {
   Call() {
     nvd = 1;
@@ -50,7 +51,7 @@ struct Call : MonplotCall {
     ivar = {1};
     cumul = {0};
     iwin = {1};
-    vartab = {var("NO3", "Nitrate", 0.0f, 0.01f, 2)};
+    vartab = {var("NO3", "Nitrate", 0.0f, 0.01f, 1)};
     lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     ie = 10;
     npt = 10;

@@ -1,0 +1,497 @@
+// The axes of the monitoring plot tell the truth, through the C boundary of
+// libgorvunex.so: value labels that show their own values (a table of axes
+// against the texts exact arithmetic gives), labels that lie inside the
+// page's box whatever their length and the page's shape, time labels where
+// the curves put their time, and every letter of the fonts' re-encoding.
+// Every file the tests write runs in ghostscript.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Ghostscript.h"
+#include "MonplotCall.h"
+#include "TempFolder.h"
+#include "eps_fixture.h"
+#include "flib/numtext.h"
+#include "gorvunex.h"
+
+namespace {
+
+using namespace monplot_call;
+using epstest::fixed_time;
+using epstest::read_lines;
+
+// ---- what a page shows ---------------------------------------------------------
+
+// A text of the page as the plot writes it: "(text) size v h x y W".
+struct Text {
+  std::string text;
+  int v = 0, h = 0;  // placement: 1 2 middle right (value labels), 2 1 top centre (time labels)
+  float x = 0, y = 0;
+};
+// A window's frame: "h w x y RS".
+struct Frame {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+// A polyline: the points of consecutive lines that continue a path begun
+// with "M", up to its "S".
+using Polyline = std::vector<std::array<float, 2>>;
+
+struct Page {
+  std::vector<Text> texts;
+  std::vector<Frame> frames;
+  std::vector<Polyline> lines;
+  std::vector<std::string> raw;  // the drawing lines
+};
+
+Page read_page(const std::string& path) {
+  Page pg;
+  bool body = false;
+  Polyline cur;
+  for (const std::string& line : read_lines(path)) {
+    if (line == "0 setlinewidth 0 SG newpath") {
+      body = true;
+      continue;
+    }
+    if (!body || line == "showpage") continue;
+    pg.raw.push_back(line);
+    if (line.rfind("(", 0) == 0) {
+      Text t;
+      const std::size_t close = line.rfind(')');
+      t.text = line.substr(1, close - 1);
+      std::istringstream rest(line.substr(close + 1));
+      float size = 0;
+      rest >> size >> t.v >> t.h >> t.x >> t.y;
+      pg.texts.push_back(t);
+      continue;
+    }
+    std::istringstream tok(line);
+    std::vector<float> num;
+    for (std::string w; tok >> w;) {
+      char* end = nullptr;
+      const float v = std::strtof(w.c_str(), &end);
+      if (end != w.c_str() && *end == '\0') {
+        num.push_back(v);
+        continue;
+      }
+      if ((w == "M" || w == "L") && num.size() >= 2) {
+        if (w == "M" && !cur.empty()) pg.lines.push_back(cur), cur.clear();
+        cur.push_back({num[num.size() - 2], num.back()});
+      } else if (w == "S" || w == "CP") {
+        if (!cur.empty()) pg.lines.push_back(cur), cur.clear();
+      } else if (w == "RS" && num.size() >= 4) {
+        pg.frames.push_back({num[2], num[3], num[1], num[0]});
+      }
+      num.clear();
+    }
+  }
+  return pg;
+}
+
+// The value labels of a window, from its lowest tick up.
+std::vector<std::string> value_labels(const Page& pg, const Frame& f) {
+  std::vector<const Text*> found;
+  for (const Text& t : pg.texts)
+    if (t.v == 1 && t.h == 2 && std::fabs(t.x - (f.x - 0.003f)) < 1e-3f && t.y > f.y - 1e-3f &&
+        t.y < f.y + f.h + 1e-3f)
+      found.push_back(&t);
+  std::sort(found.begin(), found.end(), [](const Text* a, const Text* b) { return a->y < b->y; });
+  std::vector<std::string> out;
+  for (const Text* t : found) out.push_back(t->text);
+  return out;
+}
+
+const Text* find_text(const Page& pg, const std::string& s) {
+  for (const Text& t : pg.texts)
+    if (t.text == s) return &t;
+  return nullptr;
+}
+
+class MonplotAxes : public ::testing::Test {
+ protected:
+  void SetUp() override { flib::set_clock(&fixed_time); }
+  void TearDown() override { flib::set_clock(nullptr); }
+  // Ghostscript runs the file and finds everything it paints inside the
+  // box; with `unclipped`, also with the file's own clips taken away
+  // (nothing is cut by them: pages without marks beyond their windows).
+  void judge(const std::string& path, bool unclipped = true) {
+    if (!ghostscript::available()) return;
+    EXPECT_EQ(ghostscript::check(path), "") << path;
+    if (unclipped) {
+      EXPECT_EQ(ghostscript::check_inside(path, false), "") << path << ": a mark reaches beyond the box";
+    }
+  }
+  TempFolder folder_{"monplot_axes"};
+};
+
+// One window per axis; the page's windows, each with one variable on its
+// axis and two points in the middle of its range, on a yearly axis
+// 2000..2010 without time labels (so every window shows its value labels
+// from its lowest tick).
+struct Axis {
+  const char* lo;
+  const char* hi;
+  int32_t n;
+  std::vector<std::string> labels;
+};
+
+MonplotCall axes_page(const std::vector<const Axis*>& axes) {
+  MonplotCall c;
+  std::strcpy(c.title1.data(), "Axes");
+  c.taxis.NOLAB = 'n';
+  const auto n = static_cast<int32_t>(axes.size());
+  c.nvd = n;
+  c.n = n;
+  c.ie = 2;
+  c.npt = 2;
+  c.time = {2000.0f, 2010.0f};
+  for (int32_t k = 0; k < n; ++k) {
+    const Axis& a = *axes[static_cast<std::size_t>(k)];
+    c.vartab.push_back(var("V" + std::to_string(k + 1), "Axis " + std::to_string(k + 1), std::stof(a.lo),
+                           std::stof(a.hi), a.n));
+    c.ivar.push_back(k + 1);
+    c.iwin.push_back(k + 1);
+    c.cumul.push_back(0);
+    const float mid = 0.5f * (std::stof(a.lo) + std::stof(a.hi));
+    c.data.push_back(mid);
+    c.data.push_back(mid);
+  }
+  c.obs.assign(axes.size(), OUTVAR{});
+  return c;
+}
+
+// ---- value labels -------------------------------------------------------------
+
+// Each label shows its own tick, lo + k (hi - lo) / n, to the precision the
+// axis needs: whole numbers where every tick is whole, the fewest decimals
+// that show every tick exactly, else four significant digits (more where
+// four would show two ticks alike); no float noise, no asterisks, no "0"
+// for a tick that is not zero, no "-0.000". The expected texts are those
+// of monplot_axis_labels.py (exact decimal arithmetic on the numbers as
+// written, Python's fractions and decimal), pasted: the formats' own
+// examples, the axes of the reported pages, and the common axes 0 to 1, 2,
+// 5, ..., 1000 in 2 to 10 intervals.
+TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
+  const Axis table[] = {
+      {"0", "1", 4, {"0", "0.25", "0.50", "0.75", "1.00"}},
+      {"100", "150", 4, {"100.0", "112.5", "125.0", "137.5", "150.0"}},
+      {"0", "12345", 4, {"0", "3086.25", "6172.50", "9258.75", "12345.00"}},
+      {"0", "0.001", 4, {"0", "0.00025", "0.00050", "0.00075", "0.00100"}},
+      {"0", "1", 3, {"0", "0.3333", "0.6667", "1.000"}},
+      {"0", "100", 5, {"0", "20", "40", "60", "80", "100"}},
+      {"-1", "1", 4, {"-1.0", "-0.5", "0", "0.5", "1.0"}},
+      {"0.5", "10.5", 5, {"0.5", "2.5", "4.5", "6.5", "8.5", "10.5"}},
+      {"0", "1000", 8, {"0", "125", "250", "375", "500", "625", "750", "875", "1000"}},
+      {"0", "100", 6, {"0", "16.67", "33.33", "50.00", "66.67", "83.33", "100.0"}},
+      {"0", "1e6", 3, {"0", "0.3333E+06", "0.6667E+06", "0.1000E+07"}},
+      {"-50", "-10", 3, {"-50.00", "-36.67", "-23.33", "-10.00"}},
+      {"0", "1e-5", 4, {"0", "0.2500E-05", "0.5000E-05", "0.7500E-05", "0.1000E-04"}},
+      {"0", "1e8", 4, {"0", "25000000", "50000000", "75000000", "100000000"}},
+      {"-1e7", "0", 4, {"-10000000", "-7500000", "-5000000", "-2500000", "0"}},
+      {"273.15", "313.15", 4, {"273.15", "283.15", "293.15", "303.15", "313.15"}},
+      {"-0.003", "0.003", 6, {"-0.003", "-0.002", "-0.001", "0", "0.001", "0.002", "0.003"}},
+      {"-0.003", "0.003", 4, {"-0.0030", "-0.0015", "0", "0.0015", "0.0030"}},
+      {"-99.96", "0.04", 4, {"-99.96", "-74.96", "-49.96", "-24.96", "0.04"}},
+      {"1000", "1001", 3, {"1000.0", "1000.3", "1000.7", "1001.0"}},
+      {"0", "3e9", 3, {"0", "0.1000E+10", "0.2000E+10", "0.3000E+10"}},
+      {"1000.5", "0.5", 4, {"1000.5", "750.5", "500.5", "250.5", "0.5"}},
+      {"-2e9", "0", 4, {"-2000000000", "-1500000000", "-1000000000", "-500000000", "0"}},
+      {"0", "1", 2, {"0", "0.5", "1.0"}},
+      {"0", "1", 3, {"0", "0.3333", "0.6667", "1.000"}},
+      {"0", "1", 4, {"0", "0.25", "0.50", "0.75", "1.00"}},
+      {"0", "1", 5, {"0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+      {"0", "1", 6, {"0", "0.1667", "0.3333", "0.5000", "0.6667", "0.8333", "1.000"}},
+      {"0", "1", 7, {"0", "0.1429", "0.2857", "0.4286", "0.5714", "0.7143", "0.8571", "1.000"}},
+      {"0", "1", 8, {"0", "0.125", "0.250", "0.375", "0.500", "0.625", "0.750", "0.875", "1.000"}},
+      {"0", "1", 9, {"0", "0.1111", "0.2222", "0.3333", "0.4444", "0.5556", "0.6667", "0.7778", "0.8889", "1.000"}},
+      {"0", "1", 10, {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}},
+      {"0", "2", 2, {"0", "1", "2"}},
+      {"0", "2", 3, {"0", "0.6667", "1.333", "2.000"}},
+      {"0", "2", 4, {"0", "0.5", "1.0", "1.5", "2.0"}},
+      {"0", "2", 5, {"0", "0.4", "0.8", "1.2", "1.6", "2.0"}},
+      {"0", "2", 6, {"0", "0.3333", "0.6667", "1.000", "1.333", "1.667", "2.000"}},
+      {"0", "2", 7, {"0", "0.2857", "0.5714", "0.8571", "1.143", "1.429", "1.714", "2.000"}},
+      {"0", "2", 8, {"0", "0.25", "0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00"}},
+      {"0", "2", 9, {"0", "0.2222", "0.4444", "0.6667", "0.8889", "1.111", "1.333", "1.556", "1.778", "2.000"}},
+      {"0", "2", 10, {"0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8", "2.0"}},
+      {"0", "5", 2, {"0", "2.5", "5.0"}},
+      {"0", "5", 3, {"0", "1.667", "3.333", "5.000"}},
+      {"0", "5", 4, {"0", "1.25", "2.50", "3.75", "5.00"}},
+      {"0", "5", 5, {"0", "1", "2", "3", "4", "5"}},
+      {"0", "5", 6, {"0", "0.8333", "1.667", "2.500", "3.333", "4.167", "5.000"}},
+      {"0", "5", 7, {"0", "0.7143", "1.429", "2.143", "2.857", "3.571", "4.286", "5.000"}},
+      {"0", "5", 8, {"0", "0.625", "1.250", "1.875", "2.500", "3.125", "3.750", "4.375", "5.000"}},
+      {"0", "5", 9, {"0", "0.5556", "1.111", "1.667", "2.222", "2.778", "3.333", "3.889", "4.444", "5.000"}},
+      {"0", "5", 10, {"0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "4.5", "5.0"}},
+      {"0", "10", 2, {"0", "5", "10"}},
+      {"0", "10", 3, {"0", "3.333", "6.667", "10.00"}},
+      {"0", "10", 4, {"0", "2.5", "5.0", "7.5", "10.0"}},
+      {"0", "10", 5, {"0", "2", "4", "6", "8", "10"}},
+      {"0", "10", 6, {"0", "1.667", "3.333", "5.000", "6.667", "8.333", "10.00"}},
+      {"0", "10", 7, {"0", "1.429", "2.857", "4.286", "5.714", "7.143", "8.571", "10.00"}},
+      {"0", "10", 8, {"0", "1.25", "2.50", "3.75", "5.00", "6.25", "7.50", "8.75", "10.00"}},
+      {"0", "10", 9, {"0", "1.111", "2.222", "3.333", "4.444", "5.556", "6.667", "7.778", "8.889", "10.00"}},
+      {"0", "10", 10, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {"0", "20", 2, {"0", "10", "20"}},
+      {"0", "20", 3, {"0", "6.667", "13.33", "20.00"}},
+      {"0", "20", 4, {"0", "5", "10", "15", "20"}},
+      {"0", "20", 5, {"0", "4", "8", "12", "16", "20"}},
+      {"0", "20", 6, {"0", "3.333", "6.667", "10.00", "13.33", "16.67", "20.00"}},
+      {"0", "20", 7, {"0", "2.857", "5.714", "8.571", "11.43", "14.29", "17.14", "20.00"}},
+      {"0", "20", 8, {"0", "2.5", "5.0", "7.5", "10.0", "12.5", "15.0", "17.5", "20.0"}},
+      {"0", "20", 9, {"0", "2.222", "4.444", "6.667", "8.889", "11.11", "13.33", "15.56", "17.78", "20.00"}},
+      {"0", "20", 10, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}},
+      {"0", "50", 2, {"0", "25", "50"}},
+      {"0", "50", 3, {"0", "16.67", "33.33", "50.00"}},
+      {"0", "50", 4, {"0", "12.5", "25.0", "37.5", "50.0"}},
+      {"0", "50", 5, {"0", "10", "20", "30", "40", "50"}},
+      {"0", "50", 6, {"0", "8.333", "16.67", "25.00", "33.33", "41.67", "50.00"}},
+      {"0", "50", 7, {"0", "7.143", "14.29", "21.43", "28.57", "35.71", "42.86", "50.00"}},
+      {"0", "50", 8, {"0", "6.25", "12.50", "18.75", "25.00", "31.25", "37.50", "43.75", "50.00"}},
+      {"0", "50", 9, {"0", "5.556", "11.11", "16.67", "22.22", "27.78", "33.33", "38.89", "44.44", "50.00"}},
+      {"0", "50", 10, {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}},
+      {"0", "100", 2, {"0", "50", "100"}},
+      {"0", "100", 3, {"0", "33.33", "66.67", "100.0"}},
+      {"0", "100", 4, {"0", "25", "50", "75", "100"}},
+      {"0", "100", 5, {"0", "20", "40", "60", "80", "100"}},
+      {"0", "100", 6, {"0", "16.67", "33.33", "50.00", "66.67", "83.33", "100.0"}},
+      {"0", "100", 7, {"0", "14.29", "28.57", "42.86", "57.14", "71.43", "85.71", "100.0"}},
+      {"0", "100", 8, {"0", "12.5", "25.0", "37.5", "50.0", "62.5", "75.0", "87.5", "100.0"}},
+      {"0", "100", 9, {"0", "11.11", "22.22", "33.33", "44.44", "55.56", "66.67", "77.78", "88.89", "100.0"}},
+      {"0", "100", 10, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+      {"0", "200", 2, {"0", "100", "200"}},
+      {"0", "200", 3, {"0", "66.67", "133.3", "200.0"}},
+      {"0", "200", 4, {"0", "50", "100", "150", "200"}},
+      {"0", "200", 5, {"0", "40", "80", "120", "160", "200"}},
+      {"0", "200", 6, {"0", "33.33", "66.67", "100.0", "133.3", "166.7", "200.0"}},
+      {"0", "200", 7, {"0", "28.57", "57.14", "85.71", "114.3", "142.9", "171.4", "200.0"}},
+      {"0", "200", 8, {"0", "25", "50", "75", "100", "125", "150", "175", "200"}},
+      {"0", "200", 9, {"0", "22.22", "44.44", "66.67", "88.89", "111.1", "133.3", "155.6", "177.8", "200.0"}},
+      {"0", "200", 10, {"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200"}},
+      {"0", "500", 2, {"0", "250", "500"}},
+      {"0", "500", 3, {"0", "166.7", "333.3", "500.0"}},
+      {"0", "500", 4, {"0", "125", "250", "375", "500"}},
+      {"0", "500", 5, {"0", "100", "200", "300", "400", "500"}},
+      {"0", "500", 6, {"0", "83.33", "166.7", "250.0", "333.3", "416.7", "500.0"}},
+      {"0", "500", 7, {"0", "71.43", "142.9", "214.3", "285.7", "357.1", "428.6", "500.0"}},
+      {"0", "500", 8, {"0", "62.5", "125.0", "187.5", "250.0", "312.5", "375.0", "437.5", "500.0"}},
+      {"0", "500", 9, {"0", "55.56", "111.1", "166.7", "222.2", "277.8", "333.3", "388.9", "444.4", "500.0"}},
+      {"0", "500", 10, {"0", "50", "100", "150", "200", "250", "300", "350", "400", "450", "500"}},
+      {"0", "1000", 2, {"0", "500", "1000"}},
+      {"0", "1000", 3, {"0", "333.3", "666.7", "1000."}},
+      {"0", "1000", 4, {"0", "250", "500", "750", "1000"}},
+      {"0", "1000", 5, {"0", "200", "400", "600", "800", "1000"}},
+      {"0", "1000", 6, {"0", "166.7", "333.3", "500.0", "666.7", "833.3", "1000."}},
+      {"0", "1000", 7, {"0", "142.9", "285.7", "428.6", "571.4", "714.3", "857.1", "1000."}},
+      {"0", "1000", 8, {"0", "125", "250", "375", "500", "625", "750", "875", "1000"}},
+      {"0", "1000", 9, {"0", "111.1", "222.2", "333.3", "444.4", "555.6", "666.7", "777.8", "888.9", "1000."}},
+      {"0", "1000", 10, {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
+  };
+  constexpr std::size_t kPerPage = 12;
+  const std::size_t count = sizeof table / sizeof table[0];
+  for (std::size_t first = 0; first < count; first += kPerPage) {
+    std::vector<const Axis*> axes;
+    for (std::size_t k = first; k < std::min(count, first + kPerPage); ++k) axes.push_back(&table[k]);
+    MonplotCall c = axes_page(axes);
+    const std::string path = folder_.path("axes" + std::to_string(first) + ".eps");
+    ASSERT_EQ(c.run(path), "");
+    judge(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.frames.size(), axes.size());
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+      const Axis& a = *axes[k];
+      EXPECT_EQ(value_labels(pg, pg.frames[k]), a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+    }
+  }
+}
+
+
+// ---- labels inside the page's box ------------------------------------------------
+
+// Pages whose labels reach past the default margins: long value labels left
+// of the first column (once cut to "00100", "1500" and "50000" by the
+// file's clip), time labels below the windows of wide pages (once cut in
+// half at aspect 2 and more) and legends above them. Every label lies
+// inside the box: ghostscript finds nothing painted beyond it even with the
+// file's clips taken away. Pages whose labels fit keep the default layout.
+TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
+  struct Case {
+    const char* what;
+    float lo, hi;
+    int32_t nint, windows;
+    float aspect;
+    std::string longest;  // a value label of the first window
+  };
+  const Case cases[] = {
+      {"0.00100 left of the window", 0.0f, 0.001f, 4, 1, 1.414f, "0.00100"},
+      {"-1000 left of the window", -1500.0f, 1000.0f, 5, 1, 1.414f, "-1000"},
+      {"750000 left of three columns", 0.0f, 1.0e6f, 4, 6, 1.414f, "750000"},
+      {"aspect 2: time labels below", 0.0f, 10.0f, 5, 1, 2.0f, "10"},
+      {"aspect 3", 0.0f, 10.0f, 5, 2, 3.0f, "10"},
+      {"aspect 5", -1500.0f, 1000.0f, 5, 1, 5.0f, "-1000"},
+      {"aspect 10", 0.0f, 10.0f, 5, 3, 10.0f, "10"},
+      {"a tall page", 0.0f, 0.001f, 4, 4, 0.5f, "0.00100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonplotCall p;
+    std::strcpy(p.title1.data(), "Inside the box");
+    std::strcpy(p.title2.data(), "Run");
+    p.pageasp = c.aspect;
+    p.nvd = 1;
+    p.n = c.windows;
+    p.vartab = {var("V", "Temp\x82rature of the topsoil", c.lo, c.hi, c.nint)};
+    for (int32_t k = 1; k <= c.windows; ++k) {
+      p.ivar.push_back(1);
+      p.iwin.push_back(k);
+      p.cumul.push_back(0);
+    }
+    p.ie = 11;
+    p.npt = 11;
+    for (int32_t t = 0; t <= 10; ++t) {
+      p.time.push_back(2000.0f + static_cast<float>(t));
+      p.data.push_back(c.lo + (c.hi - c.lo) * static_cast<float>(t % 3 + 1) / 4.0f);
+    }
+    p.obs.assign(1, OUTVAR{});
+    const std::string path = folder_.path("inside.eps");
+    ASSERT_EQ(p.run(path), "");
+    judge(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.frames.size(), static_cast<std::size_t>(c.windows));
+    const std::vector<std::string> labels = value_labels(pg, pg.frames[0]);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), c.longest), labels.end()) << c.longest;
+  }
+
+  // Labels that fit: the default layout, one pane 0.91 wide from 0.06.
+  MonplotCall p;
+  p.nvd = 1;
+  p.n = 1;
+  p.vartab = {var("V", "Fits", 0.0f, 10.0f, 5)};
+  p.ivar = {1};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.obs.assign(1, OUTVAR{});
+  p.ie = 2;
+  p.npt = 2;
+  p.time = {2000.0f, 2010.0f};
+  p.data = {5.0f, 5.0f};
+  const std::string path = folder_.path("fits.eps");
+  ASSERT_EQ(p.run(path), "");
+  judge(path);
+  const Page pg = read_page(path);
+  ASSERT_EQ(pg.frames.size(), 1u);
+  EXPECT_FLOAT_EQ(pg.frames[0].x, 0.06f);
+  EXPECT_FLOAT_EQ(pg.frames[0].w, 0.91f);
+}
+
+// ---- time labels where the curves put their time -----------------------------------
+
+// A zigzag curve with one point per time step (every point kept by the
+// thinning): the time labels stand where the curve draws their time, and
+// half a time unit on, in the middle of the unit they name. So on a yearly
+// plot 2015..2020 the label 2018 stands over the year of the 2018 point and
+// 2020 inside the frame; with monthly points the label of a year stands
+// over its middle; on a daily axis whose labels fall between the days, each
+// stands where its own time lies.
+TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
+  struct Case {
+    const char* what;
+    float start, end;
+    int32_t nstep, ntick;
+    const char* fmt;
+    std::vector<std::pair<float, std::string>> labels;  // time named, text
+  };
+  const Case cases[] = {
+      {"yearly 2015..2020", 2015.0f, 2020.0f, 1, 5, "(i4)",
+       {{2015.0f, "2015"}, {2016.0f, "2016"}, {2017.0f, "2017"}, {2018.0f, "2018"}, {2019.0f, "2019"},
+        {2020.0f, "2020"}}},
+      {"monthly 2000..2004", 2000.0f, 2004.0f, 12, 4, "(i4)",
+       {{2000.0f, "2000"}, {2001.0f, "2001"}, {2002.0f, "2002"}, {2003.0f, "2003"}, {2004.0f, "2004"}}},
+      {"days 0..9, labels between the days", 0.0f, 9.0f, 1, 5, "(f4.1)",
+       {{0.0f, "0"}, {1.8f, "1.8"}, {3.6f, "3.6"}, {5.4f, "5.4"}, {7.2f, "7.2"}, {9.0f, "9.0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonplotCall p;
+    p.nvd = 1;
+    p.n = 1;
+    p.vartab = {var("V", "Zigzag", 0.0f, 10.0f, 5)};
+    p.ivar = {1};
+    p.iwin = {1};
+    p.cumul = {0};
+    p.obs.assign(1, OUTVAR{});
+    p.taxis.START = c.start;
+    p.taxis.END = c.end;
+    p.taxis.NTICK = c.ntick;
+    p.taxis.LSTEP = 1;
+    record_fields::put(p.taxis.FMT, 8, c.fmt);
+    p.nstep = c.nstep;
+    const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
+    p.ie = points;
+    p.npt = points;
+    for (int32_t k = 0; k < points; ++k) {
+      p.time.push_back(c.start + static_cast<float>(k) / static_cast<float>(c.nstep));
+      p.data.push_back(k % 2 == 0 ? 2.0f : 8.0f);
+    }
+    const std::string path = folder_.path("time.eps");
+    ASSERT_EQ(p.run(path), "");
+    judge(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.frames.size(), 1u);
+    const Frame& f = pg.frames[0];
+    // The curve: its vertex k at time start + k / nstep.
+    const auto longest = std::max_element(pg.lines.begin(), pg.lines.end(),
+                                          [](const Polyline& a, const Polyline& b) { return a.size() < b.size(); });
+    ASSERT_NE(longest, pg.lines.end());
+    const Polyline& curve = *longest;
+    ASSERT_EQ(curve.size(), static_cast<std::size_t>(points));
+    const float unit = (curve.back()[0] - curve.front()[0]) / (c.end - c.start);  // page units a time unit
+    const auto x_of = [&](float t) { return curve.front()[0] + (t - c.start) * unit; };
+    for (const auto& [t, label] : c.labels) {
+      const Text* lt = find_text(pg, label);
+      ASSERT_NE(lt, nullptr) << label;
+      EXPECT_EQ(lt->v, 2);  // hung from its top centre
+      EXPECT_EQ(lt->h, 1);
+      EXPECT_NEAR(lt->x, x_of(t) + 0.5f * unit, 1e-3f) << label;  // written with 3 decimals
+      EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
+    }
+  }
+}
+
+// ---- letters ---------------------------------------------------------------------
+
+// Every letter of the fonts' re-encoding, as code page 850 has it, shows:
+// a e i o u with their umlauts, ring, acute, grave and circumflex, their
+// capitals and the micro sign, in the title and a legend.
+TEST_F(MonplotAxes, EveryLetterOfTheReEncodingShows) {
+  MonplotCall p;
+  std::strcpy(p.title1.data(), "Temp\x82rature, \x8a, \x93, \x90t\x82, \xd4, \xe2");
+  p.nvd = 1;
+  p.n = 1;
+  p.vartab = {var("V", "N\x84hrstoff \xe6mol, \x94 \x86 \x81 \x8e \x99 \x8f \x9a", 0.0f, 10.0f, 5)};
+  p.ivar = {1};
+  p.iwin = {1};
+  p.cumul = {0};
+  p.obs.assign(1, OUTVAR{});
+  p.ie = 2;
+  p.npt = 2;
+  p.time = {2000.0f, 2010.0f};
+  p.data = {5.0f, 5.0f};
+  const std::string path = folder_.path("letters.eps");
+  ASSERT_EQ(p.run(path), "");
+  judge(path);
+  if (!ghostscript::available()) return;
+  const std::string shown = ghostscript::text(path);
+  for (const char* want : {"Température", "è", "ô", "Été", "È", "Ô", "Nährstoff µmol", "ö å ü Ä Ö Å Ü"})
+    EXPECT_NE(shown.find(want), std::string::npos) << want << " in\n" << shown;
+}
+
+}  // namespace
