@@ -532,6 +532,18 @@ void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, c
   const PageBox& box = fr.box;
   const float f = rec.FAC;
   const char kind = rec.TYPE;
+  // Markers, the vertices of the lines joining them and the ends of the
+  // error bars all placed inside the window, or all of them clipped to it.
+  const bool inside = std::all_of(obs.begin(), obs.end(), [&](const OBSPOINT& o) {
+    if (!std::isfinite(o.T) || !std::isfinite(o.V)) return true;  // not drawn
+    const double xo = fr.xpos(w, o.T);
+    if (!fr.holds(w, xo, fr.ypos(w, o.V, f))) return false;
+    if (!(o.V2 > 0.0f)) return true;
+    const double v = static_cast<double>(o.V) * static_cast<double>(f);
+    const double d = static_cast<double>(o.V2) * static_cast<double>(f);
+    return fr.holds(w, xo, fr.wide_ypos(w, v - d)) && fr.holds(w, xo, fr.wide_ypos(w, v + d));
+  });
+  const WindowClip clip(ps, fr, w, !inside);
   const auto window_tag = static_cast<std::uint32_t>(win) << 8;
   const std::uint32_t bar_tag = window_tag | (1u << 16);
   const std::uint32_t marker_tag = window_tag | static_cast<unsigned char>(kind);
@@ -656,6 +668,7 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
     eps::PSWIDTH(ps, 0.0f);
     if (arrow_on_page) eps::PSARROW(ps, xa, w.y + 0.3f * fr.hpane, xa, w.y, hl, hw, sw, 0);
   } else {
+    const WindowClip clip(ps, fr, w, !fr.holds(w, kx, ky));
     eps::PSWIDTH(ps, in.lwidth[ci]);
     eps::PSPOLY(ps, 1, static_cast<std::int32_t>(nk), kx, ky, 0);
   }

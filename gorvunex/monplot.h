@@ -171,6 +171,40 @@ struct MonFrame {
     return xpos(w, t) + 0.5 * static_cast<double>(tscale);
   }
   bool in_window(float t) const noexcept { return tfirst <= t && t <= tlast; }
+
+  // True when every page position (x[i], y[i]) lies in window w (its edges
+  // included): a mark placed there belongs inside the window.
+  bool holds(const MonWindow& w, double x, double y) const noexcept {
+    return static_cast<double>(w.x) <= x && x <= static_cast<double>(w.x + wpane) && static_cast<double>(w.y) <= y &&
+           y <= static_cast<double>(w.y + hpane);
+  }
+  bool holds(const MonWindow& w, std::span<const float> x, std::span<const float> y) const noexcept {
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+      if (!holds(w, static_cast<double>(x[i]), static_cast<double>(y[i]))) return false;
+    return true;
+  }
+};
+
+// The marks of a curve, a comparison curve or the observations of one
+// source drawn within their window: while the guard lives the window's
+// rectangle is the clip, so that a curve that leaves its value range paints
+// nothing over the neighbouring windows or the labels, and what lies inside
+// the window is drawn as without it. Marks all placed inside the window need
+// no clip and are written without one (`needed` false), as they always were
+// (a line's half width or a marker's size over the frame's edge included).
+class WindowClip {
+ public:
+  WindowClip(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, bool needed) : ps_(needed ? &ps : nullptr) {
+    if (ps_ != nullptr) eps::begin_clip(ps, w.x, w.y, fr.wpane, fr.hpane);
+  }
+  ~WindowClip() {
+    if (ps_ != nullptr) eps::end_clip(*ps_);
+  }
+  WindowClip(const WindowClip&) = delete;
+  WindowClip& operator=(const WindowClip&) = delete;
+
+ private:
+  eps::PlotState* ps_;
 };
 
 // A line through a sequence of page positions, kept within a box. Each

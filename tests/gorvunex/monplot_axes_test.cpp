@@ -2,8 +2,9 @@
 // libgorvunex.so: value labels that show their own values (a table of axes
 // against the texts exact arithmetic gives), labels that lie inside the
 // page's box whatever their length and the page's shape, time labels where
-// the curves put their time, and every letter of the fonts' re-encoding.
-// Every file the tests write runs in ghostscript.
+// the curves put their time, curves and observations clipped to their
+// window, and every letter of the fonts' re-encoding. Every file the tests
+// write runs in ghostscript.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -464,6 +465,88 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
       EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
     }
   }
+}
+
+// ---- curves within their windows -----------------------------------------------
+
+// Two windows in one column, A above B, both 0..10 and both drawing their
+// first curve in red. A leaves its range in part: down to -30 in its middle
+// years, far below its window into B's. B stays at 9 and has an observation
+// whose error bar reaches far up into A's window. A's curve is drawn within
+// its window's clip and paints nothing in B's window; what shows of it inside
+// its window is drawn there; B's curve stays inside and is written without a
+// clip; the error bar is clipped to B. A curve wholly above its window still
+// becomes an arrow.
+TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
+  MonplotCall p;
+  std::strcpy(p.title1.data(), "Clipped");
+  p.nvd = 3;
+  p.n = 3;
+  p.vartab = {var("A", "Leaves its range", 0.0f, 10.0f, 5), var("B", "Stays inside", 0.0f, 10.0f, 5),
+              var("C", "Wholly above", 0.0f, 10.0f, 5)};
+  p.ivar = {1, 2, 3};
+  p.iwin = {1, 2, 2};
+  p.cumul = {0, 0, 0};
+  p.ie = 11;
+  p.npt = 11;
+  for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
+  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(t >= 4 && t <= 6 ? -30.0f : 5.0f);  // A
+  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(9.0f);                              // B
+  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(50.0f);                             // C
+  p.obs.assign(3, OUTVAR{});
+  p.obs[1] = source(folder_.write("b.obs", "2002.0 9.0 40.0\n"), 'o', 1, 2);
+  const std::string path = folder_.path("clip.eps");
+  ASSERT_EQ(p.run(path), "");
+  judge(path, false);
+  const Page pg = read_page(path);
+  ASSERT_EQ(pg.frames.size(), 2u);
+  const Frame& a = pg.frames[0];
+  const Frame& b = pg.frames[1];
+  const auto clip_of = [](const Frame& f) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "GS%8.4f%8.4f%8.4f%8.4f rectclip", static_cast<double>(f.x),
+                  static_cast<double>(f.y), static_cast<double>(f.w), static_cast<double>(f.h));
+    return std::string(buf);
+  };
+  if (ghostscript::available()) {
+    const ghostscript::Image img = ghostscript::render(path);
+    ASSERT_TRUE(img.ok());
+    const auto px = [&](float x, float y) { return img.pixel(static_cast<int>(x * 550.0f), static_cast<int>(y * 550.0f)); };
+    const std::array<int, 3> red = {255, 0, 0};
+    // A's in-range start at 5 is drawn inside its window.
+    const float unit = a.w / 11.0f;
+    EXPECT_EQ(px(a.x + 1.5f * unit, a.y + 0.5f * a.h), red);
+    // Nothing red in B's window below its own curve at 9 (A's fall crossed
+    // there), nor between the windows above B's legend.
+    int red_in_b = 0;
+    for (int x = static_cast<int>(b.x * 550.0f) + 2; x < static_cast<int>((b.x + b.w) * 550.0f) - 2; ++x)
+      for (int y = static_cast<int>(b.y * 550.0f) + 2; y < static_cast<int>((b.y + 0.8f * b.h) * 550.0f); ++y)
+        red_in_b += img.pixel(x, y) == red;
+    EXPECT_EQ(red_in_b, 0);
+    int red_between = 0;
+    for (int x = static_cast<int>(a.x * 550.0f) + 2; x < static_cast<int>((a.x + a.w) * 550.0f) - 2; ++x)
+      for (int y = static_cast<int>((b.y + b.h + 0.03f) * 550.0f); y < static_cast<int>(a.y * 550.0f) - 2; ++y)
+        red_between += img.pixel(x, y) == red;
+    EXPECT_EQ(red_between, 0);
+    // The error bar of B's observation stops at B's top edge: nothing black
+    // at its place inside A's window.
+    const float xbar = b.x + 2.0f * unit;
+    for (int dx = -1; dx <= 1; ++dx)
+      EXPECT_NE(img.pixel(static_cast<int>(xbar * 550.0f) + dx, static_cast<int>((a.y + 0.5f * a.h) * 550.0f)),
+                (std::array<int, 3>{0, 0, 0}));
+  }
+  // The clips: A's curve and B's observations, each closed again; B's curve
+  // and C's arrow (C lies wholly above its window) are drawn without one.
+  const std::vector<std::string>& raw = pg.raw;
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), clip_of(a)), 1);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), clip_of(b)), 1);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), "GR"),
+            std::count_if(raw.begin(), raw.end(), [](const std::string& l) { return l.rfind("GS", 0) == 0; }));
+  const auto a_clip = std::find(raw.begin(), raw.end(), clip_of(a));
+  ASSERT_NE(a_clip, raw.end());
+  // A's polyline follows its clip, at A's line width.
+  ASSERT_GE(raw.end() - a_clip, 3);
+  EXPECT_EQ(*(a_clip + 1), " 1.00000 Th");
 }
 
 // ---- letters ---------------------------------------------------------------------
