@@ -305,10 +305,9 @@ std::int32_t first_value_tick(const MonplotInput& in, const MonFrame& fr, const 
 
 // ---- page layout ------------------------------------------------------------
 
-// The reach of a label text drawn in Helvetica, in font sizes: its width
-// from the font's metrics (a character that no number text holds counts as
-// a whole font size), and how far its ink rises above and sinks below the
-// baseline (digits; any letter with an accent for the legends).
+// The width of a label drawn in Helvetica, in font sizes, from the font's
+// metrics (a character that no number text holds counts as a whole font
+// size).
 float helvetica_width(std::string_view text) noexcept {
   float w = 0.0f;
   for (const char c : flib::trim(text)) {
@@ -324,6 +323,8 @@ float helvetica_width(std::string_view text) noexcept {
   }
   return w;
 }
+// How far the ink of a text rises above and sinks below its baseline, in
+// font sizes: digits, and any letter (an accented capital) for the legends.
 constexpr float kNumberRise = 0.73f, kNumberSink = 0.03f, kLetterRise = 0.96f;
 
 // How far the labels reach beyond the page's edges (page units, 0 where they
@@ -507,6 +508,26 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, c
   }
 }
 
+// The marks drawn while the guard lives are clipped to window w when
+// `needed` (some of them lie outside it); without a clip otherwise, so that
+// marks inside the window are written as they always were (a line's half
+// width or a marker's size over the frame's edge included). The line width,
+// dash and colour set within the clip end with it.
+class WindowClip {
+ public:
+  WindowClip(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, bool needed) : ps_(needed ? &ps : nullptr) {
+    if (ps_ != nullptr) eps::begin_clip(ps, w.x, w.y, fr.wpane, fr.hpane);
+  }
+  ~WindowClip() {
+    if (ps_ != nullptr) eps::end_clip(*ps_);
+  }
+  WindowClip(const WindowClip&) = delete;
+  WindowClip& operator=(const WindowClip&) = delete;
+
+ private:
+  eps::PlotState* ps_;
+};
+
 // The observations of one source into obs (all of them, however many).
 std::string read_source(const OUTVAR& rec, const MonFrame& fr, std::vector<OBSPOINT>& obs) {
   obs.clear();
@@ -668,9 +689,8 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
     eps::PSWIDTH(ps, 0.0f);
     if (arrow_on_page) eps::PSARROW(ps, xa, w.y + 0.3f * fr.hpane, xa, w.y, hl, hw, sw, 0);
   } else {
-    const WindowClip clip(ps, fr, w, !fr.holds(w, kx, ky));
     eps::PSWIDTH(ps, in.lwidth[ci]);
-    eps::PSPOLY(ps, 1, static_cast<std::int32_t>(nk), kx, ky, 0);
+    draw_window_line(ps, fr, w, kx, ky);
   }
 
   if (in.labmode < -1 || plotted == 0) return;
@@ -693,6 +713,12 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
 }
 
 }  // namespace
+
+void draw_window_line(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, std::span<const float> x,
+                      std::span<const float> y) {
+  const WindowClip clip(ps, fr, w, !fr.holds(w, x, y));
+  eps::PSPOLY(ps, 1, static_cast<std::int32_t>(std::min(x.size(), y.size())), x, y, 0);
+}
 
 TimeAxis time_axis(const PSAXIS& rec) {
   TimeAxis ax;

@@ -185,28 +185,6 @@ struct MonFrame {
   }
 };
 
-// The marks of a curve, a comparison curve or the observations of one
-// source drawn within their window: while the guard lives the window's
-// rectangle is the clip, so that a curve that leaves its value range paints
-// nothing over the neighbouring windows or the labels, and what lies inside
-// the window is drawn as without it. Marks all placed inside the window need
-// no clip and are written without one (`needed` false), as they always were
-// (a line's half width or a marker's size over the frame's edge included).
-class WindowClip {
- public:
-  WindowClip(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, bool needed) : ps_(needed ? &ps : nullptr) {
-    if (ps_ != nullptr) eps::begin_clip(ps, w.x, w.y, fr.wpane, fr.hpane);
-  }
-  ~WindowClip() {
-    if (ps_ != nullptr) eps::end_clip(*ps_);
-  }
-  WindowClip(const WindowClip&) = delete;
-  WindowClip& operator=(const WindowClip&) = delete;
-
- private:
-  eps::PlotState* ps_;
-};
-
 // A line through a sequence of page positions, kept within a box. Each
 // segment is cut where it crosses the four lines that carry the box's
 // edges; every piece then lies inside the box or in one of the eight
@@ -304,6 +282,15 @@ class BoxedLine {
   double px_ = 0.0, py_ = 0.0;  // the vertex given before
   float lx_ = 0.0f, ly_ = 0.0f;  // the vertex given out before
 };
+
+// A curve's kept points (page units) as one stroked line in window w, in
+// the current colour, width and dash. When a point lies outside the window
+// (a curve that leaves its value range in part) the line is drawn within
+// the window's clip, so that it paints nothing over the neighbouring
+// windows or the labels and shows inside the window as without it; a line
+// whose points all lie in the window is written as it is.
+void draw_window_line(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, std::span<const float> x,
+                      std::span<const float> y);
 
 // Work vectors of one curve: its points in page units and the points the
 // thinning keeps. Reused from curve to curve.

@@ -544,9 +544,13 @@ TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
             std::count_if(raw.begin(), raw.end(), [](const std::string& l) { return l.rfind("GS", 0) == 0; }));
   const auto a_clip = std::find(raw.begin(), raw.end(), clip_of(a));
   ASSERT_NE(a_clip, raw.end());
-  // A's polyline follows its clip, at A's line width.
-  ASSERT_GE(raw.end() - a_clip, 3);
-  EXPECT_EQ(*(a_clip + 1), " 1.00000 Th");
+  // A's line width, its clip, its polyline (11 points: 3 lines), the clip's
+  // end.
+  ASSERT_GE(raw.end() - a_clip, 5);
+  ASSERT_GE(a_clip - raw.begin(), 1);
+  EXPECT_EQ(*(a_clip - 1), " 1.00000 Th");
+  EXPECT_EQ(*(a_clip + 3), "S");
+  EXPECT_EQ(*(a_clip + 4), "GR");
 }
 
 // ---- letters ---------------------------------------------------------------------
