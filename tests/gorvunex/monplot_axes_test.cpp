@@ -169,6 +169,24 @@ MonplotCall axes_page(const std::vector<const Axis*>& axes) {
   return c;
 }
 
+// One variable on its axis in window 1, with two yearly points 2000 and
+// 2010 at the value v.
+MonplotCall one_variable(const VARDESC& d, float v) {
+  MonplotCall c;
+  c.nvd = 1;
+  c.n = 1;
+  c.vartab = {d};
+  c.ivar = {1};
+  c.iwin = {1};
+  c.cumul = {0};
+  c.obs.assign(1, OUTVAR{});
+  c.ie = 2;
+  c.npt = 2;
+  c.time = {2000.0f, 2010.0f};
+  c.data = {v, v};
+  return c;
+}
+
 // ---- value labels -------------------------------------------------------------
 
 // Each label shows its own tick, lo + k (hi - lo) / n, to the precision the
@@ -372,18 +390,7 @@ TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
   }
 
   // Labels that fit: the default layout, one pane 0.91 wide from 0.06.
-  MonplotCall p;
-  p.nvd = 1;
-  p.n = 1;
-  p.vartab = {var("V", "Fits", 0.0f, 10.0f, 5)};
-  p.ivar = {1};
-  p.iwin = {1};
-  p.cumul = {0};
-  p.obs.assign(1, OUTVAR{});
-  p.ie = 2;
-  p.npt = 2;
-  p.time = {2000.0f, 2010.0f};
-  p.data = {5.0f, 5.0f};
+  MonplotCall p = one_variable(var("V", "Fits", 0.0f, 10.0f, 5), 5.0f);
   const std::string path = folder_.path("fits.eps");
   ASSERT_EQ(p.run(path), "");
   judge(path);
@@ -421,14 +428,7 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MonplotCall p;
-    p.nvd = 1;
-    p.n = 1;
-    p.vartab = {var("V", "Zigzag", 0.0f, 10.0f, 5)};
-    p.ivar = {1};
-    p.iwin = {1};
-    p.cumul = {0};
-    p.obs.assign(1, OUTVAR{});
+    MonplotCall p = one_variable(var("V", "Zigzag", 0.0f, 10.0f, 5), 5.0f);
     p.taxis.START = c.start;
     p.taxis.END = c.end;
     p.taxis.NTICK = c.ntick;
@@ -438,6 +438,8 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
     const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
     p.ie = points;
     p.npt = points;
+    p.time.clear();
+    p.data.clear();
     for (int32_t k = 0; k < points; ++k) {
       p.time.push_back(c.start + static_cast<float>(k) / static_cast<float>(c.nstep));
       p.data.push_back(k % 2 == 0 ? 2.0f : 8.0f);
@@ -559,19 +561,8 @@ TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
 // a e i o u with their umlauts, ring, acute, grave and circumflex, their
 // capitals and the micro sign, in the title and a legend.
 TEST_F(MonplotAxes, EveryLetterOfTheReEncodingShows) {
-  MonplotCall p;
+  MonplotCall p = one_variable(var("V", "N\x84hrstoff \xe6mol, \x94 \x86 \x81 \x8e \x99 \x8f \x9a", 0.0f, 10.0f, 5), 5.0f);
   std::strcpy(p.title1.data(), "Temp\x82rature, \x8a, \x93, \x90t\x82, \xd4, \xe2");
-  p.nvd = 1;
-  p.n = 1;
-  p.vartab = {var("V", "N\x84hrstoff \xe6mol, \x94 \x86 \x81 \x8e \x99 \x8f \x9a", 0.0f, 10.0f, 5)};
-  p.ivar = {1};
-  p.iwin = {1};
-  p.cumul = {0};
-  p.obs.assign(1, OUTVAR{});
-  p.ie = 2;
-  p.npt = 2;
-  p.time = {2000.0f, 2010.0f};
-  p.data = {5.0f, 5.0f};
   const std::string path = folder_.path("letters.eps");
   ASSERT_EQ(p.run(path), "");
   judge(path);
