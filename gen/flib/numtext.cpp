@@ -73,7 +73,7 @@ Decimal parse_scientific(std::string_view t) noexcept {
     d.m = 10 * d.m + (t[i] - '0');
     if (point) ++frac;
   }
-  if (i < t.size()) std::from_chars(t.data() + i + 1 + (t[i + 1] == '+' ? 1 : 0), t.data() + t.size(), exp);
+  if (i + 1 < t.size()) std::from_chars(t.data() + i + 1 + (t[i + 1] == '+' ? 1 : 0), t.data() + t.size(), exp);
   d.e = exp - frac;
   if (d.m == 0) return Decimal{};
   while (d.m % 10 == 0) {
