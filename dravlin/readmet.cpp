@@ -18,8 +18,6 @@ namespace dravlin {
 
 namespace {
 
-constexpr std::size_t kText = 128;  // the engine's working texts
-
 // The keywords of a project file.
 constexpr std::string_view kKnownKeys[] = {
     "SiteInfo", "Longitude", "Latitude", "MetYears", "DefMetFile", "TimeResolution",
@@ -43,20 +41,20 @@ std::string_view value_of(const FILLIST& par, int32_t idx) { return flib::fil_li
 std::optional<std::string> project_path(const FILLIST& par, std::string_view name,
                                         std::string_view key, std::string& msg) {
   std::string full(flib::trim_blanks(flib::FULLPATH(flib::field_text(par.DIR, 256), name)));
-  if (full.size() > kMaxFileName) {
+  if (full.size() > kMaxText) {
     msg = "xReadMet:  File name of " + std::string(key) + " longer than " +
-          std::to_string(kMaxFileName) + " characters:  " + full;
+          std::to_string(kMaxText) + " characters:  " + full;
     return std::nullopt;
   }
   return full;
 }
 
-// The first entry of the project file whose value is longer than the
-// list's 256 characters, 0 when every value fits. gorvunex's FIL2LIST,
-// which fills the caller's list, holds such a value cut and its export has
-// no word for it; the reader of the engine's own build reads the file the
-// same way into a scratch list and says which entry it cut.
-int32_t first_cut_value(const FILLIST& par) {
+// What the list could not hold of the project file (a key or value cut to
+// its field, entries beyond the list's room, a dictionary that cannot be
+// read). gorvunex's FIL2LIST, which fills the caller's list, has no word for
+// it; the reader of the engine's own build reads the file the same way into
+// a scratch list and says what it could not place.
+flib::FilReport what_the_list_left_out(const FILLIST& par) {
   auto scratch = std::make_unique<FILLIST>();
   std::memcpy(scratch->FILE, par.FILE, sizeof par.FILE);
   return flib::FIL2LIST(*scratch);
@@ -89,9 +87,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
            std::string(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256)))) +
            "  does not exist!";
   }
-  if (const int32_t cut = first_cut_value(par); cut > 0)
-    return "xReadMet:  Value of key  " + std::string(flib::trim_blanks(flib::fil_key(par, cut))) +
-           "  is longer than 256 characters!";
+  if (std::string m = flib::fil_report_message(what_the_list_left_out(par), "xReadMet:  "); !m.empty()) return m;
   const int32_t n = flib::fil_count(par);
 
   // Every key must belong to the schema; the first stranger is named.
@@ -107,8 +103,15 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
     par.GOT[idx - 1] = -1;
   }
 
+  // A site text longer than the engine's buffer is handed out cut; the
+  // reading goes on, and a note says so when nothing else goes wrong.
+  std::string note;
   if (flib::KEYINDEX(par, "SiteInfo", idx)) {
-    p.siteinfo = cut(flib::trim_blanks(value_of(par, idx)), kText);
+    const std::string_view site = flib::trim_blanks(value_of(par, idx));
+    if (site.size() > kMaxText)
+      note = "WReadMet:  SiteInfo is longer than " + std::to_string(kMaxText) +
+             " characters: the site text handed out is cut!";
+    p.siteinfo = cut(site, kMaxText);
     par.GOT[idx - 1] = -1;
   } else {
     p.siteinfo = std::string();
@@ -172,10 +175,10 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
 
   // Output name: the caller's, else the outfile keyword; a trailing "/x"
   // gives the flag x.
-  std::string out = flib::TIDY(cut(outfile_in, kText));
+  std::string out = flib::TIDY(outfile_in);
   if (flib::is_blank(out)) {
     if (!flib::KEYINDEX(par, "outfile", idx)) return "xReadMet: \"outfile\" missing!";
-    out = flib::TIDY(cut(value_of(par, idx), kText));
+    out = flib::TIDY(flib::trim_blanks(value_of(par, idx)));
   }
   std::string flag = " ";
   const std::size_t len = flib::trim_blanks(out).size();
@@ -213,7 +216,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   if (msg = flib::PARGETR(par, "bulkdens", p.bulkdens); !msg.empty()) return msg;
   if (msg = flib::PARGETI(par, "modbulk", p.modbulk); !msg.empty()) return msg;
   if (msg = get_with_default(par, "GDDlim", p.gddlim, 5.0f); !msg.empty()) return msg;
-  return {};
+  return note;
 }
 
 }  // namespace dravlin

@@ -34,19 +34,27 @@ struct MetProject {
   float gddlim = 0;                       // growing-season temperature limit
 };
 
-// Longest file name the engine's 128-byte text buffers can hand out.
-inline constexpr std::size_t kMaxFileName = 127;
+// Longest text (a file name, the site text) the engine's 128-byte text
+// buffers can hand out.
+inline constexpr std::size_t kMaxText = 127;
 
 // Reads the project file named in par.FILE into par (through the FIL2LIST
 // of gorvunex: lines read whole, "\n", "\r\n" and a lone "\r" ending each),
-// checks every keyword against the engine's schema and fills p. A value
-// longer than the list's 256 characters is refused with "xReadMet:  Value of
-// key  <key>  is longer than 256 characters!" before anything is taken from
-// the list; a site text is cut to the engine's 128 characters, and a file
-// name longer than 127 is refused. outfile_in is the caller's output file
+// checks every keyword against the engine's schema and fills p. A file the
+// list cannot hold whole is refused before anything is taken from the list,
+// naming what it could not place: "xReadMet:  Value of key  <key>  is longer
+// than 256 characters!", "xReadMet:  Key  <key>  is longer than 16
+// characters!" (or "...  from the dictionary is ..."), "xReadMet:  More than
+// 206 entries: the file is not read from  <word>  on!", "xReadMet:
+// Dictionary  <name>  cannot be read!". A file name longer than 127
+// characters is refused. A site text longer than 127 characters is handed
+// out as its first 127 and the reading goes on; when nothing else goes
+// wrong the message is then "WReadMet:  SiteInfo is longer than 127
+// characters: the site text handed out is cut!". outfile_in is the caller's output file
 // name (blank: take the outfile keyword). Marks the entries it consumes with GOT = -1; the typed readers
 // set GOT = 1 and append BegYear, MetYears (value text "1") and GDDlim when
-// they are absent. Returns an empty text on success, else the "x" message.
+// they are absent. Returns an empty text on success, else the "x" message
+// (or the "W" note above).
 std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p);
 
 }  // namespace dravlin

@@ -15,16 +15,6 @@ namespace gorvunex {
 
 namespace {
 
-// Only blanks, signs, digits and "." over the whole text: one constant
-// observation. Unlike the column files' test, a TAB does not count as blank.
-bool is_constant_obs(std::string_view value) noexcept {
-  for (const char c : value) {
-    const bool ok = c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-    if (!ok) return false;
-  }
-  return true;
-}
-
 // One column word through the column-reference parser; false when a factor,
 // term or column number does not read.
 bool column_word(std::string_view word, float& fac, int32_t& icol) {
@@ -34,6 +24,39 @@ bool column_word(std::string_view word, float& fac, int32_t& icol) {
   fac = 1.0f;
   icol = 1;
   return flib::COLSPEC(word, fac, add, cname, isname, icol);
+}
+
+ObsParse column_problem(std::string_view word) {
+  ObsParse p;
+  p.problem = ObsProblem::column;
+  p.word.assign(flib::trim(word));
+  return p;
+}
+
+std::string problem_text(const ObsParse& p, std::string_view key) {
+  std::string m;
+  switch (p.problem) {
+    case ObsProblem::number:
+      m = "No number in the value of key  ";
+      m += key;
+      m += "  !";
+      break;
+    case ObsProblem::column:
+      m = "Column  ";
+      m += p.word;
+      m += "  of key  ";
+      m += key;
+      m += "  does not read!";
+      break;
+    case ObsProblem::path:
+      m = "Full file name of key  ";
+      m += key;
+      m += "  is longer than 256 characters!";
+      break;
+    case ObsProblem::none:
+      break;
+  }
+  return m;
 }
 
 }  // namespace
@@ -50,16 +73,21 @@ std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t>
   return key;
 }
 
-std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view dir) {
-  if (flib::is_blank(value)) return std::nullopt;
+ObsParse parse_obs_value(std::string_view value, std::string_view dir) {
+  ObsParse res;
+  if (flib::is_blank(value)) return res;
   ObsValue out;
-  if (is_constant_obs(value)) {
+  if (flib::is_constant_spec(value)) {
     out.constant = true;
     out.nvals = std::min<int32_t>(flib::NITEMS(value), 3);
     const flib::NumResult r = flib::read_numbers(
         value, std::span<float>(out.vals.data(), static_cast<std::size_t>(out.nvals)));
-    if (!r.ok() || r.count != static_cast<std::size_t>(out.nvals)) return std::nullopt;
-    return out;
+    if (!r.ok() || r.count != static_cast<std::size_t>(out.nvals)) {
+      res.problem = ObsProblem::number;
+      return res;
+    }
+    res.value = out;
+    return res;
   }
 
   // Parts and words as long as the value itself: nothing is cut.
@@ -68,19 +96,21 @@ std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view
   out.has_file = !split.file.empty();
   if (out.has_file) {
     out.path = std::string(flib::trim_blanks(flib::FULLPATH(dir, split.file)));
-    if (out.path.size() > OUTVAR_FILELEN) return std::nullopt;
+    if (out.path.size() > OUTVAR_FILELEN) {
+      res.problem = ObsProblem::path;
+      return res;
+    }
   }
   // An empty column part is a blank word 1: column 1, factor 1.
-  if (!column_word(split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{},
-                   out.fac, out.col)) {
-    return std::nullopt;
-  }
+  const std::string_view word1 = split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{};
+  if (!column_word(word1, out.fac, out.col)) return column_problem(word1);
   out.col2 = 0;
   if (split.nwords >= 2) {
     float fac2 = 1.0f;
-    if (!column_word(split.words[1], fac2, out.col2)) return std::nullopt;
+    if (!column_word(split.words[1], fac2, out.col2)) return column_problem(split.words[1]);
   }
-  return out;
+  res.value = out;
+  return res;
 }
 
 void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept {
@@ -102,29 +132,37 @@ void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept {
   rec.FAC = v.fac;
 }
 
-std::optional<ObsValue> find_obs_value(const FILLIST& par, std::string_view name,
-                                       std::optional<int32_t> k) {
+std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
+                   std::optional<int32_t> k, int32_t nrec) {
+  if (mdx == nullptr || obsrec == nullptr) return {};
+  if (name.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
   const std::optional<std::string> key = obs_key(name, k);
-  if (!key) return std::nullopt;
+  if (!key) return {};
   int32_t idx = 0;
-  if (!flib::KEYINDEX(par, *key, idx)) return std::nullopt;
-  return parse_obs_value(flib::fil_line(par, idx), {par.DIR, sizeof par.DIR});
-}
-
-void GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
-            std::optional<int32_t> k, int32_t nrec) {
-  if (mdx == nullptr || obsrec == nullptr) return;
-  if (name.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return;
-  const std::optional<ObsValue> v = find_obs_value(par, name, k);
-  if (!v) return;
+  if (!flib::KEYINDEX(par, *key, idx)) return {};
+  const std::string_view value = flib::fil_line(par, idx);
+  if (flib::is_blank(value)) return {};
   // The model's own code runs without the library's lock: it may call any
   // export again, and nothing of the library's state is in use here.
   const int32_t j = [&] {
     const flib::ForeignCall foreign;
     return mdx(name.data(), static_cast<int32_t>(name.size()));
   }();
-  if (j <= 0 || (nrec >= 0 && j > nrec)) return;
-  apply_obs_value(*v, obsrec[j - 1]);
+  if (j <= 0) return {};
+  const ObsParse p = parse_obs_value(value, {par.DIR, sizeof par.DIR});
+  if (!p.value) return problem_text(p, *key);
+  if (nrec >= 0 && j > nrec) {
+    std::string m = "Record  ";
+    m += std::to_string(j);
+    m += "  of key  ";
+    m += *key;
+    m += "  lies beyond the  ";
+    m += std::to_string(nrec);
+    m += "  observation records!";
+    return m;
+  }
+  apply_obs_value(*p.value, obsrec[j - 1]);
+  return {};
 }
 
 }  // namespace gorvunex

@@ -36,16 +36,28 @@ struct ObsValue {
 // (such a key cannot exist).
 std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t> k);
 
+// Why a value gives nothing to write.
+enum class ObsProblem : uint8_t {
+  none,    // it reads (or is blank: nothing to write, nothing wrong)
+  number,  // a constant whose items do not all read as numbers
+  column,  // a column word whose factor, term or column number does not read
+  path,    // a full path longer than the record's 256 characters
+};
+
+struct ObsParse {
+  std::optional<ObsValue> value;  // what the record receives; empty: nothing
+  ObsProblem problem = ObsProblem::none;
+  std::string word;  // column: the word that does not read
+};
+
 // Parses an observation value (the entry's whole value text). dir is the
-// list's directory field, put in front of a relative file part. Nothing when
-// there is nothing to write: a blank value, a constant whose items do not
-// read as numbers, a column word that does not read, or a full path longer
-// than 256 characters.
+// list's directory field, put in front of a relative file part. A blank
+// value gives nothing (and no problem).
 //
-// Constant: the text holds only blanks, "+", "-", digits and "." (a TAB or
-// an exponent letter makes it a file source); its first
-// min(items, 3) numbers are read.
-std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view dir);
+// Constant: the text holds only blanks (TAB and NUL count as blanks), "+",
+// "-", digits and "." (an exponent letter or a comma makes it a file
+// source); its first min(items, 3) numbers are read.
+ObsParse parse_obs_value(std::string_view value, std::string_view dir);
 
 // Writes a parsed value into the record: TYPE always; a constant sets
 // FILE "1obsonly", OK -1, COL 1, COL2 2, FAC 1, PAR[2] 0 and then
@@ -53,18 +65,19 @@ std::optional<ObsValue> parse_obs_value(std::string_view value, std::string_view
 // 0), FILE (only with a file part), COL, COL2 and FAC.
 void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept;
 
-// The parsed value of the variable's key in the list; nothing when the key
-// is absent or cannot exist, or its value gives nothing to write.
-std::optional<ObsValue> find_obs_value(const FILLIST& par, std::string_view name,
-                                       std::optional<int32_t> k);
-
-// GETOBS: the observation record of one variable. name is passed unchanged
-// (its whole length) to the model-index function mdx; its result j (1-based)
-// chooses obsrec[j-1]. Nothing is written when the key is absent or its
-// value gives nothing, mdx is null or returns 0 or less, or, when nrec >= 0
-// is given, j exceeds nrec. With nrec < 0 obsrec must hold every index mdx
-// can return. The list is not changed.
-void GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
-            std::optional<int32_t> k, int32_t nrec = -1);
+// GETOBS: the observation record of one variable. Nothing happens when mdx
+// is null or the key is absent, cannot exist or has a blank value. Else
+// name is passed unchanged (its whole length) to the model-index function
+// mdx; a result of 0 or less (the model has no such variable) ends the
+// call. Else the value is parsed and, when it reads, written into
+// obsrec[j-1] for the result j, unless nrec >= 0 is given and j exceeds
+// it. With nrec < 0 obsrec must hold every index mdx can return. The list
+// is not changed.
+// Returns an empty text, or, when the variable's observations found no
+// record (a value that does not read, j beyond nrec), what went wrong with
+// the key named ("No number in the value of key  SO4obs  !"), for a reader
+// to put behind its own name.
+std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
+                   std::optional<int32_t> k, int32_t nrec = -1);
 
 }  // namespace gorvunex

@@ -55,14 +55,17 @@ class Fetch {
 
   Family family() const noexcept { return family_; }
   FILLIST& list() noexcept { return par_; }
+  const FILLIST& list() const noexcept { return par_; }
 
-  [[noreturn]] void stop(std::string_view text) const {
+  // "x<routine>: <text>", the reader's message for a failure.
+  std::string message(std::string_view text) const {
     std::string m = "x";
     m += routine_;
     m += ": ";
     m += text;
-    throw Stop{std::move(m)};
+    return m;
   }
+  [[noreturn]] void stop(std::string_view text) const { throw Stop{message(text)}; }
 
   // Entry number of a key the family reads; 0 when absent (or not read).
   int32_t find(const KeyRow& row) const {
@@ -204,12 +207,14 @@ void check_period(const Fetch& f, int32_t first, int32_t last, int32_t nstep) {
 }
 
 // Site text: the value up to its last non-blank, blank when absent; handed
-// out at once.
-void read_site(Fetch& f, const SoilInputs& out) {
+// out at once, its first 127 characters when it is longer (the note that
+// says so is returned, for the end of a reading that goes well).
+std::string read_site(Fetch& f, const SoilInputs& out) {
   const int32_t i = f.find(K("SiteInfo"));
-  const std::string site =
-      flib::padded(i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{}, BRISKO_TEXTLEN);
-  flib::str2byte(site, out.siteinfo.data(), out.siteinfo.size());
+  const std::string_view site = i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{};
+  flib::str2byte(flib::padded(site, BRISKO_TEXTLEN), out.siteinfo.data(), out.siteinfo.size());
+  if (site.size() < out.siteinfo.size()) return {};
+  return "WREADINP: SiteInfo is longer than 127 characters: the site text handed out is cut!";
 }
 
 // Period: first and last year (QVZ: two numbers; GORVA, GORVA2: two items,
@@ -448,12 +453,17 @@ void read_gorva(Fetch& f, const SoilInputs& out) {
   for (std::size_t t = 0; t < f.extent(); ++t) out.alwe[t] = al_we(t);
 }
 
-// Observation records of the model's output variables.
-void read_observations(Fetch& f, std::span<const VARDESC> vartab, MDXFN mdx, const SoilInputs& out) {
+// Observation records of the model's output variables. Returns the first
+// variable's observations that found no record, as a message.
+std::string read_observations(const Fetch& f, std::span<const VARDESC> vartab, MDXFN mdx,
+                              const SoilInputs& out) {
+  std::string first;
   for (const VARDESC& v : vartab) {
-    GETOBS(mdx, f.list(), std::string_view(v.NAME, sizeof v.NAME), out.obsrec.data(), std::nullopt,
-           static_cast<int32_t>(std::min<std::size_t>(out.obsrec.size(), INT32_MAX)));
+    std::string m = GETOBS(mdx, f.list(), std::string_view(v.NAME, sizeof v.NAME), out.obsrec.data(),
+                           std::nullopt, static_cast<int32_t>(std::min<std::size_t>(out.obsrec.size(), INT32_MAX)));
+    if (first.empty() && !m.empty()) first = f.message(m);
   }
+  return first;
 }
 
 void check_extents(std::size_t n, std::initializer_list<std::size_t> series,
@@ -481,24 +491,20 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
   const Family family = family_of(flib::trim_blanks(flib::field_text(par.PROG, 16)));
   if (family == Family::none) return "xREADINP: Unknown model!";
 
-  const int32_t cut = flib::FIL2LIST(par);
+  const flib::FilReport filled = flib::FIL2LIST(par);
   if (par.N < 0) {
     std::string m = "xREADINP: File  ";
     m += flib::trim(flib::field_text(par.FILE, FILLIST_LINELEN));
     m += "  does not exist!";
     return m;
   }
-  if (cut > 0) {
-    // The list holds the value cut to its field: nothing is read from it.
-    std::string m = "xREADINP: Value of key  ";
-    m += flib::trim_blanks(flib::fil_key(par, cut));
-    m += "  is longer than 256 characters!";
-    return m;
-  }
+  // A key or value the list holds cut, entries it has no room for, or a
+  // dictionary that cannot be read: nothing is read from such a list.
+  if (std::string m = flib::fil_report_message(filled, "xREADINP: "); !m.empty()) return m;
 
   Fetch f(par, "READINP", family, ib, ie);
   try {
-    read_site(f, out);
+    std::string site_note = read_site(f, out);
     read_period(f, out);
     check_extents(f.extent(),
                   {out.theta.size(), out.pco2fac.size(), out.lgkalox.size(), out.nimacc.size(),
@@ -521,7 +527,9 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
     // The message is taken before the model's index function runs: a
     // reading that the function starts on this thread blanks the buffer.
     std::string m(flib::series_message());
-    read_observations(f, vartab, mdx, out);
+    std::string obs = read_observations(f, vartab, mdx, out);
+    if (m.empty()) m = std::move(obs);
+    if (m.empty()) m = std::move(site_note);
     return m;
   } catch (Stop& s) {
     return std::move(s.msg);

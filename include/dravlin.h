@@ -33,12 +33,21 @@ enum { DRAVLIN_DAYS_PER_YEAR = 365, DRAVLIN_MONTHS_PER_YEAR = 12 };
 /* --- Project file, meteorological data, monthly-to-daily conversion --- */
 
 /* READMET: reads the project file par->FILE (PROG and FILE set by the caller)
- * into the caller's record through FIL2LIST and checks its keywords. A value
- * longer than the record's 256 characters is refused with the message
- * "xReadMet:  Value of key  <key>  is longer than 256 characters!". Texts
- * come back blank-padded to the buffer's length minus one and a NUL. The
- * numbers are in/out: they keep the caller's value when their keyword is
- * absent. */
+ * into the caller's record through FIL2LIST and checks its keywords. A file
+ * that the record cannot hold whole is refused before anything is taken
+ * from it, the message naming what did not fit: "xReadMet:  Value of key
+ * <key>  is longer than 256 characters!", "xReadMet:  Key  <key>  is longer
+ * than 16 characters!" (a key of the file or, "...  from the dictionary
+ * ...", the key text a dictionary line gives), "xReadMet:  More than 206
+ * entries: the file is not read from  <word>  on!" or "xReadMet:
+ * Dictionary  <name>  cannot be read!". A file name longer than 127
+ * characters is refused. Texts come back blank-padded to the buffer's
+ * length minus one and a NUL; a site text longer than that comes back as
+ * its first 127 characters, and when the reading goes well otherwise the
+ * message is "WReadMet:  SiteInfo is longer than 127 characters: the site
+ * text handed out is cut!" (everything read and handed out; the record
+ * holds the site text whole). The numbers are in/out: they keep the
+ * caller's value when their keyword is absent. */
 BRISKO_API void READMET(
     FILLIST* par,         /* in/out: record, PROG and FILE set; filled */
     char* defmetfile,     /* out: [BRISKO_TEXTLEN] climate-normals file */
@@ -67,7 +76,8 @@ BRISKO_API void READMET(
     int32_t* modbulk,     /* in/out: bulk-density option */
     float* bulkdens,      /* in/out: bulk density, g/cm3 */
     float* gddlim,        /* in/out: growing-season temperature limit, degC */
-    char* msg);           /* out: [BRISKO_TEXTLEN] blank on success, else "x..." */
+    char* msg);           /* out: [BRISKO_TEXTLEN] blank on success, else "x..."
+                             (the reading stopped) or "W..." (the site text cut) */
 
 /* GETMET: daily weather for ny years. A blank source text takes the variable
  * from the normals; the sunshine text may carry the unit flag "/h" or "/E"

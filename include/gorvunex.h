@@ -24,10 +24,14 @@
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
- * read whole, with "\n", "\r\n" or a lone "\r" ending each. A key is its
- * first 16 characters; a value longer than the 256 characters of LINE is
- * held as its first 256 (this routine has no message: READINP reports such
- * a value and stops). */
+ * read whole, with "\n", "\r\n" or a lone "\r" ending each. The record has
+ * fixed room and this routine has no message: a key longer than 16
+ * characters is held as its first 16, a value longer than the 256
+ * characters of LINE as its first 256, the file is read up to its 206th
+ * entry, and when the dictionary named by a "Dictionary" line (its name
+ * taken whole) cannot be read the keys stay as the file gives them. READINP
+ * and READMET read through this routine and refuse such a file with a
+ * message that names what did not fit. */
 BRISKO_API void FIL2LIST(
     FILLIST* par);  /* in/out: FILE in; KEY, LINE, GOT, DEF, DIR out; N out =
                        number of entries (at most 206), or -1 when the file
@@ -57,14 +61,17 @@ BRISKO_API void PREPOBS(
 /* GETOBS: the observation record of one model output variable from the
  * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
  * that READINP (or FIL2LIST) filled. The value is one constant observation
- * ("time value [value2]": FILE "1obsonly", the numbers in PAR[0..2]) or an
- * observation file "file[/k];[fac*]\col [\col2]" (FILE its full path with
- * the list's folder in front, TYPE k or "x", COL, COL2, FAC). The value is
- * parsed whole before anything is written: an absent or blank key, a value
- * that does not read, a key longer than FILLIST_KEYLEN characters, K
- * outside -99..999, a full path longer than OUTVAR_FILELEN characters, or a
+ * ("time value [value2]", numbers separated by blanks or TABs: FILE
+ * "1obsonly", the first three numbers in PAR[0..2]) or an observation file
+ * "file[/k];[fac*]\col [\col2]" (FILE its full path with the list's folder
+ * in front, TYPE k or "x", COL, COL2, FAC). The value is parsed whole
+ * before anything is written: an absent or blank key, a value that does
+ * not read, a key longer than FILLIST_KEYLEN characters, K outside
+ * -99..999, a full path longer than OUTVAR_FILELEN characters, or a
  * variable the model does not know leave every record unchanged. The list
- * is not changed. Nothing is reported. */
+ * is not changed. This routine has no message: READINP, which reads the
+ * same keys for the model's variable table, names a value that does not
+ * read. */
 BRISKO_API void GETOBS(
     MDXFN mdx,            /* in: model-index function; called with name and
                            * namelen unchanged, its result j (1-based) picks
@@ -338,14 +345,23 @@ BRISKO_API float VAL_CRIT(
  * first .. first + (last-first+1)*steps - 1; a constant series value or
  * default fills the period only. Message: blank on success; starting with
  * "xREADINP" when the reading stopped early (unknown model, missing file,
- * a value longer than the list's 256-character field, a period outside
- * IB..IE, steps per year < 1, last year < first year,
- * incomplete exchangeable fractions, a value that holds no number, a full
- * path longer than FILLIST_LINELEN characters, no room in the list, a
- * growth uptake or an Al weathering beyond the float range); otherwise the
- * series reader's message of a failed series file (every output written;
- * the failed series as the caller left it, also when its factor or gap
- * filling would carry a value beyond the float range). One exception: with
+ * a file the list cannot hold whole: a value longer than the list's
+ * 256-character field, a key longer than its 16 characters (also one that a
+ * dictionary line gives), more than 206 entries ("More than 206 entries:
+ * the file is not read from  <word>  on!"), a dictionary that cannot be
+ * read; a period outside IB..IE, steps per year < 1, last year < first
+ * year, incomplete exchangeable fractions, a value that holds no number, a
+ * full path longer than FILLIST_LINELEN characters, no room in the list, a
+ * growth uptake or an Al weathering beyond the float range). A reading
+ * that completes (every output written) can still give a message, the
+ * first of: the series reader's message of a failed series file (the
+ * failed series as the caller left it, also when its factor or gap filling
+ * would carry a value beyond the float range); "xREADINP: ..." naming the
+ * first observation key whose value found no record, that record as the
+ * caller left it (a constant whose items do not all read as numbers, a
+ * column word that does not read, a full path longer than OUTVAR_FILELEN
+ * characters, a record number beyond nvar); "WREADINP: SiteInfo is longer
+ * than 127 characters: the site text handed out is cut!". One exception: with
  * several steps a year the gaps are filled step by step (step s of every
  * year from the same step of the other years), and when a step has no value
  * in any year the message is "xVARIN01: Error in vecintp!" and the steps
@@ -362,7 +378,8 @@ BRISKO_API void READINP(
     const int32_t* ib,          /* in: IB, first index of every series and table */
     const int32_t* ie,          /* in: IE, last index of every series and table */
     char* siteinfo,             /* out: BRISKO_TEXTLEN bytes, SiteInfo, NUL-ended (blank
-                                 * when absent) */
+                                 * when absent; a longer text is cut to 127
+                                 * characters, see the message) */
     int32_t* iyrb,              /* out: first year of the period (IB without period) */
     int32_t* iyre,              /* out: last year (IE without period) */
     int32_t* nstep,             /* out: steps per year (1 unless GORVA/GORVA2 give three numbers) */
@@ -401,8 +418,8 @@ BRISKO_API void READINP(
     float* dep,                 /* in/out: table, deposition (all nine rows) */
     OUTVAR* monfile,            /* in/out: monitoring-file record (FILE, OK written) */
     OUTVAR* obsrec,             /* in/out: [nvar] observation records, record j written for a
-                                 * variable that the model-index function maps to j <= nvar;
-                                 * may be NULL when nvar <= 0 */
+                                 * variable that the model-index function maps to j <= nvar
+                                 * (beyond nvar: the message); may be NULL when nvar <= 0 */
     float* parentca_carbonat,   /* out: parentCa (QVZ, at most 1, default -1) or Carbonat
                                  * (GORVA, GORVA2, default 0) */
     float* alox0,               /* in/out: Alox_0 (GORVA, GORVA2, default 1e9) */

@@ -14,7 +14,9 @@ namespace plimsek {
 namespace {
 constexpr std::size_t kPartLen = 128;  // file part and column part
 static_assert(kPartLen < OUTVAR_FILELEN, "the file part and its NUL fit the record");
-constexpr std::size_t kWordLen = 64;   // column words
+// Column words as long as the part that holds them: a factor or column
+// written out at length is read whole, never cut into another reference.
+constexpr std::size_t kWordLen = kPartLen;
 }  // namespace
 
 void GETSCAFICOL(std::string_view spec, OUTVAR& rec) {

@@ -128,7 +128,9 @@ void THydrology::ReadInputFile(const std::string& fileName) {
                 &NYears, IRESV.data(), TempFile, PrecFile, SunFile, &Albedo, &ThetaSat, &ThetaFC,
                 &ThetaWP, &Theta1bar, &Clay, &Silt, &Sand, &OrgC, &modBulk, &BulkDens, &gddLim,
                 msg);
-  CheckMessage(msg);
+  // "W": READMET read everything and cut only its copy of the site text;
+  // the program takes the site text whole from the list.
+  if (msg[0] != 'W') CheckMessage(msg);
   if (metFile[0] != ' ')
     SetFileField(MetFile, StripTrailingBlanks(std::string_view(metFile, strnlen(metFile, sizeof metFile - 1))));
 }

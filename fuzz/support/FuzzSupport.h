@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -253,6 +254,23 @@ inline void check_record_texts(const OUTVAR& rec) {
 
 // A message of the libraries: blank (success) or starting with "x".
 inline bool is_blank_or_x(const char* buf) { return buf[0] == ' ' || buf[0] == '\0' || buf[0] == 'x'; }
+// The same for the readers that may also say that they handed a text out
+// cut ("W": everything else read).
+inline bool is_blank_x_or_w(const char* buf) { return is_blank_or_x(buf) || buf[0] == 'W'; }
+
+// The value of the first entry with the key (trailing blanks removed);
+// nothing when the list has no such entry.
+inline std::optional<std::string_view> list_value(const FILLIST& par, std::string_view key) {
+  const int n = std::clamp(par.N, 0, static_cast<int32_t>(FILLIST_NKEY));
+  for (int i = 0; i < n; ++i) {
+    std::string_view k(par.KEY[i], FILLIST_KEYLEN);
+    k = k.substr(0, k.find_last_not_of(' ') + 1);
+    if (k != key) continue;
+    std::string_view v(par.LINE[i], FILLIST_LINELEN);
+    return v.substr(0, v.find_last_not_of(' ') + 1);
+  }
+  return std::nullopt;
+}
 
 }  // namespace fuzz
 

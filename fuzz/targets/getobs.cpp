@@ -79,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               "reserved bytes written");
   fuzz::check(std::isfinite(r.FAC), "non-finite factor");
   for (float p : r.PAR) fuzz::check(std::isfinite(p), "non-finite constant observation");
-  // A constant ("time value [value2]": blanks, signs, digits and points
-  // only). A file source whose name itself starts with the constant's mark
-  // is written as it stands.
+  // A constant ("time value [value2]": blanks, TABs, NULs, signs, digits
+  // and points only). A file source whose name itself starts with the
+  // constant's mark is written as it stands.
   const std::string_view value = text.substr(0, 256);
-  const bool constant = value.find_first_not_of(" +-.0123456789") == std::string_view::npos;
+  const bool constant =
+      value.find_first_not_of(std::string_view(" \t\0+-.0123456789", 16)) == std::string_view::npos;
   if (constant)
     fuzz::check(std::memcmp(r.FILE, "1obsonly", 8) == 0 && r.COL2 == 2 && r.TYPE == 'x' &&
                     r.OK == -1 && r.COL == 1 && r.FAC == 1.0f,

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           alapars.data(), &fni, alwe.p(), nfix.p(), &balfile, msg.data());
   fds.verify();
   fuzz::check(fuzz::is_message_form(msg.data(), 128), "READINP message not NUL-ended, or a NUL before its end");
-  fuzz::check(fuzz::is_blank_or_x(msg.data()), "READINP message neither blank nor x");
+  fuzz::check(fuzz::is_blank_x_or_w(msg.data()), "READINP message neither blank, x nor W");
   msg.verify("the message");
   site.verify("the site text");
   fuzz::check(site[0] == '#' || fuzz::is_message_form(site.data(), 128),
@@ -96,6 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(par->N >= -1 && par->N <= FILLIST_NKEY, "entry count outside -1..256");
   fuzz::check_list_texts(*par);
   for (const OUTVAR* r : {&monfile, &balfile, &obsrec[0], &obsrec[1]}) fuzz::check_record_texts(*r);
+
+  // Nothing the reading could not place goes without a word: after a
+  // reading that completed without an "x" message, a site text of the list
+  // longer than the buffer was reported, and each variable's observation
+  // key with a value wrote its record (both variables have a record).
+  if (msg[0] != 'x') {
+    const auto site_text = fuzz::list_value(*par, "SiteInfo");
+    if (site_text && site_text->size() > 127) fuzz::check(msg[0] == 'W', "a site text cut without a word");
+    for (std::size_t v = 0; v < 2; ++v) {
+      const auto obs = fuzz::list_value(*par, v == 0 ? "Aaobs" : "Bbobs");
+      if (obs && obs->find_first_not_of(std::string_view(" \t\0", 3)) != std::string_view::npos)
+        fuzz::check(obsrec[v].OK == 0 || obsrec[v].OK == -1, "an observation key dropped without a word");
+    }
+  }
 
   // Every number that reads is a float: series factors, gap filling, the
   // growth uptake and the Al weathering must stay within the float range

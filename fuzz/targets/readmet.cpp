@@ -58,8 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   reals.verify("the numbers");
   ints.verify("the whole numbers");
   check_text(t.msg, kText, "msg");
-  fuzz::check(fuzz::is_blank_or_x(t.msg.data()), "a message that is neither blank nor x",
+  fuzz::check(fuzz::is_blank_x_or_w(t.msg.data()), "a message that is neither blank, x nor W",
               std::string_view(t.msg.data(), kText));
+  // A site text longer than its buffer is handed out cut only with a word.
+  if (t.msg[0] == ' ') {
+    const auto site_text = fuzz::list_value(par[0], "SiteInfo");
+    fuzz::check(!site_text || site_text->size() <= kText - 1, "a site text cut without a word");
+  }
   check_text(t.flag, 2, "outflag");
   for (auto* x : {&t.defmet, &t.out, &t.site, &t.temp, &t.prec, &t.sun}) check_text(*x, kText, "a text");
   fuzz::check(par[0].N >= -1 && par[0].N <= FILLIST_NKEY, "N outside -1..256");

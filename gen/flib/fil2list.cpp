@@ -15,9 +15,6 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// A dictionary name is kept to 32 characters.
-constexpr std::size_t kDictNameLen = 32;
-
 std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
 
 // s(from..to), 1-based and inclusive; empty when the range is empty.
@@ -52,14 +49,23 @@ Entry split_entry(std::string_view line) noexcept {
   return e;
 }
 
+// Notes entry i's key as held cut when no earlier entry's key was.
+void note_long_key(FilReport& rep, int32_t i, std::string_view text, bool from_dictionary) {
+  if (rep.long_key != 0 && rep.long_key <= i) return;
+  rep.long_key = i;
+  rep.key_text.assign(text);
+  rep.key_from_dictionary = from_dictionary;
+}
+
 // Key aliases of a dictionary file applied to entries 1..n. The file is read
 // once; for each entry the first line whose alias equals the key (without its
 // blanks) gives the new key. Aliases do not chain: every entry is looked up
-// with the key it had before the pass.
-void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
-  if (n <= 0) return;
+// with the key it had before the pass. False when the file cannot be opened
+// (the keys stay as read).
+bool apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname, FilReport& rep) {
+  if (n <= 0) return true;
   Unit u = Unit::open_read(dictname);
-  if (!u) return;  // no such dictionary: the keys stay as read
+  if (!u) return false;
 
   // Entry keys sorted for lookup, each with its pending replacement.
   struct Slot {
@@ -93,45 +99,76 @@ void apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname) {
       newlen[k] = text.size();
       done[k] = true;
       --open;
+      if (e.value.size() > FILLIST_KEYLEN) note_long_key(rep, it->entry, e.value, true);
     }
   }
   for (int32_t i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     if (done[k]) put_field(par.KEY[k], std::string_view(newkey[k].data(), newlen[k]));
   }
+  return true;
 }
 
 }  // namespace
 
-int32_t FIL2LIST(FILLIST& par) {
+std::string fil_report_message(const FilReport& r, std::string_view prefix) {
+  std::string m(prefix);
+  if (r.long_key != 0 && (r.long_value == 0 || r.long_key <= r.long_value)) {
+    m += "Key  ";
+    m += r.key_text;
+    m += r.key_from_dictionary ? "  from the dictionary is longer than 16 characters!"
+                               : "  is longer than 16 characters!";
+  } else if (r.long_value != 0) {
+    m += "Value of key  ";
+    m += r.value_key;
+    m += "  is longer than 256 characters!";
+  } else if (r.left_out) {
+    m += "More than 206 entries: the file is not read from  ";
+    m += r.first_left_out;
+    m += "  on!";
+  } else if (r.dictionary_unread) {
+    m += "Dictionary  ";
+    m += r.dictionary;
+    m += "  cannot be read!";
+  } else {
+    return {};
+  }
+  return m;
+}
+
+FilReport FIL2LIST(FILLIST& par) {
+  FilReport rep;
   par.N = -1;
   const std::string_view fname = trim_blanks(field_text(par.FILE, sizeof par.FILE));
-  if (!file_exists(fname)) return 0;
+  if (!file_exists(fname)) return rep;
   Unit u = Unit::open_read(fname);
-  if (!u) return 0;  // there but unreadable: reported like a missing file
+  if (!u) return rep;  // there but unreadable: reported like a missing file
 
-  std::array<char, kDictNameLen> dict{};
-  std::size_t dictlen = 0;
+  std::string dict;
   int32_t n = 0;
-  int32_t cut = 0;
   std::string_view line;
-  while (n < FILLIST_MAXREAD && u.read_line(line)) {
+  while (u.read_line(line)) {
     int32_t f = 0, l = 0;
     STRLIMS(line, f, l);
     if (f == 0 || line[static_cast<std::size_t>(f - 1)] == '!') continue;
     // In-line comment: everything from the first "!" on.
     line = trim_left(line.substr(0, line.find('!')));
     const Entry e = split_entry(line);
+    if (n == FILLIST_MAXREAD) {
+      // The list is full: the rest of the file is not read.
+      rep.left_out = true;
+      rep.first_left_out.assign(e.word);
+      break;
+    }
     if (e.has_value && e.word == "Dictionary") {
-      const std::string_view name = head(e.value, kDictNameLen);
-      std::memcpy(dict.data(), name.data(), name.size());
-      dictlen = name.size();
+      dict.assign(e.value);
       continue;
     }
     ++n;
     put_field(par.KEY[n - 1], e.word);
     put_field(par.LINE[n - 1], e.value);
-    if (cut == 0 && e.value.size() > FILLIST_LINELEN) cut = n;
+    if (e.word.size() > FILLIST_KEYLEN) note_long_key(rep, n, e.word, false);
+    if (rep.long_value == 0 && e.value.size() > FILLIST_LINELEN) rep.long_value = n;
   }
   u.close();
 
@@ -142,9 +179,14 @@ int32_t FIL2LIST(FILLIST& par) {
   const std::size_t sep = fname.find_last_of("\\/");
   put_field(par.DIR, sep == std::string_view::npos ? std::string_view{} : fname.substr(0, sep + 1));
 
-  const std::string_view dictname = trim(std::string_view(dict.data(), dictlen));
-  if (!dictname.empty()) apply_dictionary(par, n, dictname);
-  return cut;
+  const std::string_view dictname = trim(dict);
+  if (!dictname.empty() && !apply_dictionary(par, n, dictname, rep)) {
+    rep.dictionary_unread = true;
+    rep.dictionary.assign(dictname);
+  }
+  // The key as the list holds it (a cut one would be named first).
+  if (rep.long_value != 0) rep.value_key.assign(trim_blanks(fil_key(par, rep.long_value)));
+  return rep;
 }
 
 FLIB_NS_END

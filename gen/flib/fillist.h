@@ -29,19 +29,49 @@ inline std::string_view fil_line(const FILLIST& par, int32_t i) noexcept {
 // the keyword file was missing; a record from outside may hold anything).
 int32_t fil_count(const FILLIST& par) noexcept;
 
+// What FIL2LIST could not place in the record: the fields have fixed sizes
+// and the list a fixed number of entries, and FIL2LIST itself has no
+// message. The readers with a message (the soil-model reader, the engine's
+// project reader) refuse a file whose report is not clean, with
+// fil_report_message.
+struct FilReport {
+  // First entry whose value is held cut to its 256 characters (0: none).
+  int32_t long_value = 0;
+  std::string value_key;  // its key as the list holds it
+  // First entry whose key is held cut to its 16 characters (0: none): the
+  // key word of the file, or the key text a dictionary line gives it.
+  int32_t long_key = 0;
+  std::string key_text;  // that key whole
+  bool key_from_dictionary = false;
+  // The file goes on after the 206th entry: the first word of the first
+  // line left out (an entry or a "Dictionary" line).
+  bool left_out = false;
+  std::string first_left_out;
+  // A dictionary was named, but it cannot be opened: no key was renamed.
+  bool dictionary_unread = false;
+  std::string dictionary;
+
+  bool clean() const noexcept { return long_value == 0 && long_key == 0 && !left_out && !dictionary_unread; }
+};
+
+// The message of a reader for a report that is not clean, the reader's
+// prefix ("xREADINP: ") in front; empty for a clean report. One thing is
+// named: a key or value cut (the earlier entry; the key when both are), then
+// the entries left out, then the dictionary.
+std::string fil_report_message(const FilReport& r, std::string_view prefix);
+
 // FIL2LIST: reads the keyword file named in par.FILE (up to its first NUL or
 // its trailing blanks) into KEY/LINE(1..N), sets GOT = DEF = 0 for them and
 // DIR = the name up to and including its last "\" or "/". At most 206
 // entries. N = -1 when the file does not exist or cannot be opened; the rest
 // of the record is then left as it was. A "Dictionary" line names a file of
-// key aliases; when that file cannot be read, the keys stay as read.
+// key aliases (the name is taken whole); when that file cannot be read, the
+// keys stay as read.
 // Lines are read whole, however long (a key, a value or a comment may start
-// anywhere on them). The record's fields have fixed sizes: a key is its
-// first 16 characters, a dictionary name its first 32, and a value longer
-// than its 256-character field is held as its first 256 characters.
-// Returns the number of the first entry whose value was so cut, 0 when
-// every value fits: readers with a message report it.
-int32_t FIL2LIST(FILLIST& par);
+// anywhere on them). The record's fields have fixed sizes: a key is held as
+// its first 16 characters and a value as its first 256. Returns what did
+// not find its place (see FilReport): readers with a message report it.
+FilReport FIL2LIST(FILLIST& par);
 
 // KEYINDEX: idx = first entry 1..N whose key is the keyword (leading and
 // trailing white space of the keyword ignored; rest of the key blank, TAB or

@@ -97,6 +97,19 @@ TEST_F(Store, ReadInputFileFillsTheStoreAndTheList) {
   EXPECT_EQ(std::string(h->TempFile, 3), "   ");
 }
 
+// A site text longer than the engine's 127 characters: the engine says that
+// its own copy is cut; the program takes the whole text from the list.
+TEST_F(Store, SiteTextLongerThanTheEngineHandsOutOpens) {
+  const std::string site = std::string(100, 'a') + std::string(100, 'b');
+  const std::string rest = std::string(Project).substr(std::string(Project).find('\n') + 1);
+  h->ReadInputFile(write("p.txt", "SiteInfo " + site + "\n" + rest));
+  EXPECT_FLOAT_EQ(h->Latitude, 52.3f);
+  bool read = false;
+  std::string value;
+  h->GetKeywordText("SiteInfo", read, value);
+  EXPECT_EQ(value, site);
+}
+
 TEST_F(Store, EngineMessagesLoseTheirMarkerLetter) {
   try {
     h->ReadInputFile(dir.path("absent.txt"));

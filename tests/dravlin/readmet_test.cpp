@@ -384,17 +384,81 @@ TEST(ProjectFile, ValueLongerThanTheListHoldsIsRefused) {
        "its second number lies beyond the 256 characters"},
       {"SiteInfo " + std::string(257, 's'), "xReadMet:  Value of key  SiteInfo  is longer than 256 characters!",
        "a text of 257 characters"},
-      {"SiteInfo " + std::string(256, 's'), "", "a text of 256 characters fits"},
+      {"SiteInfo " + std::string(256, 's'),
+       "WReadMet:  SiteInfo is longer than 127 characters: the site text handed out is cut!",
+       "a text of 256 characters fits the list, not the site text's buffer"},
       {"TimeResolution" + std::string(1000, ' ') + "1 0", "", "a value that starts far out fits"},
   };
   for (const Row& row : rows) {
     auto r = std::make_unique<ReadMet>();
     EXPECT_EQ(r->run(dir.write("p.txt", head + row.line + "\n")), row.msg) << row.what;
-    if (!row.msg.empty()) {
+    if (row.msg[0] == 'x') {
       EXPECT_EQ(r->ires[0], -1) << row.what << ": nothing is taken";
     }
   }
   auto r = std::make_unique<ReadMet>();
   EXPECT_EQ(r->run(dir.write("p.txt", head + "TimeResolution" + std::string(1000, ' ') + "1 0\n")), "");
   for (int k = 0; k < 3; ++k) EXPECT_EQ(r->ires[k], k == 0 ? 1 : 0);
+}
+
+// What the list cannot hold, and what the engine's buffers cannot hand out,
+// is said: a file whose key is cut, whose entries go beyond the list's 206,
+// or whose dictionary cannot be read is refused before anything is taken
+// from it; a site text longer than its buffer comes back cut, with every
+// other value read, and a note; an output name is never cut into another
+// one. "@DIR@" stands for the test's folder.
+TEST(ProjectFile, WhatDoesNotFitIsSaid) {
+  TempFolder dir;
+  dir.write("aliases/for/the/project/dict.txt", "Lat Latitude\nLon Longitude_in_degrees\n");
+  const std::string head = "Latitude 52.5\nLongitude 5.5\n";
+  const std::string site = std::string(100, 'a') + std::string(100, 'b');
+  std::string many;
+  for (int i = 0; i < 206; ++i) many += "Albedo 0." + std::to_string(i % 10) + "\n";
+  struct Row {
+    const char* what;
+    std::string text;
+    std::string msg;
+    float lat;            // latitude handed back (-1: the caller's)
+    std::string handed;   // site text handed back ("#": the caller's buffer)
+  };
+  const Row rows[] = {
+      {"a site text of 200 characters", "SiteInfo " + site + "\n" + head,
+       "WReadMet:  SiteInfo is longer than 127 characters: the site text handed out is cut!", 52.5f,
+       site.substr(0, 127)},
+      {"a site text of 127 characters fits", "SiteInfo " + site.substr(0, 127) + "\n" + head, "", 52.5f,
+       site.substr(0, 127)},
+      {"a failure after the site text comes first", "SiteInfo " + site + "\nLatitude 52.5\n",
+       "xReadMet: Longitude of location [degrees] missing!", 52.5f, site.substr(0, 127)},
+      {"a key of 17 characters", head + "SunshineUnitsXYZ1 x\n",
+       "xReadMet:  Key  SunshineUnitsXYZ1  is longer than 16 characters!", -1, "#"},
+      {"more than 206 entries", many + head,
+       "xReadMet:  More than 206 entries: the file is not read from  Latitude  on!", -1, "#"},
+      {"a dictionary named by its whole path", "Dictionary @DIR@/aliases/for/the/project/dict.txt\n"
+       "Lat 52.5\nLongitude 5.5\n", "", 52.5f, ""},
+      {"a dictionary key of more than 16 characters", "Dictionary @DIR@/aliases/for/the/project/dict.txt\n"
+       "Lat 52.5\nLon 5.5\n",
+       "xReadMet:  Key  Longitude_in_degrees  from the dictionary is longer than 16 characters!", -1, "#"},
+      {"a dictionary that cannot be read", "Dictionary @DIR@/none\n" + head,
+       "xReadMet:  Dictionary  @DIR@/none  cannot be read!", -1, "#"},
+      {"an output name whose 127th and 128th characters look like a flag", head + "outfile /" +
+       std::string(125, 'o') + "/x" + std::string(72, 'o') + "\n",
+       "xReadMet:  File name of outfile longer than 127 characters:  /" + std::string(125, 'o') + "/x" +
+           std::string(72, 'o'),
+       52.5f, ""},
+  };
+  auto in_dir = [&dir](std::string t) {
+    for (auto at = t.find("@DIR@"); at != std::string::npos; at = t.find("@DIR@")) t.replace(at, 5, dir.dir());
+    return t;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto r = std::make_unique<ReadMet>();
+    // A blank output name: the outfile keyword counts.
+    if (row.text.find("outfile") != std::string::npos) std::memset(r->out, 0, sizeof r->out);
+    const std::string msg = r->run(dir.write("p.txt", in_dir(row.text)));
+    EXPECT_EQ(msg, in_dir(row.msg).substr(0, 127));
+    EXPECT_EQ(r->lat, row.lat);
+    if (row.handed == "#") EXPECT_EQ(r->site[0], '#');
+    else EXPECT_EQ(text(r->site), row.handed);
+  }
 }

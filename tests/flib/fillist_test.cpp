@@ -26,8 +26,8 @@ class FilList : public ::testing::Test {
  protected:
   void SetUp() override {
     flib::reset_units();
-    // Dictionary names are cut to 32 characters: the tests name their
-    // dictionaries relative to the test folder, whatever the temporary path.
+    // Relative dictionary names are found in the current folder: the tests
+    // name their dictionaries relative to the test folder.
     old_cwd_ = fs::current_path();
     fs::current_path(folder_.dir());
     par_ = std::make_unique<FILLIST>();
@@ -107,19 +107,31 @@ TEST_F(FilList, EntryLinesSplitIntoKeyAndValue) {
 }
 
 // Lines are read whole; a value longer than its 256-character field is held
-// as its first 256 characters and FIL2LIST names its entry.
-TEST_F(FilList, LinesReadWholeValuesHeldToTheirField) {
+// as its first 256 characters, a key as its first 16, and FIL2LIST names
+// the first entry of each.
+TEST_F(FilList, LinesReadWholeValuesAndKeysHeldToTheirField) {
   const std::string value(300, 'v');
-  set_file(write("input.txt", "Key " + value + "\nNext 1\nLast " + value + "\n"));
-  EXPECT_EQ(flib::FIL2LIST(*par_), 1);
+  set_file(write("input.txt", "Key " + value + "\nNext 1\nLast " + value +
+                                  "\nKey_of_17_chars_x 2\nKey_of_18_chars_xy 3\n"));
+  const flib::FilReport r = flib::FIL2LIST(*par_);
+  EXPECT_EQ(r.long_value, 1);
+  EXPECT_EQ(r.value_key, "Key");
+  EXPECT_EQ(r.long_key, 4);
+  EXPECT_EQ(r.key_text, "Key_of_17_chars_x");
+  EXPECT_FALSE(r.key_from_dictionary);
+  EXPECT_EQ(flib::fil_report_message(r, "xR: "), "xR: Value of key  Key  is longer than 256 characters!");
   FILLIST& p = *par_;
-  ASSERT_EQ(p.N, 3);
+  ASSERT_EQ(p.N, 5);
   EXPECT_EQ(line(p, 1), std::string(256, 'v'));
   EXPECT_EQ(key(p, 2), padded("Next", 16));
-  set_file(write("fits.txt", "Key " + std::string(256, 'v') + "\n" + std::string(300, ' ') + "Next 1\n"));
-  EXPECT_EQ(flib::FIL2LIST(p), 0) << "a value of 256 characters fits";
+  EXPECT_EQ(key(p, 4), "Key_of_17_chars_");
+  set_file(write("fits.txt", "Key " + std::string(256, 'v') + "\n" + std::string(300, ' ') +
+                                 "Next_16_chars_xx 1\n"));
+  const flib::FilReport fits = flib::FIL2LIST(p);
+  EXPECT_TRUE(fits.clean()) << "a value of 256 characters and a key of 16 fit";
+  EXPECT_EQ(flib::fil_report_message(fits, "xR: "), "");
   EXPECT_EQ(line(p, 1), std::string(256, 'v'));
-  EXPECT_EQ(key(p, 2), padded("Next", 16));
+  EXPECT_EQ(key(p, 2), padded("Next_16_chars_xx", 16));
 }
 
 TEST_F(FilList, StopsAfter206EntriesAndLeavesSlotsBeyondAlone) {
@@ -130,7 +142,11 @@ TEST_F(FilList, StopsAfter206EntriesAndLeavesSlotsBeyondAlone) {
     if (i == 100) text += "! comment lines do not count\n";
     if (i == 250) text += "Dictionary dict.txt\n";
   }
-  FILLIST& p = read(text);
+  set_file(write("input.txt", text));
+  const flib::FilReport r = flib::FIL2LIST(*par_);
+  EXPECT_TRUE(r.left_out);
+  EXPECT_EQ(r.first_left_out, "K207");
+  FILLIST& p = *par_;
   ASSERT_EQ(p.N, 206);
   EXPECT_EQ(key(p, 206), padded("K206", 16));
   EXPECT_EQ(key(p, 1), padded("K1", 16));  // the dictionary line came too late
@@ -156,22 +172,37 @@ TEST_F(FilList, DictionaryRenamesKeys) {
   EXPECT_EQ(line(p, 1), padded("52.1", 256));
 }
 
-TEST_F(FilList, LastDictionaryLineCountsAndNamesAreCutTo32) {
+TEST_F(FilList, LastDictionaryLineCountsAndNamesAreTakenWhole) {
   // The process's current folder is where relative dictionary names are found.
-  const fs::path old = fs::current_path();
-  fs::current_path(folder_.dir());
-  write("d2345678901234567890123456789012", "Lat Latitude\n");
+  write("d2345678901234567890123456789012", "Lat Wrong\n");
+  write("d2345678901234567890123456789012XYZ", "Lat Latitude\n");
   write("other.txt", "Lat Wrong\n");
   FILLIST& p = read("Dictionary other.txt\nDictionary d2345678901234567890123456789012XYZ\nLat 1\n");
-  fs::current_path(old);
   ASSERT_EQ(p.N, 1);
   EXPECT_EQ(key(p, 1), padded("Latitude", 16));
 }
 
-TEST_F(FilList, MissingDictionaryLeavesKeysAsRead) {
-  FILLIST& p = read("Dictionary none.txt\nLat 1\n");
-  ASSERT_EQ(p.N, 1);
-  EXPECT_EQ(key(p, 1), padded("Lat", 16));
+TEST_F(FilList, MissingDictionaryLeavesKeysAsReadAndIsReported) {
+  set_file(write("input.txt", "Dictionary none.txt\nLat 1\n"));
+  const flib::FilReport r = flib::FIL2LIST(*par_);
+  ASSERT_EQ(par_->N, 1);
+  EXPECT_EQ(key(*par_, 1), padded("Lat", 16));
+  EXPECT_TRUE(r.dictionary_unread);
+  EXPECT_EQ(r.dictionary, "none.txt");
+  EXPECT_EQ(flib::fil_report_message(r, "x: "), "x: Dictionary  none.txt  cannot be read!");
+}
+
+// A dictionary key text longer than 16 characters is held as its first 16
+// and named.
+TEST_F(FilList, LongDictionaryKeyIsReported) {
+  write("dict.txt", "Lon  Longitude ! degrees east\n");
+  set_file(write("input.txt", "Dictionary dict.txt\nLat 1\nLon 2\n"));
+  const flib::FilReport r = flib::FIL2LIST(*par_);
+  EXPECT_EQ(key(*par_, 2), padded("Longitude ! degr", 16));
+  EXPECT_EQ(r.long_key, 2);
+  EXPECT_TRUE(r.key_from_dictionary);
+  EXPECT_EQ(flib::fil_report_message(r, "x: "),
+            "x: Key  Longitude ! degrees east  from the dictionary is longer than 16 characters!");
 }
 
 TEST_F(FilList, DirIsTheNameUpToItsLastSeparator) {

@@ -148,6 +148,41 @@ TEST_F(ParFiles, ParagetHoldsALongerValueCutAndSaysSo) {
   EXPECT_EQ(line(4), "4");
 }
 
+// A key longer than the list's 16 characters is held as its first 16, the
+// first such key named whole, and the entries after it are appended. "@F@"
+// stands for the file's name.
+TEST_F(ParFiles, ParagetHoldsALongerKeyCutAndSaysSo) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string msg;
+    std::string held;  // the first key as the list holds it
+  };
+  const Case cases[] = {
+      {"17 characters", "Seventeen_letters 1\nNext 2\n",
+       "xPARAGET: Key  Seventeen_letters  in  @F@  is longer than 16 characters and is cut!", "Seventeen_letter"},
+      {"a quoted key with a blank", "\"a long site name\" Hilltop\nNext 2\n",
+       "xPARAGET: Key  \"a long site name\"  in  @F@  is longer than 16 characters and is cut!",
+       "\"a long site nam"},
+      {"16 characters fit", "Sixteen_letters_ 1\nNext 2\n", "", "Sixteen_letters_"},
+      {"a value cut before a key: the earlier entry is named",
+       "Wide " + std::string(300, 'v') + "\nSeventeen_letters 1\nNext 2\n",
+       "xPARAGET: Value of key  Wide  in  @F@  is longer than 256 characters and is cut!", "Wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    par->N = 0;
+    std::memset(par->FILE, ' ', sizeof par->FILE);
+    const std::string f = tmp.write("k.par", c.text);
+    std::vector<std::string> dict(1);
+    std::string msg = c.msg;
+    if (const auto at = msg.find("@F@"); at != std::string::npos) msg.replace(at, 3, f);
+    EXPECT_EQ(flib::PARAGET(f, "!", 0, {dict, 16}, *par), msg);
+    EXPECT_EQ(key(1), c.held);
+    EXPECT_EQ(key(par->N), "Next");
+  }
+}
+
 TEST_F(ParFiles, ParfoundComparesEightCharacters) {
   connect_pairs("TimeResolution  day\nother 1\n");
   EXPECT_TRUE(flib::PARFOUND("TimeReso"));

@@ -71,6 +71,16 @@ TEST_F(Fil2ListExport, NameFillingTheWholeFieldWithoutNul) {
   EXPECT_EQ(par_->N, 1);
 }
 
+// The dictionary is opened by its whole name, however long the path.
+TEST_F(Fil2ListExport, DictionaryNamedByALongPath) {
+  const std::string dict = folder_.write("aliases/of/the/project/keys/dict.txt", "Lat Latitude\n");
+  ASSERT_GT(dict.size(), 32u);
+  set_file(folder_.write("site.txt", "Dictionary " + dict + "\nLat 52.1\n"));
+  FIL2LIST(par_.get());
+  ASSERT_EQ(par_->N, 1);
+  EXPECT_EQ(field(par_->KEY[0], 16), "Latitude");
+}
+
 TEST_F(Fil2ListExport, NullRecordIsIgnored) { FIL2LIST(nullptr); }
 
 }  // namespace

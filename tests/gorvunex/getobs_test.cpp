@@ -77,6 +77,8 @@ TEST(GetObs, ConstantObservations) {
       {"two numbers: the third float is 0", "1990 4.5", {1990, 4.5f, 0}},
       {"more than three: the first three", "1990 4.5 0.3 7 8", {1990, 4.5f, 0.3f}},
       {"one number: the second float as it was", " -12.5 ", {-12.5f, 9.0f, 0}},
+      {"a TAB between the numbers is a blank", "1990\t4.5", {1990, 4.5f, 0}},
+      {"TABs around and between three numbers", "\t1990\t \t4.5 0.3\t", {1990, 4.5f, 0.3f}},
   };
   for (const auto& c : cases) {
     const auto par = list({{"AAobs", c.value}});
@@ -115,7 +117,7 @@ TEST(GetObs, FileSourceTexts) {
       {"without ';'", "obs.dat", -1, "/data/obs.dat", 'x', 1, 0, 1.0f},
       {"blanks after ';'", "obs.dat;    ", -1, "/data/obs.dat", 'x', 1, 0, 1.0f},
       {"an exponent makes a file", "1990 4.5e1", -1, "/data/1990 4.5e1", 'x', 1, 0, 1.0f},
-      {"a TAB makes a file", "1990\t4.5", -1, "/data/1990\t4.5", 'x', 1, 0, 1.0f},
+      {"a TAB with a letter makes a file", "1990\ta", -1, "/data/1990\ta", 'x', 1, 0, 1.0f},
       {"'.' anchors", "./obs.dat;\\2", -1, "./obs.dat", 'x', 2, 0, 1.0f},
       {"'\\' anchors", "\\obs\\o.dat;\\2", -1, "\\obs\\o.dat", 'x', 2, 0, 1.0f},
       {"a drive letter anchors", "C:\\o.dat;\\2", -1, "C:\\o.dat", 'x', 2, 0, 1.0f},
@@ -194,9 +196,10 @@ TEST(ObsSpec, IndexBeyondTheCountIsSkipped) {
   // not written.
   const auto par = list({{"BBobs", "1990 1"}});
   std::array<OUTVAR, 2> recs{};
-  gorvunex::GETOBS(mdx, *par, "BB      ", recs.data(), std::nullopt, 1);
+  EXPECT_EQ(gorvunex::GETOBS(mdx, *par, "BB      ", recs.data(), std::nullopt, 1),
+            "Record  2  of key  BBobs  lies beyond the  1  observation records!");
   EXPECT_EQ(recs[1].OK, 0);
-  gorvunex::GETOBS(mdx, *par, "BB      ", recs.data(), std::nullopt, 2);
+  EXPECT_EQ(gorvunex::GETOBS(mdx, *par, "BB      ", recs.data(), std::nullopt, 2), "");
   EXPECT_EQ(recs[1].OK, -1);
 }
 
@@ -207,15 +210,23 @@ TEST(ObsSpec, KeysAndParser) {
   EXPECT_EQ(gorvunex::obs_key("NO3", 12), "NO3obs_12");
   EXPECT_EQ(gorvunex::obs_key("ABCDEFGHIJ", 999), std::nullopt);  // 18 characters
   // The parser alone: a relative file gets the folder; nothing for a blank.
-  const auto v = gorvunex::parse_obs_value("o.dat/b;0.5*\\2 \\4", "/d/");
-  ASSERT_TRUE(v);
-  EXPECT_FALSE(v->constant);
-  EXPECT_EQ(v->path, "/d/o.dat");
-  EXPECT_EQ(v->kind, 'b');
-  EXPECT_EQ(v->fac, 0.5f);
-  EXPECT_EQ(v->col, 2);
-  EXPECT_EQ(v->col2, 4);
-  EXPECT_FALSE(gorvunex::parse_obs_value(std::string(256, ' '), "/d/"));
+  const auto p = gorvunex::parse_obs_value("o.dat/b;0.5*\\2 \\4", "/d/");
+  ASSERT_TRUE(p.value);
+  const gorvunex::ObsValue& v = *p.value;
+  EXPECT_FALSE(v.constant);
+  EXPECT_EQ(v.path, "/d/o.dat");
+  EXPECT_EQ(v.kind, 'b');
+  EXPECT_EQ(v.fac, 0.5f);
+  EXPECT_EQ(v.col, 2);
+  EXPECT_EQ(v.col2, 4);
+  const auto blank = gorvunex::parse_obs_value(std::string(256, ' '), "/d/");
+  EXPECT_FALSE(blank.value);
+  EXPECT_EQ(blank.problem, gorvunex::ObsProblem::none);
+  // What does not read says why.
+  const auto bad = gorvunex::parse_obs_value("o.dat;\\3 q*\\4", "/d/");
+  EXPECT_FALSE(bad.value);
+  EXPECT_EQ(bad.problem, gorvunex::ObsProblem::column);
+  EXPECT_EQ(bad.word, "q*\\4");
 }
 
 // Two variables that the model maps to one record: GETOBS called in the

@@ -64,6 +64,7 @@ struct Soil {
   OUTVAR monfile{}, balfile{};
   std::array<OUTVAR, 3> obsrec{};  // two variables and a guard record
   std::array<char, 128 + kG> msg{};
+  MDXFN index = mdx;  // the model's index function
 
   Soil(int32_t b, int32_t e)
       : ib(b), ie(e), n(static_cast<std::size_t>(e - b + 1)), theta(n), pco2fac(n), lgkalox(n), nimacc(n),
@@ -88,7 +89,7 @@ struct Soil {
     std::memset(vars, ' ', sizeof vars);
     std::memcpy(vars[0].NAME, "SO4", 3);
     std::memcpy(vars[1].NAME, "Ca", 2);
-    READINP(&nvar, vars, mdx, par.get(), &ib, &ie, site.data(), &iyrb, &iyre, &nstep, &addso4ss, &thick,
+    READINP(&nvar, vars, index, par.get(), &ib, &ie, site.data(), &iyrb, &iyre, &nstep, &addso4ss, &thick,
             &bulkdens, theta.data(), pco2fac.data(), &cec, &eca0, &emg0, &ek0, &bsat0, &excmod, lgkex.data(), &expal,
             lgkalox.data(), nimacc.data(), &cpool0, &cnrat0, &cnratmin, &cnratmax, &cnratseq, &fde, &rcoomod,
             rcoopars.data(), crcoo.data(), tempc.data(), percol.data(), cmin.data(), weath.data(), uptake.data(), dep.data(), &monfile,
@@ -818,12 +819,20 @@ TEST_F(ReadInp, WaterBodyChecksItsPeriodAndList) {
 }
 
 // A file of 206 entries: READINP appends its 48 defaults up to 254; the
-// water-body reader appends retSO4 and retNO3 and refuses Orgmodw.
+// water-body reader appends retSO4 and retNO3 and refuses Orgmodw. A 207th
+// entry has no room in the list: the file is refused, naming it.
 TEST_F(ReadInp, AppendingBeyondTheListIsRefused) {
   std::string contents = "Area_c 5\n";
   for (int i = 1; i < 206; ++i) contents += "unused" + std::to_string(i) + " 1\n";
+  Soil late(1990, 1993);
+  EXPECT_EQ(late.run("GORVA", file(contents + "! the rest\n\n  late 1\nthick 2\n")),
+            "xREADINP: More than 206 entries: the file is not read from  late  on!");
+  EXPECT_EQ(late.par->N, 206);
+  EXPECT_EQ(late.thick, kCaller);
+  EXPECT_EQ(late.iyrb, -7);
+
   Soil s(1990, 1993);
-  ASSERT_EQ(s.run("GORVA", file(contents + "late 1\n")), "");  // the 207th entry is not read
+  ASSERT_EQ(s.run("GORVA", file(contents)), "");
   ASSERT_EQ(s.par->N, 206 + 48);
   Water w;
   EXPECT_EQ(w.run(s.par.get()), "xREADINPw: No room in the parameter list for key  Orgmodw  !");
@@ -833,6 +842,128 @@ TEST_F(ReadInp, AppendingBeyondTheListIsRefused) {
   EXPECT_EQ(w.ret[0], 0.0f);
   EXPECT_EQ(w.orgmodw, -7);
   EXPECT_EQ(w.mdocw[0], kCaller);
+}
+
+// A file that the list cannot hold whole is refused before anything is
+// read from it, the message naming what did not fit; a dictionary is named
+// by its whole path. "@DIR@" stands for the test's folder.
+TEST_F(ReadInp, WhatTheListCannotHoldIsRefused) {
+  file("th thick\nlong thickness_of_the_layer\n", "aliases/for/the/soil/model/dict.txt");
+  const Case cases[] = {
+      {"a key of 17 characters", "QVZ", "thick 2\nABCDEFGHIJKLMNOPQ 1\n",
+       "xREADINP: Key  ABCDEFGHIJKLMNOPQ  is longer than 16 characters!",
+       [](const Soil& s) { EXPECT_EQ(s.thick, kCaller); }},
+      {"an observation key with its number beyond 16 characters", "QVZ",
+       "SO4obs_123456789012 1990 4\n",
+       "xREADINP: Key  SO4obs_123456789012  is longer than 16 characters!",
+       [](const Soil& s) { EXPECT_EQ(s.obsrec[0].OK, 0x23232323); }},
+      {"a key of 16 characters fits", "QVZ", "thick 2\nABCDEFGHIJKLMNOP 1\n", "",
+       [](const Soil& s) { EXPECT_EQ(s.thick, 2.0f); }},
+      {"a value cut before a key: the earlier entry is named", "QVZ",
+       "period 1990 1993" + std::string(300, ' ') + "1\nABCDEFGHIJKLMNOPQ 1\n",
+       "xREADINP: Value of key  period  is longer than 256 characters!", [](const Soil&) {}},
+      {"a dictionary named by a path of more than 32 characters", "QVZ",
+       "Dictionary @DIR@/aliases/for/the/soil/model/dict.txt\nth 0.4\n", "",
+       [](const Soil& s) { EXPECT_EQ(s.thick, 0.4f); }},
+      {"a dictionary key of more than 16 characters", "QVZ",
+       "Dictionary @DIR@/aliases/for/the/soil/model/dict.txt\nlong 0.4\nth 1\n",
+       "xREADINP: Key  thickness_of_the_layer  from the dictionary is longer than 16 characters!",
+       [](const Soil& s) { EXPECT_EQ(s.thick, kCaller); }},
+      {"a dictionary that does not exist", "QVZ", "Dictionary @DIR@/none.txt\nth 0.4\n",
+       "xREADINP: Dictionary  @DIR@/none.txt  cannot be read!",
+       [](const Soil& s) {
+         EXPECT_EQ(s.thick, kCaller);
+         EXPECT_EQ(s.site[0], '#');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Soil s(1990, 1993);
+    auto dir = [this](std::string t) {
+      for (auto at = t.find("@DIR@"); at != std::string::npos; at = t.find("@DIR@")) t.replace(at, 5, folder_.dir());
+      return t;
+    };
+    EXPECT_EQ(s.run(c.model, file(dir(c.contents))), dir(c.msg));
+    c.check(s);
+  }
+}
+
+// Each observation key of the model's variables either fills its record or
+// is named in the message; the reading goes on, the record stays as the
+// caller left it. Here SO4obs is the key on trial and Caobs a good one.
+TEST_F(ReadInp, ObservationsThatFindNoRecordAreNamed) {
+  const std::string far(250, 'f');  // with the folder in front, over 256 characters
+  struct Obs {
+    std::string value;
+    std::string msg;
+  };
+  const Obs cases[] = {
+      {"obs.dat;x*\\2", "xREADINP: Column  x*\\2  of key  SO4obs  does not read!"},
+      {"obs.dat;\\x", "xREADINP: Column  \\x  of key  SO4obs  does not read!"},
+      {"obs.dat;\\2 \\q", "xREADINP: Column  \\q  of key  SO4obs  does not read!"},
+      {"obs.dat;2*\\3+y", "xREADINP: Column  2*\\3+y  of key  SO4obs  does not read!"},
+      {"1992 5.5.5", "xREADINP: No number in the value of key  SO4obs  !"},
+      {"1992 --4", "xREADINP: No number in the value of key  SO4obs  !"},
+      {".", "xREADINP: No number in the value of key  SO4obs  !"},
+      {far + ";\\2", "xREADINP: Full file name of key  SO4obs  is longer than 256 characters!"},
+  };
+  for (const Obs& c : cases) {
+    SCOPED_TRACE(c.value);
+    Soil s(1990, 1993);
+    EXPECT_EQ(s.run("QVZ", file("SO4obs " + c.value + "\nthick 2\nCaobs ca.dat;\\3\n")), c.msg);
+    EXPECT_EQ(s.obsrec[0].OK, 0x23232323) << "the caller's record";
+    EXPECT_EQ(s.obsrec[1].COL, 3) << "the next variable's record is written";
+    EXPECT_EQ(s.thick, 2.0f) << "the reading completed";
+  }
+
+  // A TAB between the numbers is a blank: one constant observation.
+  Soil tab(1990, 1993);
+  EXPECT_EQ(tab.run("QVZ", file("SO4obs 1992\t5.5\n")), "");
+  EXPECT_EQ(rtrim(text(tab.obsrec[0].FILE, 256)), "1obsonly");
+  EXPECT_EQ(tab.obsrec[0].PAR[0], 1992.0f);
+  EXPECT_EQ(tab.obsrec[0].PAR[1], 5.5f);
+
+  // A record number beyond the records the caller gave.
+  Soil beyond(1990, 1993);
+  beyond.index = [](const char* name, int32_t len) {
+    return std::string(name, static_cast<std::size_t>(len)) == "Ca      " ? 3 : 1;
+  };
+  EXPECT_EQ(beyond.run("QVZ", file("Caobs 1990 2\nSO4obs 1991 3\n")),
+            "xREADINP: Record  3  of key  Caobs  lies beyond the  2  observation records!");
+  EXPECT_EQ(beyond.obsrec[0].PAR[1], 3.0f);
+
+  // A failed series file is named first, the observation after it.
+  Soil both(1990, 1993);
+  EXPECT_EQ(both.run("QVZ", file("SO4obs 1992 5.5.5\npercol none.dat;\\1\n")),
+            "xVARIN01: File  " + folder_.dir() + "/none.dat  does not exist!");
+}
+
+// A site text longer than the 127 characters of its buffer is handed out
+// cut, and the message says so once the rest has been read; a failure
+// elsewhere comes first.
+TEST_F(ReadInp, SiteTextLongerThanItsBufferIsNamed) {
+  const std::string site = std::string(100, 'a') + std::string(100, 'b');
+  struct Site {
+    const char* what;
+    std::string contents;
+    std::string msg;
+    std::string handed;
+  };
+  const Site cases[] = {
+      {"200 characters", "SiteInfo " + site + "  \nthick 2\n",
+       "WREADINP: SiteInfo is longer than 127 characters: the site text handed out is cut!", site.substr(0, 127)},
+      {"127 characters fit", "SiteInfo " + site.substr(0, 127) + "\nthick 2\n", "", site.substr(0, 127)},
+      {"an observation that does not read comes first", "SiteInfo " + site + "\nthick 2\nSO4obs 1992 5.5.5\n",
+       "xREADINP: No number in the value of key  SO4obs  !", site.substr(0, 127)},
+  };
+  for (const Site& c : cases) {
+    SCOPED_TRACE(c.what);
+    Soil s(1990, 1993);
+    EXPECT_EQ(s.run("GORVA", file(c.contents)), c.msg);
+    EXPECT_EQ(std::string(s.site.data()), c.handed);
+    EXPECT_EQ(s.thick, 2.0f);
+    EXPECT_EQ(s.alwe[0], 0.0f) << "the reading went to its end";
+  }
 }
 
 TEST_F(ReadInp, NullArgumentsGiveOnlyTheMessage) {

@@ -58,6 +58,10 @@ TEST(GetScaficol, SourceTexts) {
       {"second word's factor and term are not kept", "F;\\1 3*\\2+4", "F", 's', 1, 2, 1.0f, 0.0f},
       {"a third word is ignored", "F;\\1 \\2 \\3", "F", 's', 1, 2, 1.0f, 0.0f},
       {"quotes have no meaning", "F;'a b'", "F", 's', 0, 0, 1.0f, 0.0f},
+      {"a factor written out at length is read whole", "F;1." + std::string(70, '0') + "*\\3", "F", 's', 3, 0,
+       1.0f, 0.0f},
+      {"a second word written out at length", "F;\\3 2." + std::string(70, '0') + "*\\5", "F", 's', 3, 5,
+       1.0f, 0.0f},
   };
   for (const auto& c : cases) {
     const OUTVAR r = call(c.spec);

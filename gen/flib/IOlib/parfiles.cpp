@@ -110,14 +110,21 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
   prepare_reject_slot(ndict, dict);
   int32_t n = std::min<int32_t>(par.N, FILLIST_NKEY);
   bool full = false;
-  int32_t cut = 0;  // the first entry whose value is held cut to its field
+  int32_t cut = 0;      // the first entry whose value is held cut to its field
+  int32_t keycut = 0;   // the first entry whose key is held cut to its field
+  std::string longkey;  // that key whole
   std::string read = scan_entries("PARAGET", fname, skip, ndict, dict, [&](std::string_view key, std::string_view rest) {
     if (n >= FILLIST_NKEY) {
       full = true;
       return false;
     }
     ++n;
-    put_field(par.KEY[n - 1], trim_left(key));
+    const std::string_view k = trim_left(key);
+    put_field(par.KEY[n - 1], k);
+    if (keycut == 0 && trim_right(k).size() > FILLIST_KEYLEN) {
+      keycut = n;
+      longkey.assign(trim_right(k));
+    }
     const std::string_view value = trim_left(rest);
     put_field(par.LINE[n - 1], value);
     // Only a line longer than the record can hold a longer value.
@@ -127,6 +134,8 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
   par.N = n;
   if (full) return cat({"xPARAGET: Parameter list full, entries of  ", trim_blanks(fname), "  not all added!"});
   if (!read.empty()) return read;
+  if (keycut > 0 && (cut == 0 || keycut <= cut))
+    return cat({"xPARAGET: Key  ", longkey, "  in  ", trim_blanks(fname), "  is longer than 16 characters and is cut!"});
   if (cut > 0)
     return cat({"xPARAGET: Value of key  ", trim_blanks(fil_key(par, cut)), "  in  ", trim_blanks(fname),
                 "  is longer than 256 characters and is cut!"});

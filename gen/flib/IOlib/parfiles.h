@@ -37,17 +37,19 @@ FLIB_NS_BEGIN
 
 // PARAGET: appends the entries of the file to the list, after its N entries:
 // KEY = the keyword field left-adjusted (16 characters), LINE = the rest field
-// left-adjusted; GOT, DEF and DIR are not touched. A value longer than the
-// 256 characters of LINE is held as its first 256. FILE first records the
+// left-adjusted; GOT, DEF and DIR are not touched. A key longer than 16
+// characters is held as its first 16, a value longer than the 256
+// characters of LINE as its first 256. FILE first records the
 // name: the old FILE without trailing blanks, "+", fname (or fname alone when
 // FILE is blank), 256 characters. The earlier build blanks dict(NDICT + 1)
 // first; the later build leaves that to its callers.
 // Returns an empty text, or an "x" message (the entries appended before it
 // stay): N below 0 (nothing done), dict with fewer than NDICT + 1 texts
 // (nothing done), a file that cannot be read (only FILE changed), a list that
-// is full (appending stops at 256 entries), a value held cut to its 256
-// characters (the first such key is named; appending goes on), a FILE list
-// that is cut to 256 characters. A keyword that is not allowed is reported in
+// is full (appending stops at 256 entries), a key held cut to its 16
+// characters or a value held cut to its 256 (the first such entry is named
+// by its key, whole; appending goes on), a FILE list that is cut to 256
+// characters. A keyword that is not allowed is reported in
 // dict alone.
 std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict, CharVecRef dict, FILLIST& par);
 
