@@ -554,16 +554,22 @@ void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, c
   const float f = rec.FAC;
   const char kind = rec.TYPE;
   // Markers, the vertices of the lines joining them and the ends of the
-  // error bars all placed inside the window, or all of them clipped to it.
-  const bool inside = std::all_of(obs.begin(), obs.end(), [&](const OBSPOINT& o) {
-    if (!std::isfinite(o.T) || !std::isfinite(o.V)) return true;  // not drawn
-    const double xo = fr.xpos(w, o.T);
-    if (!fr.holds(w, xo, fr.ypos(w, o.V, f))) return false;
-    if (!(o.V2 > 0.0f)) return true;
-    const double v = static_cast<double>(o.V) * static_cast<double>(f);
-    const double d = static_cast<double>(o.V2) * static_cast<double>(f);
-    return fr.holds(w, xo, fr.wide_ypos(w, v - d)) && fr.holds(w, xo, fr.wide_ypos(w, v + d));
-  });
+  // error bars all placed inside the window, or all of them clipped to it:
+  // the earliest and latest time and the lowest and highest bar end decide.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  float tlo = std::numeric_limits<float>::infinity(), thi = -tlo;
+  double vlo = kInf, vhi = -kInf;
+  for (const OBSPOINT& o : obs) {
+    if (!std::isfinite(o.T) || !std::isfinite(o.V)) continue;  // not drawn
+    const double bar = o.V2 > 0.0f ? static_cast<double>(o.V2) : 0.0;
+    tlo = std::min(tlo, o.T);
+    thi = std::max(thi, o.T);
+    vlo = std::min(vlo, static_cast<double>(o.V) - bar);
+    vhi = std::max(vhi, static_cast<double>(o.V) + bar);
+  }
+  const double fd = static_cast<double>(f);
+  const bool inside = tlo > thi || (fr.holds(w, fr.xpos(w, tlo), fr.wide_ypos(w, vlo * fd)) &&
+                                    fr.holds(w, fr.xpos(w, thi), fr.wide_ypos(w, vhi * fd)));
   const WindowClip clip(ps, fr, w, !inside);
   const auto window_tag = static_cast<std::uint32_t>(win) << 8;
   const std::uint32_t bar_tag = window_tag | (1u << 16);
