@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <cfloat>
 #include <cmath>
 #include <span>
 
+#include "DataFileSource.h"
 #include "Errors.h"
 #include "ExportSeries.h"
+#include "FileNames.h"
 #include "HelpBrowser.h"
 #include "MergeQVZ.h"
 #include "Project.h"
@@ -25,9 +28,6 @@ namespace {
 // Texts of the form are 8-bit (Latin-1) both ways.
 std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-// File names go to the C library in the local 8-bit encoding.
-std::string FileName(const QString& s) { return QFile::encodeName(s).toStdString(); }
-QString FileText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 // A field's text that is no number: the message names the field.
 [[noreturn]] void NotANumber(const InputFields& in, InputField field) {
@@ -42,46 +42,79 @@ double FieldValue(const InputFields& in, InputField field) {
   }
 }
 
-// The number of a field as the engine takes it (32-bit).
-float Number(const InputFields& in, InputField field) { return static_cast<float>(FieldValue(in, field)); }
-
-// The same for the soil helpers: values beyond the float range become
-// infinite rather than undefined.
-float SoilNumber(const InputFields& in, InputField field) {
+// The number of a field as the engine takes it (32-bit); values beyond the
+// float range become infinite rather than undefined.
+float Number(const InputFields& in, InputField field) {
   const double v = FieldValue(in, field);
   if (std::fabs(v) > static_cast<double>(FLT_MAX)) return v > 0 ? INFINITY : -INFINITY;
   return static_cast<float>(v);
 }
 
-// Clay, sand and organic carbon are mass percentages of the fine earth.
-void CheckPercent(const InputFields& in, InputField field, const char* name) {
+// A percentage of the fine earth's mass (clay, sand, organic carbon) as the
+// soil helpers take it: missing is the message of an empty field, name the
+// parameter's name in the message of a value outside 0 to 100 (tested on
+// the decimal number typed).
+float PercentField(const InputFields& in, InputField field, const char* missing, const char* name) {
+  if ((in.*field).isEmpty()) throw EBriskoError(missing);
   const double v = FieldValue(in, field);
   if (!(v >= 0.0 && v <= 100.0)) throw EBriskoError(std::string(name) + " must be between 0 and 100 % !");
+  return static_cast<float>(v);
 }
 
-// Silt is what clay and sand leave, so they make at most 100 %. Summed as
-// the decimal numbers typed (within rounding), so that 33.3 and 66.7 make 100.
-void CheckClayAndSand(const InputFields& in) {
+// Clay and sand of the soil helpers; silt is what they leave, so they make
+// at most 100 %. Summed as the decimal numbers typed (within rounding), so
+// that 33.3 and 66.7 make 100.
+struct Texture {
+  float clay, sand;
+};
+Texture TextureFields(const InputFields& in, const char* clayMissing, const char* sandMissing) {
+  const Texture t{PercentField(in, &InputFields::Clay, clayMissing, "Clay"),
+                  PercentField(in, &InputFields::Sand, sandMissing, "Sand")};
   if (FieldValue(in, &InputFields::Clay) + FieldValue(in, &InputFields::Sand) > 100.0 * (1.0 + 1e-12))
     throw EBriskoError("Clay + Sand must not be above 100 % !");
+  return t;
 }
 
-// Water contents are volume fractions, and a soil holds less water the more
-// it is sucked dry: 0 <= wilting point <= field capacity <= saturation <= 1
-// (the -1 bar content lies between 0 and 1 as well). Tested on the numbers
-// the engine computes with.
+// A water content is a volume fraction: 0 to 1, and above 0 at saturation
+// (a soil holds some water). The text after the content's name when value
+// is none, else empty.
+std::string FractionFault(float value, bool aboveZero) {
+  if (aboveZero) return value > 0.0f && value <= 1.0f ? std::string() : " must be above 0 and at most 1";
+  return value >= 0.0f && value <= 1.0f ? std::string() : " must be between 0 and 1";
+}
+
+// The water contents of a soil (m3/m3) and the rules they obey: each a
+// volume fraction, and a soil holds less water the more it is sucked dry:
+// wilting point (15000 cm) <= -1 bar (1000 cm) <= field capacity (316 cm)
+// <= saturation.
+struct WaterContents {
+  float sat, fc, wp, bar1;
+};
+// The first rule broken, as a sentence without its ending ("" when none
+// is): subject starts it ("Water content at "), the contents are named by
+// names (saturation, field capacity, wilting point, -1 bar, in this order).
+std::string WaterContentFault(const WaterContents& w, const std::string& subject,
+                              const std::array<std::string, 4>& names) {
+  const std::pair<float, bool> fractions[] = {{w.sat, true}, {w.fc, false}, {w.wp, false}, {w.bar1, false}};
+  for (size_t i = 0; i < 4; ++i)
+    if (const std::string f = FractionFault(fractions[i].first, fractions[i].second); !f.empty())
+      return subject + names[i] + f;
+  const auto& [sat, fc, wp, bar1] = names;
+  auto rule = [&](const std::string& a, const char* relation, const std::string& b) {
+    return subject + a + " must not be " + relation + " water content at " + b;
+  };
+  if (w.fc > w.sat) return rule(fc, "above", sat);
+  if (w.wp > w.fc) return rule(wp, "above", fc);
+  if (w.bar1 < w.wp) return rule(bar1, "below", wp);
+  if (w.bar1 > w.fc) return rule(bar1, "above", fc);
+  return {};
+}
+
+// The contents of a run, tested on the numbers the engine computes with.
 void CheckWaterContents(const THydrology& h) {
-  const std::pair<float, InputField> contents[] = {{h.ThetaSat, &InputFields::ThetaSat},
-                                                   {h.ThetaFC, &InputFields::ThetaFC},
-                                                   {h.ThetaWP, &InputFields::ThetaWP},
-                                                   {h.Theta1bar, &InputFields::Theta1bar}};
-  for (const auto& [value, field] : contents)
-    if (!(value >= 0.0f && value <= 1.0f))
-      throw EBriskoError(std::string(ParamRowOf(field).caption) + " must be between 0 and 1 !");
-  if (h.ThetaFC > h.ThetaSat)
-    throw EBriskoError("Water content at field capacity must not be above water content at saturation !");
-  if (h.ThetaWP > h.ThetaFC)
-    throw EBriskoError("Water content at wilting point must not be above water content at field capacity !");
+  const std::string fault = WaterContentFault({h.ThetaSat, h.ThetaFC, h.ThetaWP, h.Theta1bar}, "Water content at ",
+                                              {"saturation", "field capacity", "wilting point", "-1 bar"});
+  if (!fault.empty()) throw EBriskoError(fault + " !");
 }
 
 // The number of years of a run: a whole number the store has room for, at
@@ -141,10 +174,10 @@ BriskoSession::BriskoSession(const QString& exeDir, const QString& dataDir)
     : ExeDir_(exeDir), DataDir_(dataDir) {
   Input_.SunshineUnitIndex = -1;
   Help_ = std::make_unique<HelpBrowser>();
-  Help_->ReadHeader(FileName(ExeDir_ + "BriskoHELP/Brisko.h"));
-  Hydrology_ = std::make_unique<THydrology>(FileName(ExeDir_));
+  Help_->ReadHeader(FileBytes(ExeDir_ + "BriskoHELP/Brisko.h"));
+  Hydrology_ = std::make_unique<THydrology>(FileBytes(ExeDir_));
   DefaultMetFile_ = DataDir_ + "Cliav.new";
-  THydrology::SetFileField(Hydrology_->MetFile, FileName(DefaultMetFile_));
+  THydrology::SetFileField(Hydrology_->MetFile, FileBytes(DefaultMetFile_));
 }
 
 BriskoSession::~BriskoSession() = default;
@@ -173,15 +206,17 @@ void BriskoSession::ChooseSunshineUnit(int index) {
 }
 
 ChangedFields BriskoSession::ChooseDataFile(InputField field, const QString& fileName) {
-  const std::string old = Bytes(Input_.*field);
-  const size_t semi = old.find(';');
-  std::string tail = semi == std::string::npos ? std::string() : old.substr(semi);
-  if (field == &InputFields::SunFile) {
-    const std::string filePart = StripTrailingBlanks(std::string_view(old).substr(0, semi));
-    if (const char flag = SunshineFlagOf(filePart)) tail.insert(0, {'/', flag});
-  }
-  Input_.*field = Text(FileName(fileName) + tail);
+  DataFileSource source = DataFileSource::FromText(Input_.*field, field == &InputFields::SunFile);
+  source.SetFile(fileName);
+  Input_.*field = source.Text();
   return {field};
+}
+
+QString BriskoSession::MissingDataLabel(const InputFields& input) const {
+  for (InputField f : {&InputFields::TempFile, &InputFields::PrecFile, &InputFields::SunFile})
+    if (DataFileSource::FromText(input.*f, f == &InputFields::SunFile).IsBlank())
+      return "Missing data taken from: " + TextOfBytes(Hydrology_->MetFile);
+  return {};
 }
 
 // ---------------------------------------------------------- project files
@@ -195,17 +230,34 @@ int FindUnitItem(const QStringList& items, const QString& text) {
   return 0;
 }
 
+// The text of a project value in its field: a data-file source holds a file
+// name (the file system's bytes), every other value is Latin-1 text.
+QString FieldTextOfValue(const ParamRow& row, std::string_view value) {
+  if (row.kind == ParamKind::DataFile)
+    return DataFileSource::FromBytes(value, row.field == &InputFields::SunFile).Text();
+  return QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// The bytes of a field's text in a project file (as above).
+std::string ValueOfFieldText(const ParamRow& row, const QString& text) {
+  if (row.kind == ParamKind::DataFile)
+    return DataFileSource::FromText(text, row.field == &InputFields::SunFile).Bytes();
+  return Bytes(text);
+}
+
 }  // namespace
 
 BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   THydrology& h = *Hydrology_;
   OpenOutcome out;
+  // The results of an earlier project are not this one's.
+  LastResults_.reset();
   for (const ParamRow& row : kParamRows) (Input_.*row.field).clear();
   OpenedExtras_.clear();
   // A project without DefMetFile uses the default climate normals.
-  THydrology::SetFileField(h.MetFile, FileName(DefaultMetFile_));
-  h.ReadInputFile(FileName(name));
-  ProjectDir_ = FileText(FilePathOf(FileName(name)));
+  THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_));
+  h.ReadInputFile(FileBytes(name));
+  ProjectDir_ = TextOfBytes(FilePathOf(FileBytes(name)));
 
   std::vector<std::string> marks;
   for (const ParamRow& row : kParamRows)
@@ -230,7 +282,7 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
 
   for (const ParamRow& row : kParamRows) {
     h.GetKeywordText(row.keyword, read, value);
-    if (read) Input_.*row.field = Text(StripTrailingBlanks(value));
+    if (read) Input_.*row.field = FieldTextOfValue(row, StripTrailingBlanks(value));
   }
   for (const char* k : HiddenKeywords) {
     const std::string key = k;
@@ -247,17 +299,12 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
     h.GetKeywordText("SunFile", read, value);
     if (read) {
       const size_t monthly = Input_.Resolutions[2] == 0 ? 0 : 1;
-      const char flag = SunshineFlagOf(value);
+      const char flag = DataFileSource::FromBytes(value, true).Flag();
       if (flag == 'h' || flag == 'E')
         Input_.SunshineUnitIndex = FindUnitItem(
             Input_.SunshineUnitItems, QString::fromLatin1(SunshineUnitTexts[monthly][flag == 'h' ? 1 : 2]));
     }
   }
-
-  // Variables without a data file come from the climate normals.
-  auto blank = [](const char* f) { return f[0] == ' ' && f[1] == ' ' && f[2] == ' '; };
-  if (blank(h.TempFile) || blank(h.PrecFile) || blank(h.SunFile))
-    out.missingDataLabel = "Missing data taken from: " + QFile::decodeName(h.MetFile);
 
   out.computeWaterContents =
       Input_.ThetaSat.isEmpty() || Input_.ThetaFC.isEmpty() || Input_.ThetaWP.isEmpty();
@@ -268,7 +315,7 @@ std::string BriskoSession::ProjectText() const {
   std::array<std::string, kParamRows.size()> values;
   for (size_t i = 0; i < kParamRows.size(); ++i) {
     const ParamRow& row = kParamRows[i];
-    values[i] = Bytes(Input_.*row.field);
+    values[i] = ValueOfFieldText(row, Input_.*row.field);
     // A project always names its sunshine unit, so that it opens again.
     if (row.kind == ParamKind::SunshineUnit && values[i].empty()) values[i] = Bytes(Input_.SunshineUnitText());
   }
@@ -283,21 +330,21 @@ void BriskoSession::SaveProject(const QString& fileName) const { WriteProjectFil
 
 void BriskoSession::CheckRunFields() {
   THydrology& h = *Hydrology_;
+  // From here the store no longer holds the last run whole: only a run
+  // that ends gives results again.
+  LastResults_.reset();
   auto required = [this](InputField field, const char* message) {
     if ((Input_.*field).isEmpty()) throw EBriskoError(message);
     return Number(Input_, field);
   };
-  const std::string projectDir = FileName(ProjectDir_);
+  const std::string projectDir = FileBytes(ProjectDir_);
   if (Input_.MetYears.isEmpty()) throw EBriskoError("No value for number of meteo years !");
   h.Latitude = required(&InputFields::Latitude, "No value for latitude !");
   h.Longitude = required(&InputFields::Longitude, "No value for longitude !");
   h.Albedo = required(&InputFields::Albedo, "No value for albedo !");
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  std::string temp = Bytes(Input_.TempFile), prec = Bytes(Input_.PrecFile);
-  PrefixPath(temp, projectDir);
-  PrefixPath(prec, projectDir);
-  THydrology::SetFileField(h.TempFile, temp);
-  THydrology::SetFileField(h.PrecFile, prec);
+  THydrology::SetFileField(h.TempFile, DataFileSource::FromText(Input_.TempFile, false).RunSpec(projectDir));
+  THydrology::SetFileField(h.PrecFile, DataFileSource::FromText(Input_.PrecFile, false).RunSpec(projectDir));
   h.ThetaSat = required(&InputFields::ThetaSat, "No value for water content at saturation !");
   h.ThetaFC = required(&InputFields::ThetaFC, "No value for water content field capacity !");
   h.ThetaWP = required(&InputFields::ThetaWP, "No value for water content at wilting point !");
@@ -305,6 +352,7 @@ void BriskoSession::CheckRunFields() {
 
 void BriskoSession::BuildWeather() {
   THydrology& h = *Hydrology_;
+  LastResults_.reset();
   h.Latitude = Number(Input_, &InputFields::Latitude);
   h.Longitude = Number(Input_, &InputFields::Longitude);
   h.ThetaSat = Number(Input_, &InputFields::ThetaSat);
@@ -317,15 +365,17 @@ void BriskoSession::BuildWeather() {
   CheckWaterContents(h);
   h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  THydrology::SetFileField(
-      h.SunFile, SunshineSpec(Bytes(Input_.SunFile), Input_.SunshineUnitIndex, FileName(ProjectDir_)));
+  THydrology::SetFileField(h.SunFile, DataFileSource::FromText(Input_.SunFile, true)
+                                          .SunshineSpec(Input_.SunshineUnitIndex, FileBytes(ProjectDir_)));
   h.ReadMeteo();
 }
 
 Results BriskoSession::RunModel() {
+  LastResults_.reset();
   Hydrology_->RunHydrology();
   Results r;
   for (const ResultRow& row : kResultRows) r.*row.field = Fixed44(MeanOf(*Hydrology_, row.field));
+  LastResults_ = r;
   return r;
 }
 
@@ -334,17 +384,11 @@ Results BriskoSession::RunModel() {
 ChangedFields BriskoSession::ComputeWaterContents() {
   THydrology& h = *Hydrology_;
   if (Input_.BulkDens.isEmpty()) throw EBriskoError("No value for bulkdenisty !");
-  h.BulkDens = SoilNumber(Input_, &InputFields::BulkDens);
-  if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay !");
-  CheckPercent(Input_, &InputFields::Clay, "Clay");
-  h.Clay = SoilNumber(Input_, &InputFields::Clay);
-  if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand !");
-  CheckPercent(Input_, &InputFields::Sand, "Sand");
-  CheckClayAndSand(Input_);
-  h.Sand = SoilNumber(Input_, &InputFields::Sand);
-  if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC !");
-  CheckPercent(Input_, &InputFields::OrgC, "OrgC");
-  h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
+  h.BulkDens = Number(Input_, &InputFields::BulkDens);
+  const Texture t = TextureFields(Input_, "No value for Clay !", "No value for Sand !");
+  h.Clay = t.clay;
+  h.Sand = t.sand;
+  h.OrgC = PercentField(Input_, &InputFields::OrgC, "No value for OrgC !", "OrgC");
 
   // Saturation and field capacity at 316 cm, wilting point at 15000 cm,
   // -1 bar at 1000 cm (van Genuchten curve from texture, organic matter
@@ -361,15 +405,14 @@ ChangedFields BriskoSession::ComputeWaterContents() {
     throw EBriskoError("Cannot compute water contents from these values; change Clay, Sand, OrgC or Bulkdensity !");
   }
   // The curve's parameters are fitted to mineral soils; far beyond them
-  // (much organic matter) it gives contents that are no volume fraction.
-  const std::pair<float, const char*> computed[] = {{h.CompThetaSat, "saturation"},
-                                                    {h.CompThetaFC, "field capacity"},
-                                                    {h.CompThetaWP, "wilting point"},
-                                                    {h.CompTheta1bar, "-1 bar"}};
-  for (const auto& [value, name] : computed)
-    if (!(value >= 0.0f && value <= 1.0f))
-      throw EBriskoError("The computed water content at " + std::string(name) + " (" + Bytes(Fixed44(value)) +
-                         ") is not between 0 and 1; change Clay, Sand, OrgC or Bulkdensity !");
+  // (much organic matter) it gives contents that no soil has. They obey the
+  // rules of a run, or they are not written.
+  auto named = [](const char* name, float v) { return std::string(name) + " (" + Bytes(Fixed44(v)) + ")"; };
+  const std::string fault = WaterContentFault(
+      {h.CompThetaSat, h.CompThetaFC, h.CompThetaWP, h.CompTheta1bar}, "The computed water content at ",
+      {named("saturation", h.CompThetaSat), named("field capacity", h.CompThetaFC),
+       named("wilting point", h.CompThetaWP), named("-1 bar", h.CompTheta1bar)});
+  if (!fault.empty()) throw EBriskoError(fault + "; change Clay, Sand, OrgC or Bulkdensity !");
   Input_.ThetaSat = Fixed44(h.CompThetaSat);
   Input_.ThetaFC = Fixed44(h.CompThetaFC);
   Input_.ThetaWP = Fixed44(h.CompThetaWP);
@@ -379,19 +422,15 @@ ChangedFields BriskoSession::ComputeWaterContents() {
 
 ChangedFields BriskoSession::ComputeBulkDensity(int function) {
   THydrology& h = *Hydrology_;
-  if (Input_.OrgC.isEmpty()) throw EBriskoError("No value for OrgC; cannot compute bulkdensity with any function !");
-  CheckPercent(Input_, &InputFields::OrgC, "OrgC");
-  h.OrgC = SoilNumber(Input_, &InputFields::OrgC);
+  h.OrgC = PercentField(Input_, &InputFields::OrgC,
+                        "No value for OrgC; cannot compute bulkdensity with any function !", "OrgC");
   // Only the function of Kaur et al. uses texture; the others keep the
   // store's clay and sand as they are.
   if (function == 2) {
-    if (Input_.Clay.isEmpty()) throw EBriskoError("No value for Clay; cannot compute bulkdensity with this function!");
-    CheckPercent(Input_, &InputFields::Clay, "Clay");
-    h.Clay = SoilNumber(Input_, &InputFields::Clay);
-    if (Input_.Sand.isEmpty()) throw EBriskoError("No value for Sand; cannot compute bulkdensity with this function!");
-    CheckPercent(Input_, &InputFields::Sand, "Sand");
-    CheckClayAndSand(Input_);
-    h.Sand = SoilNumber(Input_, &InputFields::Sand);
+    const Texture t = TextureFields(Input_, "No value for Clay; cannot compute bulkdensity with this function!",
+                                    "No value for Sand; cannot compute bulkdensity with this function!");
+    h.Clay = t.clay;
+    h.Sand = t.sand;
   }
 
   const float rho = h.ComputeBulkDensity(function);
@@ -447,10 +486,18 @@ QString BriskoSession::WriteUserFile(const QString& fileName, std::string_view b
   return {};
 }
 
-QByteArray BriskoSession::PictureFormatOf(const QString& fileName) {
+BriskoSession::PictureFile BriskoSession::PictureFileOf(const QString& fileName, const QString& chosenFilter) {
+  auto writable = [](const QByteArray& ending) {
+    return !ending.isEmpty() && QImageWriter::supportedImageFormats().contains(ending);
+  };
   const QByteArray ending = QFileInfo(fileName).suffix().toLower().toLatin1();
-  if (!ending.isEmpty() && QImageWriter::supportedImageFormats().contains(ending)) return ending.toUpper();
-  return "BMP";
+  if (writable(ending)) return {fileName, ending.toUpper(), false};
+  // The chosen type's ending: the first "*.xxx" of its patterns.
+  const QRegularExpressionMatch m = QRegularExpression(R"(\*\.(\w+))").match(chosenFilter);
+  QByteArray chosen = m.hasMatch() ? m.captured(1).toLower().toLatin1() : QByteArray();
+  if (!writable(chosen)) chosen = "bmp";
+  const QString dot = fileName.endsWith('.') ? QString() : QStringLiteral(".");
+  return {fileName + dot + QString::fromLatin1(chosen), chosen.toUpper(), true};
 }
 
 // ------------------------------------------------------------------- help
@@ -486,7 +533,7 @@ std::array<bool, brisko::kMergeBoxCount> BriskoSession::MergeBoxesEnabled(const 
 std::optional<std::string> BriskoSession::ReadMergeFile(const QString& fileName) {
   // Regular files only: a FIFO would wait for a writer, a device never end.
   QFile file;
-  const int fd = OpenRegularFileForRead(FileName(fileName));
+  const int fd = OpenRegularFileForRead(FileBytes(fileName));
   if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (fd >= 0 && !file.isOpen()) ::close(fd);
     return std::nullopt;
@@ -496,24 +543,29 @@ std::optional<std::string> BriskoSession::ReadMergeFile(const QString& fileName)
   return content.toStdString();
 }
 
+std::optional<BriskoSession::Message> BriskoSession::MergeRefusal() const {
+  // Every number merged comes from a run of the project shown (the soil
+  // parameters beside them too, so that the file never mixes projects).
+  if (!LastResults_) return Message{"No results of this project yet: run the model before merging !", true};
+  return std::nullopt;
+}
+
 BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFields& input,
                                             const Results& results) const {
+  if (std::optional<Message> refusal = MergeRefusal()) return *refusal;
   brisko::MergeSettings s;
   s.selected = brisko::SelectedRows(r.ticks);
   s.fields = MergeFieldTexts(input, results);
   // The data folder: the name up to and including its last separator.
-  const std::string dataDir = FilePathOf(FileName(r.dataFile));
+  const std::string dataDir = FilePathOf(FileBytes(r.dataFile));
   s.resolution = r.resolution == 1 ? 1 : 0;
   s.date = Bytes(r.date);
   QString yearlyName;
   int32_t firstYear = 0;
   if (s.resolution == 1) {
-    const THydrology& h = *Hydrology_;
-    if (results.rf_min.isEmpty() || h.NDays < THydrology::DaysPerYear)
-      return {"No yearly results yet: run the model before merging time series !", true};
-    std::string yearly = FileName(r.yearlyFile);
+    std::string yearly = FileBytes(r.yearlyFile);
     PrefixPath(yearly, dataDir);
-    yearlyName = FileText(yearly);
+    yearlyName = TextOfBytes(yearly);
     try {
       firstYear = StrToInt(Bytes(r.firstYear));
     } catch (const EConvertError&) {

@@ -82,17 +82,19 @@ public:
   // first ";" on) stays, and so does a sunshine unit flag at the end of the
   // sunshine field's file part. Returns the field.
   ChangedFields ChooseDataFile(InputField field, const QString& fileName);
+  // What the label of missing data says for the form input: "Missing data
+  // taken from: " and the climate normals when a data-file field is blank
+  // (the run takes that variable from them), else empty.
+  QString MissingDataLabel(const InputFields& input) const;
 
   // ---- project files ----
   struct OpenOutcome {
     QString message;           // "This is probably NOT a BRISKO input file !" or empty
-    // Text of the label of missing data files; empty when the project names
-    // all three data files (the label goes).
-    QString missingDataLabel;
     bool computeWaterContents = false;  // tick "Compute water contents from soil properties "
   };
   // Reads the project file name into the store and the form. The form's
-  // texts are cleared first and stay empty when reading fails (it throws).
+  // texts are cleared first and stay empty when reading fails (it throws);
+  // the results of an earlier run are gone in every case.
   OpenOutcome OpenProject(const QString& fileName);
   // The bytes of a project file for the form.
   std::string ProjectText() const;
@@ -100,14 +102,19 @@ public:
   void SaveProject(const QString& fileName) const;
 
   // ---- run ----
+  // A run is these three steps in order; each drops the results of the last
+  // run, and only RunModel, when it ends, gives results again.
   // Checks and stores the site, resolutions, temperature and precipitation
   // files and water contents, in this order; the first missing value throws.
   void CheckRunFields();
-  // Stores the form again with the years and the sunshine source and builds
-  // the daily weather of the years.
+  // Stores the form again with the years and the sunshine source, checks
+  // the water contents and builds the daily weather of the years.
   void BuildWeather();
   // Runs the yearly hydrology and returns the means as the result fields show them.
   Results RunModel();
+  // The means of the last run of the project shown, as RunModel returned
+  // them; none after a project was opened or a run failed.
+  const std::optional<Results>& LastResults() const { return LastResults_; }
 
   // ---- soil ----
   // The four water contents from bulk density, clay, sand and organic
@@ -128,10 +135,18 @@ public:
   // Writes bytes as the user's file fileName (safely: an old file is
   // replaced only by a complete new one); the message of a failure, or empty.
   static QString WriteUserFile(const QString& fileName, std::string_view bytes);
-  // The picture format of a chart picture file named fileName: the format
-  // its ending names when pictures can be written in it ("PNG" for
-  // "graph.png", "JPG", ...), else "BMP" (no ending, or another one).
-  static QByteArray PictureFormatOf(const QString& fileName);
+  // The file and format of a chart picture named fileName in the save
+  // dialog, where chosenFilter was the chosen type ("PNG image (*.png)"):
+  // a name whose ending is a format pictures can be written in ("graph.png",
+  // "GRAPH.PNG", "graph.jpg") is written in it as it stands; any other name
+  // gets the ending of the chosen type (of "bitmap (*.bmp)" when the type is
+  // none that can be written) and is written in that format.
+  struct PictureFile {
+    QString fileName;
+    QByteArray format;    // "PNG", "BMP", ...
+    bool endingAdded = false;
+  };
+  static PictureFile PictureFileOf(const QString& fileName, const QString& chosenFilter);
 
   // ---- help ----
   // Context number of the help topic of a label's keyword (text from "("
@@ -161,14 +176,18 @@ public:
   // The bytes of the chosen data file; a message when it cannot be read
   // (regular files only).
   static std::optional<std::string> ReadMergeFile(const QString& fileName);
+  // Why no merge can start: there are no results of the project shown.
+  std::optional<Message> MergeRefusal() const;
   // Merges the rows chosen into the data file (and writes the yearly file
   // for resolution 1); returns the message to show. A field or first year
-  // that is no number throws before anything is written.
+  // that is no number throws before anything is written; without results
+  // of the project shown, the refusal.
   Message Merge(const MergeRequest& request, const InputFields& input, const Results& results) const;
 
 private:
   QString ExeDir_, DataDir_, ProjectDir_, DefaultMetFile_;
   InputFields Input_;
+  std::optional<Results> LastResults_;
   // Hidden keywords (DefMetFile, BegYear, ...) of the project last opened,
   // written back by a save.
   std::vector<std::pair<std::string, std::string>> OpenedExtras_;

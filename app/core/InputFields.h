@@ -12,7 +12,9 @@
 #include <vector>
 
 struct InputFields {
-  // The 17 parameter texts, as typed (Latin-1 bytes of the project file).
+  // The 17 parameter texts, as typed. A project file holds them as Latin-1,
+  // but for the file names of the data-file sources, which it holds as the
+  // file system's bytes (DataFileSource).
   QString SiteInfo, Latitude, Longitude, Albedo, ThetaSat, ThetaFC, ThetaWP, Theta1bar, TempFile,
       PrecFile, SunFile, MetYears, SunshineUnits, BulkDens, Clay, Sand, OrgC;
   // Items of the radio groups of temperature, precipitation and sunshine

@@ -41,33 +41,3 @@ std::array<int32_t, 3> ParseTimeResolution(std::string_view value) {
   else res = n;
   return res;
 }
-
-std::string SunshineSpec(std::string_view field, int unitItem, std::string_view projectDir) {
-  if (field.empty()) return {};
-  const auto pieces = SplitText(field, ";", 4);
-  std::string spec = pieces.empty() ? std::string() : pieces[0];
-  // A flag already at the end of the file part gives way to the chosen
-  // hours or energy unit, so that the engine never sees two; with percent
-  // the field is passed as it stands.
-  if ((unitItem == 1 || unitItem == 2) && SunshineFlagOf(spec) != 0) {
-    spec = StripTrailingBlanks(spec);
-    spec.resize(spec.size() - 2);
-  }
-  if (unitItem == 1) spec += "/h";
-  else if (unitItem == 2) spec += "/E";
-  if (pieces.size() >= 2) spec += ";" + pieces[1];
-  PrefixPath(spec, projectDir);
-  return spec;
-}
-
-char SunshineFlagOf(std::string_view spec) {
-  auto flagAtEnd = [](std::string_view s) -> char {
-    if (s.size() >= 2 && s[s.size() - 2] == '/' && (s.back() == 'h' || s.back() == 'E')) return s.back();
-    return 0;
-  };
-  const size_t semi = spec.find(';');
-  if (semi != std::string_view::npos) {
-    if (char c = flagAtEnd(spec.substr(0, semi))) return c;
-  }
-  return flagAtEnd(StripTrailingBlanks(spec));
-}

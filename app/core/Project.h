@@ -57,16 +57,3 @@ void WriteProjectFile(const QString& path, const std::string& bytes);
 // commas, each a whole number (else EConvertError). None gives 1 1 1, one is
 // used for all three, with two the third takes the second's value.
 std::array<int32_t, 3> ParseTimeResolution(std::string_view value);
-
-// The sunshine file source text passed to the engine: the file part of the
-// field, the unit flag ("/h" for unit 1, "/E" for unit 2), and ";" and the
-// column when the field has one; relative names get projectDir in front.
-// A flag already at the end of the file part is replaced by a chosen "/h"
-// or "/E" (never doubled); unit 0 adds none and leaves it.
-// An empty field gives an empty source text.
-std::string SunshineSpec(std::string_view field, int unitItem, std::string_view projectDir);
-
-// The unit flag letter of a sunshine source text: 'h' or 'E' when the file
-// part ends in "/h" or "/E" (directly before ";", or at the end of the whole
-// text); 0 otherwise. Folders such as "/home/..." are not flags.
-char SunshineFlagOf(std::string_view spec);

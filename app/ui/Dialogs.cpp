@@ -30,8 +30,8 @@ QString QtDialogs::ChooseOpenFile(QWidget* parent, const QString& caption, const
 }
 
 QString QtDialogs::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
-                                  const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                                  const QString& filter, QString* chosenFilter) {
+  return QFileDialog::getSaveFileName(parent, caption, dir, filter, chosenFilter);
 }
 
 int QtDialogs::Execute(QDialog& dialog) { return dialog.exec(); }

@@ -23,11 +23,13 @@ public:
   // An error: a message that says something went wrong.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // File choosers; caption says what is asked. An empty result means the
-  // dialog was cancelled. filter uses Qt's form, e.g. "bitmap (*.bmp)".
+  // dialog was cancelled. filter uses Qt's form, e.g. "bitmap (*.bmp)";
+  // chosenFilter, when given, receives the filter (file type) the user had
+  // chosen.
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter) = 0;
+                                 const QString& filter, QString* chosenFilter = nullptr) = 0;
   // Shows one of the program's own dialogs modally; returns QDialog::Accepted
   // or QDialog::Rejected (tests set the dialog's fields and answer instead).
   virtual int Execute(QDialog& dialog) = 0;
@@ -49,7 +51,7 @@ public:
   QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override;
+                         const QString& filter, QString* chosenFilter = nullptr) override;
   int Execute(QDialog& dialog) override;
   bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };

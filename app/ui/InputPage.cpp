@@ -256,6 +256,17 @@ InputPage::InputPage(std::span<const ParamRow> rows, QWidget* parent)
     if (!Edits_[i])
       throw std::logic_error(std::string("The parameter row \"") + Rows_[i].keyword +
                              "\" has no field on the page \"Input Data\"");
+
+  // A change is a change of what a save writes, made by whatever road: the
+  // controls themselves tell, so that no road of the program can slip past.
+  auto changed = [this] { Changed_ = true; };
+  for (size_t i = 0; i < Rows_.size(); ++i) {
+    connect(Edits_[i], &QLineEdit::textChanged, this, changed);
+    if (Rows_[i].kind == ParamKind::DataFile)
+      connect(Edits_[i], &QLineEdit::textChanged, this, &InputPage::dataFilesChanged);
+  }
+  for (TRadioGroup* group : Resolutions_) connect(group, &TRadioGroup::clicked, this, changed);
+  connect(ComboBoxSunshineUnits_, &QComboBox::currentIndexChanged, this, changed);
 }
 
 InputFields InputPage::Fields() const {
@@ -275,11 +286,7 @@ void InputPage::SetFields(const InputFields& f) {
   for (const ParamRow& row : Rows_) SetField(row.field, f.*row.field);
 }
 
-void InputPage::SetField(InputField field, const QString& text) {
-  QLineEdit* e = EditOf(field);
-  e->setText(text);
-  e->setModified(false);
-}
+void InputPage::SetField(InputField field, const QString& text) { EditOf(field)->setText(text); }
 
 void InputPage::SetSunshineUnits(const QStringList& items, int index) {
   QStringList now;
@@ -289,12 +296,6 @@ void InputPage::SetSunshineUnits(const QStringList& items, int index) {
     ComboBoxSunshineUnits_->addItems(items);
   }
   ComboBoxSunshineUnits_->setCurrentIndex(index);
-}
-
-bool InputPage::Modified() const {
-  for (const QLineEdit* e : Edits_)
-    if (e->isModified()) return true;
-  return false;
 }
 
 bool InputPage::SoilComputation() const { return CheckBox1_->isChecked(); }

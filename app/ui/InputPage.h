@@ -37,14 +37,21 @@ public:
 
   // The fields, the three resolution groups and the sunshine-unit list.
   InputFields Fields() const;
-  // Sets all of them; a field set here counts as not modified.
+  // Sets all of them.
   void SetFields(const InputFields& fields);
-  // Sets one parameter field (not modified afterwards).
+  // Sets one parameter field.
   void SetField(InputField field, const QString& text);
   // Sets the unit list and its chosen item.
   void SetSunshineUnits(const QStringList& items, int index);
-  // True when the user edited any parameter field since its text was last set.
-  bool Modified() const;
+
+  // Whether the page holds a change that a save would keep: any parameter
+  // field, resolution group or the unit list changed since MarkUnchanged,
+  // whoever changed it (typing, a browse button, a soil helper, the
+  // triangle, a click, the program refilling the unit list).
+  bool Changed() const { return Changed_; }
+  // What the page shows now is what the project file holds (it was just
+  // opened or saved).
+  void MarkUnchanged() { Changed_ = false; }
 
   bool SoilComputation() const;
   // Ticks or clears "Compute water contents from soil properties " and shows
@@ -63,6 +70,8 @@ signals:
   void bulkDensityClicked();
   void runClicked();
   void helpRequested(const QString& keyword);
+  // The text of a data-file field changed (by whatever road).
+  void dataFilesChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,4 +93,5 @@ private:
   QComboBox* ComboBoxSunshineUnits_ = nullptr;
   QLabel* LabelBGFile_ = nullptr;
   bool Setting_ = false;  // fields are being set by the program
+  bool Changed_ = false;  // see Changed()
 };

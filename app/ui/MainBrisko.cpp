@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -36,6 +38,7 @@
 #include "UFTransFunc.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/Ugenfuncs.h"
 
 namespace {
@@ -71,7 +74,7 @@ template <class F> bool TForm1::Guarded(F&& f) {
     f();
     return true;
   } catch (const std::exception& e) {
-    ShowError(QString::fromLatin1(e.what()));
+    ShowError(TextOfBytes(e.what()));
   } catch (...) {
     ShowError(QString());
   }
@@ -152,6 +155,7 @@ void TForm1::Connect() {
     });
   });
   on(Input_, &InputPage::sunshineResolutionClicked, &TForm1::RadioGroupSunClick);
+  on(Input_, &InputPage::dataFilesChanged, &TForm1::ShowMissingData);
   connect(Input_, &InputPage::sunshineUnitChosen, this,
           [this](int index) { Guarded([&] { ComboBoxSunshineUnitsChange(index); }); });
   on(Input_, &InputPage::runClicked, &TForm1::ButtonRunModelClick);
@@ -252,6 +256,8 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent, const QString& appDir)
 
   Connect();
   Timer1_->start();
+  // A new window holds nothing to save.
+  Input_->MarkUnchanged();
 }
 
 TForm1::~TForm1() = default;
@@ -289,7 +295,7 @@ void TForm1::Timer1Timer() {
 }
 
 bool TForm1::SaveChangesFirst() {
-  if (!Input_->Modified()) return true;
+  if (!Input_->Changed()) return true;
   switch (Dlg().AskYesNoCancel(this, "Save Changes", "Save Changes to File ?")) {
     case Dialogs::Answer::Yes:
       // An error while saving is shown by the caller and stops the command;
@@ -301,9 +307,13 @@ bool TForm1::SaveChangesFirst() {
   return false;
 }
 
-void TForm1::exit1Click() {
-  if (!SaveChangesFirst()) return;
-  close();
+void TForm1::exit1Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  Guarded([&] { mayClose = SaveChangesFirst(); });
+  if (mayClose) event->accept();
+  else event->ignore();
 }
 
 void TForm1::About1Click() { Dlg().Execute(*FormAbout_); }
@@ -325,6 +335,7 @@ bool TForm1::MSaveClick() {
   const QString name = Dlg().ChooseSaveFile(this, "Save project as", Session_->ProjectDir(), "All files (*)");
   if (name.isEmpty()) return false;
   Session_->SaveProject(name);
+  Input_->MarkUnchanged();
   return true;
 }
 
@@ -335,21 +346,33 @@ void TForm1::MOpenClick() {
   const QString name = Dlg().ChooseOpenFile(this, "Open project", DataDir_, "All files (*)");
   if (name.isEmpty()) return;
   Session_->SetInput(Input_->Fields());
+  // The fields show the project read, or nothing when it could not be read;
+  // either way there is nothing to save yet, and no result of an earlier
+  // project stays on show.
+  auto show = [this] {
+    Input_->SetFields(Session_->Input());
+    Input_->MarkUnchanged();
+    ShowMissingData();
+    ShowResults();
+  };
   BriskoSession::OpenOutcome outcome;
   try {
     outcome = Session_->OpenProject(name);
   } catch (...) {
-    Input_->SetFields(Session_->Input());  // cleared
+    show();
     throw;
   }
-  Input_->SetFields(Session_->Input());
+  show();
   if (!outcome.message.isEmpty()) {
     ShowError(outcome.message);
     return;
   }
-  Input_->ShowMissingData(outcome.missingDataLabel);
   if (outcome.computeWaterContents) Input_->SetSoilComputation(true);
 }
+
+void TForm1::ShowMissingData() { Input_->ShowMissingData(Session_->MissingDataLabel(Input_->Fields())); }
+
+void TForm1::ShowResults() { Results_->SetResults(Session_->LastResults().value_or(Results{})); }
 
 void TForm1::RadioGroupSunClick() {
   Session_->SetInput(Input_->Fields());
@@ -369,23 +392,42 @@ void TForm1::ComboBoxSunshineUnitsChange(int index) {
 
 void TForm1::ButtonRunModelClick() {
   BusyCursor cursor;
+  // However the run ends, what shows is this run's: its results, or none.
+  // Until its daily weather is built the store holds no run whole, so the
+  // charts go too; after that they show what the engine computed so far.
+  bool weatherBuilt = false;
+  auto showOutcome = [&] {
+    cursor.Restore();
+    ShowResults();
+    if (!weatherBuilt) PageControl1_->setTabVisible(kGraphsPage, false);
+  };
   try {
     Session_->SetInput(Input_->Fields());
     Session_->CheckRunFields();
     cursor.Hourglass();
     Session_->BuildWeather();
+    weatherBuilt = true;
     cursor.Restore();
     PageControl1_->setTabVisible(kGraphsPage, true);
     cursor.Hourglass();
-    const Results results = Session_->RunModel();
+    try {
+      Session_->RunModel();
+    } catch (...) {
+      PlotSelectedVariable();
+      throw;
+    }
     PlotSelectedVariable();
-    Results_->SetResults(results);
-    cursor.Restore();
-    PageControl1_->setCurrentIndex(kResultsPage);
   } catch (const EBriskoError& e) {
-    cursor.Restore();
-    ShowError(QString::fromLatin1(e.what()));
+    showOutcome();
+    ShowError(TextOfBytes(e.what()));
+    return;
+  } catch (...) {
+    // "No values" of the means is shown by the window's error display.
+    showOutcome();
+    throw;
   }
+  showOutcome();
+  PageControl1_->setCurrentIndex(kResultsPage);
 }
 
 // -------------------------------------------------------------------- help
@@ -413,8 +455,10 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
   // The print dialog offers the printers there are and printing into a PDF
-  // file, so that a machine without a printer can print too.
-  QPrinter printer(QPrinter::HighResolution);
+  // file, so that a machine without a printer can print too; it starts with
+  // the choice of the last print.
+  if (!Printer_) Printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrinter& printer = *Printer_;
   if (!Dlg().ChoosePrinter(this, printer)) return;
   QPainter painter;
   if (!painter.begin(&printer)) {
@@ -427,27 +471,38 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
+  QString chosenFilter;
   const QString name = Dlg().ChooseSaveFile(this, "Save graph as picture", Session_->ProjectDir(),
-                                            "bitmap (*.bmp);;PNG image (*.png)");
+                                            "bitmap (*.bmp);;PNG image (*.png)", &chosenFilter);
   if (name.isEmpty()) return;
-  // The picture is made in memory, in the format the name's ending says,
-  // then written as any user's file (the name as chosen: no extension is
-  // added).
+  const BriskoSession::PictureFile picture = BriskoSession::PictureFileOf(name, chosenFilter);
+  // The dialog asked about replacing the name as typed; a file of the name
+  // with its ending is not replaced without a question either.
+  if (picture.endingAdded && QFileInfo::exists(picture.fileName) &&
+      Dlg().AskYesNoCancel(this, "Save graph", picture.fileName + " already exists.\nDo you want to replace it?") !=
+          Dialogs::Answer::Yes)
+    return;
+  // The picture is made in memory, then written as any user's file.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!Graphs_->Picture().save(&buffer, BriskoSession::PictureFormatOf(name).constData())) {
+  if (!Graphs_->Picture().save(&buffer, picture.format.constData())) {
     ShowError("Cannot write output file !");
     return;
   }
-  const QString failure =
-      BriskoSession::WriteUserFile(name, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  const QString failure = BriskoSession::WriteUserFile(
+      picture.fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (!failure.isEmpty()) ShowError(failure);
 }
 
 // -------------------------------------------------------------------- merge
 
 void TForm1::MergeresultsintoQVZdatafile1Click() {
+  // Numbers of another project, or none, are never merged.
+  if (const auto refusal = Session_->MergeRefusal()) {
+    ShowError(refusal->text);
+    return;
+  }
   // Made on the first merge; they keep their ticks and fields for the rest
   // of the program's run.
   if (!SelectPars_) SelectPars_ = new TFormSelectedMergePars(this);

@@ -18,6 +18,8 @@ class Dialogs;
 class GraphsPage;
 class InputPage;
 class QAction;
+class QCloseEvent;
+class QPrinter;
 class QStackedLayout;
 class QTabWidget;
 class QTextBrowser;
@@ -48,6 +50,12 @@ public:
   // True once the welcome page has closed.
   bool IsReady() const { return Ready_; }
 
+protected:
+  // Every way the window closes (Exit, the title bar, the window manager,
+  // the session ending) asks first when the project has changes; Cancel,
+  // or a save that does not happen, keeps the window.
+  void closeEvent(QCloseEvent* event) override;
+
 private:
   // ---- building ----
   void BuildMenus();
@@ -76,16 +84,22 @@ private:
   void SetAppDirectory();
   // Runs a step of the session on the page's fields and shows the fields it changed.
   template <class Step> void PageStep(Step&& step);
-  // Before a command that leaves the fields (Exit, Open): after an edit,
-  // asks "Save Changes to File ?" and saves on Yes. True when the command
-  // may go on: No, or Yes and the project was saved.
+  // Before the fields are left (closing the window, Open): when the project
+  // has changes, asks "Save Changes to File ?" and saves on Yes. True when
+  // the command may go on: No, or Yes and the project was saved.
   bool SaveChangesFirst();
-  // Writes a project; false when the save dialog was cancelled.
+  // Writes a project; false when the save dialog was cancelled. The page
+  // has no changes after a save.
   bool MSaveClick();
   void MOpenClick();
   void RadioGroupSunClick();
   void ComboBoxSunshineUnitsChange(int index);
   void ButtonRunModelClick();
+  // The label of missing data says what a run takes from the climate normals.
+  void ShowMissingData();
+  // The result fields show the session's results of the last run (none
+  // after an open or a failed run).
+  void ShowResults();
   void HelpOnKeyword(const QString& keyword);
   void Help2Click();
 
@@ -139,4 +153,7 @@ private:
   TFormTransFunc* FormTransFunc_ = nullptr;
   TFormSelectedMergePars* SelectPars_ = nullptr;
   TFormAvgRes* AvgRes_ = nullptr;
+  // The printer of "Print graph": what the user chose stays chosen for the
+  // next print.
+  std::unique_ptr<QPrinter> Printer_;
 };

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
@@ -44,12 +45,6 @@
 namespace {
 
 void EnsureApp() { EnsureTestApplication<QApplication>("charts_window_test"); }
-
-std::string ReadAll(const QString& name) {
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll().toStdString();
-}
 
 void WriteAll(const QString& name, const std::string& bytes) {
   QFile f(name);
@@ -205,13 +200,13 @@ TEST_F(ChartsWindow, ExportSeries) {
   Control<QPushButton>(*window, "Button4")->click();
   std::string want = "!TimeStep(month),Reduction fraction mineralisation (RothC)\n";
   for (int i = 1; i <= 36; ++i) want += std::to_string(i) + ",0.500000\n";
-  EXPECT_EQ(ReadAll(name), want);
+  EXPECT_EQ(read_bytes(name.toStdString()), want);
   EXPECT_TRUE(dialogs.messages.empty());
 
   Variable()->SetItemIndex(11);  // one line per day
   dialogs.files = {name};
   Control<QPushButton>(*window, "Button4")->click();
-  const std::string daily = ReadAll(name);
+  const std::string daily = read_bytes(name.toStdString());
   EXPECT_EQ(std::count(daily.begin(), daily.end(), '\n'), 1096);
   EXPECT_EQ(daily.substr(0, 39), "!TimeStep(day),Energy Input\n1,0.000000\n");
 
@@ -237,24 +232,46 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
   FillStore();
   window->show();
   Redraw();
-  const QString name = dir.filePath("graph");  // no extension is added
-  dialogs.files = {name};
-  Control<QPushButton>(*window, "Button6")->click();
-  EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp);;PNG image (*.png)");
-  EXPECT_EQ(ReadAll(name).substr(0, 2), "BM");
-  EXPECT_FALSE(QFile::exists(name + ".bmp"));
-  // The picture is what its name's ending says; a name without one stays a
-  // bitmap.
-  struct Picture { const char* name; std::string signature; } pictures[] = {
-      {"graph.png", "\x89PNG\r\n\x1a\n"}, {"graph.PNG", "\x89PNG\r\n\x1a\n"}, {"graph.bmp", "BM"},
-      {"graph.v2", "BM"}, {"graphs.d/graph", "BM"}};
+  // The picture is what its name's ending says; a name without a picture
+  // ending is of the type chosen in the dialog and gets its ending.
+  const QString bmp = "bitmap (*.bmp)", png = "PNG image (*.png)";
+  const std::string bm = "BM", pngSignature = "\x89PNG\r\n\x1a\n";
+  struct Picture { const char* name; QString type; const char* file; std::string signature; } pictures[] = {
+      {"graph", bmp, "graph.bmp", bm},                {"graph.png", bmp, "graph.png", pngSignature},
+      {"graph.PNG", bmp, "graph.PNG", pngSignature},  {"graph.bmp", png, "graph.bmp", bm},
+      {"graph_noext", png, "graph_noext.png", pngSignature}, {"graph.v2", png, "graph.v2.png", pngSignature},
+      {"graphs.d/graph", bmp, "graphs.d/graph.bmp", bm}};
   QDir(dir.path()).mkdir("graphs.d");
   for (const Picture& p : pictures) {
     dialogs.files = {dir.filePath(p.name)};
+    dialogs.chosenFilters = {p.type};
     Control<QPushButton>(*window, "Button6")->click();
-    EXPECT_EQ(ReadAll(dir.filePath(p.name)).substr(0, p.signature.size()), p.signature) << p.name;
+    EXPECT_EQ(dialogs.filters.back(), "bitmap (*.bmp);;PNG image (*.png)");
+    EXPECT_EQ(read_bytes(dir.filePath(p.file).toStdString()).substr(0, p.signature.size()), p.signature) << p.name;
+    if (QString(p.name) != p.file) {
+      EXPECT_FALSE(QFile::exists(dir.filePath(p.name))) << p.name;
+    }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
+  // A file of the name with its ending is not replaced without a question.
+  const std::string kept = read_bytes(dir.filePath("graph_noext.png").toStdString());
+  for (const Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Cancel, Dialogs::Answer::Yes}) {
+    dialogs.questions.clear();
+    dialogs.answers = {answer};
+    dialogs.files = {dir.filePath("graph_noext")};
+    dialogs.chosenFilters = {bmp};
+    Control<QPushButton>(*window, "Button6")->click();
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << "graph_noext.bmp is new";
+    dialogs.files = {dir.filePath("graph_noext")};
+    dialogs.chosenFilters = {png};
+    Control<QPushButton>(*window, "Button6")->click();
+    EXPECT_EQ(dialogs.questions,
+              QStringList{"Save graph|" + dir.filePath("graph_noext.png") + " already exists.\nDo you want to replace it?"});
+    const std::string now = read_bytes(dir.filePath("graph_noext.png").toStdString());
+    if (answer == Dialogs::Answer::Yes) EXPECT_EQ(now.substr(0, 8), pngSignature);
+    else EXPECT_EQ(now, kept) << "kept";
+    QFile::remove(dir.filePath("graph_noext.bmp"));
+  }
   // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");
   if (!grabDir.isEmpty()) {
@@ -281,19 +298,23 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
 
   // Printing into a PDF file, chosen in the print dialog: the chart is
   // printed, reduced for the printer, and drawn for the screen again
-  // afterwards.
+  // afterwards. The next print starts with the printer chosen.
   dialogs.messages.clear();
   QApplication::processEvents();
   const int screenPoints = Series("Series1")->count();
   dialogs.pdfFile = dir.filePath("graph.pdf");
   Click(*window, "Button5");
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
-  const std::string pdf = ReadAll(dialogs.pdfFile);
+  const std::string pdf = read_bytes(dialogs.pdfFile.toStdString());
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
   EXPECT_GT(pdf.size(), 2000u) << "the chart is drawn, not an empty page";
   QApplication::processEvents();
   EXPECT_EQ(Series("Series1")->count(), screenPoints);
+  dialogs.pdfFile.clear();  // the next dialog is cancelled
+  Click(*window, "Button5");
+  EXPECT_EQ(dialogs.printerFiles, (QStringList{"", "", dir.filePath("graph.pdf")}))
+      << "each print dialog opens on the printer chosen before";
 }
 
 // ------------------------------------------------------------------ dialogs
@@ -399,7 +420,18 @@ protected:
       return int(QDialog::Accepted);
     };
   }
+  // A run of the bundled example: the results merged are those of the
+  // project shown, so every merge needs one (the store and the result
+  // fields are then set as each test needs them).
+  void RunExample() {
+    dialogs.files = {window->Session().ExeDir() + "example_monthly.txt"};
+    Trigger(*window, "MOpen");
+    Click(*window, "ButtonRunModel");
+    ASSERT_TRUE(window->Session().LastResults().has_value()) << dialogs.messages.join("; ").toStdString();
+    dialogs.messages.clear();
+  }
   void FillResults() {
+    for (QLineEdit* e : Control<QWidget>(*window, "TabSheetResults")->findChildren<QLineEdit*>()) e->clear();
     Control<QLineEdit>(*window, "Editrf_min")->setText("0.5432");
     Control<QLineEdit>(*window, "EditTemp")->setText("1.3000");
     Control<QLineEdit>(*window, "EditPrec")->setText("800.0000");
@@ -411,6 +443,7 @@ protected:
 };
 
 TEST_F(MergeWindow, YearlySeriesAndValues) {
+  RunExample();
   FillStore(2);
   FillResults();
   Control<QLineEdit>(*window, "EditBD")->setText("1.35");
@@ -422,14 +455,14 @@ TEST_F(MergeWindow, YearlySeriesAndValues) {
 
   const std::string yearly = QFile::encodeName(dir.filePath("yearly.txt")).toStdString();
   const std::string d = Date();
-  EXPECT_EQ(ReadAll(data),
+  EXPECT_EQ(read_bytes(data.toStdString()),
             "!rf_min 0.3 ! commented out by Brisko\r\n"
             "rf_min      " + yearly + ";rf_min ! from Brisko " + d + "\r\n"
             "\r\n"
             "!TempC 8 ! commented out by Brisko\r\n"
             "TempC      " + yearly + ";TempC ! from Brisko " + d + "\r\n"
             "bulkdens      1.35000002384186  ! from Brisko " + d + "\r\n");
-  EXPECT_EQ(ReadAll(dir.filePath("yearly.txt")),
+  EXPECT_EQ(read_bytes(dir.filePath("yearly.txt").toStdString()),
             "!Year,rf_min,rf_nit,rf_denit,rf_miR,percol,Theta,TempC,Precip\n"
             "2000,0.500000,0.750000,0.125000,0.375000,0.150000,0.250000,8.500000,0.800000\n"
             "2001,0.500000,0.750000,0.125000,0.375000,0.151000,0.250000,8.500000,0.800000\n");
@@ -439,15 +472,17 @@ TEST_F(MergeWindow, YearlySeriesAndValues) {
 }
 
 TEST_F(MergeWindow, OverallAverages) {
+  RunExample();
   FillStore(2);
   FillResults();
+  Control<QLineEdit>(*window, "EditClay")->clear();
   const QString data = dir.filePath("qvz.dat");
   WriteAll(data, "Precip 0.7\nx 1");
   dialogs.files = {data};
   Answer({7, 4, 9}, 0);  // box 9: Clay content is empty, so skipped
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   const std::string d = Date();
-  EXPECT_EQ(ReadAll(data),
+  EXPECT_EQ(read_bytes(data.toStdString()),
             "!Precip 0.7 ! commented out by Brisko\n"
             "Precip      0.800000011920929  ! from Brisko " + d + "\n"
             "x 1\n"
@@ -456,6 +491,7 @@ TEST_F(MergeWindow, OverallAverages) {
 }
 
 TEST_F(MergeWindow, BoxesEnabledByFields) {
+  RunExample();
   FillResults();
   Control<QLineEdit>(*window, "EditClay")->setText("");
   Control<QLineEdit>(*window, "EditBD")->setText("1.2");
@@ -478,24 +514,26 @@ TEST_F(MergeWindow, Refusals) {
   const std::string original = "rf_min 0.3\nTempC 8";
   WriteAll(data, original);
 
-  // before any run: no yearly results
+  // before any run: no results of the project shown, neither yearly nor
+  // overall averages (nor the typed soil parameters beside them); nothing
+  // is asked
   Control<QLineEdit>(*window, "EditBD")->setText("1.35");
-  dialogs.files = {data};
-  Answer({0, 8}, 1, "yearly.txt", "2000");
-  Trigger(*window, "MergeresultsintoQVZdatafile1");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].left(19), "No yearly results y");
-  EXPECT_EQ(ReadAll(data), original);
-  EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+  for (int resolution : {1, 0}) {
+    dialogs.messages.clear();
+    dialogs.executed = 0;
+    dialogs.files = {data};
+    Answer({0, 8}, resolution, "yearly.txt", "2000");
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+    EXPECT_EQ(dialogs.messages, QStringList{"No results of this project yet: run the model before merging !"});
+    EXPECT_EQ(dialogs.executed, 0);
+    EXPECT_EQ(dialogs.files.size(), 1u) << "no data file is asked for";
+    EXPECT_EQ(read_bytes(data.toStdString()), original);
+    EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
+  }
 
-  // before any run, overall averages: only the typed soil parameter
-  dialogs.messages.clear();
-  dialogs.files = {data};
-  Answer({0, 8}, 0);
-  Trigger(*window, "MergeresultsintoQVZdatafile1");
-  EXPECT_EQ(ReadAll(data), original + "\nbulkdens      1.35000002384186  ! from Brisko " + Date() + "\n");
-  WriteAll(data, original);
-
+  dialogs.answers = {Dialogs::Answer::No};  // the typed bulk density goes with the project opened
+  RunExample();
+  Control<QLineEdit>(*window, "EditBD")->setText("1.35");
   FillStore(2);
   FillResults();
   // the yearly file would be the data file itself
@@ -507,7 +545,7 @@ TEST_F(MergeWindow, Refusals) {
     Trigger(*window, "MergeresultsintoQVZdatafile1");
     ASSERT_EQ(dialogs.messages.size(), 1u) << same.toStdString();
     EXPECT_EQ(dialogs.messages[0], "The time series file cannot be the QVZ file itself !\nThe QVZ file is unchanged.");
-    EXPECT_EQ(ReadAll(data), original);
+    EXPECT_EQ(read_bytes(data.toStdString()), original);
   }
 
   // a first year that is no whole number
@@ -517,7 +555,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "First year of timeseries: '20x0' is not a valid number");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
   EXPECT_FALSE(QFile::exists(dir.filePath("yearly.txt")));
 
   // a field that is no number
@@ -528,7 +566,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "bulkdens: '1,35' is not a valid number");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
 
   // the yearly file cannot be created
   dialogs.messages.clear();
@@ -537,7 +575,7 @@ TEST_F(MergeWindow, Refusals) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "cannot open output file!");
-  EXPECT_EQ(ReadAll(data), original);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
 
   // a data file that cannot be read
   dialogs.messages.clear();
@@ -589,7 +627,7 @@ TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
     const QString name = dir.filePath(QString("item%1.txt").arg(item));
     dialogs.files = {name};
     Control<QPushButton>(*window, "Button4")->click();
-    const std::string text = ReadAll(name);
+    const std::string text = read_bytes(name.toStdString());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), (item == 12 ? 120 : 3650) + 1);
   }
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");  // to look at the charts
@@ -605,7 +643,7 @@ TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
   }
   dialogs.files = {dir.filePath("chart.bmp")};
   Control<QPushButton>(*window, "Button6")->click();
-  EXPECT_EQ(ReadAll(dir.filePath("chart.bmp")).substr(0, 2), "BM");
+  EXPECT_EQ(read_bytes(dir.filePath("chart.bmp").toStdString()).substr(0, 2), "BM");
 
   const QString data = dir.filePath("qvz.dat");
   const std::string original = "! QVZ data\nrf_min 0.3\nPrecip 0.7\n";
@@ -615,9 +653,9 @@ TEST_F(MergeWindow, ExampleRunChartsExportAndMerge) {
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "Results saved in " + data);
-  const std::string merged = ReadAll(data);
+  const std::string merged = read_bytes(data.toStdString());
   EXPECT_EQ(merged.rfind("! QVZ data\n!rf_min 0.3 ! commented out by Brisko\n", 0), 0u);
-  const std::string yearly = ReadAll(dir.filePath("yearly.txt"));
+  const std::string yearly = read_bytes(dir.filePath("yearly.txt").toStdString());
   EXPECT_EQ(std::count(yearly.begin(), yearly.end(), '\n'), 11);
   EXPECT_NE(yearly.find("\n1999,"), std::string::npos);
 }

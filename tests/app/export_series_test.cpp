@@ -8,19 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "core/ExportSeries.h"
 
 using namespace brisko;
-
-namespace {
-
-std::string ReadAll(const QString& name) {
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll().toStdString();
-}
-
-}  // namespace
 
 // Bytes as "%d,%f" writes them (values hand-rounded from their float values:
 // 0.1f = 0.100000001490116, 12345.678f = 12345.677734375).
@@ -59,10 +50,10 @@ TEST(ExportSeries, WriteFileSafely) {
   const QString name = dir.filePath("series.txt");
   // a new file
   EXPECT_EQ(WriteFileSafely(name, "abc\n"), WriteStatus::Ok);
-  EXPECT_EQ(ReadAll(name), "abc\n");
+  EXPECT_EQ(read_bytes(name.toStdString()), "abc\n");
   // an existing file is replaced
   EXPECT_EQ(WriteFileSafely(name, "xyz\n"), WriteStatus::Ok);
-  EXPECT_EQ(ReadAll(name), "xyz\n");
+  EXPECT_EQ(read_bytes(name.toStdString()), "xyz\n");
   // a folder that does not exist: nothing is created
   const QString bad = dir.filePath("nofolder/series.txt");
   EXPECT_EQ(WriteFileSafely(bad, "abc\n"), WriteStatus::CannotOpen);
@@ -86,5 +77,5 @@ TEST(ExportSeries, ReplacedFileKeepsPermissionsAndLinks) {
   ASSERT_TRUE(QFile::link(name, link));
   EXPECT_EQ(WriteFileSafely(link, "via link\n"), WriteStatus::Ok);
   EXPECT_EQ(QFileInfo(link).isSymLink(), true);
-  EXPECT_EQ(ReadAll(name), "via link\n");
+  EXPECT_EQ(read_bytes(name.toStdString()), "via link\n");
 }

@@ -34,8 +34,10 @@ QString PageText(const QString& page) {
   return text.simplified();
 }
 
-// A range as a page states it: "from 1 to 1001", "between -90 and 90".
-const QRegularExpression kRange(R"((?:from|between) (-?\d+(?:\.\d+)?) (?:to|and) (-?\d+(?:\.\d+)?))");
+// A range as a page states it: "from 1 to 1001", "between -90 and 90", or
+// with its lower end left out, "above 0 and at most 1".
+const QRegularExpression kRange(
+    R"((from|between|above) (-?\d+(?:\.\d+)?) (?:to|and at most|and) (-?\d+(?:\.\d+)?))");
 
 class HelpPages : public ::testing::Test {
 protected:
@@ -68,8 +70,8 @@ enum class Step { Run, WaterContents, BulkDensity };
 // Every page that states a range, with the range as it states it and a
 // project whose step tries the range (the example with data files where the
 // climate normals have no cell, as at the poles), with other fields set
-// first so that both ends can be tried (wilting point <= field capacity <=
-// saturation, clay + sand <= 100).
+// first so that both ends can be tried (wilting point <= -1 bar <= field
+// capacity <= saturation, clay + sand <= 100).
 struct RangeRow {
   const char* page;
   InputField field;  // the parameter whose label opens the page
@@ -81,13 +83,14 @@ struct RangeRow {
 const RangeRow kRanges[] = {
     {"150.html", &InputFields::MetYears, "from 1 to 1001", "example_normals.txt", Step::Run, {}},
     {"20.html", &InputFields::Latitude, "from -90 to 90", "example_monthly.txt", Step::Run, {}},
-    {"50.html", &InputFields::ThetaSat, "between 0 and 1", "example_monthly.txt", Step::Run,
-     {{&InputFields::ThetaFC, "0"}, {&InputFields::ThetaWP, "0"}}},
+    {"50.html", &InputFields::ThetaSat, "above 0 and at most 1", "example_monthly.txt", Step::Run,
+     {{&InputFields::ThetaFC, "0"}, {&InputFields::ThetaWP, "0"}, {&InputFields::Theta1bar, "0"}}},
     {"60.html", &InputFields::ThetaFC, "between 0 and 1", "example_monthly.txt", Step::Run,
-     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaWP, "0"}}},
+     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaWP, "0"}, {&InputFields::Theta1bar, "0"}}},
     {"70.html", &InputFields::ThetaWP, "between 0 and 1", "example_monthly.txt", Step::Run,
-     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaFC, "1"}}},
-    {"70.html", &InputFields::Theta1bar, "between 0 and 1", "example_monthly.txt", Step::Run, {}},
+     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaFC, "1"}, {&InputFields::Theta1bar, "1"}}},
+    {"70.html", &InputFields::Theta1bar, "between 0 and 1", "example_monthly.txt", Step::Run,
+     {{&InputFields::ThetaSat, "1"}, {&InputFields::ThetaFC, "1"}, {&InputFields::ThetaWP, "0"}}},
     {"80.html", &InputFields::Clay, "from 0 to 100", "example_monthly.txt", Step::WaterContents,
      {{&InputFields::Sand, "0"}}},
     {"90.html", &InputFields::Sand, "from 0 to 100", "example_monthly.txt", Step::WaterContents,
@@ -126,12 +129,16 @@ TEST_F(HelpPages, RangesAreTheChecksRanges) {
     EXPECT_TRUE(PageText(r.page).contains(r.stated)) << PageText(r.page).toStdString();
     const auto m = kRange.match(r.stated);
     ASSERT_TRUE(m.hasMatch());
-    const double lo = m.captured(1).toDouble(), hi = m.captured(2).toDouble();
-    // Both ends work; just beyond either the step refuses, naming the same range.
-    EXPECT_EQ(TryWith(*session, r, m.captured(1)).toStdString(), "") << row.keyword << " at " << lo;
-    EXPECT_EQ(TryWith(*session, r, m.captured(2)).toStdString(), "") << row.keyword << " at " << hi;
-    const QString between = "between " + m.captured(1) + " and " + m.captured(2);
-    for (const QString& outside : {Beyond(lo, -1, row.kind), Beyond(hi, +1, row.kind)}) {
+    const bool openBelow = m.captured(1) == "above";
+    const double lo = m.captured(2).toDouble(), hi = m.captured(3).toDouble();
+    // Both ends work (just above the lower end when it is left out); just
+    // beyond either the step refuses, naming the same range.
+    const QString lowest = openBelow ? Beyond(lo, +1, row.kind) : m.captured(2);
+    EXPECT_EQ(TryWith(*session, r, lowest).toStdString(), "") << row.keyword << " at " << lowest.toStdString();
+    EXPECT_EQ(TryWith(*session, r, m.captured(3)).toStdString(), "") << row.keyword << " at " << hi;
+    const QString between = openBelow ? "above " + m.captured(2) + " and at most " + m.captured(3)
+                                      : "between " + m.captured(2) + " and " + m.captured(3);
+    for (const QString& outside : {openBelow ? m.captured(2) : Beyond(lo, -1, row.kind), Beyond(hi, +1, row.kind)}) {
       const QString message = TryWith(*session, r, outside);
       EXPECT_TRUE(message.contains(between)) << row.keyword << " at " << outside.toStdString() << ": "
                                              << message.toStdString();

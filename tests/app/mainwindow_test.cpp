@@ -2,10 +2,12 @@
 // question, opening and running the example projects through the real
 // libraries, saving, errors that restore the cursor, help on labels and
 // start-up failures.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <sstream>
 
 #include "FakeDialogs.h"
+#include "TempFolder.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
@@ -52,13 +55,6 @@ QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
-}
-
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 class Window : public ::testing::Test {
@@ -94,12 +90,8 @@ protected:
   FakeDialogs dlg;
 };
 
-// The parameter fields the user has edited since the program set them.
-int ModifiedFields(const TForm1& w) {
-  int n = 0;
-  for (const QLineEdit* e : w.findChildren<QLineEdit*>()) n += e->isModified() ? 1 : 0;
-  return n;
-}
+// Whether the window holds a change that Open and closing ask about.
+bool Changed(const TForm1& w) { return Control<InputPage>(w, "TabSheetInput")->Changed(); }
 
 
 TEST_F(Window, SplashPageThenReady) {
@@ -185,7 +177,7 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     EXPECT_TRUE(w->isVisible()) << "Cancel: the user goes on working";
     EXPECT_TRUE(dlg.captions.isEmpty()) << "nothing is saved";
     EXPECT_EQ(Control<QLineEdit>(*w, "EditAlbedo")->text(), "0.3");
-    EXPECT_TRUE(Control<QLineEdit>(*w, "EditAlbedo")->isModified());
+    EXPECT_TRUE(Changed(*w));
   }
   {
     auto w = ready();
@@ -203,20 +195,19 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     dlg.files = {path};
     Trigger(*w, "exit1");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(ReadAll(path).substr(0, 20), "SiteInfo Saved site\n");
+    EXPECT_EQ(read_bytes(path.toStdString()).substr(0, 20), "SiteInfo Saved site\n");
   }
   {
-    // A field counts as modified until the program next sets its text;
-    // saving does not set it, so Exit still asks.
+    // After a save there is nothing to lose: Exit asks no more, until the
+    // next change.
     auto w = ready();
     QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "50");
     dlg.files = {work.path() + "/first.txt"};
     Trigger(*w, "MSave");
     ASSERT_TRUE(QFile::exists(work.path() + "/first.txt"));
     dlg.questions.clear();
-    dlg.answers = {Dialogs::Answer::No};
     Trigger(*w, "exit1");
-    EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+    EXPECT_TRUE(dlg.questions.isEmpty());
     EXPECT_FALSE(w->isVisible());
   }
   {
@@ -235,11 +226,137 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
   }
 }
 
+// Every way the window closes asks as Exit does (the window manager's close
+// request, Alt+F4 and the title bar's button all come as a close event);
+// Cancel keeps the window, and Exit asks once.
+TEST_F(Window, EveryWayOfClosingAsksFirst) {
+  auto w = ready();
+  QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "5");
+  dlg.answers = {Dialogs::Answer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+  EXPECT_TRUE(w->isVisible()) << "Cancel keeps the window";
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditLatitude")->text(), "5");
+
+  // Yes and a save that fails: the error, and the window stays.
+  dlg.questions.clear();
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {work.path() + "/no/such/folder/p.txt"};
+  QCloseEvent event;
+  QApplication::sendEvent(w.get(), &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(dlg.errors, QStringList{"Cannot open output file !"});
+
+  // Exit asks once, the window then closes.
+  dlg.questions.clear();
+  dlg.answers = {Dialogs::Answer::No};
+  Trigger(*w, "exit1");
+  EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+  EXPECT_FALSE(w->isVisible());
+
+  // Yes saves first, then the window closes.
+  auto v = ready();
+  QTest::keyClicks(Control<QLineEdit>(*v, "EditSiteInfo"), "Closed by the title bar");
+  dlg.answers = {Dialogs::Answer::Yes};
+  dlg.files = {work.path() + "/closed.txt"};
+  EXPECT_TRUE(v->close());
+  EXPECT_EQ(read_bytes((work.path() + "/closed.txt").toStdString()).substr(0, 33), "SiteInfo Closed by the title bar\n");
+  // Nothing changed: no question.
+  auto u = ready();
+  dlg.questions.clear();
+  EXPECT_TRUE(u->close());
+  EXPECT_TRUE(dlg.questions.isEmpty());
+}
+
+// A change is whatever a save would keep, by whatever road it came: typing,
+// a browse button, a radio group, the unit list, a soil helper or the
+// texture triangle. Open and closing ask after each; opening a project and
+// a successful save, and nothing else, clear it.
+TEST_F(Window, EveryRoadOfAChangeCounts) {
+  auto w = ready();
+  auto field = [&](const char* name) { return Control<QLineEdit>(*w, name); };
+  auto soil = [&] {
+    field("EditBD")->setText("1.4");
+    field("EditClay")->setText("20");
+    field("EditSand")->setText("40");
+    field("EditOrgC")->setText("2");
+  };
+  struct Road { const char* name; std::function<void()> walk; };
+  const Road roads[] = {
+      {"typing", [&] { QTest::keyClicks(field("EditAlbedo"), "1"); }},
+      {"browse button", [&] {
+         dlg.files = {work.path() + "/t.dat"};
+         Click(*w, "SpeedButtonOpenTempFile");
+       }},
+      {"radio group daily", [&] { Control<TRadioGroup>(*w, "RadioGroupTemp")->Button(0)->click(); }},
+      {"sunshine resolution", [&] { Control<TRadioGroup>(*w, "RadioGroupSun")->Button(0)->click(); }},
+      {"sunshine unit list", [&] {
+         auto* list = Control<QComboBox>(*w, "ComboBoxSunshineUnits");
+         list->setCurrentIndex(1);
+         emit list->activated(1);
+       }},
+      {"Compute water contents", [&] { Click(*w, "Button1"); }},
+      {"bulk density", [&] {
+         dlg.onExecute = [](QDialog&) { return int(QDialog::Accepted); };
+         Click(*w, "ButtonBd");
+       }},
+      {"texture triangle", [&] {
+         dlg.onExecute = [](QDialog& d) {
+           Control<QLineEdit>(d, "EditClay")->setText("11.00");
+           Control<QLineEdit>(d, "EditSand")->setText("22.00");
+           return int(QDialog::Accepted);
+         };
+         Click(*w, "Button3");
+       }},
+  };
+  const QString project = exeDir() + "example_monthly.txt";
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    dlg.files = {project};
+    Trigger(*w, "MOpen");  // the project as it stands in its file
+    if (!Control<QCheckBox>(*w, "CheckBox1")->isChecked()) Click(*w, "CheckBox1");  // the soil helpers show
+    soil();
+    dlg.files = {work.path() + "/saved.txt"};
+    Trigger(*w, "MSave");
+    ASSERT_FALSE(Changed(*w)) << "a save clears the change";
+    dlg.questions.clear();
+    r.walk();
+    EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+    EXPECT_TRUE(Changed(*w));
+    // Open asks; Cancel keeps the change.
+    dlg.answers = {Dialogs::Answer::Cancel};
+    dlg.files = {project};
+    Trigger(*w, "MOpen");
+    EXPECT_EQ(dlg.questions, QStringList{"Save Changes|Save Changes to File ?"});
+    // Closing asks too.
+    dlg.answers = {Dialogs::Answer::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(dlg.questions.size(), 2);
+    // What the save writes is the change.
+    dlg.answers = {Dialogs::Answer::Yes};
+    dlg.files = {work.path() + "/changed.txt", project};
+    Trigger(*w, "MOpen");
+    EXPECT_NE(read_bytes((work.path() + "/changed.txt").toStdString()), read_bytes((work.path() + "/saved.txt").toStdString()));
+    EXPECT_FALSE(Changed(*w)) << "opening a project clears the change";
+    dlg.messages.clear();
+  }
+  // A run, the charts, the results and the help change nothing a save keeps.
+  dlg.questions.clear();
+  Click(*w, "ButtonRunModel");
+  Control<TRadioGroup>(*w, "RadioGroupMetVar")->Button(3)->click();
+  Click(*w, "CheckBox1");
+  EXPECT_FALSE(Changed(*w));
+  dlg.files = {project};
+  Trigger(*w, "MOpen");
+  EXPECT_TRUE(dlg.questions.isEmpty());
+}
+
 // Opening clears the fields: after an edit the user is asked first, as on
 // Exit, and may save, go on without saving or keep working.
 TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   auto w = ready();
   auto edited = [&] {
+    if (Changed(*w)) dlg.answers = {Dialogs::Answer::No};  // the edit of the step before goes
     dlg.files = {exeDir() + "example_monthly.txt"};
     Trigger(*w, "MOpen");
     QTest::keyClicks(Control<QLineEdit>(*w, "EditSiteInfo"), " edited");
@@ -283,7 +400,7 @@ TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   dlg.files = {saved, normals};
   Trigger(*w, "MOpen");
   EXPECT_EQ(dlg.captions, (QStringList{"Save project as", "Open project"}));
-  EXPECT_EQ(ReadAll(saved).substr(0, 53), ("SiteInfo " + site + " edited\n").toStdString());
+  EXPECT_EQ(read_bytes(saved.toStdString()).substr(0, 53), ("SiteInfo " + site + " edited\n").toStdString());
   EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), "Synthetic example site, climate normals");
 
   // Yes and a cancelled save dialog, or a save that fails: nothing opens.
@@ -311,6 +428,117 @@ TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   EXPECT_TRUE(Control<QLineEdit>(*w, "EditSiteInfo")->text().isEmpty());
 }
 
+// The numbers shown and merged are those of the project shown: opening a
+// project drops the results of the one before, a failed run leaves none of
+// another run on show, and Merge without results says so and writes nothing.
+TEST_F(Window, ResultsBelongToTheProjectShown) {
+  auto w = ready();
+  auto rfMin = [&] { return Control<QLineEdit>(*w, "Editrf_min")->text(); };
+  auto noResults = [&] {
+    for (const ResultRow& row : kResultRows)
+      if (!Control<QLineEdit>(*w, row.editName)->text().isEmpty()) return false;
+    return true;
+  };
+  auto graphs = [&] { return Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2); };
+  const std::string original = "rf_min 0.3\n";
+  const QString data = write("qvz.dat", original);
+  auto merge = [&] {
+    dlg.messages.clear();
+    dlg.errors.clear();
+    dlg.executed = 0;
+    dlg.onExecute = [](QDialog& d) {
+      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    dlg.files = {data};
+    Trigger(*w, "MergeresultsintoQVZdatafile1");
+  };
+  auto refused = [&](const char* when) {
+    merge();
+    EXPECT_EQ(dlg.errors, QStringList{"No results of this project yet: run the model before merging !"}) << when;
+    EXPECT_EQ(dlg.executed, 0) << when << ": nothing is asked";
+    EXPECT_EQ(read_bytes(data.toStdString()), original) << when;
+  };
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");
+  const QString monthly = rfMin();
+  ASSERT_FALSE(monthly.isEmpty()) << dlg.messages.join("; ").toStdString();
+
+  // Another project opened and not run: nothing of the first shows or merges.
+  dlg.files = {exeDir() + "example_normals.txt"};
+  Trigger(*w, "MOpen");
+  EXPECT_TRUE(noResults());
+  EXPECT_FALSE(graphs());
+  refused("after opening another project");
+
+  // Its own run: its own numbers, and they merge.
+  Click(*w, "ButtonRunModel");
+  const QString normals = rfMin();
+  ASSERT_FALSE(normals.isEmpty()) << dlg.messages.join("; ").toStdString();
+  EXPECT_NE(normals, monthly);
+  merge();
+  EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
+  EXPECT_NE(read_bytes(data.toStdString()).find("\nrf_min      " + normals.left(4).toStdString()), std::string::npos)
+      << read_bytes(data.toStdString());
+  write("qvz.dat", original);
+
+  // A run that fails in the engine leaves nothing of the run before.
+  QLineEdit* temp = Control<QLineEdit>(*w, "EditTempFileName");
+  temp->setText("met/absent.dat;Temp");
+  dlg.messages.clear();
+  Click(*w, "ButtonRunModel");
+  ASSERT_EQ(dlg.messages.size(), 1);
+  EXPECT_TRUE(noResults());
+  EXPECT_FALSE(graphs()) << "the charts would show the run before";
+  refused("after a run that failed in the engine");
+
+  // Nor does a run that stops at a check.
+  temp->clear();
+  Click(*w, "ButtonRunModel");
+  ASSERT_EQ(rfMin(), normals);
+  Control<QLineEdit>(*w, "EditLatitude")->clear();
+  dlg.messages.clear();
+  Click(*w, "ButtonRunModel");
+  EXPECT_EQ(dlg.messages, QStringList{"No value for latitude !"});
+  EXPECT_TRUE(noResults());
+  EXPECT_FALSE(graphs());
+  refused("after a run that stopped at a check");
+}
+
+// The label of missing data says what a run will take from the climate
+// normals, whenever the data-file fields change.
+TEST_F(Window, MissingDataLabelFollowsTheFields) {
+  auto w = ready();
+  auto* label = Control<QLabel>(*w, "LabelBGFile");
+  dlg.files = {exeDir() + "example_normals.txt"};
+  Trigger(*w, "MOpen");
+  ASSERT_FALSE(label->isHidden());
+  EXPECT_EQ(label->text(), "Missing data taken from: Cliav.new");
+  QTest::keyClicks(Control<QLineEdit>(*w, "EditTempFileName"), "met/temp_monthly.dat;Temp");
+  Control<QLineEdit>(*w, "EditPrecFileName")->setText("met/prec_monthly.dat;#3");
+  EXPECT_FALSE(label->isHidden()) << "the sunshine still comes from the normals";
+  dlg.files = {exeDir() + "met/sun_monthly.dat"};
+  Click(*w, "SpeedButtonOpenSunFile");
+  EXPECT_TRUE(label->isHidden()) << label->text().toStdString();
+  Control<QLineEdit>(*w, "EditPrecFileName")->setText("   ");
+  EXPECT_FALSE(label->isHidden()) << "a field of blanks names no file";
+  EXPECT_EQ(label->text(), "Missing data taken from: Cliav.new");
+  // And the run takes what the label says.
+  Click(*w, "ButtonRunModel");
+  EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
+  EXPECT_STREQ(w->Session().Hydrology().PrecFile, "");
+}
+
+// A question the test did not answer fails it, rather than passing as No.
+TEST(FakeDialogsTest, AnUnansweredQuestionFails) {
+  FakeDialogs d;
+  EXPECT_NONFATAL_FAILURE(d.AskYesNoCancel(nullptr, "Save Changes", "Save Changes to File ?"),
+                          "a question nobody expected: Save Changes|Save Changes to File ?");
+  d.answers = {Dialogs::Answer::No};
+  EXPECT_EQ(d.AskYesNoCancel(nullptr, "Save Changes", "Save Changes to File ?"), Dialogs::Answer::No);
+}
+
 TEST_F(Window, OpenAndRunTheMonthlyExample) {
   auto w = ready();
   dlg.files = {exeDir() + "example_monthly.txt"};
@@ -327,7 +555,7 @@ TEST_F(Window, OpenAndRunTheMonthlyExample) {
   EXPECT_EQ(Control<QComboBox>(*w, "ComboBoxSunshineUnits")->currentText(), "Monthly average sunshine %");
   EXPECT_TRUE(Control<QLabel>(*w, "LabelBGFile")->isHidden()) << "every variable has its file";
   EXPECT_FALSE(Control<QCheckBox>(*w, "CheckBox1")->isChecked());
-  EXPECT_EQ(ModifiedFields(*w), 0);
+  EXPECT_FALSE(Changed(*w)) << "an opened project holds no change";
 
   Control<QPushButton>(*w, "ButtonRunModel")->click();
   ASSERT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
@@ -476,7 +704,7 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   const QString out = work.path() + "/out.txt";
   dlg.files = {out};
   Trigger(*w, "MSave");
-  EXPECT_EQ(ReadAll(out),
+  EXPECT_EQ(read_bytes(out.toStdString()),
             "SiteInfo Site\nLatitude 50\nLongitude 8\nAlbedo 0.2\nThetaSat 0.4\nThetaFC 0.3\nThetaWP 0.1\n"
             "Theta1bar 0.2\nTempFile " + std::string(60, 't') + ".dat;1\nPrecFile  \nSunFile  \nMetYears 2\n"
             "SunshineUnits Total sunshine hours per month\nbulkdens  \nClay_ct  \nSand_ct  \nOrgC_ct  \n"
@@ -487,7 +715,7 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   Control<QLineEdit>(*w, "EditSSUnits")->clear();
   dlg.files = {out};
   Trigger(*w, "MSave");
-  EXPECT_NE(ReadAll(out).find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
+  EXPECT_NE(read_bytes(out.toStdString()).find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
   dlg.files = {out};
   Trigger(*w, "MOpen");
   EXPECT_TRUE(dlg.messages.isEmpty()) << dlg.messages.join("; ").toStdString();
@@ -495,9 +723,9 @@ TEST_F(Window, SaveWritesWhatTheWindowShows) {
   // A cancelled dialog writes nothing.
   dlg.files.clear();
   dlg.messages.clear();
-  const std::string saved = ReadAll(out);
+  const std::string saved = read_bytes(out.toStdString());
   Trigger(*w, "MSave");
-  EXPECT_EQ(ReadAll(out), saved);
+  EXPECT_EQ(read_bytes(out.toStdString()), saved);
   EXPECT_TRUE(dlg.messages.isEmpty());
 }
 
@@ -515,7 +743,7 @@ TEST_F(Window, SavedProjectWithEmptySoilFieldsOpensAgain) {
   const QString out = work.path() + "/empty_soil.txt";
   dlg.files = {out};
   Trigger(*w, "MSave");
-  const std::string bytes = ReadAll(out);
+  const std::string bytes = read_bytes(out.toStdString());
   for (const char* line : {"\nbulkdens  \n", "\nClay_ct  \n", "\nSand_ct  \n", "\nOrgC_ct  \n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
   dlg.files = {out};
@@ -546,9 +774,11 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
       {Control<QLineEdit>(*w, "EditMetYears"), "2000", "Number of meteo years must be between 1 and 1001 !"},
       {Control<QLineEdit>(*w, "EditMetYears"), "-1", "Number of meteo years must be between 1 and 1001 !"},
       {Control<QLineEdit>(*w, "EditMetYears"), "0", "Number of meteo years must be between 1 and 1001 !"},
-      // Water contents are volume fractions, 0 <= wilting point <= field
-      // capacity <= saturation <= 1 (the example: 0.12, 0.32, 0.45; -1 bar 0.27).
-      {Control<QLineEdit>(*w, "EditThetaSat"), "1.1", "Water content at saturation must be between 0 and 1 !"},
+      // Water contents are volume fractions, 0 <= wilting point <= -1 bar <=
+      // field capacity <= saturation <= 1, saturation above 0 (the example:
+      // 0.12, 0.27, 0.32, 0.45).
+      {Control<QLineEdit>(*w, "EditThetaSat"), "1.1", "Water content at saturation must be above 0 and at most 1 !"},
+      {Control<QLineEdit>(*w, "EditThetaSat"), "0", "Water content at saturation must be above 0 and at most 1 !"},
       {Control<QLineEdit>(*w, "EditThetaFC"), "1.5", "Water content at field capacity must be between 0 and 1 !"},
       {Control<QLineEdit>(*w, "EditThetaWP"), "-0.01", "Water content at wilting point must be between 0 and 1 !"},
       {Control<QLineEdit>(*w, "EditTheta1bar"), "2", "Water content at -1 bar must be between 0 and 1 !"},
@@ -556,6 +786,14 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
        "Water content at field capacity must not be above water content at saturation !"},
       {Control<QLineEdit>(*w, "EditThetaWP"), "0.33",
        "Water content at wilting point must not be above water content at field capacity !"},
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "0.05",
+       "Water content at -1 bar must not be below water content at wilting point !"},
+      {Control<QLineEdit>(*w, "EditTheta1bar"), "0.33",
+       "Water content at -1 bar must not be above water content at field capacity !"},
+      {Control<QLineEdit>(*w, "EditThetaWP"), "0.28",
+       "Water content at -1 bar must not be below water content at wilting point !"},
+      {Control<QLineEdit>(*w, "EditThetaFC"), "0.26",
+       "Water content at -1 bar must not be above water content at field capacity !"},
   };
   for (const Row& r : rows) {
     const QString old = r.field->text();
@@ -567,6 +805,15 @@ TEST_F(Window, RunErrorsRestoreTheCursor) {
     EXPECT_FALSE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2));
     r.field->setText(old);
   }
+  // All four water contents 0: refused before the engine, naming saturation.
+  for (const char* f : {"EditThetaSat", "EditThetaFC", "EditThetaWP", "EditTheta1bar"})
+    Control<QLineEdit>(*w, f)->setText("0");
+  dlg.messages.clear();
+  Click(*w, "ButtonRunModel");
+  EXPECT_EQ(dlg.messages, QStringList{"Water content at saturation must be above 0 and at most 1 !"});
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  dlg.answers = {Dialogs::Answer::No};
+  Trigger(*w, "MOpen");
   // An engine error after the hourglass: its message without the marker.
   Control<QLineEdit>(*w, "EditTempFileName")->setText("met/absent.dat;1");
   dlg.messages.clear();
@@ -631,7 +878,7 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
     dlg.files = {work.path() + "/" + r.field + ".dat"};
     Click(*w, r.button);
     EXPECT_EQ(Control<QLineEdit>(*w, r.field)->text(), work.path() + "/" + r.field + ".dat" + r.column) << r.button;
-    EXPECT_FALSE(Control<QLineEdit>(*w, r.field)->isModified()) << "set by the program";
+    EXPECT_TRUE(Changed(*w)) << "a file chosen with the browse button is a change";
   }
   // The example's own files again: the run reads the columns that the
   // fields still name (a temperature, not the year of the first column).
@@ -661,7 +908,7 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
   dlg.files = {data};
   Click(*w, "SpeedButtonMerge");
   EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
-  EXPECT_EQ(ReadAll(data).rfind("!rf_min 0.3 ! commented out by Brisko\nrf_min      ", 0), 0u);
+  EXPECT_EQ(read_bytes(data.toStdString()).rfind("!rf_min 0.3 ! commented out by Brisko\nrf_min      ", 0), 0u);
 
   Click(*w, "SpeedButtonHelp");
   auto* help = w->findChild<THelpWindow*>();
@@ -673,6 +920,9 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
 // Every file dialog says what it asks for.
 TEST_F(Window, FileDialogTitles) {
   auto w = ready();
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");  // a merge needs results
   struct Row { std::function<void()> open; const char* title; } rows[] = {
       {[&] { Trigger(*w, "MOpen"); }, "Open project"},
       {[&] { Trigger(*w, "MSave"); }, "Save project as"},
@@ -713,6 +963,9 @@ TEST_F(Window, ErrorsAreShownAsErrors) {
   EXPECT_TRUE(shown.contains("\\x01\\x02Colour\\x7F")) << shown.toStdString();
   for (const QChar c : shown) EXPECT_TRUE(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7F)) << int(c.unicode());
 
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");
   dlg.messages.clear();
   dlg.errors.clear();
   dlg.files = {write("qvz.dat", "x 1\n")};

@@ -1,24 +1,18 @@
-// Project files as written, TimeResolution and the sunshine source text.
+// Project files as written, TimeResolution and the data-file sources of the
+// fields (file, unit flag, column) in letters and in bytes.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
-#include <fstream>
-#include <sstream>
 
+#include "TempFolder.h"
+#include "core/DataFileSource.h"
 #include "core/Errors.h"
 #include "core/Project.h"
 
 namespace {
-
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 TEST(ProjectWriter, ExactBytes) {
   const std::array<std::string, 17> values = {
@@ -60,7 +54,7 @@ TEST(ProjectWriter, ReplacesOnlyWhenAllWasWritten) {
   const QString path = dir.path() + "/site.txt";
   WriteProjectFile(path, "old\n");
   WriteProjectFile(path, "SiteInfo new\n");
-  EXPECT_EQ(ReadAll(path), "SiteInfo new\n");
+  EXPECT_EQ(read_bytes(path.toStdString()), "SiteInfo new\n");
   // A folder that cannot be written: the message, and the old file stays.
   const QString locked = dir.path() + "/locked";
   ASSERT_TRUE(QDir().mkdir(locked));
@@ -73,7 +67,7 @@ TEST(ProjectWriter, ReplacesOnlyWhenAllWasWritten) {
     } catch (const EBriskoError& e) {
       EXPECT_STREQ(e.what(), "Cannot open output file !");
     }
-    EXPECT_EQ(ReadAll(locked + "/p.txt"), "kept\n");
+    EXPECT_EQ(read_bytes((locked + "/p.txt").toStdString()), "kept\n");
   }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // A name that is a folder cannot be replaced.
@@ -99,13 +93,16 @@ TEST(TimeResolution, PiecesToThreeResolutions) {
   }
 }
 
-TEST(SunshineSource, FlagAfterTheFilePart) {
+// The sunshine source of a run: the flag of the chosen unit after the file
+// part, then the column.
+TEST(DataFileSource, SunshineSourceOfARun) {
   struct Row { const char* field; int unit; const char* dir; const char* spec; const char* source; };
   const Row rows[] = {
       {"/data/sun.dat;3", 1, "/p/", "/data/sun.dat/h;3", "example: absolute name, column 3, hours"},
       {"sun.dat", 2, "/p/", "/p/sun.dat/E", "relative name without column, energy"},
       {"sun.dat;3;x", 0, "/p/", "/p/sun.dat;3", "a third piece is lost; percent has no flag"},
       {"", 1, "/p/", "", "empty field: climate normals"},
+      {"   ", 1, "/p/", "", "a blank field as well, as for temperature and precipitation"},
       {"/home/Eva/sun.dat;Hours", 1, "/p/", "/home/Eva/sun.dat/h;Hours", "a folder /home is not a flag"},
       {"/Eval/h/sun.dat;2", 2, "/p/", "/Eval/h/sun.dat/E;2", "folders /E... and /h are part of the name"},
       {"met/sun_daily.dat/h;Hours", 1, "/p/", "/p/met/sun_daily.dat/h;Hours", "a flag already there is not doubled"},
@@ -113,21 +110,68 @@ TEST(SunshineSource, FlagAfterTheFilePart) {
       {"met/sun.dat/E;2", 1, "/p/", "/p/met/sun.dat/h;2", "a chosen flag replaces the field's, never two"},
       {"met\\sun.dat;2", 1, "/p/", "/p/met\\sun.dat/h;2", "Windows relative name"},
   };
-  for (const Row& r : rows) EXPECT_EQ(SunshineSpec(r.field, r.unit, r.dir), r.spec) << r.source;
+  for (const Row& r : rows)
+    EXPECT_EQ(DataFileSource::FromText(r.field, true).SunshineSpec(r.unit, r.dir), r.spec) << r.source;
 }
 
-TEST(SunshineSource, FlagOfAProjectValue) {
-  struct Row { const char* spec; char flag; const char* source; };
+// The temperature and precipitation sources of a run.
+TEST(DataFileSource, SourceOfARun) {
+  struct Row { const char* field; const char* spec; const char* source; };
   const Row rows[] = {
-      {"sun.dat/h;3", 'h', "before the column"},
-      {"sun.dat/E", 'E', "at the end"},
-      {"sun.dat;3", 0, "no flag"},
-      {"/home/user/sun.dat;3", 0, "a folder starting with h"},
-      {"/Eval/sun.dat;3", 0, "a folder starting with E"},
-      {"sun.dat/x;3", 0, "another letter"},
-      {"sun.dat/h ", 'h', "trailing blanks of the value"},
+      {"met/temp.dat;Temp", "/p/met/temp.dat;Temp", "a relative name lies in the project's folder"},
+      {"/d/temp.dat;2", "/d/temp.dat;2", "an absolute name stays"},
+      {"t.dat/h;3", "/p/t.dat/h;3", "no unit flag outside the sunshine source"},
+      {"", "", "empty: the climate normals"},
+      {"  ", "", "blank: the climate normals as well"},
   };
-  for (const Row& r : rows) EXPECT_EQ(SunshineFlagOf(r.spec), r.flag) << r.source;
+  for (const Row& r : rows) EXPECT_EQ(DataFileSource::FromText(r.field, false).RunSpec("/p/"), r.spec) << r.source;
+}
+
+// The pieces of a field, and the field whole again from them.
+TEST(DataFileSource, PiecesOfAField) {
+  struct Row { const char* text; bool sunshine; const char* file; char flag; const char* source; };
+  const Row rows[] = {
+      {"met/temp.dat;Temp", false, "met/temp.dat", 0, "file and column"},
+      {"p.dat;#3;x", false, "p.dat", 0, "all after the first \";\" is the column part"},
+      {"sun.dat/h;3", true, "sun.dat", 'h', "flag before the column"},
+      {"sun.dat/E", true, "sun.dat", 'E', "flag at the end"},
+      {"sun.dat/h ", true, "sun.dat", 'h', "trailing blanks of the value"},
+      {"sun.dat/h  ;3", true, "sun.dat", 'h', "blanks before the column, as the engine reads them"},
+      {"sun.dat;3", true, "sun.dat", 0, "no flag"},
+      {"/home/user/sun.dat;3", true, "/home/user/sun.dat", 0, "a folder starting with h"},
+      {"/Eval/sun.dat;3", true, "/Eval/sun.dat", 0, "a folder starting with E"},
+      {"sun.dat/x;3", true, "sun.dat/x", 0, "another letter"},
+      {"t.dat/h;Temp", false, "t.dat/h", 0, "only sunshine has units"},
+      {"", true, "", 0, "empty"},
+  };
+  for (const Row& r : rows) {
+    for (const DataFileSource& s : {DataFileSource::FromText(r.text, r.sunshine),
+                                    DataFileSource::FromBytes(r.text, r.sunshine)}) {
+      EXPECT_EQ(s.File(), r.file) << r.source;
+      EXPECT_EQ(s.Flag(), r.flag) << r.source;
+      EXPECT_EQ(s.Text(), r.text) << r.source;
+      EXPECT_EQ(s.Bytes(), r.text) << r.source;
+    }
+  }
+  // The browse button's file takes the file part's place.
+  DataFileSource s = DataFileSource::FromText("old/sun.dat/h;Hours", true);
+  s.SetFile("/d/new.dat");
+  EXPECT_EQ(s.Text(), "/d/new.dat/h;Hours");
+}
+
+// A file name crosses as the file system's bytes and comes back as the same
+// letters; the column names a header of the 8-bit data file (Latin-1).
+TEST(DataFileSource, NamesBeyondAscii) {
+  const QString text = QString::fromUtf8("/d/Me\u00df daten \u00d1and\u00fa/Gr\u00f6\u00dfe \u00fc.dat/h;Temp\u00b0");
+  const DataFileSource s = DataFileSource::FromText(text, true);
+  EXPECT_EQ(s.Flag(), 'h');
+  const std::string bytes = "/d/Me\xC3\x9F daten \xC3\x91" "and\xC3\xBA/Gr\xC3\xB6\xC3\x9F" "e \xC3\xBC.dat/h;Temp\xB0";
+  EXPECT_EQ(s.Bytes(), bytes);
+  EXPECT_EQ(DataFileSource::FromBytes(bytes, true).Text(), text);
+  EXPECT_EQ(s.SunshineSpec(2, "/p/"), "/d/Me\xC3\x9F daten \xC3\x91" "and\xC3\xBA/Gr\xC3\xB6\xC3\x9F" "e \xC3\xBC.dat/E;Temp\xB0");
+  // A name written by an 8-bit program (Latin-1 bytes, no UTF-8) reads as
+  // its letters.
+  EXPECT_EQ(DataFileSource::FromBytes("Gr\xF6\xDF" "e.dat;2", false).Text(), QString::fromUtf8("Gr\u00f6\u00dfe.dat;2"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
 #include "core/MergeQVZ.h"
@@ -21,13 +22,6 @@
 namespace {
 
 QString ExeDir() { return QString::fromUtf8(BRISKO_PROGRAM_DIR); }
-
-std::string ReadAll(const QString& path) {
-  std::ifstream f(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The message of a step, or "" when it worked.
 template <class Step> QString MessageOf(Step&& step) {
@@ -112,7 +106,7 @@ TEST(MergeRows, FieldsOfEachRow) {
 TEST_F(Session, OpenTheMonthlyExample) {
   const auto outcome = session->OpenProject(ExeDir() + "example_monthly.txt");
   EXPECT_TRUE(outcome.message.isEmpty());
-  EXPECT_TRUE(outcome.missingDataLabel.isEmpty()) << "every variable has its file";
+  EXPECT_TRUE(session->MissingDataLabel(session->Input()).isEmpty()) << "every variable has its file";
   EXPECT_FALSE(outcome.computeWaterContents);
   EXPECT_EQ(session->ProjectDir(), ExeDir());
   const InputFields& f = session->Input();
@@ -160,11 +154,11 @@ TEST_F(Session, OpeningMapsTheProjectOntoTheFields) {
 
   // Variables without a data file come from the climate normals: the
   // default ones, or those the project names.
-  auto outcome = session->OpenProject(write("e.txt", base + "SunshineUnits x\n"));
-  EXPECT_EQ(outcome.missingDataLabel, "Missing data taken from: Cliav.new");
+  session->OpenProject(write("e.txt", base + "SunshineUnits x\n"));
+  EXPECT_EQ(session->MissingDataLabel(session->Input()), "Missing data taken from: Cliav.new");
   EXPECT_STREQ(session->Hydrology().MetFile, "Cliav.new");
-  outcome = session->OpenProject(write("d.txt", base + "SunshineUnits x\nDefMetFile own.grd\n"));
-  EXPECT_EQ(outcome.missingDataLabel, "Missing data taken from: " + work.path() + "/own.grd");
+  session->OpenProject(write("d.txt", base + "SunshineUnits x\nDefMetFile own.grd\n"));
+  EXPECT_EQ(session->MissingDataLabel(session->Input()), "Missing data taken from: " + work.path() + "/own.grd");
 }
 
 TEST_F(Session, OpenRefusals) {
@@ -191,7 +185,7 @@ TEST_F(Session, SavedBytes) {
   session->SetInput(f);
   const QString out = work.path() + "/out.txt";
   session->SaveProject(out);
-  EXPECT_EQ(ReadAll(out),
+  EXPECT_EQ(read_bytes(out.toStdString()),
             "SiteInfo Site\nLatitude 50\nLongitude 8\nAlbedo 0.2\nThetaSat 0.4\nThetaFC 0.3\nThetaWP 0.1\n"
             "Theta1bar 0.2\nTempFile " + std::string(60, 't') + ".dat;1\nPrecFile  \nSunFile  \nMetYears 2\n"
             "SunshineUnits Total sunshine hours per month\nbulkdens  \nClay_ct  \nSand_ct  \nOrgC_ct  \n"
@@ -245,14 +239,31 @@ TEST_F(Session, ChosenDataFileKeepsTheColumn) {
   }
 }
 
-// A chart picture is what its name's ending says; without an ending it is
-// a bitmap, as is a name whose ending is no picture format.
-TEST(PictureFiles, FormatFollowsTheEnding) {
-  struct Row { const char* name; const char* format; } rows[] = {
-      {"graph.png", "PNG"}, {"GRAPH.PNG", "PNG"}, {"/a/graph.bmp", "BMP"}, {"graph", "BMP"},
-      {"/a.d/graph", "BMP"}, {"graph.", "BMP"}, {"graph.v2", "BMP"}, {"graph.txt", "BMP"},
+// A chart picture is what its name's ending says; a name without a picture
+// ending gets the ending of the type chosen in the save dialog and is a
+// picture of that type (a bitmap when no type was chosen).
+TEST(PictureFiles, FormatFollowsTheEndingOrTheChosenType) {
+  const QString bmp = "bitmap (*.bmp)", png = "PNG image (*.png)";
+  struct Row { const char* name; QString filter; const char* file; const char* format; } rows[] = {
+      {"graph.png", bmp, "graph.png", "PNG"},
+      {"GRAPH.PNG", bmp, "GRAPH.PNG", "PNG"},
+      {"/a/graph.bmp", png, "/a/graph.bmp", "BMP"},
+      {"graph.jpg", bmp, "graph.jpg", "JPG"},
+      {"graph", bmp, "graph.bmp", "BMP"},
+      {"graph_noext", png, "graph_noext.png", "PNG"},
+      {"/a.d/graph", png, "/a.d/graph.png", "PNG"},
+      {"graph.", bmp, "graph.bmp", "BMP"},
+      {"graph.v2", png, "graph.v2.png", "PNG"},
+      {"graph.txt", bmp, "graph.txt.bmp", "BMP"},
+      {"graph", "", "graph.bmp", "BMP"},
+      {"graph", "All files (*)", "graph.bmp", "BMP"},
   };
-  for (const Row& r : rows) EXPECT_EQ(BriskoSession::PictureFormatOf(r.name), r.format) << r.name;
+  for (const Row& r : rows) {
+    const BriskoSession::PictureFile p = BriskoSession::PictureFileOf(r.name, r.filter);
+    EXPECT_EQ(p.fileName, r.file) << r.name << " " << r.filter.toStdString();
+    EXPECT_EQ(p.format, r.format) << r.name << " " << r.filter.toStdString();
+    EXPECT_EQ(p.endingAdded, p.fileName != r.name) << r.name;
+  }
 }
 
 // --------------------------------------------------------------------- run
@@ -357,7 +368,7 @@ TEST_F(Session, LineEndsInAFieldStayOnItsLine) {
   session->SetInput(f);
   const QString out = work.path() + "/out.txt";
   session->SaveProject(out);
-  EXPECT_EQ(ReadAll(out).substr(0, 30), "SiteInfo Hill side farm  \nLati");
+  EXPECT_EQ(read_bytes(out.toStdString()).substr(0, 30), "SiteInfo Hill side farm  \nLati");
   EXPECT_EQ(MessageOf([&] { session->OpenProject(out); }).toStdString(), "");
   EXPECT_EQ(session->Input().SiteInfo.toStdString(), "Hill side farm");
   EXPECT_EQ(session->Input().Latitude.toStdString(), "50");

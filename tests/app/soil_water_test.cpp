@@ -186,7 +186,7 @@ TEST_F(SoilSession, ComputedWaterContentsOutsideZeroToOneAreNotWritten) {
   session->SetInput(f);
   const QString message = MessageOf([] { session->ComputeWaterContents(); });
   EXPECT_TRUE(message.startsWith("The computed water content at saturation (2.")) << message.toStdString();
-  EXPECT_TRUE(message.endsWith(") is not between 0 and 1; change Clay, Sand, OrgC or Bulkdensity !"))
+  EXPECT_TRUE(message.endsWith(") must be above 0 and at most 1; change Clay, Sand, OrgC or Bulkdensity !"))
       << message.toStdString();
   EXPECT_EQ(WaterFields(), QStringList({"old", "old", "old", "old"}));
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
@@ -32,12 +33,6 @@
 #include "ui/UFSelectMergePars.h"
 
 namespace {
-
-std::string ReadAll(const QString& name) {
-  QFile f(name);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll().toStdString();
-}
 
 void WriteAll(const QString& name, const std::string& bytes) {
   QFile f(name);
@@ -52,6 +47,12 @@ protected:
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TForm1>(&answers, nullptr, BRISKO_PROGRAM_DIR);
     Fire(*window, "Timer1");
+    // A run of the bundled example (only the results of the project shown
+    // are merged), then the store and the result fields as the tests want them.
+    answers.files = {window->Session().ExeDir() + "example_monthly.txt"};
+    Trigger(*window, "MOpen");
+    Click(*window, "ButtonRunModel");
+    ASSERT_TRUE(answers.messages.isEmpty()) << answers.messages.join("; ").toStdString();
     FillStore();
   }
   void TearDown() override { faultshim_watch("", 0); }
@@ -82,6 +83,7 @@ protected:
       h.TEMPAV[y] = 8.5f;
       h.PRECAV[y] = 800.0f;
     }
+    for (QLineEdit* e : Control<QWidget>(*window, "TabSheetResults")->findChildren<QLineEdit*>()) e->clear();
     Control<QLineEdit>(*window, "Editrf_min")->setText("0.5432");
     Control<QLineEdit>(*window, "EditTemp")->setText("1.3000");
   }
@@ -90,7 +92,7 @@ protected:
   std::map<QString, std::string> Folder() const {
     std::map<QString, std::string> files;
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
-      files[f] = ReadAll(dir.filePath(f));
+      files[f] = read_bytes(dir.filePath(f).toStdString());
     return files;
   }
   // A short account of a file's bytes for messages: size and a hash.

@@ -1,8 +1,11 @@
 // The answers to every modal question of the program's windows, for tests:
 // answers to questions and chosen files come from queues the test fills, the
 // program's own dialogs are answered by a function the test sets, and what
-// was asked and shown is recorded.
+// was asked and shown is recorded. A question the test did not expect (no
+// answer queued) fails the test.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QPrinter>
@@ -17,8 +20,11 @@
 
 class FakeDialogs : public Dialogs {
 public:
-  std::deque<Answer> answers;  // answers to questions; No when empty
+  std::deque<Answer> answers;  // answers to questions; a question when it is empty fails the test
   std::deque<QString> files;  // chosen files, open and save alike; "" (cancelled) when empty
+  // File types chosen in save dialogs, in order; the first type of the
+  // dialog's filter (a dialog's own start) when empty.
+  std::deque<QString> chosenFilters;
   // Answers Execute; returns executeResult when unset.
   std::function<int(QDialog&)> onExecute;
   int executeResult = QDialog::Accepted;
@@ -26,6 +32,9 @@ public:
   // file; else it is cancelled.
   QString pdfFile;
   int printDialogs = 0;
+  // The PDF file each print dialog found set on its printer when it opened
+  // (a printer chosen before stays chosen).
+  QStringList printerFiles;
 
   QStringList questions;  // "title|text"
   QStringList messages;   // every message and error shown, in order
@@ -35,7 +44,10 @@ public:
 
   Answer AskYesNoCancel(QWidget*, const QString& title, const QString& text) override {
     questions << title + "|" + text;
-    if (answers.empty()) return Answer::No;
+    if (answers.empty()) {
+      ADD_FAILURE() << "a question nobody expected: " << title.toStdString() << "|" << text.toStdString();
+      return Answer::Cancel;
+    }
     const Answer a = answers.front();
     answers.pop_front();
     return a;
@@ -48,7 +60,15 @@ public:
   QString ChooseOpenFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
     return Next(caption, dir, filter);
   }
-  QString ChooseSaveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
+  QString ChooseSaveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter,
+                         QString* chosenFilter = nullptr) override {
+    if (chosenFilter) {
+      if (chosenFilters.empty()) *chosenFilter = filter.section(";;", 0, 0);
+      else {
+        *chosenFilter = chosenFilters.front();
+        chosenFilters.pop_front();
+      }
+    }
     return Next(caption, dir, filter);
   }
   int Execute(QDialog& dialog) override {
@@ -57,6 +77,7 @@ public:
   }
   bool ChoosePrinter(QWidget*, QPrinter& printer) override {
     ++printDialogs;
+    printerFiles << printer.outputFileName();
     if (pdfFile.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFile);

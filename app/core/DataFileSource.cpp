@@ -1,0 +1,81 @@
+#include "DataFileSource.h"
+
+#include "FileNames.h"
+#include "Ugenfuncs.h"
+
+namespace {
+
+bool IsWhite(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Where a source text is cut: the file part is [0, fileEnd), the flag and
+// the blanks after it [fileEnd, tailStart), the column part from tailStart
+// on. at(i) is the character at i; the grammar's characters are all ASCII,
+// so that bytes and letters are cut at the same places.
+struct Cut {
+  size_t fileEnd = 0, tailStart = 0;
+  char flag = 0;
+};
+
+template <class At> Cut CutSource(size_t size, At at, bool sunshine) {
+  size_t semi = 0;
+  while (semi < size && at(semi) != ';') ++semi;
+  size_t end = semi;  // the file part without trailing blanks
+  while (end > 0 && IsWhite(at(end - 1))) --end;
+  if (sunshine && end >= 2 && at(end - 2) == '/' && (at(end - 1) == 'h' || at(end - 1) == 'E'))
+    return {end - 2, semi, static_cast<char>(at(end - 1))};
+  return {semi, semi, 0};
+}
+
+}  // namespace
+
+DataFileSource DataFileSource::FromText(const QString& text, bool sunshine) {
+  const Cut c = CutSource(
+      static_cast<size_t>(text.size()), [&](size_t i) { return char32_t(text[static_cast<qsizetype>(i)].unicode()); },
+      sunshine);
+  DataFileSource s;
+  const auto fileEnd = static_cast<qsizetype>(c.fileEnd), tailStart = static_cast<qsizetype>(c.tailStart);
+  s.file_ = text.left(fileEnd);
+  s.flagText_ = text.mid(fileEnd, tailStart - fileEnd);
+  s.tail_ = text.mid(tailStart);
+  s.flag_ = c.flag;
+  return s;
+}
+
+DataFileSource DataFileSource::FromBytes(std::string_view bytes, bool sunshine) {
+  const Cut c = CutSource(bytes.size(), [&](size_t i) { return char32_t(static_cast<unsigned char>(bytes[i])); },
+                          sunshine);
+  auto latin1 = [](std::string_view b) { return QString::fromLatin1(b.data(), static_cast<qsizetype>(b.size())); };
+  DataFileSource s;
+  s.file_ = TextOfBytes(bytes.substr(0, c.fileEnd));
+  s.flagText_ = latin1(bytes.substr(c.fileEnd, c.tailStart - c.fileEnd));
+  s.tail_ = latin1(bytes.substr(c.tailStart));
+  s.flag_ = c.flag;
+  return s;
+}
+
+QString DataFileSource::Text() const { return file_ + flagText_ + tail_; }
+
+std::string DataFileSource::Bytes() const {
+  return FileBytes(file_) + flagText_.toLatin1().toStdString() + tail_.toLatin1().toStdString();
+}
+
+bool DataFileSource::IsBlank() const { return Text().trimmed().isEmpty(); }
+
+std::string DataFileSource::RunSpec(std::string_view projectDir) const {
+  if (IsBlank()) return {};
+  std::string spec = Bytes();
+  PrefixPath(spec, projectDir);
+  return spec;
+}
+
+std::string DataFileSource::SunshineSpec(int unitItem, std::string_view projectDir) const {
+  if (IsBlank()) return {};
+  std::string spec = FileBytes(file_);
+  if (unitItem == 1) spec += "/h";
+  else if (unitItem == 2) spec += "/E";
+  else spec += flagText_.toLatin1().toStdString();
+  const auto words = SplitText(tail_.toLatin1().toStdString(), ";", 1);
+  if (!words.empty()) spec += ";" + words.front();
+  PrefixPath(spec, projectDir);
+  return spec;
+}
