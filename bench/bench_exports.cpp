@@ -6,7 +6,12 @@
 //   SOLCONST, FKOH, GETNICEINT: a tiny calculation (the boundary's own cost);
 //   DRAVLIN: the yearly hydrology of 10 years of daily weather;
 //   INVEC0: a yearly series of 100 years from a column file;
-//   READINP: a soil-model input file of 13 keys, 3 of them series files.
+//   READINP: a soil-model input file of 13 keys, 3 of them series files;
+//   GETMET_monthly: 30 years of monthly temperature, precipitation and
+//     sunshine from column files, wet days from a grid cell (the monthly-to-
+//     daily conversion draws the wet days);
+//   MAKDAILY: 100 years of monthly values turned into daily ones;
+//   SWHCAP_query: a class looked up in the soil-class table read before.
 // Every thread reads files of its own (the same contents in its own folder)
 // and writes into arrays of its own.
 #include <benchmark/benchmark.h>
@@ -18,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "MonthlyInputs.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -30,11 +36,35 @@ constexpr int kMaxThreads = 8;
 constexpr int32_t kIb = 1900, kIe = 1999;
 constexpr std::size_t kYears = kIe - kIb + 1;
 
+constexpr int32_t kMonthlyYears = 30;
+
+// A climate grid of one cell (5..6 E, 50..51 N).
+std::string grid_text() {
+  static constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::string g = "! grid\n! 5 50 1 1 1 1\n1 1\n";
+  for (int m = 0; m < 12; ++m) g += std::to_string(5 + 0.5 * m) + " ";
+  for (int m = 0; m < 12; ++m) g += std::to_string(2 * kMonLen[m]) + " ";
+  for (int m = 0; m < 12; ++m) g += "0 ";
+  for (int m = 0; m < 12; ++m) g += std::to_string(8 + m % 7) + " ";
+  for (int m = 0; m < 12; ++m) g += std::to_string(30 + 2 * m) + " ";
+  return g + "\n";
+}
+
+// A monthly series of kMonthlyYears years, one value a line.
+template <class Value>
+std::string monthly_text(const char* header, Value v) {
+  std::string s = std::string(header) + "\n";
+  for (int m = 0; m < 12 * kMonthlyYears; ++m) s += std::to_string(v(m)) + "\n";
+  return s;
+}
+
 // The files of each thread, written once before the first benchmark runs.
 struct Files {
   TempFolder root{"bench_exports"};
-  std::array<std::string, kMaxThreads> yearly, soil;
+  std::array<std::string, kMaxThreads> yearly, soil, grid, tempm, precm, sunm;
+  std::string classes;
   Files() {
+    classes = root.write("classes.dat", "! code awc1 awc2 awc3 awc4\nSL 120 300 -1 90\nLS 100 150 200 250\n");
     std::string years = "!Year A B C\n";
     for (int y = kIb; y <= kIe; ++y)
       years += std::to_string(y) + " " + std::to_string(0.5 + 0.01 * (y - kIb)) + " " + std::to_string(y % 7) +
@@ -46,6 +76,11 @@ struct Files {
       const std::string sub = "t" + std::to_string(t) + "/";
       yearly[static_cast<std::size_t>(t)] = root.write(sub + "years.dat", years) + ";\\1";
       soil[static_cast<std::size_t>(t)] = root.write(sub + "soil.txt", input);
+      const auto k = static_cast<std::size_t>(t);
+      grid[k] = root.write(sub + "grid.new", grid_text());
+      tempm[k] = root.write(sub + "tm.dat", monthly_text("!T", [](int m) { return -3.0 + 1.25 * (m % 12); }));
+      precm[k] = root.write(sub + "pm.dat", monthly_text("!P", [](int m) { return 35.0 + 4.0 * (m % 12); }));
+      sunm[k] = root.write(sub + "sm.dat", monthly_text("!S", [](int m) { return 25.0 + 2.0 * (m % 12); }));
     }
   }
 };
@@ -164,6 +199,62 @@ void BM_READINP(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_READINP)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+void BM_GETMET_monthly(benchmark::State& state) {
+  const auto t = static_cast<std::size_t>(state.thread_index());
+  const Files& f = files();
+  char grid[128], temp[128], prec[128], sun[128], msg[128];
+  record_fields::put_c(grid, sizeof grid, f.grid[t]);
+  record_fields::put_c(temp, sizeof temp, f.tempm[t]);
+  record_fields::put_c(prec, sizeof prec, f.precm[t]);
+  record_fields::put_c(sun, sizeof sun, f.sunm[t]);
+  const int32_t nchar = 128, ny = kMonthlyYears, ires[3] = {1, 1, 1};
+  const float lon = 5.5f, lat = 50.5f;
+  const std::size_t nd = 365 * static_cast<std::size_t>(kMonthlyYears);
+  std::vector<float> tempd(nd), precd(nd), psund(nd), ened(nd);
+  for (auto _ : state) {
+    GETMET(&nchar, grid, temp, prec, sun, &lon, &lat, &ny, ires, tempd.data(), precd.data(), psund.data(),
+           ened.data(), msg);
+    benchmark::DoNotOptimize(ened.data());
+  }
+  if (msg[0] != ' ') state.SkipWithError(msg);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GETMET_monthly)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+void BM_MAKDAILY(benchmark::State& state) {
+  MonthlyInputs in(100);
+  for (auto _ : state) {
+    in.convert();
+    benchmark::DoNotOptimize(in.precd.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MAKDAILY)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+void BM_SWHCAP_query(benchmark::State& state) {
+  char file[128];
+  record_fields::put_c(file, sizeof file, files().classes);
+  const char code[2] = {'S', 'L'};
+  const int32_t cls = 2;
+  const float clay = 20, silt = 40, oc = 1;
+  float sat = 0, fc = 0, wp = 0;
+  int32_t ierr = 0;
+  // The table, read once before any thread asks.
+  static const int32_t read_status = [&] {
+    int32_t read = 1, status = 0;
+    SWHCAP(&read, file, code, &cls, &clay, &silt, &oc, &sat, &fc, &wp, &status);
+    return status;
+  }();
+  if (read_status != 0) state.SkipWithError("the soil-class table did not read");
+  for (auto _ : state) {
+    int32_t flag = 0;
+    SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fc, &wp, &ierr);
+    benchmark::DoNotOptimize(fc);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SWHCAP_query)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
 }  // namespace
 

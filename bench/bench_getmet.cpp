@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "dravlin.h"
 
 namespace {
@@ -61,17 +62,12 @@ struct DailyFiles {
   }
 };
 
-void put(char* buf, const std::string& s) {
-  std::memset(buf, 0, 128);
-  std::strncpy(buf, s.c_str(), 127);
-}
-
 void BM_GetMetDailyFiles(benchmark::State& state) {
   static const DailyFiles files;
   char grid[128] = {}, temp[128], prec[128], sun[128], msg[128];
-  put(temp, files.temp + ";Temp");
-  put(prec, files.prec + ";#3");
-  put(sun, files.sun + "/h;Hours");
+  record_fields::put_c(temp, sizeof temp, files.temp + ";Temp");
+  record_fields::put_c(prec, sizeof prec, files.prec + ";#3");
+  record_fields::put_c(sun, sizeof sun, files.sun + "/h;Hours");
   const int32_t nchar = 128, ny = kYears, ires[3] = {0, 0, 0};
   const float lon = 9.7f, lat = 52.3f;
   std::vector<float> tempd(kDays), precd(kDays), psund(kDays), ened(kDays);

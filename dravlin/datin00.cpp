@@ -59,13 +59,10 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
     return;
   }
 
-  if (flib::GETUNIT() < 0) {
-    errmsg = "xDATIN00: No free unit to open  " + file;
-    return;
-  }
-  flib::Unit unit = flib::Unit::open_read(file);
+  flib::OpenError why{};
+  flib::Unit unit = flib::Unit::open_read(file, &why);
   if (!unit) {
-    errmsg = "xDATIN00: Cannot open  " + file;
+    errmsg = (why == flib::OpenError::no_unit ? "xDATIN00: No free unit to open  " : "xDATIN00: Cannot open  ") + file;
     return;
   }
   const int32_t ncom = flib::SKIPCOM(unit.number(), "!");

@@ -6,9 +6,11 @@
 // runs through run_quietly. Every pointer argument is checked first through
 // flib/boundary.h (an absent one is reported through the same channel, and
 // an export without one returns without writing). The exports follow the
-// order of dravlin.h. Which of them take the library's lock, and for what,
-// tests/threads/export_locks.txt says (flib/exportlock.h); the others run
-// side by side.
+// order of dravlin.h. Only SWHCAP locks (its soil-class table, only while it
+// touches it: tests/threads/kept_state.txt); the others keep nothing and run
+// side by side. Each that reads or writes files or calls
+// out starts with flib::ExportCall (a cancellation during the call takes
+// effect when it returns).
 #include "dravlin.h"
 
 #include <array>
@@ -20,7 +22,6 @@
 
 #include "calendar.h"
 #include "flib/boundary.h"
-#include "flib/exportlock.h"
 #include "driver.h"
 #include "flib/fixtext.h"
 #include "getmet.h"
@@ -83,6 +84,7 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
              float* thetasat, float* thetafc, float* thetawp, float* theta1bar, float* clay,
              float* silt, float* sand, float* orgc, int32_t* modbulk, float* bulkdens,
              float* gddlim, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xReadMet: ",
                            {{"par", par},           {"defmetfile", defmetfile}, {"outfile", outfile},
                             {"outflag", outflag},   {"siteinfo", siteinfo},     {"longitude", longitude},
@@ -136,6 +138,7 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
             const char* precfile, const char* sunfile, const float* longitude,
             const float* latitude, const int32_t* ny, const int32_t* iresv, float* tempd,
             float* precd, float* psund, float* ened, char* errmsg) {
+  const flib::ExportCall call;
   if (nchar == nullptr || *nchar <= 0) return;
   const std::size_t nc = static_cast<std::size_t>(*nchar);
   if (flib::report_missing(errmsg, nc, "xGetMet: ",
@@ -165,6 +168,7 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
 // wetm, sunm: 12 floats each out (caller's).
 void PICKCLI(const char* file, const float* longitude, const float* latitude, float* tempm,
              float* precm, float* auxm, float* wetm, float* sunm, int32_t* istat) {
+  const flib::ExportCall call;
   if (istat == nullptr) return;
   if (flib::missing({{"file", file},
                      {"longitude", longitude},
@@ -195,6 +199,7 @@ void PICKCLI(const char* file, const float* longitude, const float* latitude, fl
 // 365*ny floats out (caller's).
 void MAKDAILY(const int32_t* ny, const int32_t* jres, const float* tempv, const float* precv,
               const float* wetdv, const float* psunv, float* tempd, float* precd, float* psund) {
+  const flib::ExportCall call;
   if (flib::missing({{"ny", ny}, {"jres", jres}, {"tempv", tempv}, {"precv", precv}, {"wetdv", wetdv},
                      {"psunv", psunv}, {"tempd", tempd}, {"precd", precd}, {"psund", psund}}))
     return;
@@ -365,7 +370,7 @@ void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* cl
 void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t* classno,
             const float* clay, const float* silt, const float* oc, float* sat, float* fc, float* wp,
             int32_t* ierr) {
-  const flib::ExportGuard guard;
+  const flib::ExportCall call;
   if (ierr == nullptr) return;
   if (flib::missing({{"readflag", readflag},
                      {"file", file},

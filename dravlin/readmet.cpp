@@ -3,13 +3,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <type_traits>
 
+#include "flib/IOlib/units.h"
 #include "flib/filenames.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/numread.h"
 #include "flib/text.h"
 #include "gorvunex.h"
@@ -81,11 +84,16 @@ std::string get_with_default(FILLIST& par, std::string_view key, T& value, T dfl
 std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   std::string msg;
 
+  flib::before_callout("gorvunex's FIL2LIST");
   FIL2LIST(&par);
   if (par.N == -1) {
-    return "xFil2List: File  " +
-           std::string(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256)))) +
-           "  does not exist!";
+    // gorvunex's reader says no more than N = -1: a regular file that is
+    // there could not be opened (no unit was free, or it is not readable).
+    const std::string name(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
+    std::error_code ec;
+    const bool there = std::filesystem::is_regular_file(flib::native_name(name), ec);
+    return "xFil2List: File  " + name +
+           (there ? "  cannot be opened (no free unit, or not readable)!" : "  does not exist!");
   }
   if (std::string m = flib::fil_report_message(what_the_list_left_out(par), "xReadMet:  "); !m.empty()) return m;
   const int32_t n = flib::fil_count(par);

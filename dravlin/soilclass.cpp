@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/numread.h"
 #include "flib/vectors.h"
 #include "soil.h"
@@ -20,16 +24,24 @@ constexpr int kCodeLength = 2;
 constexpr int kValueColumns = 4;
 constexpr int kFallbackColumn = 4;
 
-// The table kept between calls.
 struct SoilClassTable {
   char code[kMaxSoilClasses][kCodeLength];
   float awc[kMaxSoilClasses][kValueColumns];
   int rows = 0;
 };
 
-SoilClassTable& table() {
-  static SoilClassTable t{};
-  return t;
+// The table kept between calls, and its lock: a query reads it under the
+// shared lock (queries run side by side), a call that reads a table file
+// reads it into a table of its own and puts that in place under the
+// exclusive lock.
+struct Kept {
+  flib::KeptSharedMutex lock;
+  SoilClassTable table{};
+};
+
+Kept& kept() {
+  static Kept k;
+  return k;
 }
 
 // Lines for the numbers of a record: the rest of the line that held the
@@ -100,10 +112,9 @@ Record read_record(flib::Unit& unit, char (&code)[kCodeLength], float (&values)[
   return Record::ok;
 }
 
-// Reads the whole table file into the kept table; SWHCAP_OK after the end of
-// the file, else the error code (the kept table is then empty).
-std::int32_t read_table(std::string_view file) {
-  SoilClassTable& t = table();
+// Reads the whole table file into t; SWHCAP_OK after the end of the file,
+// else the error code (t is then empty).
+std::int32_t read_table(std::string_view file, SoilClassTable& t) {
   t.rows = 0;
   flib::Unit unit = flib::Unit::open_read(file);
   if (!unit) return SWHCAP_NO_TABLE;
@@ -133,18 +144,9 @@ int column_of(int class_number) {
   return 3;
 }
 
-}  // namespace
-
-void reset_soil_class_table() noexcept { table().rows = 0; }
-
-std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_view code,
-                    int class_number, float clay, float silt, float oc, SoilClassWater& out) {
-  if (read_flag & 1) {
-    const std::int32_t status = read_table(file);
-    if (status != SWHCAP_OK) return status;
-    read_flag = 0;
-  }
-  const SoilClassTable& t = table();
+// The water contents of a class in table t.
+std::int32_t lookup(const SoilClassTable& t, std::string_view code, int class_number, float clay, float silt,
+                    float oc, SoilClassWater& out) {
   std::int32_t row = 0;
   if (!flib::CVECFIND(t.rows, flib::CharVec(t.code), flib::padded(code, kCodeLength), row)) return SWHCAP_NO_CODE;
   if (class_number < 1) return SWHCAP_BAD_CLASS;
@@ -159,6 +161,34 @@ std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_
   out.fc = fc;
   out.sat = fc > sat_regression ? fc : sat_regression;
   return SWHCAP_OK;
+}
+
+}  // namespace
+
+void reset_soil_class_table() noexcept {
+  Kept& k = kept();
+  const std::lock_guard<flib::KeptSharedMutex> hold(k.lock);
+  k.table.rows = 0;
+}
+
+std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_view code,
+                    int class_number, float clay, float silt, float oc, SoilClassWater& out) {
+  Kept& k = kept();
+  if (read_flag & 1) {
+    // The file is read without the lock; the new table takes the place of the
+    // kept one at once, and this call answers from it.
+    auto fresh = std::make_unique<SoilClassTable>();
+    const std::int32_t status = read_table(file, *fresh);
+    {
+      const std::lock_guard<flib::KeptSharedMutex> hold(k.lock);
+      k.table = *fresh;
+    }
+    if (status != SWHCAP_OK) return status;
+    read_flag = 0;
+    return lookup(*fresh, code, class_number, clay, silt, oc, out);
+  }
+  const std::shared_lock<flib::KeptSharedMutex> hold(k.lock);
+  return lookup(k.table, code, class_number, clay, silt, oc, out);
 }
 
 }  // namespace dravlin

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "flib/console.h"
-#include "flib/exportlock.h"
 #include "flib/random.h"
 #include "flib/vectors.h"
 
@@ -118,7 +117,7 @@ void GETDTEMP(std::span<const float, 12> tempm, std::span<float, kDaysPerYear> t
 }
 
 void GETDPREC(std::span<const float, 12> precm, std::span<const float, 12> wetdm,
-              std::span<float, kDaysPerYear> prec) {
+              std::span<float, kDaysPerYear> prec, flib::Random& draws) {
   std::array<int32_t, 31> idv{};
   int k = 0;
   for (int m = 0; m < 12; ++m) {
@@ -127,7 +126,7 @@ void GETDPREC(std::span<const float, 12> precm, std::span<const float, 12> wetdm
     // A month with rain keeps all of it: at least one, at most n wet days.
     if (precm[m] > 0.0f) nw = nw < 1 ? 1 : (nw > n ? n : nw);
     for (int i = 0; i < n; ++i) idv[i] = i + 1;
-    flib::SHUFFLEI(std::span<int32_t>(idv.data(), n));
+    flib::SHUFFLEI(std::span<int32_t>(idv.data(), n), draws);
     for (int i = 0; i < n; ++i, ++k)
       prec[k] = idv[i] <= nw ? precm[m] / static_cast<float>(nw) : 0.0f;
   }
@@ -153,11 +152,9 @@ void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const floa
               std::span<const float> precv, std::span<const float> wetdv,
               std::span<const float> psunv, std::span<float> tempd, std::span<float> precd,
               std::span<float> psund) {
-  // The library's generator is restarted here and drawn from below (the
-  // wet days): one conversion at a time.
-  const flib::ExportGuard guard;
-  const std::array<int32_t, 2> seed = {13, 13};
-  flib::random_seed(seed);
+  // The conversion's own generator, started afresh: the wet days of equal
+  // input fall on the same days in every call, on any thread.
+  flib::Random draws(kConversionSeed);
   if (ny <= 0) return;
 
   std::array<float, 12> tempm{}, precm{}, wetdm{}, psunm{};
@@ -176,7 +173,7 @@ void MAKDAILY(int32_t ny, std::span<const int32_t, 3> jres, std::span<const floa
         precm[m] = precv[m0 + m];
         wetdm[m] = wetdv[m0 + m];
       }
-      GETDPREC(precm, wetdm, prec);
+      GETDPREC(precm, wetdm, prec, draws);
     } else {
       for (int d = 0; d < kDaysPerYear; ++d) prec[d] = precv[d0 + d];
     }

@@ -3,8 +3,10 @@
 // argument is checked first through flib/boundary.h: an absent one is
 // reported through the export's channel (message, status, NaN), and an
 // export without one returns without writing. None of them keeps state
-// between calls, so none takes the library's lock (flib/exportlock.h): they
-// run side by side.
+// between calls, so none takes a lock (tests/threads/kept_state.txt): they
+// run side by side. Each that reads or writes files or calls out starts
+// with flib::ExportCall (a cancellation during the call takes effect when it
+// returns).
 #include "gorvunex.h"
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 // keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the file is
 // missing or cannot be read.
 BRISKO_API void FIL2LIST(FILLIST* par) {
+  const flib::ExportCall call;
   if (flib::missing({{"par", par}})) return;
   try {
     flib::FIL2LIST(*par);
@@ -52,6 +55,7 @@ BRISKO_API void FIL2LIST(FILLIST* par) {
 // so obs is written only up to row n.
 BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* first,
                         const int32_t* last, int32_t* n, float* obs, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xPREPOBS: ",
                            {{"rec", rec}, {"xmiss", xmiss}, {"first", first}, {"last", last}, {"n", n}, {"obs", obs}}))
     return;
@@ -74,6 +78,7 @@ BRISKO_API void PREPOBS(const OUTVAR* rec, const float* xmiss, const int32_t* fi
 // read; obsrec is the caller's record array, of which record j is written.
 BRISKO_API void GETOBS(MDXFN mdx, const FILLIST* par, const char* name, int32_t namelen,
                        OUTVAR* obsrec, const int32_t* k) {
+  const flib::ExportCall call;
   if (flib::missing({{"mdx", mdx}, {"par", par}, {"name", name}, {"obsrec", obsrec}}) || namelen < 0) return;
   try {
     gorvunex::GETOBS(mdx, *par, std::string_view(name, static_cast<std::size_t>(namelen)), obsrec,
@@ -89,6 +94,7 @@ BRISKO_API void MONWRITE(const OUTVAR* rec, const char* site, const VARDESC* var
                          const int32_t* n, const int32_t* ivar, const int32_t* ib, const int32_t* ie,
                          const int32_t* first, const int32_t* last, const int32_t* nt,
                          const float* time, const float* data) {
+  const flib::ExportCall call;
   if (flib::missing({{"rec", rec}, {"site", site}, {"vartab", vartab}, {"n", n}, {"ivar", ivar}, {"ib", ib},
                      {"ie", ie}, {"first", first}, {"last", last}, {"nt", nt}, {"time", time}, {"data", data}}) ||
       *n <= 0)
@@ -146,6 +152,7 @@ BRISKO_API void MONPLOT(const char* epsname, const char* title1, const int32_t* 
                         const int32_t* ie, const void* /*unused24*/, const int32_t* nskip,
                         const int32_t* nstep, const int32_t* npt, const float* time, const float* data,
                         const OUTVAR* cmpsrc, const OUTVAR* obssrc, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xMonplot: ",
                            {{"epsname", epsname}, {"title1", title1},   {"nvd", nvd},         {"n", n},
                             {"ivar", ivar},       {"nset", nset},       {"iset", iset},       {"cumul", cumul},
@@ -333,6 +340,7 @@ BRISKO_API void READINP(const int32_t* nvar, const VARDESC* vartab, MDXFN mdx, F
                         float* so4admax, float* so4half, float* po4admax, float* po4half,
                         float* exph, float* alapars, float* fni, float* alwe, float* nfix,
                         OUTVAR* balfile, char* msg) {
+  const flib::ExportCall call;
   const bool no_vars = nvar != nullptr && *nvar <= 0;
   const auto read = [no_vars](const void* p) { return no_vars || p != nullptr; };  // vartab, obsrec
   if (flib::report_missing(
@@ -421,6 +429,7 @@ BRISKO_API void READINPW(FILLIST* par, const int32_t* ib, const int32_t* ie, con
                          const int32_t* iyre, const int32_t* nstep, float* areac, float* areal,
                          float* depthl, float* pco2facw, float* expalw, float* lgkaloxw, float* ret,
                          int32_t* orgmodw, float* orgparw, float* mdocw, float* alaparw, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xREADINPw: ",
                            {{"par", par},           {"ib", ib},             {"ie", ie},
                             {"iyrb", iyrb},         {"iyre", iyre},         {"nstep", nstep},

@@ -115,7 +115,10 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
   if (!std::filesystem::exists(flib::native_name(name), ec)) {
     return "xFile  " + std::string(name) + "  not found";
   }
-  flib::Unit unit = flib::Unit::open_read(name);
+  flib::OpenError why{};
+  flib::Unit unit = flib::Unit::open_read(name, &why);
+  if (!unit && why == flib::OpenError::no_unit)
+    return "xFile  " + std::string(name) + "  cannot be opened for reading: no unit was free";
   if (!unit) return "xFile  " + std::string(name) + "  cannot be opened for reading";
   if (opened) *opened = true;
 

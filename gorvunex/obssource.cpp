@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "flib/IOlib/colfiles.h"
-#include "flib/exportlock.h"
+#include "flib/keptlock.h"
 #include "flib/filenames.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
@@ -142,12 +142,10 @@ std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR*
   if (!flib::KEYINDEX(par, *key, idx)) return {};
   const std::string_view value = flib::fil_line(par, idx);
   if (flib::is_blank(value)) return {};
-  // The model's own code runs without the library's lock: it may call any
-  // export again, and nothing of the library's state is in use here.
-  const int32_t j = [&] {
-    const flib::ForeignCall foreign;
-    return mdx(name.data(), static_cast<int32_t>(name.size()));
-  }();
+  // The model's own code runs without any lock of the library: it may call
+  // any export again.
+  flib::before_callout("the caller's model-index function");
+  const int32_t j = mdx(name.data(), static_cast<int32_t>(name.size()));
   if (j <= 0) return {};
   const ObsParse p = parse_obs_value(value, {par.DIR, sizeof par.DIR});
   if (!p.value) return problem_text(p, *key);

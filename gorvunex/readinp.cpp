@@ -491,11 +491,13 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
   const Family family = family_of(flib::trim_blanks(flib::field_text(par.PROG, 16)));
   if (family == Family::none) return "xREADINP: Unknown model!";
 
-  const flib::FilReport filled = flib::FIL2LIST(par);
+  flib::OpenError why = flib::OpenError::missing;
+  const flib::FilReport filled = flib::FIL2LIST(par, &why);
   if (par.N < 0) {
     std::string m = "xREADINP: File  ";
     m += flib::trim(flib::field_text(par.FILE, FILLIST_LINELEN));
-    m += "  does not exist!";
+    m += why == flib::OpenError::missing ? "  does not exist!"
+         : why == flib::OpenError::no_unit ? "  cannot be opened: no unit was free!" : "  cannot be opened!";
     return m;
   }
   // A key or value the list holds cut, entries it has no room for, or a

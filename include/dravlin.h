@@ -19,13 +19,20 @@
 
 /* Threads: every routine may be called from any thread, and calls from
  * several threads give what the same calls give one after another. The
- * library keeps two things between calls, each used by one call at a time
- * (a call that needs it waits while another one uses it): the soil-class
- * table of SWHCAP (read by a call with bit 0 of readflag set, serving the
- * later calls) and the random generator that MAKDAILY restarts with 13,13
- * for every conversion (GETMET converts its series through it). Everything
- * else (GETMET's reading included) runs side by side with any other call:
- * work space and open files are each call's own. */
+ * library keeps one thing between calls: the soil-class table of SWHCAP
+ * (read by a call with bit 0 of readflag set, serving the later calls);
+ * queries of the table run side by side, and a call that reads a new table
+ * waits only for the queries under way, and only to put it in place.
+ * Everything else runs side by side with any other call: work space, open
+ * files and the random generator of each monthly-to-daily conversion
+ * (MAKDAILY, GETMET) are each call's own. *
+ * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
+ * routine ends when the routine returns, not inside it (the routines that
+ * only compute reach no point where a cancellation could act): the call finishes
+ * (its files closed, nothing of the library held) and the routine works as
+ * before for every later call. A thread that has cancellation disabled
+ * keeps it so. Code the library calls out to (a model-index function, a
+ * model library) runs with cancellation disabled. */
 
 /* The engine's calendar: 365 days every year, day 1 = 1 January. */
 enum { DRAVLIN_DAYS_PER_YEAR = 365, DRAVLIN_MONTHS_PER_YEAR = 12 };

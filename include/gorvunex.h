@@ -20,7 +20,14 @@
  * calls run side by side and calls from several threads give what the same
  * calls give one after another. The model-index function given to READINP
  * and GETOBS runs without any lock of the library: it may call any routine
- * of the three libraries, on its own thread or by waiting for another one. */
+ * of the three libraries, on its own thread or by waiting for another one. *
+ * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
+ * routine ends when the routine returns, not inside it (the routines that
+ * only compute reach no point where a cancellation could act): the call finishes
+ * (its files closed, nothing of the library held) and the routine works as
+ * before for every later call. A thread that has cancellation disabled
+ * keeps it so. Code the library calls out to (a model-index function, a
+ * model library) runs with cancellation disabled. */
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are

@@ -18,14 +18,23 @@
 
 /* Threads: every routine may be called from any thread, and calls from
  * several threads give what the same calls give one after another. The
- * library keeps two things between calls, each used by one call at a time:
- * FREADOBS's record with the last constant observation, which a later
- * "1obsonly" or shorter constant reads (FREADOBS runs one call at a time),
- * and the model libraries that F_MDX has loaded (looked up and entered one
- * at a time). A model library is loaded, and its MDX runs, without any lock
- * of the library: it may call any routine of the three libraries, on its
- * own thread or by waiting for another one. Everything else runs side by
- * side with any other call: work space and open files are each call's own. */
+ * library keeps two things between calls, each behind a lock of its own that
+ * is held only while it is touched: FREADOBS's record with the last constant
+ * observation, which a later "1obsonly" or shorter constant reads (the file
+ * is read from the call's own copy of it, side by side with other calls),
+ * and the model libraries that F_MDX has loaded (lookups of a loaded library
+ * run side by side; a library newly loaded is entered one at a time). A
+ * model library is loaded, and its MDX runs, without any lock of the
+ * library: it may call any routine of the three libraries, on its own thread
+ * or by waiting for another one. Everything else runs side by side with any
+ * other call: work space and open files are each call's own. *
+ * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
+ * routine ends when the routine returns, not inside it (the routines that
+ * only compute reach no point where a cancellation could act): the call finishes
+ * (its files closed, nothing of the library held) and the routine works as
+ * before for every later call. A thread that has cancellation disabled
+ * keeps it so. Code the library calls out to (a model-index function, a
+ * model library) runs with cancellation disabled. */
 
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file

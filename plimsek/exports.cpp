@@ -3,10 +3,11 @@
 // argument is checked first through flib/boundary.h: an absent one is
 // reported through the export's channel (message, NaN), and an export
 // without one returns without writing. The input texts are the exception:
-// an absent one reads as an empty text. FREADOBS takes the library's lock
-// for the whole call and F_MDX around its table of loaded libraries
-// (flib/exportlock.h, tests/threads/export_locks.txt); the others keep no
-// state and run side by side.
+// an absent one reads as an empty text. FREADOBS locks its record and F_MDX
+// its table of loaded libraries, each only while it touches it
+// (tests/threads/kept_state.txt); the others keep no state. Each that reads
+// or writes files or calls out starts with flib::ExportCall (a cancellation
+// during the call takes effect when it returns).
 #include "plimsek.h"
 
 #include <cstring>
@@ -15,7 +16,6 @@
 
 #include "datasource.h"
 #include "flib/boundary.h"
-#include "flib/exportlock.h"
 #include "flib/exchange.h"
 #include "flib/fixtext.h"
 #include "flib/numtext.h"
@@ -66,6 +66,7 @@ BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
 // library is looked up in the folder of this shared library. Takes
 // plimsek's lock only around its table of loaded libraries (modelbind.h).
 BRISKO_API int32_t F_MDX(const char* model, const char* name, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xf_mdx: ", {})) return 0;
   try {
     std::string m;
@@ -87,7 +88,7 @@ BRISKO_API int32_t F_MDX(const char* model, const char* name, char* msg) {
 // are written as obsread.h says.
 BRISKO_API void FREADOBS(const char* spec, int32_t* n, int32_t* iyr, float* yy, float* sig, int32_t* kind,
                          int32_t* wide, int32_t* dashed, char* msg) {
-  const flib::ExportGuard guard;
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_TEXTLEN, "xFREADOBS: ",
                            {{"n", n}, {"iyr", iyr}, {"yy", yy}, {"sig", sig}, {"kind", kind}, {"wide", wide},
                             {"dashed", dashed}}))
@@ -109,6 +110,7 @@ BRISKO_API void FREADOBS(const char* spec, int32_t* n, int32_t* iyr, float* yy, 
 // (NUL-terminated, at most 128 bytes read; absent reads as empty) are read;
 // vec (ie - ib + 1 floats, vec[0] the year ib) is written.
 BRISKO_API void INVEC0(const int32_t* ib, const int32_t* ie, const char* spec, float* vec, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xINVEC0: ", {{"ib", ib}, {"ie", ie}, {"vec", vec}})) return;
   try {
     const std::string m = plimsek::INVEC0(*ib, *ie, text_arg(spec, plimsek::YEARSPEC_LEN, plimsek::YEARSPEC_LEN),
@@ -123,6 +125,7 @@ BRISKO_API void INVEC0(const int32_t* ib, const int32_t* ie, const char* spec, f
 // and any exception; nothing at all without msg). As INVEC0 with the years
 // iyrb..iyre.
 BRISKO_API void VARIN02(const int32_t* iyrb, const int32_t* iyre, const char* spec, float* vec, char* msg) {
+  const flib::ExportCall call;
   if (flib::report_missing(msg, BRISKO_MSGLEN_SHORT, "xVARIN02: ", {{"iyrb", iyrb}, {"iyre", iyre}, {"vec", vec}}))
     return;
   try {

@@ -9,10 +9,12 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <vector>
 
-#include "flib/exportlock.h"
+#include "flib/keptlock.h"
 #include "flib/fixtext.h"
 #include "records.h"
 
@@ -31,11 +33,18 @@ struct Bound {
   MDXFN entry = nullptr;
 };
 
-// The libraries loaded so far: kept between calls, read and changed only
-// under plimsek's lock, which is never held while the loader runs.
-std::vector<Bound>& bound() {
-  static std::vector<Bound> b;
-  return b;
+// The libraries loaded so far, kept between calls, and their lock: a lookup
+// reads the table under the shared lock (lookups run side by side), a library
+// newly loaded goes in under the exclusive lock. Neither is held while the
+// loader or a model library runs.
+struct Kept {
+  flib::KeptSharedMutex lock;
+  std::vector<Bound> bound;
+};
+
+Kept& kept() {
+  static Kept k;
+  return k;
 }
 
 bool starts_with(std::string_view s, std::string_view p) noexcept { return s.substr(0, p.size()) == p; }
@@ -63,6 +72,7 @@ Bound load(std::string_view folder, Family f) {
   const std::string path = beside_path(folder, f);
   b.beside = exists(path);
   const std::string target = b.beside ? path : std::string(library_file(f));
+  flib::before_callout("dlopen of a model library");
   b.handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (b.handle != nullptr) {
     void* sym = ::dlsym(b.handle, f == Family::gorva2 ? "MDX2" : "MDX");
@@ -71,8 +81,9 @@ Bound load(std::string_view folder, Family f) {
   return b;
 }
 
+// The library bound for the folder and family (the caller holds the lock).
 Bound* find_bound(std::string_view folder, Family f) {
-  auto& all = bound();
+  auto& all = kept().bound;
   const auto it =
       std::find_if(all.begin(), all.end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
   return it != all.end() ? &*it : nullptr;
@@ -81,13 +92,13 @@ Bound* find_bound(std::string_view folder, Family f) {
 // The entry of the family's library for the folder, loading the library
 // when needed; nullopt when it cannot be loaded. The loader runs (and with
 // it the library's own initialisation, which may call plimsek again, on
-// this thread or another) while plimsek's lock is free: the lock is taken
+// this thread or another) while the table's lock is free: the lock is taken
 // only to look the table up and to enter the library.
 std::optional<MDXFN> binding(std::string_view folder, Family f) {
   bool known = false, beside = false;
   MDXFN entry = nullptr;
   {
-    const flib::ExportGuard guard;
+    const std::shared_lock<flib::KeptSharedMutex> hold(kept().lock);
     if (const Bound* b = find_bound(folder, f)) {
       known = true;
       beside = b->beside;
@@ -96,18 +107,14 @@ std::optional<MDXFN> binding(std::string_view folder, Family f) {
   }
   // Found through the search path: a file put beside since then wins.
   if (known && (beside || !exists(beside_path(folder, f)))) return entry;
-  Bound b;
-  {
-    const flib::ForeignCall loader;  // a caller that holds the lock lets it go meanwhile
-    b = load(folder, f);
-  }
+  Bound b = load(folder, f);
   if (b.handle == nullptr) return std::nullopt;
   entry = b.entry;
-  const flib::ExportGuard guard;
+  const std::lock_guard<flib::KeptSharedMutex> hold(kept().lock);
   // Another thread may have bound the family meanwhile (the loader then
   // gave both the same library).
   if (Bound* old = find_bound(folder, f)) *old = std::move(b);
-  else bound().push_back(std::move(b));
+  else kept().bound.push_back(std::move(b));
   return entry;
 }
 
@@ -164,9 +171,9 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
     msg = f == Family::gorva2 ? "xf_mdx: Cannot find MDX2 in GORVA2-DLL!" : "xf_mdx: Cannot find MDX in DLL!";
     return 0;
   }
-  // The model's own code runs without plimsek's lock: it may call any
-  // export again (a caller that holds the lock lets it go meanwhile).
-  const flib::ForeignCall foreign;
+  // The model's own code runs without any of plimsek's locks: it may call
+  // any export again.
+  flib::before_callout("a model library's MDX");
   return (*entry)(var.data(), static_cast<int32_t>(VARNAME_LEN));
 }
 
@@ -195,11 +202,8 @@ const std::string& library_folder() {
   // first answer stays.
   static std::atomic<const std::string*> kept{nullptr};
   if (const std::string* f = kept.load(std::memory_order_acquire)) return *f;
-  std::unique_ptr<const std::string> mine;
-  {
-    const flib::ForeignCall loader;  // a caller that holds the lock lets it go meanwhile
-    mine = std::make_unique<const std::string>(own_folder());
-  }
+  flib::before_callout("dladdr of plimsek's folder");
+  std::unique_ptr<const std::string> mine = std::make_unique<const std::string>(own_folder());
   const std::string* expected = nullptr;
   if (kept.compare_exchange_strong(expected, mine.get(), std::memory_order_acq_rel)) return *mine.release();
   return *expected;

@@ -8,9 +8,10 @@
 // with the name as 12 blank-padded bytes. No character of the caller's texts
 // ever becomes part of a file name. A loaded library stays loaded.
 //
-// The table of loaded libraries is kept between calls under plimsek's lock
-// (flib/exportlock.h); the lock is held neither while the loader runs
-// (dlopen, dlsym, dladdr1) nor while a model library's code runs.
+// The table of loaded libraries is kept between calls behind its own
+// reader-writer lock (flib/keptlock.h): lookups of a loaded library share it;
+// it is held neither while the loader runs (dlopen, dlsym, dladdr1) nor while
+// a model library's code runs.
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "flib/IOlib/colfiles.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/numread.h"
 #include "flib/text.h"
 #include "records.h"
@@ -24,16 +26,22 @@ constexpr int32_t kLastTime = 2500;
 constexpr std::string_view kConstName = "1obsonly";
 
 // The record that FREADOBS fills and hands to the file reader; what a call
-// does not write keeps what an earlier call left.
-OUTVAR& record() {
-  static OUTVAR rec = [] {
+// does not write keeps what an earlier call left. Its lock is held while a
+// call writes the record and takes its copy; the file is read from the copy.
+struct Kept {
+  flib::KeptMutex lock;
+  OUTVAR rec = [] {
     OUTVAR r{};
     std::memset(r.FILE, ' ', sizeof r.FILE);
     std::memset(r.FMT, ' ', sizeof r.FMT);
     r.TYPE = ' ';
     return r;
   }();
-  return rec;
+};
+
+Kept& kept() {
+  static Kept k;
+  return k;
 }
 
 // The constant form, tested literally: a TAB or a comma makes a file
@@ -53,11 +61,15 @@ std::string trimmed(std::string_view s) { return std::string(flib::trim_blanks(s
 
 }  // namespace
 
-const OUTVAR& obs_record() noexcept { return record(); }
+OUTVAR obs_record() noexcept {
+  const std::lock_guard<flib::KeptMutex> hold(kept().lock);
+  return kept().rec;
+}
 
 std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
   const std::string spec = flib::padded(spec_in, OBSSPEC_LEN);
-  OUTVAR& rec = record();
+  std::unique_lock<flib::KeptMutex> hold(kept().lock);
+  OUTVAR& rec = kept().rec;
   char kind = 'x';
 
   if (is_constant(spec)) {
@@ -102,6 +114,10 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
     }
   }
 
+  // The record as this call left it; the rest of the call reads the copy.
+  const OUTVAR now = rec;
+  hold.unlock();
+
   // Room: 1000 rows, or less when the caller's arrays are shorter.
   const std::size_t room = std::min({static_cast<std::size_t>(MAXOBS), out.iyr.size(), out.yy.size(), out.sig.size()});
   // The call's work table: one row more than a call returns, so that a file
@@ -110,18 +126,18 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
   std::array<OBSPOINT, MAXOBS + 1> rows;
   std::size_t n = 0;
   std::string msg;
-  if (std::string_view(rec.FILE, kConstName.size()) == kConstName) {
-    rows[0] = OBSPOINT{rec.PAR[0], rec.PAR[1], rec.PAR[2]};
+  if (std::string_view(now.FILE, kConstName.size()) == kConstName) {
+    rows[0] = OBSPOINT{now.PAR[0], now.PAR[1], now.PAR[2]};
     n = 1;
   } else {
     int32_t nread = 0;
-    msg = gorvunex::read_obs(rec, kMissing, kFirstTime, kLastTime, std::span<OBSPOINT>(rows.data(), room + 1), nread);
+    msg = gorvunex::read_obs(now, kMissing, kFirstTime, kLastTime, std::span<OBSPOINT>(rows.data(), room + 1), nread);
     n = static_cast<std::size_t>(std::max(nread, 0));
     if (n <= room && !msg.empty()) return msg;
   }
   if (n > room) {
     msg = "xFREADOBS: More than " + std::to_string(room) + " observations; the first " + std::to_string(room) +
-          " returned from  " + trimmed(flib::field_text(rec.FILE, OUTVAR_FILELEN));
+          " returned from  " + trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN));
     n = room;
   }
   for (std::size_t i = 0; i < n; ++i)

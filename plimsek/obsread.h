@@ -49,7 +49,7 @@ struct ObsOut {
 //   n = the room, the rows up to it, kind and flags, and an "x" message.
 std::string FREADOBS(std::string_view spec, const ObsOut& out);
 
-// The module record (for tests).
-const OUTVAR& obs_record() noexcept;
+// A copy of the module record (for tests).
+OUTVAR obs_record() noexcept;
 
 }  // namespace plimsek

@@ -73,7 +73,9 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   // A column name is not looked up: it reads the first column.
   const std::size_t skip = icol > 1 ? static_cast<std::size_t>(icol - 1) : 0;
 
-  flib::Unit u = flib::Unit::open_read(file);
+  flib::OpenError why{};
+  flib::Unit u = flib::Unit::open_read(file, &why);
+  if (!u && why == flib::OpenError::no_unit) return cat({"xINVEC0: File ", file, " cannot be opened: no unit was free."});
   if (!u) return cat({"xINVEC0: File ", file, " cannot be opened."});
 
   std::vector<float> work(static_cast<std::size_t>(ny), kHole);

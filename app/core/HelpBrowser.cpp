@@ -65,6 +65,7 @@ void HelpBrowser::ReadHeader(const std::string& fileName) {
   std::string bytes;
   std::size_t want = 4096;
   bool atEnd = false;
+  bool first = true;
   while (!tooMany && !atEnd) {
     const std::size_t old = bytes.size();
     bytes.resize(old + want);
@@ -72,7 +73,8 @@ void HelpBrowser::ReadHeader(const std::string& fileName) {
     bytes.resize(old + got);
     atEnd = got < want;  // the end of the file, or a read error
     flib::LineEnds ends(bytes);
-    std::size_t pos = 0;
+    std::size_t pos = first ? flib::bom_length(bytes) : 0;  // a byte-order mark is no part of the first line
+    first = false;
     while (!tooMany && pos < bytes.size()) {
       const flib::LineSpan s = ends.at(pos);
       if (!atEnd && (s.last || s.open_cr)) break;  // the line may go on

@@ -81,7 +81,7 @@ std::vector<DataLine> SplitDataLines(std::string_view content) {
                              std::count(content.begin(), content.end(), '\r'));
   lines.reserve(static_cast<std::size_t>(ends) + 1);
   flib::LineEnds scan(content);
-  for (std::size_t pos = 0; pos < content.size();) {
+  for (std::size_t pos = flib::bom_length(content); pos < content.size();) {
     const flib::LineSpan s = scan.at(pos);
     lines.push_back({content.substr(pos, s.end - pos), content.substr(s.end, s.next - s.end)});
     pos = s.next;
@@ -214,8 +214,8 @@ std::string MergeDataText(std::string_view content, const MergeSettings& s) {
   const std::vector<std::string> merged = MergeLines(lines, s);
   std::size_t size = 0;
   for (const std::string& l : merged) size += l.size();
-  std::string out;
-  out.reserve(size);
+  std::string out(content.substr(0, flib::bom_length(content)));  // a byte-order mark stays
+  out.reserve(size + out.size());
   for (const std::string& l : merged) out += l;
   return out;
 }

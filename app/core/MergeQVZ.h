@@ -37,7 +37,8 @@ struct DataLine {
 };
 
 // Splits a file's bytes into lines of any length; "\n", "\r\n" and a lone
-// "\r" each end a line (flib/lineends.h).
+// "\r" each end a line, and a byte-order mark at the start is no part of the
+// first line (flib/lineends.h).
 std::vector<DataLine> SplitDataLines(std::string_view content);
 
 struct MergeSettings {
@@ -75,7 +76,8 @@ std::string MakeMergeLine(int row, int resolution, std::string_view field,
 // its "\n"). Throws before producing anything when a field to merge is no number (EConvertError).
 std::vector<std::string> MergeLines(std::span<const DataLine> lines, const MergeSettings& s);
 
-// MergeLines over a whole file, joined.
+// MergeLines over a whole file, joined (behind the file's byte-order mark,
+// when it has one).
 std::string MergeDataText(std::string_view content, const MergeSettings& s);
 
 // The yearly results of the last run.

@@ -252,6 +252,18 @@ inline void check_record_texts(const OUTVAR& rec) {
   check_field(rec.FMT, OUTVAR_FMTLEN, "an OUTVAR record format");
 }
 
+// An output-variable record full of marks, so that what a parser leaves
+// alone shows.
+inline OUTVAR marked_record() {
+  OUTVAR r;
+  std::memset(&r, '#', sizeof r);
+  r.OK = 5;
+  r.COL = r.COL2 = 777;
+  r.FAC = 3.25f;
+  for (float& p : r.PAR) p = -4.5f;
+  return r;
+}
+
 // A message of the libraries: blank (success) or starting with "x".
 inline bool is_blank_or_x(const char* buf) { return buf[0] == ' ' || buf[0] == '\0' || buf[0] == 'x'; }
 // The same for the readers that may also say that they handed a text out

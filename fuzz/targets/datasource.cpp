@@ -10,17 +10,6 @@
 
 namespace {
 
-// A record full of marks, so that what a parser leaves alone shows.
-OUTVAR marked_record() {
-  OUTVAR r;
-  std::memset(&r, '#', sizeof r);
-  r.OK = 5;
-  r.COL = r.COL2 = 777;
-  r.FAC = 3.25f;
-  for (float& p : r.PAR) p = -4.5f;
-  return r;
-}
-
 // The record's bytes other than the fields named, compared with a snapshot.
 bool same_except(const OUTVAR& a, const OUTVAR& b, bool skip_type) {
   OUTVAR x = a, y = b;
@@ -48,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   {
-    fuzz::Guarded<OUTVAR> rec(1, marked_record());
+    fuzz::Guarded<OUTVAR> rec(1, fuzz::marked_record());
     const OUTVAR before = rec[0];
     flib::SCAFICOL(spec, rec[0]);
     rec.verify("the OUTVAR record (SCAFICOL)");
@@ -64,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // that a read past them is caught.
     std::vector<char> text(spec.begin(), spec.end());
     text.push_back('\0');
-    fuzz::Guarded<OUTVAR> rec(1, marked_record());
+    fuzz::Guarded<OUTVAR> rec(1, fuzz::marked_record());
     const OUTVAR before = rec[0];
     GETSCAFICOL(text.data(), rec.data());
     rec.verify("the OUTVAR record (GETSCAFICOL)");

@@ -17,16 +17,6 @@ using record_fields::put;
 
 int32_t the_index(const char*, int32_t) { return 2; }
 
-OUTVAR marked_record() {
-  OUTVAR r;
-  std::memset(&r, '#', sizeof r);
-  r.OK = 5;
-  r.COL = r.COL2 = 777;
-  r.FAC = 3.25f;
-  for (float& p : r.PAR) p = -4.5f;
-  return r;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -57,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int i = 0; i < FILLIST_NKEY; ++i) par->GOT[i] = par->DEF[i] = 0;
   const auto list_before = std::make_unique<FILLIST>(*par);
 
-  fuzz::Guarded<OUTVAR> recs(3, marked_record());
+  fuzz::Guarded<OUTVAR> recs(3, fuzz::marked_record());
   const auto before = recs.snapshot();
   fuzz::FdWatch fds;
   GETOBS(the_index, par.get(), name.data(), static_cast<int32_t>(name.size()), recs.data(),
@@ -66,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   recs.verify("the records");
   fuzz::check(std::memcmp(par.get(), list_before.get(), sizeof(FILLIST)) == 0, "the list changed");
 
-  const OUTVAR m = marked_record();
+  const OUTVAR m = fuzz::marked_record();
   fuzz::check(std::memcmp(&recs[0], &m, sizeof m) == 0, "record 1 changed");
   fuzz::check(std::memcmp(&recs[2], &m, sizeof m) == 0, "record 3 changed");
   const OUTVAR& r = recs[1];

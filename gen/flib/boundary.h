@@ -10,11 +10,19 @@
 //     failure status or returns its error value (NaN for a real);
 //   - an export with neither asks missing() and returns without writing.
 // Arguments documented as optional (NULL allowed) are not listed.
+//
+// The first line of every export that reads or writes a file, waits for
+// the console, loads a library or calls out is `const flib::ExportCall
+// call;`. The others compute and return: no cancellation can act inside them
+// (they reach no cancellation point), so they go without its cost.
 #pragma once
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -23,6 +31,31 @@
 #include "flib/ns.h"
 
 FLIB_NS_BEGIN
+
+// The call of an export, from its first line to its return. A thread
+// cancelled (pthread_cancel) while it is inside is not ended there: the
+// routine's file reads and writes would otherwise end it in the middle of
+// code that may not be left that way (files and locks held, the process
+// ended by the runtime). The cancellation waits until the call is over and
+// the thread ends as it returns, with nothing held; another call of the
+// routine works as before. A thread that had cancellation disabled keeps it
+// so. Code the routine calls out to (a caller's model-index function, a
+// model library) runs with cancellation disabled too.
+class ExportCall {
+ public:
+  ExportCall() noexcept { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &was_); }
+  // Acts on a cancellation that came during the call (unwinding from here
+  // runs no destructor of the routine's: it is the last one).
+  ~ExportCall() noexcept(false) {
+    pthread_setcancelstate(was_, nullptr);
+    if (was_ == PTHREAD_CANCEL_ENABLE && std::uncaught_exceptions() == 0) pthread_testcancel();
+  }
+  ExportCall(const ExportCall&) = delete;
+  ExportCall& operator=(const ExportCall&) = delete;
+
+ private:
+  int was_ = PTHREAD_CANCEL_ENABLE;
+};
 
 // One pointer argument of an export: its name in the public header and
 // whether the caller gave it (data and function addresses alike). An

@@ -4,12 +4,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+
+#include "flib/keptlock.h"
 
 FLIB_NS_BEGIN
 
 namespace {
 
+// The pauses since the last reset, kept for tests, and their lock (held only
+// while the log is written or read, never while the console is waited for).
 struct PauseLog {
+  KeptMutex lock;
   long count = 0;
   std::string last;
 };
@@ -22,12 +28,15 @@ PauseLog& log() noexcept {
 }  // namespace
 
 void console_pause(std::string_view text) {
-  PauseLog& l = log();
-  ++l.count;
-  try {
-    l.last.assign(text);
-  } catch (...) {
-    l.last.clear();
+  {
+    PauseLog& l = log();
+    const std::lock_guard<KeptMutex> hold(l.lock);
+    ++l.count;
+    try {
+      l.last.assign(text);
+    } catch (...) {
+      l.last.clear();
+    }
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
@@ -47,9 +56,16 @@ void fatal_stop(std::string_view text) {
   std::exit(1);
 }
 
-long pause_count() noexcept { return log().count; }
-const std::string& last_pause() noexcept { return log().last; }
+long pause_count() noexcept {
+  const std::lock_guard<KeptMutex> hold(log().lock);
+  return log().count;
+}
+std::string last_pause() {
+  const std::lock_guard<KeptMutex> hold(log().lock);
+  return log().last;
+}
 void reset_pauses() noexcept {
+  const std::lock_guard<KeptMutex> hold(log().lock);
   log().count = 0;
   log().last.clear();
 }

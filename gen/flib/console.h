@@ -24,7 +24,7 @@ void console_pause(std::string_view text);
 
 // Pauses since the last reset and the text of the last one (for tests).
 long pause_count() noexcept;
-const std::string& last_pause() noexcept;
+std::string last_pause();
 void reset_pauses() noexcept;
 
 FLIB_NS_END

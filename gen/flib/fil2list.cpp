@@ -136,13 +136,16 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix) {
   return m;
 }
 
-FilReport FIL2LIST(FILLIST& par) {
+FilReport FIL2LIST(FILLIST& par, OpenError* why) {
   FilReport rep;
   par.N = -1;
   const std::string_view fname = trim_blanks(field_text(par.FILE, sizeof par.FILE));
-  if (!file_exists(fname)) return rep;
-  Unit u = Unit::open_read(fname);
-  if (!u) return rep;  // there but unreadable: reported like a missing file
+  if (!file_exists(fname)) {
+    if (why) *why = OpenError::missing;
+    return rep;
+  }
+  Unit u = Unit::open_read(fname, why);
+  if (!u) return rep;  // there but not to be opened: N = -1, *why tells
 
   std::string dict;
   int32_t n = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "records.h"
+#include "flib/IOlib/units.h"
 #include "flib/ns.h"
 
 FLIB_NS_BEGIN
@@ -71,7 +72,9 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix);
 // anywhere on them). The record's fields have fixed sizes: a key is held as
 // its first 16 characters and a value as its first 256. Returns what did
 // not find its place (see FilReport): readers with a message report it.
-FilReport FIL2LIST(FILLIST& par);
+// With N = -1, *why (when given) says whether the file was missing or could
+// not be opened (flib/IOlib/units.h).
+FilReport FIL2LIST(FILLIST& par, OpenError* why = nullptr);
 
 // KEYINDEX: idx = first entry 1..N whose key is the keyword (leading and
 // trailing white space of the keyword ignored; rest of the key blank, TAB or

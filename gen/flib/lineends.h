@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,20 @@ struct LineSpan {
   // would belong to the same line end. Only a reader that goes on with more
   // bytes (a file read in pieces) needs to look at it.
   bool open_cr = false;
+
+  // The line end that follows is complete: no byte still to come can change
+  // it (a reader that goes on with more bytes may hand the line out).
+  constexpr bool settled() const noexcept { return !last && !open_cr; }
 };
+
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Bytes of a byte-order mark at the start of a file whose first bytes are
+// `start` (3 or 0).
+constexpr std::size_t bom_length(std::string_view start) noexcept {
+  return start.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
+}
 
 // Index of the first "\n" or "\r" in p[from, n), or n: one pass over the
 // bytes, 32 at a time where the processor compares sixteen at once (most
@@ -94,6 +108,24 @@ class LineEnds {
 
 // True for a byte that ends a line ("\n", or "\r" alone or before "\n").
 constexpr bool is_line_end(char c) noexcept { return c == '\n' || c == '\r'; }
+
+// Stepping back: the number of bytes (0, 1 or 2) of the line end that ends
+// right before offset q of a text, "\r\n" counting as one line end.
+// byte_before(k) gives the byte at offset k - 1 (0 < k <= q) as an unsigned
+// char value, or a negative value where it cannot be read; a negative
+// result means the text could not be read there.
+template <class ByteBefore>
+int line_end_before(ByteBefore&& byte_before, std::uint64_t q) noexcept {
+  if (q == 0) return 0;
+  const int b = byte_before(q);
+  if (b < 0) return -1;
+  if (b == '\r') return 1;
+  if (b != '\n') return 0;
+  if (q == 1) return 1;
+  const int a = byte_before(q - 1);
+  if (a < 0) return -1;
+  return a == '\r' ? 2 : 1;
+}
 
 // A text as it stands on one line of a file that a writer makes: a "\n" or
 // "\r" in it would end the line there and make the rest a line of its own,

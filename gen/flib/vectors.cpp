@@ -85,9 +85,9 @@ bool find_all(std::size_t n, std::span<const T> v, T x, std::int32_t& nfound,
 // For i = N..2 a partner j in 1..i from one draw r: j = int(r*i) + 1 with the
 // product rounded to a 32-bit float, then swap positions i and j.
 template <class T>
-void shuffle(std::span<T> v) noexcept {
+void shuffle(std::span<T> v, Random& g) noexcept {
   for (std::size_t i = v.size(); i >= 2; --i) {
-    const float r = random_number();
+    const float r = g.draw();
     const float p = r * static_cast<float>(i);
     std::size_t k = static_cast<std::size_t>(p);
     if (k > i - 1) k = i - 1;  // a product rounded up to i must not pick i+1
@@ -349,8 +349,9 @@ std::int32_t IVECDROP(std::int32_t imax, std::int32_t& n, std::span<std::int32_t
   return removed;
 }
 
-void SHUFFLEI(std::span<std::int32_t> ivec) noexcept { shuffle(ivec); }
-void SHUFFLER(std::span<float> vec) noexcept { shuffle(vec); }
+void SHUFFLEI(std::span<std::int32_t> ivec) noexcept { shuffle(ivec, *ProcessRandom()); }
+void SHUFFLER(std::span<float> vec) noexcept { shuffle(vec, *ProcessRandom()); }
+void SHUFFLEI(std::span<std::int32_t> ivec, Random& g) noexcept { shuffle(ivec, g); }
 
 float SAFEDIV(float a, float b, float small) noexcept {
   if (b != 0.0f) return a / b;  // a NaN divisor is not 0

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "flib/ns.h"
+#include "flib/random.h"
 
 FLIB_NS_BEGIN
 
@@ -182,9 +183,11 @@ bool RVECALL(std::int32_t n, std::span<const float> vec, float x, std::int32_t& 
 std::int32_t IVECDROP(std::int32_t imax, std::int32_t& n, std::span<std::int32_t> ivec) noexcept;
 
 // Random permutation in place of all elements of the span, drawing
-// size() - 1 numbers from the process-wide generator (flib/random.h).
+// size() - 1 numbers from the process-wide generator (flib/random.h), as one
+// piece of its stream; or from the caller's generator g.
 void SHUFFLEI(std::span<std::int32_t> ivec) noexcept;
 void SHUFFLER(std::span<float> vec) noexcept;
+void SHUFFLEI(std::span<std::int32_t> ivec, Random& g) noexcept;
 
 // A/B; when B is 0: +-SMALL when |A| < SMALL, else +-1/SMALL (minus when A < 0).
 float SAFEDIV(float a, float b, float small) noexcept;

@@ -25,8 +25,6 @@ EpsLine& point(EpsLine& line, const PlotState& ps, float x, float y) {
   return line.f(ps.page_x(x), 8, 4).f(ps.page_y(y), 8, 4);
 }
 
-thread_local std::int32_t g_point_counter = 0;
-
 }  // namespace
 
 void PSBOX(PlotState& ps, float x, float y, float width, float height, std::int32_t fill) {
@@ -130,9 +128,6 @@ void PSTICKLINE(PlotState& ps, float x1, float y1, float x2, float y2, std::int3
   ps.emit();
 }
 
-std::int32_t point_counter() noexcept { return g_point_counter; }
-void reset_point_counter() noexcept { g_point_counter = 0; }
-
 void PSPOINT(PlotState& ps, std::int32_t& ipen, float x, float y, char style, float ybase, float size,
              std::int32_t fill) {
   const float s = size;
@@ -142,10 +137,10 @@ void PSPOINT(PlotState& ps, std::int32_t& ipen, float x, float y, char style, fl
     case 'd':
     case 'b':
     case 'f':
-      if (ipen != 0) g_point_counter = 0;
-      ++g_point_counter;
+      if (ipen != 0) ps.points = 0;
+      ++ps.points;
       PSPEN(ps, ipen, x, y);
-      if (g_point_counter % 1000 == 0) {
+      if (ps.points % 1000 == 0) {
         // Long lines are stroked in pieces; the next piece starts where
         // this one ends, so the line has no gap.
         PSSTROKE(ps);

@@ -47,10 +47,4 @@ bool joins_points(char style) noexcept;
 // filled and outlined in black.
 void PSNGON(PlotState& ps, std::int32_t ncorn, float x, float y, float radius, std::int32_t fill);
 
-// The line vertex counter of PSPOINT: one for each thread, kept from call to
-// call (a line that starts with a non-zero pen flag sets it to 0, as every
-// line of the monitoring plot does).
-std::int32_t point_counter() noexcept;
-void reset_point_counter() noexcept;
-
 }  // namespace gorvunex::eps

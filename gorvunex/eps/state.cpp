@@ -12,6 +12,7 @@
 #include "shapes.h"
 #include "flib/console.h"
 #include "flib/editfmt.h"
+#include "flib/keptlock.h"
 #include "flib/numtext.h"
 
 extern char** environ;
@@ -159,15 +160,6 @@ constexpr std::string_view kProlog[] = {
     "/WB{GS T Go Blank}def /WRB{GS T R Go Blank}def",
 };
 
-struct Module {
-  PlotState state;
-};
-
-Module& module() noexcept {
-  static Module m;
-  return m;
-}
-
 void run_action(const std::vector<std::string>& words, const std::string& file) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 2);
@@ -175,6 +167,7 @@ void run_action(const std::vector<std::string>& words, const std::string& file) 
   argv.push_back(const_cast<char*>(file.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
+  flib::before_callout("an action command");
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -183,15 +176,12 @@ void run_action(const std::vector<std::string>& words, const std::string& file) 
 
 }  // namespace
 
-PlotState& plot_state() noexcept { return module().state; }
-
-void reset_plot_state() noexcept {
-  PlotState& ps = module().state;
+void reset_plot_state(PlotState& ps) noexcept {
   ps.discard();  // an unfinished file never replaces the old one
   ps.epsfile.clear();
   ps.xscale = ps.yscale = 1.0f;
   ps.xoffset = ps.yoffset = 0.0f;
-  reset_point_counter();
+  ps.points = 0;
 }
 
 PageFrame page_frame(float width, float height, float zoom) noexcept {

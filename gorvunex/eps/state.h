@@ -16,10 +16,11 @@
 // value that fills or overflows its field gets one blank before it, so that
 // two numbers never run together, and a non-finite value is written as 0.
 //
-// Threads: a plot state belongs to the thread that draws with it; plots of
-// different states may be drawn on several threads at once (the library's
-// work buffers and PSPOINT's counter are each thread's own). MONPLOT draws
-// into a state of its own call.
+// Threads: a plot state belongs to the plot being written and to the thread
+// that draws it; plots of different states may be drawn on several threads
+// at once (PSPOINT's counter and PSTEXT's work buffers are the state's own,
+// and the library keeps nothing else). MONPLOT draws into a state of its own
+// call.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,19 @@ class EpsLine {
 
  private:
   std::string buf_;
+};
+
+// One superscript or subscript stretch [begin, end) of a text drawn by PSTEXT.
+struct TextSegment {
+  std::size_t begin = 0, end = 0;
+  bool sub = false;  // subscript (else superscript)
+};
+
+// Work buffers of PSTEXT, kept with the plot so that drawing many labels
+// allocates nothing; each call writes them before it reads them.
+struct TextWork {
+  std::string plain;
+  std::vector<TextSegment> segments;
 };
 
 // The plot state. The caller sets epsfile (and, if wanted, the mapping)
@@ -96,6 +110,13 @@ class PlotState {
   // True once a font has been selected in the open document.
   bool font_selected = false;
 
+  // PSPOINT's line vertex counter, kept from call to call (a line that
+  // starts with a non-zero pen flag sets it to 0, as every line of the
+  // monitoring plot does).
+  std::int32_t points = 0;
+  // PSTEXT's work buffers.
+  TextWork text_work;
+
  private:
   friend bool PSOPEN_N(PlotState&, std::string_view, float, float, float, float, float);
   friend bool PSCLOSE(PlotState&, std::string_view);
@@ -104,12 +125,10 @@ class PlotState {
   EpsLine line_;
 };
 
-// The library's one shared plot state (module state; the monitoring plot
-// does not use it) and its reset for tests (an open file is dropped, the old
-// file on disk left as it was; the mapping goes back to scale 1 and offset
-// 0; the calling thread's point counter of PSPOINT to 0).
-PlotState& plot_state() noexcept;
-void reset_plot_state() noexcept;
+// A plot state back to a new one's: an open file is dropped (the old file
+// on disk left as it was), the mapping goes back to scale 1 and offset 0,
+// PSPOINT's counter to 0.
+void reset_plot_state(PlotState& ps) noexcept;
 
 // Opens ps.epsfile (created, or replaced on a successful PSCLOSE) and writes
 // the frame's head for a plot of (x1 - x0) by (y1 - y0) page units at the

@@ -18,18 +18,6 @@ constexpr std::string_view kFonts[4][4] = {
 
 bool is_marker(char c) noexcept { return c == '^' || c == '_'; }
 
-// Work buffers of PSTEXT, one set per thread, kept so that drawing many
-// labels allocates nothing; each call writes them before it reads them.
-struct TextWork {
-  std::string plain;
-  std::vector<TextSegment> segments;
-};
-
-TextWork& work() {
-  thread_local TextWork w;
-  return w;
-}
-
 }  // namespace
 
 std::string_view font_name(std::int32_t fontno) noexcept {
@@ -94,7 +82,7 @@ void PSTEXT(PlotState& ps, std::int32_t just, std::int32_t fontno, float x, floa
   ps.begin().f(fs, 7, 4).t(" SSF");
   ps.emit();
 
-  TextWork& w = work();
+  TextWork& w = ps.text_work;
   split_markup(flib::trim(text), w.plain, w.segments);
   const std::string_view plain = w.plain;
 

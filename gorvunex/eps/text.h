@@ -41,11 +41,8 @@ void PSTEXT(PlotState& ps, std::int32_t just, std::int32_t fontno, float x, floa
 std::string PSESCAPE(std::string_view text);
 
 // The markup pass: the text with the markers and the blanks that end
-// segments taken out, and the segments [begin, end) in it.
-struct TextSegment {
-  std::size_t begin = 0, end = 0;
-  bool sub = false;  // subscript (else superscript)
-};
+// segments taken out, and the segments [begin, end) in it (TextSegment:
+// state.h).
 void split_markup(std::string_view text, std::string& plain, std::vector<TextSegment>& segments);
 
 }  // namespace gorvunex::eps

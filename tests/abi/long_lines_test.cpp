@@ -139,7 +139,7 @@ std::string monplot(const TempFolder& dir, const Layout& l) {
     rows.push_back(far(std::to_string(k) + " " + t, l.at) + std::to_string(3 + k % 3));
     plain += std::to_string(k) + " " + t + " " + std::to_string(3 + k % 3) + "\n";
   }
-  std::string table;
+  std::string table = l.start;
   for (const std::string& r : rows) table += r + l.eol;
   const auto [got, eps] = draw(table);
   const auto [want, plain_eps] = draw(plain);
@@ -208,7 +208,7 @@ std::string readmet(const TempFolder& dir, const Layout& l) {
 // Daily temperature, precipitation and sunshine from one column file whose
 // header names the column far out, its first line holding the value far out.
 std::string getmet(const TempFolder& dir, const Layout& l) {
-  std::string s = far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
+  std::string s = l.start + far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
   for (int d = 2; d <= 365; ++d) s += std::to_string(d) + " 10" + l.eol;
   const std::string f = dir.write("met.dat", s);
   const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
@@ -284,3 +284,5 @@ const std::vector<Reader>& readers() {
 TEST(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); }
 
 TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
+
+TEST(LongLines, EveryLineEndAfterAByteOrderMark) { expect_every_line_end_after_a_byte_order_mark(readers()); }

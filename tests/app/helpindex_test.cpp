@@ -50,6 +50,19 @@ TEST_F(HelpIndex, LimitOf250Topics) {
   }
 }
 
+// A byte-order mark at the start of the file takes no room: a first line of
+// 79 characters behind it still takes one slot of the 250, and its topic
+// reads.
+TEST_F(HelpIndex, ByteOrderMarkTakesNoRoom) {
+  std::string first = "#define First 7";
+  first += std::string(79 - first.size(), ' ');
+  HelpBrowser h;
+  h.ReadHeader(write("\xEF\xBB\xBF" + first + "\n" + lines(249)));
+  EXPECT_EQ(h.Count(), 250);
+  EXPECT_EQ(h.FindTopic("First"), 7);
+  EXPECT_EQ(h.FindTopic("Topic249"), 2490);
+}
+
 TEST_F(HelpIndex, MissingAndEmptyHeader) {
   HelpBrowser h;
   try {

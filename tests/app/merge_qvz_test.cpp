@@ -55,6 +55,8 @@ TEST(MergeQVZ, MergedFiles) {
   const Case cases[] = {
       {"comment and replace; the empty line after it stays", "rf_min 0.3\n\nTempC 8\n", {0}, 0,
        C("rf_min 0.3") + V("rf_min", "0.543200016021729") + "\nTempC 8\n"},
+      {"a byte-order mark is no part of the first line and stays in front", "\xEF\xBB\xBFrf_min 0.3\nTempC 8\n", {0}, 0,
+       "\xEF\xBB\xBF" + C("rf_min 0.3") + V("rf_min", "0.543200016021729") + "TempC 8\n"},
       {"box 5 appends Theta, ThetaWP, ThetaSat, Theta1bar in row order", "TempC 8\n", {5}, 0,
        "TempC 8\n" + V("Theta", "0.449999988079071") + V("ThetaWP", "0.100000001490116") +
            V("ThetaSat", "0.449999988079071") + V("Theta1bar", "0.200000002980232")},

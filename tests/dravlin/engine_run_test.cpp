@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFields.h"
 #include "dravlin.h"
 
 namespace {
@@ -25,10 +26,7 @@ std::string text(const char* buf, std::size_t n = 128) {
   return s;
 }
 
-void put(char* buf, const std::string& s) {
-  std::memset(buf, 0, 128);
-  std::strncpy(buf, s.c_str(), 127);
-}
+using record_fields::put_c;
 
 // What the program holds for one run.
 struct ProgramRun {
@@ -73,10 +71,10 @@ struct ProgramRun {
     const std::size_t n = 365 * static_cast<std::size_t>(ny);
     for (auto* v : {&tempd, &precd, &psund, &ened}) v->assign(n, -1.0f);
     char g[128], t[128], p[128], s[128], m[128];
-    put(g, grid);
-    put(t, text(temp));
-    put(p, text(prec));
-    put(s, text(sun).empty() ? "" : with_flag(text(sun), sunflag));
+    put_c(g, sizeof g, grid);
+    put_c(t, sizeof t, text(temp));
+    put_c(p, sizeof p, text(prec));
+    put_c(s, sizeof s, text(sun).empty() ? "" : with_flag(text(sun), sunflag));
     std::memset(m, ' ', 127);
     m[127] = '\0';
     const int32_t nchar = 128;
@@ -174,7 +172,7 @@ TEST(EngineRun, FromClimateNormals) {
 
   // The site's normals, looked up independently of GETMET.
   char g[128];
-  put(g, grid);
+  put_c(g, sizeof g, grid);
   float tm[12], pm[12], am[12], wm[12], sm[12];
   int32_t istat = -5;
   PICKCLI(g, &r->lon, &r->lat, tm, pm, am, wm, sm, &istat);
@@ -279,7 +277,7 @@ TEST(EngineRun, FromDailyFilesWithGaps) {
   for (const char* alt : {"Percent", "Radiation"}) {
     auto a = std::make_unique<ProgramRun>();
     ASSERT_EQ(a->read_project(kData + "/example_daily.txt"), "");
-    put(a->sun, kData + "/met/sun_daily.dat;" + alt);
+    put_c(a->sun, sizeof a->sun, kData + "/met/sun_daily.dat;" + alt);
     ASSERT_EQ(a->get_met(grid, std::string(alt) == "Radiation" ? "/E" : ""), "") << alt;
     for (float s : a->psund) {
       EXPECT_GE(s, 0.0f) << alt;

@@ -138,7 +138,8 @@ TEST(MonthlyToDaily, WetDayCountsAndMonthlyTotals) {
     std::array<float, 12> pm = filled(62.0f), wm = filled(10.0f);
     wm[0] = r.wetdm;
     std::array<float, 365> p{};
-    GETDPREC(pm, wm, p);
+    flib::Random draws(dravlin::kConversionSeed);
+    GETDPREC(pm, wm, p, draws);
     int n = 0;
     double total = 0;
     for (int d = 0; d < 31; ++d) {
@@ -155,7 +156,8 @@ TEST(MonthlyToDaily, DryMonthStaysDry) {
   pm[1] = 0.0f;
   wm[1] = 0.0f;
   std::array<float, 365> p{};
-  GETDPREC(pm, wm, p);
+  flib::Random draws(dravlin::kConversionSeed);
+  GETDPREC(pm, wm, p, draws);
   for (int d = 31; d < 59; ++d) EXPECT_EQ(p[d], 0.0f);
 }
 
@@ -278,28 +280,44 @@ TEST(RandomDraws, WetDaysOfEveryMonthFollowTheStream) {
   }
 }
 
-// A year of monthly precipitation takes 365 - 12 = 353 draws; temperature and
-// sunshine take none; every call starts again from 13, 13.
+// A year of monthly precipitation takes 365 - 12 = 353 draws from the
+// conversion's generator; temperature and sunshine take none; every call
+// starts again from 13, 13, and no call touches the process-wide generator.
 TEST(RandomDraws, DrawsPerCall) {
   std::vector<float> mon(12, 20.0f), day(365, 1.0f), out1(365), out2(365), out3(365);
   ReferenceStream ref;
   std::vector<float> stream(708);
   for (float& u : stream) u = ref.draw();
 
+  std::array<float, 12> precm, wetdm;
+  precm.fill(20.0f);
+  wetdm.fill(20.0f);
+  std::array<float, 365> prec{};
+  flib::Random draws(dravlin::kConversionSeed);
+  GETDPREC(precm, wetdm, prec, draws);
+  EXPECT_EQ(draws.draw(), stream[353]);  // the 354th draw comes next
+  draws.seed(dravlin::kConversionSeed);
+  GETDPREC(precm, wetdm, prec, draws);
+  GETDPREC(precm, wetdm, prec, draws);
+  EXPECT_EQ(draws.draw(), stream[706]);
+
+  // The process-wide generator stays where it was, whatever MAKDAILY draws.
+  const std::array<int32_t, 2> elsewhere = {77, 4242};
+  flib::random_seed(elsewhere);
   const std::array<int32_t, 3> monthly = {1, 1, 1};
   MAKDAILY(1, monthly, mon, mon, mon, mon, out1, out2, out3);
-  EXPECT_EQ(flib::random_number(), stream[353]);  // the 354th draw comes next
-
+  const std::vector<float> first = out2;
   std::vector<float> mon2(24, 20.0f), out4(730), out5(730), out6(730);
   MAKDAILY(2, monthly, mon2, mon2, mon2, mon2, out4, out5, out6);
-  EXPECT_EQ(flib::random_number(), stream[706]);
-
   const std::array<int32_t, 3> daily_prec = {1, 0, 1};
   MAKDAILY(1, daily_prec, mon, day, mon, mon, out1, out2, out3);
-  EXPECT_EQ(flib::random_number(), stream[0]);
-
-  MAKDAILY(0, monthly, mon, mon, mon, mon, out1, out2, out3);  // no years: still reseeded
-  EXPECT_EQ(flib::random_number(), stream[0]);
+  MAKDAILY(0, monthly, mon, mon, mon, mon, out1, out2, out3);
+  EXPECT_EQ(flib::random_seed(), elsewhere);
+  // Each call starts afresh: the first year of two equals the lone year, and
+  // so does a call after others.
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), out5.begin()));
+  MAKDAILY(1, monthly, mon, mon, mon, mon, out1, out2, out3);
+  EXPECT_EQ(out2, first);
 }
 
 // The engine's shuffles draw from the same stream as the wet-day placement.

@@ -60,12 +60,17 @@ TEST(Random, MatchesIndependentRecurrence) {
   for (const auto& seed : seeds) {
     flib::random_seed(seed);
     Reference ref{seed[0], seed[1]};
+    // A generator of the caller's own runs the same stream beside it.
+    flib::Random own(seed);
     for (int i = 0; i < 5000; ++i) {
       const float r = flib::random_number();
-      ASSERT_EQ(r, ref.next()) << "seed " << seed[0] << "," << seed[1] << " draw " << i;
+      const float want = ref.next();
+      ASSERT_EQ(r, want) << "seed " << seed[0] << "," << seed[1] << " draw " << i;
+      ASSERT_EQ(own.draw(), want) << "own generator, seed " << seed[0] << "," << seed[1] << " draw " << i;
       ASSERT_GT(r, 0.0f);
       ASSERT_LT(r, 1.0f);
     }
+    EXPECT_EQ(own.state(), flib::random_seed());
   }
 }
 
@@ -137,6 +142,16 @@ TEST(Shuffle, PermutationFromIndependentDraws) {
     std::iota(r.begin(), r.end(), 1.0f);
     flib::SHUFFLER(r);
     for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(r[i], static_cast<float>(expected[i]));
+    // With a generator of its own: the same places, and the process-wide
+    // generator is not touched.
+    const std::array<std::int32_t, 2> before = flib::random_seed();
+    flib::Random own(std::array<std::int32_t, 2>{13, 13});
+    std::iota(v.begin(), v.end(), 1);
+    flib::SHUFFLEI(v, own);
+    EXPECT_EQ(v, expected) << n;
+    EXPECT_EQ(own.state(), (std::array<std::int32_t, 2>{static_cast<std::int32_t>(ref.s1),
+                                                        static_cast<std::int32_t>(ref.s2)}));
+    EXPECT_EQ(flib::random_seed(), before);
   }
 }
 

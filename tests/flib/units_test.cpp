@@ -51,13 +51,83 @@ TEST_F(Units, GetunitHandsOutTheLowestFreeNumber) {
   EXPECT_EQ(flib::GETUNIT(), 101);
 }
 
-TEST_F(Units, GetunitReportsExhaustion) {
+// GETUNIT hands out 101..999 only; a file opened on the lowest free unit
+// when all of those are in use gets a number above 999 and reads, however
+// many are open: a reader never fails for want of a unit.
+TEST_F(Units, GetunitReportsExhaustionAndHandlesGoOnAbove999) {
   const std::string f = write("a.txt", "x\n");
   for (int32_t u = 101; u <= 999; ++u) ASSERT_TRUE(flib::open_read(u, f)) << u;
   EXPECT_EQ(flib::GETUNIT(), -1);
-  EXPECT_FALSE(flib::Unit::open_read(f)) << "no unit free: empty handle";
+  std::vector<flib::Unit> more;
+  for (int k = 0; k < 2500; ++k) {
+    flib::OpenError why = flib::OpenError::missing;
+    more.push_back(flib::Unit::open_read(f, &why));
+    ASSERT_TRUE(more.back()) << "file " << k << " beyond 999 units";
+    ASSERT_EQ(more.back().number(), 1000 + k);
+  }
+  std::string_view line;
+  ASSERT_TRUE(more.back().read_line(line));
+  EXPECT_EQ(line, "x");
+  EXPECT_FALSE(flib::open_read(1000, f)) << "numbers above 999 are not for open_read by number";
+  more[7].close();
+  EXPECT_EQ(flib::Unit::open_read(f).number(), 1007) << "the lowest free number above 999";
+  EXPECT_EQ(flib::GETUNIT(), -1);
+  more.clear();
   flib::reset_units();
   EXPECT_EQ(flib::GETUNIT(), 101);
+  EXPECT_EQ(flib::Unit::open_read(f).number(), 101);
+}
+
+// Why a file could not be opened.
+TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
+  flib::OpenError why = flib::OpenError::no_unit;
+  EXPECT_FALSE(flib::Unit::open_read(folder_.path("none.txt"), &why));
+  EXPECT_EQ(why, flib::OpenError::missing);
+  why = flib::OpenError::no_unit;
+  const std::string fifo = folder_.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(flib::Unit::open_read(fifo, &why));
+  EXPECT_EQ(why, flib::OpenError::cannot_open) << "there, but no regular file";
+}
+
+// A UTF-8 byte-order mark at the start of a file is no part of its first
+// line: read, rewound, stepped back over, from a file read whole and from
+// one read in windows, with each kind of line end.
+TEST_F(Units, ByteOrderMarkIsPassedOver) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    for (const std::size_t filler : {std::size_t{0}, std::size_t{300000}}) {
+      const std::string second = filler == 0 ? "second" : std::string(filler, 's');
+      const std::string f = write("bom.txt", bom + "!first" + eol + second + eol + "third");
+      flib::Unit u = flib::Unit::open_read(f);
+      ASSERT_TRUE(u);
+      std::string_view line;
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << filler;
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line.size(), second.size());
+      EXPECT_EQ(u.backspace(5), 2) << "back to the first line, and no further";
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << "after stepping back";
+      u.rewind();
+      EXPECT_EQ(flib::SKIPCOM(u.number(), "!"), 1) << "the first line is a comment line";
+      u.backspace();
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << "stepped back to the header comment";
+      u.rewind();
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << "after rewinding";
+    }
+  }
+  // Only at the start: elsewhere the bytes belong to the line; a file of
+  // the mark alone has no line.
+  flib::Unit u = flib::Unit::open_read(write("mid.txt", "a\n" + bom + "b\n"));
+  std::string_view line;
+  ASSERT_TRUE(u.read_line(line));
+  ASSERT_TRUE(u.read_line(line));
+  EXPECT_EQ(line, bom + "b");
+  flib::Unit e = flib::Unit::open_read(write("only.txt", bom));
+  EXPECT_FALSE(e.read_line(line));
 }
 
 TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {

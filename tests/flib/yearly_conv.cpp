@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/IOlib/yearly.h"
+#include "flib/fillist.h"
 #include "flib/interp.h"
 #include "flib/numtext.h"
 
@@ -259,16 +262,21 @@ TEST_F(Reader, ValuesBeyondTheRealRange) {
   }
 }
 
-TEST_F(Reader, NoFreeUnit) {
+// With every unit from 101 to 999 in use (a program with many threads
+// reading at once), the readers still read their files: a file is never
+// refused, nor called missing, for want of a unit.
+TEST_F(Reader, EveryUnitInUseStillReads) {
   const std::string f = write("u.dat", "!Year V\n1990 1\n");
   for (int32_t u = 101; u <= 999; ++u) ASSERT_TRUE(flib::open_read(u, f));
   const Result r = varin01(f + ";V", 1990, 1990, 1990, 1, -99.0f, 1);
-#if FLIB_LATE
-  EXPECT_EQ(r.msg, "xNo free unit to open  " + f + "  !");
-#else
-  EXPECT_EQ(r.msg, "xVARIN01: No free unit to open  " + f + "  !");
-#endif
-  EXPECT_EQ(r.vec[0], kUntouched);
+  EXPECT_EQ(r.msg, "");
+  EXPECT_EQ(r.vec[0], 1.0f);
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), ' ', sizeof(FILLIST));
+  const std::string list = write("list.txt", "period 1990 1991\n");
+  std::memcpy(par->FILE, list.data(), list.size());
+  flib::FIL2LIST(*par);
+  EXPECT_EQ(par->N, 1) << "FIL2LIST";
   flib::reset_units();
 }
 

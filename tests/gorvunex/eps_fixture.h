@@ -77,7 +77,6 @@ class EpsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     flib::set_clock(&fixed_time);
-    gorvunex::eps::reset_point_counter();
   }
   void TearDown() override {
     ps_.discard();

@@ -171,11 +171,13 @@ TEST_F(Frame, OpeningAgainFinishesTheOpenFileFirst) {
 
 TEST_F(Frame, ResetDropsAnOpenFile) {
   path_ = folder_.write("p.eps", "old\n");
-  eps::PlotState& ps = eps::plot_state();
+  eps::PlotState ps;
   ps.epsfile = path_;
   ps.xscale = 2.0f;
   ASSERT_TRUE(eps::PSOPEN_N(ps, "t", 0, 0, 1, 1, 1));
-  eps::reset_plot_state();
+  ps.points = 7;
+  eps::reset_plot_state(ps);
+  EXPECT_EQ(ps.points, 0);
   EXPECT_FALSE(ps.is_open());
   EXPECT_EQ(ps.xscale, 1.0f);
   EXPECT_TRUE(ps.epsfile.empty());

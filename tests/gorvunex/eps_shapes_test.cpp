@@ -92,7 +92,7 @@ TEST_F(Shapes, LineStylesJoinThePoints) {
     eps::PSPOINT(ps_, pen, 0.9f, 0.9f, style, 0, 0.1f, 1);
     EXPECT_EQ(pen, 0) << style;
   }
-  EXPECT_EQ(eps::point_counter(), 2);
+  EXPECT_EQ(ps_.points, 2);
   eps::PSENDLINE(ps_);
   EXPECT_EQ(body(), (Lines{"  0.1000  0.1000 M", "  0.2000  0.2000 L", "S 0.12 Th [] 0 setdash 0 SG"}));
 }
@@ -115,6 +115,26 @@ TEST_F(Shapes, LongLinesAreStrokedEveryThousandPointsWithoutAGap) {
   EXPECT_EQ(b[2003], "  0.8000  0.5000 M");
   EXPECT_EQ(b[2004], "  0.8004  0.5000 L");
   expect_gs_ok();
+}
+
+// The counter belongs to the plot: two plots drawn in turn on one thread, 999
+// points each, stroke neither line early.
+TEST_F(Shapes, EachPlotCountsItsOwnPoints) {
+  open();
+  eps::PlotState other;
+  other.epsfile = folder_.path("other.eps");
+  ASSERT_TRUE(eps::PSOPEN_N(other, "other", 0.0f, 0.0f, 1.0f, 1.4142f, 1.0f));
+  std::int32_t pen = 1, pen_other = 1;
+  for (int k = 1; k <= 999; ++k) {
+    eps::PSPOINT(ps_, pen, static_cast<float>(k) * 0.0004f, 0.5f, 's', 0, 0, 0);
+    eps::PSPOINT(other, pen_other, static_cast<float>(k) * 0.0004f, 0.25f, 's', 0, 0, 0);
+  }
+  EXPECT_TRUE(eps::PSCLOSE(other, "none"));
+  eps::PSSTROKE(ps_);
+  const Lines b = body();
+  EXPECT_EQ(std::count(b.begin(), b.end(), "S"), 1) << "one stroke at the end of 999 points";
+  const Lines o = epstest::read_lines(other.epsfile);
+  EXPECT_EQ(std::count(o.begin(), o.end(), "S"), 0) << "no stroke within the other plot's 999 points";
 }
 
 TEST_F(Shapes, NineHundredNinetyNinePointsNeedNoStroke) {

@@ -25,6 +25,7 @@ namespace long_lines {
 struct Layout {
   std::size_t at = 0;      // the wanted item starts after this character of its line
   std::string eol = "\n";  // every line's end
+  std::string start;       // the file's first bytes before its first line (a byte-order mark)
 };
 
 // head, blank-padded to `at` characters (at least one blank after it).
@@ -34,7 +35,7 @@ inline std::string far(const std::string& head, std::size_t at) {
 
 // The lines, each followed by the layout's line end.
 inline std::string lines(const Layout& l, std::initializer_list<std::string> ls) {
-  std::string s;
+  std::string s = l.start;
   for (const std::string& x : ls) s += x + l.eol;
   return s;
 }
@@ -82,13 +83,22 @@ inline void expect_row(const Reader& r, const Layout& l, const std::string& row,
 inline void expect_every_width(const std::vector<Reader>& readers, const std::function<void()>& after = {}) {
   for (const std::size_t at : kWidths)
     for (const Reader& r : readers)
-      if (r.wide) expect_row(r, Layout{at, "\n"}, "item after character " + std::to_string(at), after);
+      if (r.wide) expect_row(r, Layout{at, "\n", ""}, "item after character " + std::to_string(at), after);
 }
 
 // Every reader on the plain file with each of the three line ends.
 inline void expect_every_line_end(const std::vector<Reader>& readers, const std::function<void()>& after = {}) {
   for (const LineEnd& e : kLineEnds)
-    for (const Reader& r : readers) expect_row(r, Layout{0, e.eol}, std::string(e.what) + " line ends", after);
+    for (const Reader& r : readers) expect_row(r, Layout{0, e.eol, ""}, std::string(e.what) + " line ends", after);
+}
+
+// Every reader on the plain file behind a UTF-8 byte-order mark (as some
+// editors write one), with each of the three line ends.
+inline void expect_every_line_end_after_a_byte_order_mark(const std::vector<Reader>& readers,
+                                                          const std::function<void()>& after = {}) {
+  for (const LineEnd& e : kLineEnds)
+    for (const Reader& r : readers)
+      expect_row(r, Layout{0, e.eol, "\xEF\xBB\xBF"}, std::string("byte-order mark, ") + e.what + " line ends", after);
 }
 
 }  // namespace long_lines

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "MonplotCall.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -328,31 +329,32 @@ inline Blob monitoring_files(const Inputs& in) {
   MONWRITE(&rec, site, vartab.data(), &two, ivar, &ib, &ie, &f2, &l2, &nt, time.data(), data.data());
   b.text(read_bytes(in.monfile));
   // MONPLOT: three variables in two windows.
-  char eps[128], title1[128], title2[128], msg[128];
-  put_c(eps, sizeof eps, in.epsfile);
-  put_c(title1, sizeof title1, "Site " + std::to_string(in.t));
-  put_c(title2, sizeof title2, "Run 1");
-  const int32_t nvd = 3, n = 3, ivar3[3] = {1, 2, 3}, nset = 1, iset[1] = {1}, cumul[3] = {0, 0, 0},
-                iwin[3] = {2, 1, 2}, idate = 0, igrid = 200, nblock = 0, labmode = -1, nskip = 0, nstep = 1,
-                npt = 10;
-  PSAXIS taxis{};
-  taxis.NOLAB = ' ';
-  put(taxis.FMT, sizeof taxis.FMT, "(i4)");
-  taxis.NTICK = 10;
-  taxis.LSTEP = 1;
-  taxis.LFIRST = 0;
-  taxis.START = 2000.0f;
-  taxis.END = 2009.0f;
-  const float pageasp = 1.414f, tmark = 2004.0f + in.ft / 4.0f, zerow = 0.5f;
-  const std::array<float, 9> lwidth{1, 2, 3, 4, 5, 6, 7, 8, 9};
-  const std::array<int32_t, 27> coltab{255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200,
-                                       200, 100, 100, 0, 50, 50, 50, 150, 75, 0, 0, 75, 150};
-  const std::array<OUTVAR, 9> cmp{};
-  const std::array<OUTVAR, 3> obs{};
-  MONPLOT(eps, title1, &nvd, &n, ivar3, &nset, iset, cumul, iwin, vartab.data(), &taxis, &pageasp, title2, &idate,
-          lwidth.data(), coltab.data(), &igrid, &nblock, &labmode, &tmark, &zerow, &ib, &ie, nullptr, &nskip, &nstep,
-          &npt, time.data(), data.data(), cmp.data(), obs.data(), msg);
-  b.add(msg, sizeof msg).text(without_date(in.epsfile)).expect(blank(msg, sizeof msg));
+  monplot_call::MonplotCall p;
+  p.name(in.epsfile);
+  put_c(p.title1.data(), p.title1.size(), "Site " + std::to_string(in.t));
+  put_c(p.title2.data(), p.title2.size(), "Run 1");
+  p.nvd = 3;
+  p.n = 3;
+  p.ivar = {1, 2, 3};
+  p.cumul = {0, 0, 0};
+  p.iwin = {2, 1, 2};
+  p.vartab = vartab;
+  p.taxis.LSTEP = 1;
+  p.taxis.START = 2000.0f;
+  p.taxis.END = 2009.0f;
+  p.coltab = {255, 0, 0, 0, 0, 255, 0, 160, 0, 200, 0, 200, 0, 200, 200, 100, 100, 0, 50, 50, 50, 150, 75, 0, 0, 75, 150};
+  p.igrid = 200;
+  p.labmode = -1;
+  p.tmark = 2004.0f + in.ft / 4.0f;
+  p.zerow = 0.5f;
+  p.ib = ib;
+  p.ie = ie;
+  p.npt = nt;
+  p.time = time;
+  p.data = data;
+  p.obs.resize(3);
+  const std::string msg = p.run();
+  b.text(msg).text(without_date(in.epsfile)).expect(msg.empty());
   // GETPANES: the pane grid of a page.
   const int32_t mode = 1 + in.t % 2, npane = 1 + in.t;
   const float wpage = 21.0f, hpage = 29.7f, fl = 0.1f, fr = 0.05f, ftop = 0.1f, fb = 0.05f, aspect = 1.5f,

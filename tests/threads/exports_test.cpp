@@ -3,10 +3,11 @@
 // export, many times and in an order of its own, on its own inputs and
 // files; each result (outputs, messages, written files) must equal what the
 // same call gave on one thread before the threads started. Most exports run
-// side by side; the few that keep state between calls take their library's
-// lock (export_locks.txt). A call that shares state with another without the
-// lock (an export that gains a static work array, or one whose lock is
-// dropped: MAKDAILY's random draws, SWHCAP's table, FREADOBS's record)
+// side by side; the few things kept between calls have their own locks
+// (kept_state.txt, whose check fails for an export this test does not
+// call). A call that shares state with another without a lock (an export
+// that gains a static work array, or a kept thing whose lock is dropped:
+// SWHCAP's table, FREADOBS's record, a generator shared by conversions)
 // shows as other results, or as a data race in the ThreadSanitizer build
 // that runs this test (scripts/test.sh).
 #include <gtest/gtest.h>

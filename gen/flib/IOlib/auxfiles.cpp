@@ -28,10 +28,11 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 
 // Opens a file for reading; an empty handle and the message when it cannot.
 Unit open_in(std::string_view routine, std::string_view file, std::string& msg) {
-  Unit u = Unit::open_read(file);
+  OpenError why{};
+  Unit u = Unit::open_read(file, &why);
   if (u) return u;
-  if (!file_exists(file)) msg = cat({"x", routine, ": File  ", file, "  does not exist!"});
-  else if (GETUNIT() < 0) msg = cat({"x", routine, ": No free unit to open  ", file, "  !"});
+  if (why == OpenError::missing) msg = cat({"x", routine, ": File  ", file, "  does not exist!"});
+  else if (why == OpenError::no_unit) msg = cat({"x", routine, ": No free unit to open  ", file, "  !"});
   else msg = cat({"x", routine, ": File  ", file, "  cannot be opened!"});
   return u;
 }

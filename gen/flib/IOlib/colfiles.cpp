@@ -137,12 +137,13 @@ bool value_in_range(float x, std::string_view prefix, std::string_view file, std
 std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len, std::string& head) {
   head.assign(len, ' ');
   const std::string_view name = trim_blanks(file);
-  Unit u = Unit::open_read(name);
+  OpenError why{};
+  Unit u = Unit::open_read(name, &why);
   if (!u) {
     std::string m = "GETHEAD: File  ";
     m += name;
-    if (!file_exists(name)) m += "  does not exist!";
-    else if (GETUNIT() < 0) m += "  cannot be opened: no free unit!";
+    if (why == OpenError::missing) m += "  does not exist!";
+    else if (why == OpenError::no_unit) m += "  cannot be opened: no free unit!";
     else m += "  cannot be opened!";
     return m;
   }
@@ -215,9 +216,10 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
     errmsg += "  cannot be read!";
     return;
   }
-  Unit u = Unit::open_read(file);
+  OpenError why{};
+  Unit u = Unit::open_read(file, &why);
   if (!u) {
-    const bool no_unit = GETUNIT() < 0;
+    const bool no_unit = why == OpenError::no_unit;
     errmsg = no_unit ? "xVARIN00: No free unit to open  " : "xVARIN00: File  ";
     errmsg += file;
     errmsg += no_unit ? "  !" : "  cannot be opened!";

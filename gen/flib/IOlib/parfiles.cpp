@@ -46,10 +46,11 @@ template <class Take>
 std::string scan_entries(std::string_view routine, std::string_view fname, std::string_view skip, int32_t ndict,
                          CharVecRef dict, Take take) {
   const std::string_view file = trim_blanks(fname);
-  Unit u = Unit::open_read(file);
+  OpenError why{};
+  Unit u = Unit::open_read(file, &why);
   if (!u) {
-    if (!file_exists(file)) return cat({"x", routine, ": File  ", file, "  does not exist!"});
-    if (GETUNIT() < 0) return cat({"x", routine, ": No free unit to open  ", file, "  !"});
+    if (why == OpenError::missing) return cat({"x", routine, ": File  ", file, "  does not exist!"});
+    if (why == OpenError::no_unit) return cat({"x", routine, ": No free unit to open  ", file, "  !"});
     return cat({"x", routine, ": File  ", file, "  cannot be opened!"});
   }
   const char mark = skip.empty() ? ' ' : skip[0];

@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/lineends.h"
 
 FLIB_NS_BEGIN
@@ -75,7 +79,8 @@ struct UnitFile {
   std::string scratch;     // bytes before the window, when stepping back
   std::uint64_t sbeg = 0;  // file offset of scratch
   std::size_t slen = 0;    // bytes of scratch in use
-  std::uint64_t pos = 0;   // file offset of the next line
+  std::uint64_t start = 0;  // file offset of the first line (after a byte-order mark)
+  std::uint64_t pos = 0;    // file offset of the next line
   std::FILE* out = nullptr;
   bool failed = false;  // a write went wrong
   std::string temp;     // replacing writer: the temporary file written instead of name
@@ -97,9 +102,22 @@ struct UnitFile {
 // kept under it; between the two, only the thread that opened a unit reads
 // or writes it, without the lock. So calls on several threads open, read and
 // close units of their own at the same time.
+//
+// Numbers 1 to 999 are the library's units; when every one from 101 on is in
+// use, a file opened on the lowest free unit (Unit::open_*) gets a number
+// above 999 instead: the table grows in blocks that never move, so a reader
+// never fails for want of a unit number.
+constexpr std::size_t kBlock = 1024;
+constexpr std::size_t kMaxBlocks = 4096;  // numbers up to 4 million
+using Block = std::array<std::unique_ptr<UnitFile>, kBlock>;
+
 struct UnitTable {
-  std::mutex lock;
-  std::array<std::unique_ptr<UnitFile>, kLastUnit + 1> units;
+  KeptMutex lock;
+  // Told when a unit is closed (a call waiting for a file descriptor).
+  std::condition_variable_any closed;
+  std::uint64_t closings = 0;  // units closed so far
+  std::array<std::unique_ptr<Block>, kMaxBlocks> blocks;
+  std::size_t nblocks = 0;  // blocks in place (block 0 holds 1..999)
   // Windows of closed units, kept for the next file read in windows: memory
   // already in place is refilled at no extra cost.
   std::array<std::string, 4> spare;
@@ -111,18 +129,33 @@ UnitTable& table() noexcept {
   return t;
 }
 
+// The slot of a unit number; null when its block is not in place. Blocks are
+// put in place under the lock and never move, and a unit's own thread saw its
+// block when it connected the unit.
+std::unique_ptr<UnitFile>* slot(int32_t unit) noexcept {
+  if (unit < 1) return nullptr;
+  const auto u = static_cast<std::size_t>(unit);
+  Block* b = u / kBlock < kMaxBlocks ? table().blocks[u / kBlock].get() : nullptr;
+  return b != nullptr ? &(*b)[u % kBlock] : nullptr;
+}
+
+// Highest unit number in place (the caller holds the lock).
+int32_t last_unit() noexcept {
+  return std::max<int32_t>(kLastUnit, static_cast<int32_t>(table().nblocks * kBlock) - 1);
+}
+
 // The unit's file: for the thread that opened the unit (others look through
 // connected_file, under the lock).
 UnitFile* find(int32_t unit) noexcept {
-  if (unit < 1 || unit > kLastUnit) return nullptr;
-  return table().units[static_cast<std::size_t>(unit)].get();
+  const std::unique_ptr<UnitFile>* p = slot(unit);
+  return p != nullptr ? p->get() : nullptr;
 }
 
 // Any unit's file, for a look at the table (the caller holds its lock).
 const UnitFile* connected_file(int32_t unit) noexcept { return find(unit); }
 
 bool is_connected(int32_t unit) noexcept {
-  const std::lock_guard<std::mutex> hold(table().lock);
+  const std::lock_guard<KeptMutex> hold(table().lock);
   return connected_file(unit) != nullptr;
 }
 
@@ -185,7 +218,7 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
     if (buf.size() < kWindow) {
       UnitTable& t = table();
       {
-        const std::lock_guard<std::mutex> hold(t.lock);
+        const std::lock_guard<KeptMutex> hold(t.lock);
         if (t.nspare > 0) buf = std::move(t.spare[--t.nspare]);
       }
       if (buf.size() < kWindow) buf.resize(kWindow);
@@ -197,11 +230,9 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
       used += got;
       if (got < want) f.size = start + used;  // cut short
       if (start + used >= f.size) break;
-      // A line end that no byte still to come can change: a "\n", or a "\r"
-      // with a byte after it (a "\r" read last may be the first half of
-      // "\r\n"; the bytes before the new ones may end in such a "\r").
-      const std::size_t e = find_line_end(buf.data(), from > 0 ? from - 1 : 0, used);
-      if (e + 1 < used || (e + 1 == used && buf[e] == '\n')) break;
+      // A line end that no byte still to come can change (the bytes before
+      // the new ones may end in a "\r" that was waiting for its "\n").
+      if (LineEnds(std::string_view(buf.data(), used)).at(from > 0 ? from - 1 : 0).settled()) break;
       buf.resize(2 * buf.size());  // a line longer than the window
     }
   } catch (...) {
@@ -290,6 +321,8 @@ bool load(int fd, UnitFile& f) {
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.size = static_cast<std::uint64_t>(st.st_size);
+    std::array<char, kUtf8Bom.size()> head{};
+    f.start = f.pos = bom_length(std::string_view(head.data(), read_at(fd, head.data(), head.size(), 0)));
     return true;
   }
   const bool ok = read_all(fd, f.window[0], static_cast<std::size_t>(st.st_size) + 1);
@@ -297,6 +330,7 @@ bool load(int fd, UnitFile& f) {
   if (!ok) return false;
   f.size = f.window[0].size();
   f.wlen = f.window[0].size();
+  f.start = f.pos = bom_length(f.window[0]);
   return true;
 }
 
@@ -307,9 +341,9 @@ bool load(int fd, UnitFile& f) {
 void detach_readers(const std::string& native) {
   struct stat st {};
   if (stat(native.c_str(), &st) != 0) return;
-  const std::lock_guard<std::mutex> hold(table().lock);
-  for (auto& slot : table().units) {
-    UnitFile* f = slot.get();
+  const std::lock_guard<KeptMutex> hold(table().lock);
+  for (int32_t u = 1; u <= last_unit(); ++u) {
+    UnitFile* f = find(u);
     if (f == nullptr || f->fd < 0 || f->dev != st.st_dev || f->ino != st.st_ino) continue;
     try {
       std::string all(static_cast<std::size_t>(f->size), '\0');
@@ -352,27 +386,56 @@ bool injected_fault() noexcept {
   return at > 0 && op == at;
 }
 
-// The lowest unit number from 101 on that is free; -1 when none is (the
+// Puts block 0 (units 1..999) in place (the caller holds the table's lock);
+// false without memory for it.
+bool first_block() noexcept {
+  UnitTable& t = table();
+  if (t.nblocks > 0) return true;
+  t.blocks[0].reset(new (std::nothrow) Block());
+  if (!t.blocks[0]) return false;
+  t.nblocks = 1;
+  return true;
+}
+
+// The lowest unit number from 101 to 999 that is free; -1 when none is (the
 // caller holds the table's lock).
 int32_t lowest_free() noexcept {
+  if (!first_block()) return -1;
   for (int32_t u = kFirstFree; u <= kLastUnit; ++u)
     if (connected_file(u) == nullptr) return u;
   return -1;
 }
 
+// The lowest free unit number from 101 on, above 999 when every lower one is
+// in use (a block is added when the table is full); -1 only without memory
+// for a block (the caller holds the table's lock).
+int32_t lowest_free_or_more() noexcept {
+  const int32_t u = lowest_free();
+  if (u > 0) return u;
+  UnitTable& t = table();
+  for (int32_t v = kLastUnit + 1; v <= last_unit(); ++v)
+    if (connected_file(v) == nullptr) return v;
+  if (t.nblocks == 0 || t.nblocks >= kMaxBlocks) return -1;
+  t.blocks[t.nblocks].reset(new (std::nothrow) Block());
+  if (!t.blocks[t.nblocks]) return -1;
+  const auto v = static_cast<int32_t>(t.nblocks * kBlock);
+  ++t.nblocks;
+  return v;
+}
+
 // Connects the unit to the file unless it is out of range or connected
 // already (false; the file is then dropped).
 bool connect(int32_t unit, std::unique_ptr<UnitFile> f) {
-  const std::lock_guard<std::mutex> hold(table().lock);
-  if (unit < 1 || unit > kLastUnit || connected_file(unit) != nullptr) return false;
-  table().units[static_cast<std::size_t>(unit)] = std::move(f);
+  const std::lock_guard<KeptMutex> hold(table().lock);
+  if (unit < 1 || unit > kLastUnit || !first_block() || connected_file(unit) != nullptr) return false;
+  *slot(unit) = std::move(f);
   return true;
 }
 
 }  // namespace
 
 int32_t GETUNIT() noexcept {
-  const std::lock_guard<std::mutex> hold(table().lock);
+  const std::lock_guard<KeptMutex> hold(table().lock);
   return lowest_free();
 }
 
@@ -393,7 +456,7 @@ bool file_exists(std::string_view name) {
 bool unit_connected(int32_t unit) noexcept { return is_connected(unit); }
 
 std::string_view unit_name(int32_t unit) noexcept {
-  const std::lock_guard<std::mutex> hold(table().lock);
+  const std::lock_guard<KeptMutex> hold(table().lock);
   const UnitFile* f = connected_file(unit);
   return f ? std::string_view(f->name) : std::string_view();
 }
@@ -474,9 +537,9 @@ std::unique_ptr<UnitFile> file_to_replace(std::string_view name) {
 // Connects the file to the lowest free unit; its number, or -1 when none is
 // free (the file is then dropped).
 int32_t connect_free(std::unique_ptr<UnitFile> f) {
-  const std::lock_guard<std::mutex> hold(table().lock);
-  const int32_t u = lowest_free();
-  if (u > 0) table().units[static_cast<std::size_t>(u)] = std::move(f);
+  const std::lock_guard<KeptMutex> hold(table().lock);
+  const int32_t u = lowest_free_or_more();
+  if (u > 0) *slot(u) = std::move(f);
   return u;
 }
 
@@ -489,14 +552,46 @@ bool open_unit(int32_t unit, std::string_view name, Open file) {
   return f && connect(unit, std::move(f));
 }
 
+// How long a file waits for a file descriptor when the process has none
+// left (for another unit to close).
+constexpr auto kDescriptorWait = std::chrono::seconds(2);
+constexpr auto kDescriptorLook = std::chrono::milliseconds(20);
+
 // A handle of the lowest free unit connected to the file; empty when the
-// file cannot be opened or no unit is free.
+// file cannot be opened, with the reason in *why. When the process has no
+// file descriptor left, the call waits for units to close (and looks again
+// every few milliseconds, for descriptors given back elsewhere) up to
+// kDescriptorWait before it gives up with OpenError::no_unit.
 template <class Open>
-Unit open_free(std::string_view name, Open file) {
-  std::unique_ptr<UnitFile> f = file(name);
-  if (!f) return Unit();
-  const int32_t n = connect_free(std::move(f));
-  return n > 0 ? Unit(n) : Unit();
+Unit open_free(std::string_view name, Open file, OpenError* why) {
+  UnitTable& t = table();
+  const auto deadline = std::chrono::steady_clock::now() + kDescriptorWait;
+  for (;;) {
+    std::uint64_t seen = 0;
+    {
+      const std::lock_guard<KeptMutex> hold(t.lock);
+      seen = t.closings;
+    }
+    errno = 0;
+    std::unique_ptr<UnitFile> f = file(name);
+    const int err = errno;
+    if (f) {
+      const int32_t n = connect_free(std::move(f));
+      if (n > 0) return Unit(n);
+      if (why) *why = OpenError::no_unit;  // no memory for a block of units
+      return Unit();
+    }
+    if (err != EMFILE && err != ENFILE) {
+      if (why) *why = file_exists(name) ? OpenError::cannot_open : OpenError::missing;
+      return Unit();
+    }
+    std::unique_lock<KeptMutex> hold(t.lock);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (why) *why = OpenError::no_unit;
+      return Unit();
+    }
+    if (t.closings == seen) t.closed.wait_for(hold, kDescriptorLook);
+  }
 }
 
 }  // namespace
@@ -517,7 +612,7 @@ bool read_line(int32_t unit, std::string_view& line) noexcept {
       const LineSpan s = LineEnds(std::string_view(base, f->wlen)).at(at);
       // Complete: a line end follows that no later byte can change, or the
       // file ends with the window.
-      if ((!s.last && !s.open_cr) || wend >= f->size) {
+      if (s.settled() || wend >= f->size) {
         line = std::string_view(base + at, s.end - at);
         f->pos = f->wbeg + s.next;
         return true;
@@ -531,33 +626,22 @@ int32_t backspace(int32_t unit, int32_t n) noexcept {
   UnitFile* f = reader(unit);
   if (f == nullptr) return 0;
   int32_t done = 0;
-  while (done < n && f->pos > 0) {
-    // The line before pos ends at pos with its line end ("\n", "\r\n" or a
-    // lone "\r"; none for a last line without one) and starts after the line
-    // end before that.
-    std::uint64_t q = f->pos;
-    int b = byte_before(*f, q);
-    if (b < 0) break;  // the file cannot be read back
-    if (b == '\n') {
-      --q;
-      if (q > 0) {
-        b = byte_before(*f, q);
-        if (b < 0) break;
-        if (b == '\r') --q;
-      }
-    } else if (b == '\r') {
-      --q;
-    }
-    const int64_t e = prev_line_end(*f, q);
+  while (done < n && f->pos > f->start) {
+    // The line before pos ends at pos with its line end (none for a last
+    // line without one) and starts after the line end before that, or at
+    // the first line.
+    const int eol = line_end_before([f](std::uint64_t k) { return byte_before(*f, k); }, f->pos);
+    if (eol < 0) break;  // the file cannot be read back
+    const int64_t e = prev_line_end(*f, f->pos - static_cast<std::uint64_t>(eol));
     if (e == -2) break;
-    f->pos = static_cast<std::uint64_t>(e + 1);
+    f->pos = e < 0 ? f->start : static_cast<std::uint64_t>(e + 1);
     ++done;
   }
   return done;
 }
 
 void rewind(int32_t unit) noexcept {
-  if (UnitFile* f = reader(unit)) f->pos = 0;
+  if (UnitFile* f = reader(unit)) f->pos = f->start;
 }
 
 bool write_line(int32_t unit, std::string_view text) noexcept {
@@ -574,14 +658,16 @@ bool write_line(int32_t unit, std::string_view text) noexcept {
 }
 
 bool close_unit(int32_t unit, bool delete_file) noexcept {
-  if (unit < 1 || unit > kLastUnit) return true;
   std::unique_ptr<UnitFile> f;
   {
-    const std::lock_guard<std::mutex> hold(table().lock);
-    f = std::move(table().units[static_cast<std::size_t>(unit)]);
-    if (!f) return true;
+    const std::lock_guard<KeptMutex> hold(table().lock);
+    std::unique_ptr<UnitFile>* p = slot(unit);
+    if (p == nullptr || !*p) return true;
+    f = std::move(*p);
     recycle(*f);
+    ++table().closings;
   }
+  table().closed.notify_all();
   bool ok = !f->failed;
   if (!f->temp.empty()) {
     // Replacing writer: flush, close, then rename over the target; any
@@ -609,16 +695,18 @@ void reset_units() noexcept {
   // A replacing writer still open here was never finished: it is dropped and
   // the old file stays.
   UnitTable& t = table();
-  for (int32_t u = 1; u <= kLastUnit; ++u) {
+  int32_t last = kLastUnit;
+  for (int32_t u = 1; u <= last; ++u) {
     bool replacing = false;
     {
-      const std::lock_guard<std::mutex> hold(t.lock);
+      const std::lock_guard<KeptMutex> hold(t.lock);
       const UnitFile* f = connected_file(u);
       replacing = f != nullptr && !f->temp.empty();
+      last = last_unit();
     }
     close_unit(u, replacing);
   }
-  const std::lock_guard<std::mutex> hold(t.lock);
+  const std::lock_guard<KeptMutex> hold(t.lock);
   for (std::string& w : t.spare) std::string().swap(w);
   t.nspare = 0;
 }
@@ -632,9 +720,9 @@ Unit& Unit::operator=(Unit&& o) noexcept {
   return *this;
 }
 
-Unit Unit::open_read(std::string_view name) { return open_free(name, file_to_read); }
+Unit Unit::open_read(std::string_view name, OpenError* why) { return open_free(name, file_to_read, why); }
 
-Unit Unit::open_replace(std::string_view name) { return open_free(name, file_to_replace); }
+Unit Unit::open_replace(std::string_view name, OpenError* why) { return open_free(name, file_to_replace, why); }
 
 namespace io_faults {
 void fail_at(long n) noexcept {
@@ -644,7 +732,7 @@ void fail_at(long n) noexcept {
 long operations() noexcept { return seam().ops; }
 }  // namespace io_faults
 
-Unit Unit::open_write(std::string_view name) { return open_free(name, file_to_write); }
+Unit Unit::open_write(std::string_view name, OpenError* why) { return open_free(name, file_to_write, why); }
 
 bool Unit::close(bool delete_file) noexcept {
   if (n_ == 0) return true;

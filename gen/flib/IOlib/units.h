@@ -10,7 +10,8 @@
 //
 // Lines: "\n", "\r\n" and a lone "\r" each end a line (flib/lineends.h), so no
 // carriage return reaches a line's text; a line is handed out whole, however
-// long. A line handed out stays valid until the next operation on that unit.
+// long; a UTF-8 byte-order mark at the file's start is passed over (reading,
+// rewinding and stepping back start after it). A line handed out stays valid until the next operation on that unit.
 // Reading never allocates per line.
 //
 // Unit is the owning handle: the file is closed when the handle goes out of
@@ -38,7 +39,7 @@
 FLIB_NS_BEGIN
 
 // Lowest unit number from 101 to 999 not connected to a file; -1 when all are
-// in use. Opens nothing.
+// in use. Opens nothing. (Unit::open_* go on above 999 then.)
 int32_t GETUNIT() noexcept;
 
 // The file name as it is handed to the system: cut at the first NUL, trailing
@@ -99,6 +100,13 @@ void fail_at(long n) noexcept;
 long operations() noexcept;
 }  // namespace io_faults
 
+// Why a file could not be opened on a unit.
+enum class OpenError {
+  missing,      // no file of that name
+  cannot_open,  // there, but not a regular file, or not readable or writable
+  no_unit,      // no unit was free: the process had no file descriptor left
+};
+
 // Owning handle of a connected unit.
 class Unit {
  public:
@@ -112,11 +120,14 @@ class Unit {
   ~Unit() { close(); }
 
   // Opens the file on the lowest free unit (as GETUNIT and open, in one step
-  // that no other thread comes between); the handle is empty (false) when
-  // no unit is free or the file cannot be opened.
-  static Unit open_read(std::string_view name);
-  static Unit open_write(std::string_view name);
-  static Unit open_replace(std::string_view name);
+  // that no other thread comes between). When every unit from 101 to 999 is
+  // in use, the unit gets a number above 999: a file is never refused for
+  // want of a unit number. When the process has no file descriptor left,
+  // the call waits up to 2 s for units to close. The handle is empty (false)
+  // when the file cannot be opened; *why (when given) then says why.
+  static Unit open_read(std::string_view name, OpenError* why = nullptr);
+  static Unit open_write(std::string_view name, OpenError* why = nullptr);
+  static Unit open_replace(std::string_view name, OpenError* why = nullptr);
 
   explicit operator bool() const noexcept { return n_ != 0; }
   int32_t number() const noexcept { return n_; }

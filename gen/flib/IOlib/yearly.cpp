@@ -87,9 +87,10 @@ bool fill_step(std::span<float> table, int64_t ny, int64_t nstep, int64_t s, int
 
 // Opens the data file; an empty handle with the message when it cannot be.
 Unit open_data(std::string_view file, std::string_view prefix, std::string& msg) {
-  Unit u = Unit::open_read(file);
+  OpenError why{};
+  Unit u = Unit::open_read(file, &why);
   if (!u) {
-    if (GETUNIT() < 0) msg = cat({prefix, "No free unit to open  ", file, "  !"});
+    if (why == OpenError::no_unit) msg = cat({prefix, "No free unit to open  ", file, "  !"});
     else msg = cat({prefix, "File  ", file, "  cannot be opened!"});
   }
   return u;
