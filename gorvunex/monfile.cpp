@@ -28,6 +28,25 @@ std::string default_format(int32_t ncol) {
 
 }  // namespace
 
+std::string mon_name(const VARDESC& var) {
+  return flib::on_one_line(flib::TIDY(std::string_view(var.NAME, MON_NAME_LEN)));
+}
+
+bool mon_label_names(std::string_view line, std::vector<std::string>& names) {
+  if (!line.starts_with(MON_COLUMN_HEADER)) return false;
+  const std::string_view labels = line.substr(MON_COLUMN_HEADER.size());
+  const std::size_t n = (labels.size() + MON_LABEL_LEN - 1) / MON_LABEL_LEN;
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::string_view label = labels.substr(j * MON_LABEL_LEN, MON_LABEL_LEN);
+    if (!label.starts_with(MON_LABEL_HEAD)) return false;
+  }
+  names.reserve(names.size() + n);
+  for (std::size_t j = 0; j < n; ++j)
+    names.push_back(
+        flib::TIDY(flib::padded(labels.substr(j * MON_LABEL_LEN + MON_LABEL_HEAD.size(), MON_NAME_LEN), MON_NAME_LEN)));
+  return true;
+}
+
 std::string mon_format(const OUTVAR& rec, int32_t ncol, bool& fallback) {
   fallback = false;
   const std::string_view given(rec.FMT, kFmtUsed);
@@ -72,10 +91,9 @@ bool MONWRITE(const OUTVAR& rec, std::string_view site, const VARDESC* vartab,
     return false;
   }
 
-  // Names as 8-character fields with NUL, TAB and line ends made blanks.
   std::vector<std::string> names;
   names.reserve(ivar.size());
-  for (const int32_t i : ivar) names.push_back(flib::on_one_line(flib::TIDY({vartab[i - 1].NAME, 8})));
+  for (const int32_t i : ivar) names.push_back(mon_name(vartab[i - 1]));
 
   bool ok = true;
   std::string line;
@@ -92,10 +110,10 @@ bool MONWRITE(const OUTVAR& rec, std::string_view site, const VARDESC* vartab,
     }
   }
   for (std::size_t j0 = 0; j0 < names.size() && ok; j0 += MON_LABELS_PER_LINE) {
-    line = "!count        ,time";
+    line = MON_COLUMN_HEADER;
     const std::size_t j1 = std::min(names.size(), j0 + MON_LABELS_PER_LINE);
     for (std::size_t j = j0; j < j1; ++j) {
-      line += "    ,";
+      line += MON_LABEL_HEAD;
       line += names[j];
     }
     ok = unit.write_line(line);

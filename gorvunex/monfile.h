@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records.h"
 
@@ -17,6 +18,29 @@ namespace gorvunex {
 inline constexpr std::string_view MON_DEFAULT_FORMAT = "(i6,99g13.5)";
 // Labels of the column header on one line.
 inline constexpr int32_t MON_LABELS_PER_LINE = 99;
+
+// The column header of a monitoring file: each of its lines starts with
+// MON_COLUMN_HEADER (over the counter and the time) and holds one label of
+// MON_LABEL_LEN characters per column, MON_LABEL_HEAD followed by the
+// column's name of MON_NAME_LEN characters, so that each label stands over
+// its column's 13-character value of the default format.
+inline constexpr std::string_view MON_COLUMN_HEADER = "!count        ,time";
+inline constexpr std::string_view MON_LABEL_HEAD = "    ,";
+inline constexpr std::size_t MON_NAME_LEN = 8;
+inline constexpr std::size_t MON_LABEL_LEN = 13;
+
+// A variable's name as the monitoring file writes it, and as a reader
+// compares it with the file's labels: the first MON_NAME_LEN characters of
+// the table entry with NUL, TAB, "\n" and "\r" made blanks.
+std::string mon_name(const VARDESC& var);
+
+// The names of a column-header line written as above, appended to `names`
+// in their order: true when the line is one (it starts with
+// MON_COLUMN_HEADER and every label after it, the last perhaps without its
+// trailing blanks, starts with MON_LABEL_HEAD); false leaves `names` as it
+// was. A name is its whole field (NUL and TAB as blanks), blanks, commas and
+// all, so that any name finds its own column.
+bool mon_label_names(std::string_view line, std::vector<std::string>& names);
 
 // The record format MONWRITE uses: the first 32 characters of rec.FMT, or,
 // when they are blank (TAB and NUL count as blanks), do not parse or hold no
@@ -35,6 +59,15 @@ std::string mon_format(const OUTVAR& rec, int32_t ncol, bool& fallback);
 // Names and descriptions have NUL and TAB as blanks; a "\n" or "\r" in the
 // site text, a name or a description is written as a blank, so that every
 // line of the file reads back as the one line it was written as.
+//
+// A value that is not finite is written right-aligned in its field as "NaN",
+// "Infinity" or "-Infinity" ("Inf", "-Inf" in narrower fields); a
+// whole-number (I) field, or one too narrow for the value, holds asterisks.
+// The readers of the file (the
+// comparison curves of MONPLOT, the observation reader) take such an item as
+// a value that cannot be used: it is passed over in its own column only,
+// the line's other columns are read, and their message counts the values
+// passed over.
 //
 // vartab: the model's variable table (every ivar[j] indexes it, 1-based);
 // data: column-major, first dimension ib..ie; time.size() is clamped to

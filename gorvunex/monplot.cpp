@@ -14,6 +14,7 @@
 #include "flib/fixtext.h"
 #include "flib/numtext.h"
 #include "flib/text.h"
+#include "monfile.h"
 #include "obsfile.h"
 #include "panes.h"
 #include "records.h"
@@ -528,16 +529,15 @@ class WindowClip {
   eps::PlotState* ps_;
 };
 
-// The observations of one source into obs (all of them, however many).
+// The observations of one source into obs (all of them, however many); on
+// a message obs holds what was read (none when the file is missing).
 std::string read_source(const OUTVAR& rec, const MonFrame& fr, std::vector<OBSPOINT>& obs) {
   obs.clear();
   if (std::strncmp(rec.FILE, "1obsonly", 8) == 0) {
     obs.push_back(OBSPOINT{rec.PAR[0], rec.PAR[1], rec.PAR[2]});
     return {};
   }
-  std::string msg = read_obs(rec, kObsMissing, clamp32(fr.first), fr.end, obs);
-  if (!msg.empty()) obs.clear();
-  return msg;
+  return read_obs(rec, kObsMissing, clamp32(fr.first), fr.end, obs);
 }
 
 // The observations of one source in window number win (0-based). Markers and
@@ -753,9 +753,9 @@ std::string MONPLOT(const MonplotInput& in) {
   for (std::size_t j = 0; j < in.ivar.size(); ++j) {
     const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
     desc[j] = flib::TIDY(std::string_view(d.DESC, sizeof d.DESC));
-    // Names as the monitoring file writes them in its header: NUL and TAB
-    // made blanks (a C library leaves its names NUL-padded).
-    vars[j] = CompVariable{flib::TIDY(std::string_view(d.NAME, sizeof d.NAME)), in.iwin[j], bit(in.cumul[j])};
+    // Names as the monitoring file writes them in its header: NUL, TAB and
+    // line ends made blanks (a C library leaves its names NUL-padded).
+    vars[j] = CompVariable{mon_name(d), in.iwin[j], bit(in.cumul[j])};
   }
 
   const std::string name(flib::trim_blanks(in.epsname));
@@ -778,7 +778,7 @@ std::string MONPLOT(const MonplotInput& in) {
       if (!bit(rec.OK)) continue;
       if (std::string m = read_source(rec, fr, obs); !m.empty()) {
         msg = m;
-        continue;
+        if (obs.empty()) continue;  // a missing file, or nothing read before a stop
       }
       draw_observations(ps, rec, static_cast<std::size_t>(in.iwin[j] - 1), fr, obs, spots);
     }
@@ -799,7 +799,8 @@ std::string MONPLOT(const MonplotInput& in) {
       break;
     }
     if (r.passed_over > 0)
-      msg = "xplotcomp: Unreadable lines passed over in comparison plot" + flib::I2CFMT(mi, 3);
+      msg = "xplotcomp: " + std::to_string(r.passed_over) + (r.passed_over == 1 ? " value" : " values") +
+            " passed over (no number there, or not finite) in comparison plot" + flib::I2CFMT(mi, 3);
   }
   if (!failed) {
     for (auto& w : fr.win) w.ncurve = 0;

@@ -337,7 +337,7 @@ struct CompVariable {
 // Outcome of one comparison source.
 struct CompResult {
   std::int32_t status = 1;        // 0 drawn, 1 no data line / file not readable
-  std::int64_t passed_over = 0;   // data lines with too few items or a non-number
+  std::int64_t passed_over = 0;   // values of drawn columns that are no finite number or not on their line
 };
 
 // PLOTCOMP: draws the curves of the comparison file `file` (a table in the
@@ -347,7 +347,10 @@ struct CompResult {
 // closed on every path. The column names are the last leading comment line;
 // when it continues a run of lines that begin with "!count        ,time" (the
 // column header of a monitoring file of more than 99 columns), the names of
-// the whole run, counted across its lines as the data lines count them.
+// the whole run, counted across its lines as the data lines count them. A
+// run written as MONWRITE writes it (mon_label_names) names each column by
+// its label's whole name field; any other header by its words. An item of a
+// drawn column that is no finite number is passed over in that column only.
 CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const CompVariable> vars,
                     const MonFrame& frame, float width, const eps::Dash& dash, CurveWork& work);
 

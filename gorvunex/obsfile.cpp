@@ -106,9 +106,10 @@ Item parse(std::string_view word, float& x) noexcept {
 
 // The one reading loop: every row kept goes to keep(row, name), which
 // returns an empty text, or the message that ends the reading (no room).
+// Values passed over are counted into `passed`.
 template <class Keep>
 std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t last, Keep keep,
-                      bool* opened) {
+                      bool* opened, ObsPassed& passed) {
   const std::string_view name =
       flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
   std::error_code ec;
@@ -131,6 +132,9 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
 
   std::string_view line;
   std::int64_t lineno = 0;
+  const auto pass_over = [&passed, &lineno] {
+    if (passed.count++ == 0) passed.line = lineno;
+  };
   while (unit.read_line(line)) {
     ++lineno;
     if (line.empty() || line[0] == '!') continue;
@@ -140,66 +144,99 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
     if (nitems < col + 1) continue;  // too few items: missing
     const bool two = want2 && nitems >= col2 + 1;
 
+    // Each value stands for itself: a time or a value that is no finite
+    // number (the number reader takes none that is not finite) passes over
+    // its row, a second value that is none reads 0; the rows after it are
+    // read on. A line outside the time window is not wanted, whatever its
+    // values hold: a plain line's values (its words: no empty items,
+    // repeats or "/" to mind) are not even looked at then.
     float t = 0.0f, v = 0.0f, v2 = 0.0f;
-    Item it = Item::ok;
+    Item it_t = Item::ok, it_v = Item::ok, it_v2 = Item::missing;
     if (sc.plain) {
-      // Items are the words: no empty items, repeats or "/" to mind.
-      it = parse(sc.want[0], t);
-      if (it == Item::ok) it = parse(sc.want[1], v);
-      if (it == Item::ok && two) it = parse(sc.want[2], v2);
+      it_t = parse(sc.want[0], t);
+      if (it_t == Item::ok && tfirst <= t && t <= tlast) {
+        it_v = parse(sc.want[1], v);
+        if (two) it_v2 = parse(sc.want[2], v2);
+      }
     } else {
       flib::ListReader rd(line);
-      it = take(rd, 0, t);
-      if (it == Item::ok) it = take(rd, static_cast<std::size_t>(col - 1), v);
-      if (it == Item::ok && two) {
-        const Item it2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
-        if (it2 == Item::missing) v2 = 0.0f;  // an empty second value reads 0
-        if (it2 == Item::bad) it = Item::bad;
-      }
+      it_t = take(rd, 0, t);
+      it_v = take(rd, static_cast<std::size_t>(col - 1), v);
+      if (two) it_v2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
     }
-    if (it == Item::bad) {
-      return "xFile  " + std::string(name) + "  line " + std::to_string(lineno) +
-             ": not a number where one is needed";
+    if (it_t == Item::bad) {
+      pass_over();  // no time: the row cannot be placed
+      continue;
     }
-    if (it == Item::missing) continue;
-    if (v == xmiss) continue;
-    if (t < tfirst || t > tlast) continue;
+    if (it_t == Item::missing || t < tfirst || t > tlast) continue;
+    if (it_v == Item::bad) {
+      pass_over();
+      continue;
+    }
+    if (it_v == Item::missing || v == xmiss) continue;
+    if (it_v2 == Item::bad) pass_over();
+    if (it_v2 != Item::ok) v2 = 0.0f;  // an empty second value reads 0
     std::string full = keep(OBSPOINT{t, v, v2}, name);
     if (!full.empty()) return full;
   }
   return {};
 }
 
+std::string room_text(std::size_t room) { return "more observations than room for " + std::to_string(room) + " rows"; }
+
+// The message of a reading: its stop (no file, no room) or, when values were
+// passed over (the file was read), their count and the stop at the room.
+std::string tell(std::string stop, bool full, std::size_t room, const OUTVAR& rec, const ObsPassed& passed) {
+  if (passed.count == 0) return stop;
+  const std::string_view name = flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
+  return "x" + passed_over_text(passed) + (full ? ", and " + room_text(room) : std::string()) + ", in file  " +
+         std::string(name);
+}
+
 std::string no_room(std::string_view name, std::size_t room) {
-  return "xFile  " + std::string(name) + "  holds more observations than room for " +
-         std::to_string(room) + " rows";
+  return "xFile  " + std::string(name) + "  holds " + room_text(room);
 }
 
 }  // namespace
 
+std::string passed_over_text(const ObsPassed& passed) {
+  return std::to_string(passed.count) + (passed.count == 1 ? " value" : " values") +
+         " passed over (not a finite number), the first in line " + std::to_string(passed.line);
+}
+
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
-                     std::span<OBSPOINT> room, int32_t& n) {
+                     std::span<OBSPOINT> room, int32_t& n, ObsPassed* passed_out) {
   int32_t stored = 0;
-  bool opened = false;
+  bool opened = false, full = false;
+  ObsPassed passed;
   std::string msg = read_rows(rec, xmiss, first, last, [&](const OBSPOINT& row, std::string_view name) {
-    if (static_cast<std::size_t>(stored) >= room.size() || stored == std::numeric_limits<int32_t>::max())
+    if (static_cast<std::size_t>(stored) >= room.size() || stored == std::numeric_limits<int32_t>::max()) {
+      full = true;
       return no_room(name, room.size());
+    }
     room[static_cast<std::size_t>(stored++)] = row;
     return std::string();
-  }, &opened);
+  }, &opened, passed);
   if (opened) n = stored;
-  return msg;
+  if (passed_out != nullptr) *passed_out = passed;
+  return tell(std::move(msg), full, room.size(), rec, passed);
 }
 
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
                      std::vector<OBSPOINT>& rows) {
   rows.clear();
   constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
-  return read_rows(rec, xmiss, first, last, [&](const OBSPOINT& row, std::string_view name) {
-    if (rows.size() >= kMost) return no_room(name, kMost);
+  bool full = false;
+  ObsPassed passed;
+  std::string msg = read_rows(rec, xmiss, first, last, [&](const OBSPOINT& row, std::string_view name) {
+    if (rows.size() >= kMost) {
+      full = true;
+      return no_room(name, kMost);
+    }
     rows.push_back(row);
     return std::string();
-  }, nullptr);
+  }, nullptr, passed);
+  return tell(std::move(msg), full, kMost, rec, passed);
 }
 
 }  // namespace gorvunex

@@ -18,6 +18,18 @@
 
 namespace gorvunex {
 
+// Values of a file passed over: items a row needs that are no finite
+// number (a word, "NaN", "Infinity", asterisks, a number beyond the float
+// range).
+struct ObsPassed {
+  std::int64_t count = 0;  // values passed over
+  std::int64_t line = 0;   // line of the first of them (1-based)
+};
+
+// "<count> values passed over (not a finite number), the first in line
+// <line>" ("1 value" for one).
+std::string passed_over_text(const ObsPassed& passed);
+
 // Reads the file named by rec.FILE (up to its first NUL, trailing blanks
 // dropped) with the columns rec.COL (below 1 taken as 1) and rec.COL2 and
 // stores, in file order, every line whose value is not exactly `xmiss` and
@@ -27,19 +39,28 @@ namespace gorvunex {
 // item (",,") or cut off by "/", is skipped as missing; an empty second
 // value reads 0.
 //
+// A value that is no finite number stands for itself (as MONWRITE writes a
+// value that is not finite): a time or a value passes over its line, a
+// second value reads 0 and keeps its line; the lines after it are read on,
+// and each such value is counted (into *passed when given). An item the
+// line does not need is not looked at, nor are the values of a line whose
+// time lies outside the window.
+//
 // Returns the message: empty on success, else an "x" text:
 //  - "xFile  <name>  not found": no such file; n is not touched;
 //  - the file exists but cannot be opened (a folder, no permission): n is
 //    not touched;
-//  - an item the line needs is not a number: reading stops at that line
-//    (named in the message), n holds the rows stored before it;
-//  - more rows than room.size(): n = room.size(), the rows up to then kept.
+//  - more rows than room.size(): n = room.size(), the rows up to then kept;
+//    "xFile  <name>  holds more observations than room for <room> rows";
+//  - values passed over: "x" + passed_over_text + ", in file  <name>" (with
+//    ", and more observations than room for <room> rows" before the name
+//    when the room was full too), the rows read all kept.
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
-                     std::span<OBSPOINT> room, int32_t& n);
+                     std::span<OBSPOINT> room, int32_t& n, ObsPassed* passed = nullptr);
 
 // The same rows, every one of them, into rows (emptied first; it grows as
 // the file needs, in one reading). The messages are those above; on a
-// message rows holds what was stored before it.
+// message rows holds what was stored (none for a missing file).
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,
                      std::vector<OBSPOINT>& rows);
 

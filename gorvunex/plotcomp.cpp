@@ -9,6 +9,7 @@
 #include "flib/fixtext.h"
 #include "flib/geometry.h"
 #include "flib/numread.h"
+#include "monfile.h"
 #include "monplot.h"
 
 namespace gorvunex {
@@ -23,7 +24,7 @@ constexpr std::array<eps::Dash, MONPLOT_NCMP> kCompDash = {{
 // The start of every column-header line of a monitoring file: with more
 // than 99 columns the header goes on in further lines that begin with it
 // again, and the labels after it take the next positions.
-constexpr std::string_view kColumnHeader = "!count        ,time";
+constexpr std::string_view kColumnHeader = MON_COLUMN_HEADER;
 
 bool header_separator(char c) noexcept { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
@@ -66,7 +67,13 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
   // line) names the columns, read whole. The header lines of a monitoring
   // file of many columns count as one line: the labels of each further
   // line follow those before it.
+  // A column header as MONWRITE writes it (its labels of 13 characters on
+  // every line of the run) names the columns by its labels: each name is
+  // its whole 8-character field, so that a name holding blanks, commas or
+  // nothing, or reading "time", finds its own column.
   std::string header;
+  std::vector<std::string> labels;  // the names of such a header
+  bool by_label = false;            // the run of column-header lines is one
   std::string_view line;
   bool have_data = false;
   bool first_line = true;
@@ -77,8 +84,11 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
       if (columns && more_columns) {
         header += ' ';
         header += line.substr(kColumnHeader.size());
+        by_label = by_label && mon_label_names(line, labels);
       } else {
         header.assign(line);
+        labels.clear();
+        by_label = more_columns && mon_label_names(line, labels);
       }
       columns = more_columns;
       first_line = false;
@@ -90,12 +100,21 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
   }
   if (!have_data) return res;  // closes the file
 
-  const std::vector<std::string> words = header_words(header);
+  // Words of a header: "!count" and "time" stand before the labels' names.
+  constexpr std::size_t kLabelsAfter = 2;
+  const std::vector<std::string> words = by_label ? std::vector<std::string>() : header_words(header);
   std::vector<Collect> curves;
   for (const CompVariable& v : vars) {
-    const auto it = std::find(words.begin(), words.end(), v.name);
-    if (it == words.end()) continue;
-    const auto idx = static_cast<std::size_t>(it - words.begin()) + 1;  // 1-based position
+    std::size_t idx = 0;  // 1-based position of its name among the words
+    if (by_label) {
+      const auto it = std::find(labels.begin(), labels.end(), v.name);
+      if (it == labels.end()) continue;
+      idx = static_cast<std::size_t>(it - labels.begin()) + kLabelsAfter + 1;
+    } else {
+      const auto it = std::find(words.begin(), words.end(), v.name);
+      if (it == words.end()) continue;
+      idx = static_cast<std::size_t>(it - words.begin()) + 1;
+    }
     Collect c;
     c.item = std::max<std::size_t>(idx, 3) - 1;
     c.var = &v;
@@ -108,6 +127,11 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
     std::size_t need = 0;
     for (const Collect& c : curves) need = std::max(need, c.item + 1);
     std::vector<float> items(need);
+    // Items that are no number ("NaN" or "Infinity" as MONWRITE writes a
+    // value that is not finite, asterisks of a value too wide for its field,
+    // any other word): each stands for its own column only, and the reading
+    // goes on after it. Their positions on the line.
+    std::vector<std::size_t> bad;
     // The data lines: the line that ended the comments first, then the rest.
     bool more = true;
     while (more) {
@@ -115,21 +139,29 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
       if (nb != std::string_view::npos) {
         std::fill(items.begin(), items.end(), std::numeric_limits<float>::quiet_NaN());
         flib::ListReader rd(line);
-        const flib::NumResult r = rd.read(std::span<float>(items));
-        // Items read: all on success; before the end, a bad item or a "/".
-        const std::size_t got = r.count;
-        bool passed = false;
-        if (got < 2) {
-          passed = true;
+        // Items read: all, or those before the end of the line or a "/".
+        flib::NumResult r = rd.read(std::span<float>(items));
+        std::size_t got = r.count;
+        bad.clear();
+        while (r.status == flib::NumStatus::bad) {
+          bad.push_back(got++);  // its item stays NaN
+          r = rd.read(std::span<float>(items).subspan(got));
+          got += r.count;
+        }
+        const auto is_bad = [&bad](std::size_t i) { return std::binary_search(bad.begin(), bad.end(), i); };  // in order
+        if (got < 2 || (!bad.empty() && is_bad(1))) {
+          // No time: none of the line's values can be placed.
+          res.passed_over += static_cast<std::int64_t>(curves.size());
         } else {
           const float t = items[1];
           for (Collect& c : curves) {
+            if (!(frame.in_window(t) || std::isnan(t))) continue;
             if (c.item >= got) {
-              passed = true;
+              ++res.passed_over;
               continue;
             }
-            if (!(frame.in_window(t) || std::isnan(t))) continue;
-            const float v = items[c.item];
+            const float v = items[c.item];  // NaN for an item that is no number: it keeps its place in the blocks
+            if (!bad.empty() && is_bad(c.item)) ++res.passed_over;
             const float s = c.sum.add(v);
             if (!std::isfinite(t) || !std::isfinite(v)) continue;
             const MonWindow& w = frame.win[static_cast<std::size_t>(c.var->window - 1)];
@@ -139,7 +171,6 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
             });
           }
         }
-        if (passed) ++res.passed_over;
       }
       more = unit.read_line(line);
     }

@@ -47,10 +47,15 @@ BRISKO_API void FIL2LIST(
 /* PREPOBS: reads the observation file of one model output variable and
  * returns the observations inside a time window, in file order, as rows
  * (time, value, second value). Lines whose value equals *xmiss exactly, or
- * whose time lies outside *first .. *last, are dropped. Room for 1000 rows
- * (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and an
- * "x" message. On "xFile  <name>  not found" (and on a file that cannot be
- * opened) *n and obs are not touched. */
+ * whose time lies outside *first .. *last, are dropped. A time or value that
+ * is no finite number (a word, "NaN" or "Infinity" as MONWRITE writes a
+ * value that is not finite, asterisks) passes over its line, a second value
+ * that is none reads 0; the lines after it are read on, and msg counts them:
+ * "x<k> values passed over (not a finite number), the first in line <l>, in
+ * file  <name>" ("1 value"), with *n and obs the rows read. Room for 1000
+ * rows (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and
+ * an "x" message. On "xFile  <name>  not found" (and on a file that cannot
+ * be opened) *n and obs are not touched. */
 BRISKO_API void PREPOBS(
     const OUTVAR* rec,    /* in: FILE names the file, COL the value column
                            * (counted after the time; below 1 taken as 1),
@@ -101,7 +106,12 @@ BRISKO_API void GETOBS(
  * record format (first 32 characters of rec->FMT; blank: "(i6,99g13.5)",
  * with more than 98 columns "(i6,<n+1>g13.5)"; a format that does not parse
  * or has no data descriptor falls back to the default with one line on
- * standard error). The file is replaced through a temporary file; on any
+ * standard error). A value that is not finite is written right-aligned in
+ * its field as "NaN", "Infinity" or "-Infinity" ("Inf", "-Inf" in narrower
+ * fields; asterisks in an I field or one narrower still): the readers of the
+ * file (MONPLOT's comparison files, PREPOBS, FREADOBS) pass such a value
+ * over in its own column only and count it in their message. The file is
+ * replaced through a temporary file; on any
  * failure the old file stays and one line goes to standard error. An IVAR
  * below 1 or *ie < *ib: no file, one line on standard error. */
 BRISKO_API void MONWRITE(
@@ -162,9 +172,23 @@ BRISKO_API void GETPANES(
  * (the observations and the comparison curves before it stay) and msg is
  * "xplotcomp: Error in comparison plot" with the file's number in 3
  * characters. Variable names are compared with the comparison files'
- * column names with NUL and TAB taken as blanks; a monitoring file's column
- * header of several lines (more than 99 columns) names the columns in the
- * order of its lines, and every line of a comparison file is read whole. Observation marks (and
+ * column names with NUL, TAB and line ends taken as blanks, as MONWRITE
+ * writes them: a column header as MONWRITE writes it (every line starting
+ * with "!count        ,time", then labels of 13 characters, "    ," and the
+ * 8-character name) names each column by its whole name field, blanks and
+ * commas included; any other header by its words (split at blanks, commas,
+ * TAB and NUL; the first two stand over the counter and the time, and a
+ * name equal to one of them reads the first value column). A
+ * monitoring file's column header of several lines (more than 99 columns)
+ * names the columns in the order of its lines, and every line of a
+ * comparison file is read whole. A value of a drawn column that is no
+ * finite number ("NaN", "Infinity", asterisks, a word; it keeps its place
+ * in the running-sum blocks) or is missing from a short line is passed over
+ * in that column only, and msg is "xplotcomp: <k> values passed over (no
+ * number there, or not finite) in comparison plot" and the file's number in
+ * 3 characters ("1 value"); a line without a readable time passes over the
+ * values of every drawn column. An observation file with values passed over
+ * gives PREPOBS's message and draws the rows read. Observation marks (and
  * error bars) that land within a tenth of the mark size of one drawn
  * before, in the same window and style, are drawn once. Nothing is written
  * farther than a page beyond the page, so that every PostScript

@@ -74,10 +74,15 @@ BRISKO_API int32_t F_MDX(
  * in front), read with the missing value -999 for the times 1600..2500. A
  * file part starting with "1obsonly" returns the previous constant again;
  * an empty file part writes nothing but the blank message (n keeps its
- * value). On a reader's message ("xFile  <name>  not found", a line that
- * does not read) or a time out of the 32-bit range only msg is written. A
- * file with more than 1000 observations gives n = 1000, the first 1000
- * rows, kind and flags, and an "x" message. */
+ * value). On "xFile  <name>  not found" (or a file that cannot be opened)
+ * or a time out of the 32-bit range only msg is written. A time or value of
+ * the file that is no finite number (a word, "NaN" or "Infinity" as
+ * MONWRITE writes a value that is not finite) passes over its line, a second
+ * value that is none reads 0: the rows read, kind and flags are returned
+ * with PREPOBS's message that counts them ("x<k> values passed over ...").
+ * A file with more than 1000 observations gives n = 1000, the first 1000
+ * rows, kind and flags, and an "x" message (naming the values passed over
+ * too). */
 BRISKO_API void FREADOBS(
     const char* spec,   /* in: NUL-terminated; its first BRISKO_OBSSPECLEN bytes count */
     int32_t* n,         /* out: number of observations, 0..1000 */

@@ -126,18 +126,23 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
   std::array<OBSPOINT, MAXOBS + 1> rows;
   std::size_t n = 0;
   std::string msg;
+  gorvunex::ObsPassed passed;
   if (std::string_view(now.FILE, kConstName.size()) == kConstName) {
     rows[0] = OBSPOINT{now.PAR[0], now.PAR[1], now.PAR[2]};
     n = 1;
   } else {
-    int32_t nread = 0;
-    msg = gorvunex::read_obs(now, kMissing, kFirstTime, kLastTime, std::span<OBSPOINT>(rows.data(), room + 1), nread);
-    n = static_cast<std::size_t>(std::max(nread, 0));
-    if (n <= room && !msg.empty()) return msg;
+    // The reader writes nread when it read the file; its message then
+    // counts the values it passed over, and the rows read are returned.
+    int32_t nread = -1;
+    msg = gorvunex::read_obs(now, kMissing, kFirstTime, kLastTime, std::span<OBSPOINT>(rows.data(), room + 1), nread,
+                             &passed);
+    if (nread < 0) return msg;
+    n = static_cast<std::size_t>(nread);
   }
   if (n > room) {
-    msg = "xFREADOBS: More than " + std::to_string(room) + " observations; the first " + std::to_string(room) +
-          " returned from  " + trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN));
+    msg = "xFREADOBS: More than " + std::to_string(room) + " observations" +
+          (passed.count > 0 ? " and " + gorvunex::passed_over_text(passed) : std::string()) + "; the first " +
+          std::to_string(room) + " returned from  " + trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN));
     n = room;
   }
   for (std::size_t i = 0; i < n; ++i)

@@ -43,10 +43,15 @@ struct ObsOut {
 //   value -999 for the times 1600..2500; a file part starting with
 //   "1obsonly" returns the record's constant observation again.
 // - An empty file part writes nothing (n keeps its value).
-// - A reader's message (missing file, unreadable line) or a time that is not
-//   a whole number in range writes nothing but the message.
+// - A file that is missing or cannot be opened, or a time that is not a
+//   whole number in range, writes nothing but the message.
+// - A value of the file that is no finite number (a word, "NaN" or
+//   "Infinity" as MONWRITE writes a value that is not finite) is passed
+//   over, its line's row with it (a second value reads 0 instead): the rows
+//   read, kind and flags, and the reader's message that counts them.
 // - More observations than room (1000, or fewer when the spans are shorter):
-//   n = the room, the rows up to it, kind and flags, and an "x" message.
+//   n = the room, the rows up to it, kind and flags, and an "x" message
+//   (that counts the values passed over before it too).
 std::string FREADOBS(std::string_view spec, const ObsOut& out);
 
 // A copy of the module record (for tests).

@@ -3,6 +3,8 @@
 // starts with "#", the rest of the line is the whole source text (a
 // constant, or a file name that mostly does not exist); otherwise it follows
 // the scratch file's name ("/w;\1 \2"). The rest of the input is the file.
+// A message that counts values passed over comes with the rows read; any
+// other "x" message writes nothing else.
 #include <algorithm>
 #include <cstring>
 
@@ -48,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const bool failed = msg[0] == 'x';
   const bool overflow = std::strncmp(msg.data(), "xFREADOBS: More than", 20) == 0;
+  // Values passed over: the rows read come back with the count.
+  const bool passed = failed && msg[1] >= '1' && msg[1] <= '9' && std::strstr(msg.data(), " passed over ") != nullptr;
   const bool untouched = n[0] == kUnsetI && kind[0] == kUnsetI && wide[0] == kUnsetI && dashed[0] == kUnsetI &&
                          iyr.same_as(iyr0) && yy.same_as(yy0) && sig.same_as(sig0);
-  if (failed && !overflow) {
+  if (passed) fuzz::check(!untouched, "values passed over, but no rows were written");
+  if (failed && !overflow && !passed) {
     fuzz::check(untouched, "an x message, but outputs were written");
     return 0;
   }

@@ -12,9 +12,11 @@
 //   part 2, an observation file of NO3 (time, value, deviation);
 //   part 3, a monitoring file to write: its column count (1..250; at least
 //     3) and the columns of NO3, SO4 and CA in it (the others hold readable
-//     values of variables the plot does not draw) on its first line; the
-//     rest of the part (line ends and all, at most 127 bytes) is the site
-//     text of the file of all columns.
+//     values of variables the plot does not draw) on its first line, and a
+//     fifth number 1 to name SO4, NO3 and CA by the site text's first 24
+//     bytes (8 each: any bytes, blanks, commas, NUL and line ends among
+//     them); the rest of the part (line ends and all, at most 127 bytes) is
+//     the site text of the file of all columns.
 // With a control line the plot may be refused ("xMonplot: ..."): the EPS
 // file is then left as it was. Whatever the inputs, a written file holds no
 // label of a value that is not finite, writes no position farther than a
@@ -152,10 +154,27 @@ std::vector<std::string> without_date(std::vector<std::string> lines) {
 // and then the three alone with a blank one; each file is drawn as the
 // comparison file of the same plot, and the two plots must be the same.
 void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
-  std::array<double, 4> c{3, 1, 2, 3};
+  std::array<double, 5> c{3, 1, 2, 3, 0};
   std::string_view site = part;
   fuzz::control_numbers(fuzz::first_line(site), c);
   const int32_t ncol = std::clamp(as_int(c[0]), 3, 250);
+  Plot q = p;
+  if (c[4] == 1.0) {
+    // Names of any bytes for the three drawn variables, in the table of the
+    // files and of the plot alike.
+    for (std::size_t e = 0; e < 3; ++e) {
+      std::string name(8, ' ');
+      for (std::size_t i = 0; i < 8 && 8 * e + i < site.size(); ++i) name[i] = site[8 * e + i];
+      std::memcpy(q.vartab[e].NAME, name.data(), 8);
+    }
+  }
+  // A name as the file writes it: NUL, TAB and line ends as blanks.
+  auto written = [](const char* name) {
+    std::string w(name, 8);
+    for (char& ch : w)
+      if (ch == '\0' || ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    return w;
+  };
   // Columns of the table entries 1..3 (SO4, NO3, CA), made distinct.
   std::vector<int32_t> at_col(static_cast<std::size_t>(ncol), 0);  // table entry of each column
   const std::array<int32_t, 3> wanted{as_int(c[2]), as_int(c[1]), as_int(c[3])};
@@ -164,14 +183,19 @@ void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
     while (at_col[static_cast<std::size_t>(col - 1)] != 0) col = col % ncol + 1;
     at_col[static_cast<std::size_t>(col - 1)] = e;
   }
-  std::vector<VARDESC> table(p.vartab.begin(), p.vartab.end());
+  std::vector<VARDESC> table(q.vartab.begin(), q.vartab.end());
   const auto rows = static_cast<std::size_t>(p.ie - p.ib + 1);
   std::vector<float> data(p.values.begin(), p.values.end());
   std::vector<int32_t> all, three;
   for (int32_t k = 1; k <= ncol; ++k) {
     int32_t& e = at_col[static_cast<std::size_t>(k - 1)];
     if (e == 0) {
-      table.push_back(var(("F" + std::to_string(table.size() + 1)).c_str(), "other", 0, 1));
+      // A name none of the three drawn ones is written as.
+      std::string name = "F" + std::to_string(table.size() + 1);
+      while (std::any_of(q.vartab.begin(), q.vartab.end(),
+                         [&](const VARDESC& d) { return written(d.NAME) == written(var(name.c_str(), "", 0, 1).NAME); }))
+        name = "G" + name;
+      table.push_back(var(name.c_str(), "other", 0, 1));
       e = static_cast<int32_t>(table.size());
       for (std::size_t t = 0; t < rows; ++t) data.push_back(static_cast<float>(e) + static_cast<float>(t) / 10.0f);
     } else {
@@ -195,11 +219,11 @@ void check_written_files(Plot& p, std::string_view part, fuzz::Scratch& s) {
     return path;
   };
   auto draw = [&](const std::string& mon, const std::string& eps) {
-    Plot q = p;
-    q.cmp[0].OK = -1;
-    put(q.cmp[0].FILE, OUTVAR_FILELEN, mon);
+    Plot d = q;
+    d.cmp[0].OK = -1;
+    put(d.cmp[0].FILE, OUTVAR_FILELEN, mon);
     fuzz::Guarded<char> msg(BRISKO_TEXTLEN, '@');
-    q.draw(s.write(eps, ""), msg.data());
+    d.draw(s.write(eps, ""), msg.data());
     msg.verify("the message");
     return std::make_pair(std::string(msg.data()), without_date(read_lines(s.path(eps))));
   };

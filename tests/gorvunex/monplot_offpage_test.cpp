@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -106,21 +105,6 @@ std::vector<std::string> observation_block(const std::vector<std::string>& lines
   return out;
 }
 
-// What judge(file) says of each file ("" when all is well), four files at
-// a time (each judge runs ghostscript).
-template <class Judge>
-std::vector<std::string> four_at_a_time(const std::vector<std::string>& files, Judge judge) {
-  std::vector<std::string> verdict(files.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&]() {
-    for (std::size_t i = next++; i < files.size(); i = next++) verdict[i] = judge(files[i]);
-  };
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) threads.emplace_back(work);
-  for (std::thread& t : threads) t.join();
-  return verdict;
-}
-
 // Ghostscript's verdict on each file at 2400 dpi on the nullpage device
 // ("" when it runs to its end; else the name of the error): the files are
 // run by four ghostscript processes, each running its share one after the
@@ -182,7 +166,7 @@ class MonplotOffPage : public ::testing::Test {
   // nothing outside its bounding box.
   void judge_files() {
     if (!ghostscript::available()) return;
-    const std::vector<std::string> verdict = four_at_a_time(files_, [](const std::string& f) { return ghostscript::check(f); });
+    const std::vector<std::string> verdict = ghostscript::check_each(files_);
     for (std::size_t i = 0; i < files_.size(); ++i) EXPECT_EQ(verdict[i], "") << files_[i];
     files_.clear();
   }

@@ -556,7 +556,14 @@ TEST_F(Monplot, ComparisonFailuresAndPassedOverLines) {
       {"no comment lines", folder_.write("h.mon", "0 2001 1 2 3\n1 2002 1 2 3\n"), "", true, 3},
       {"overflowing field and short line",
        folder_.write("b.mon", "!count ,time ,NO3\n0 2001 1\n1 2002 *********\n2 2003\n3 2004 1\n"),
-       "xplotcomp: Unreadable lines passed over in comparison plot  2", true, 4},
+       "xplotcomp: 2 values passed over (no number there, or not finite) in comparison plot  2", true, 4},
+      {"no time on a line",
+       folder_.write("t.mon", "!count ,time ,NO3\n0 2001 1\n1 NaN 1\n2\n3 2004 1\n"),
+       "xplotcomp: 2 values passed over (no number there, or not finite) in comparison plot  2", true, 4},
+      // Items that do not read in a column not drawn leave the others whole.
+      {"words and a value not finite in a column not drawn",
+       folder_.write("w.mon", "!count ,time ,XX ,NO3\n0 2001 abc 1\n1 2002 NaN 1\n2 2003 -Infinity 1\n"), "",
+       true, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -616,27 +623,51 @@ TEST_F(Monplot, EveryObservationIsDrawnHoweverMany) {
 TEST_F(Monplot, NotFinitePointsKeepTheirPlaceInTheBlocks) {
   // Blocks of 2 over 1, NaN, 1, 1: sums 1, -, 1, 2 (the NaN point counts as
   // the second of the first block); label 0: mean of the plotted 1, 1, 1.
+  // The same from a comparison file whose value does not read (as MONWRITE
+  // writes a NaN), where the message counts it.
+  for (const bool comparison : {false, true}) {
+    SCOPED_TRACE(comparison ? "comparison file" : "the run's own data");
+    Plot p;
+    p.n = 1;
+    p.ivar = {2};
+    p.iwin = {1};
+    p.cumul = {1};
+    p.nblock = 2;
+    p.labmode = 0;
+    p.npt = 4;
+    p.time.resize(4);
+    p.time[3] = 2005.0f;
+    for (int k = 0; k < 4; ++k) p.at(k, 2) = comparison ? 0.0f : k == 1 ? NAN : 1.0f;
+    if (comparison)
+      p.cmp[0] = source(folder_.write("nan.mon", "!count ,time ,NO3\n0 2000 1\n1 2001 NaN\n2 2002 1\n3 2005 1\n"));
+    const std::string path = folder_.path("nan.eps");
+    p.name(path);
+    EXPECT_EQ(p.run(), comparison ? "xplotcomp: 1 value passed over (no number there, or not finite) in comparison plot  1" : "");
+    expect_gs_ok(path);
+    const auto lines = read_lines(path);
+    auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
+    auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
+    EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2002.0f), yp(1.0f)) +
+                                             " L" + at_point(xp(2005.0f), yp(2.0f)) + " L"));
+    EXPECT_EQ(count_lines(lines, "(1.000)"), comparison ? 0u : 1u);
+  }
+}
+
+// An observation file with values that are no number: the other
+// observations are drawn, and the message is the reader's count.
+TEST_F(Monplot, ObservationsAroundAValueThatIsNoNumberAreDrawn) {
   Plot p;
   p.n = 1;
   p.ivar = {2};
   p.iwin = {1};
-  p.cumul = {1};
-  p.nblock = 2;
-  p.labmode = 0;
-  p.npt = 4;
-  p.time.resize(4);
-  p.time[3] = 2005.0f;
-  for (int k = 0; k < 4; ++k) p.at(k, 2) = k == 1 ? NAN : 1.0f;
-  const std::string path = folder_.path("nan.eps");
+  p.cumul = {0};
+  const std::string file = folder_.write("nan.obs", "2001 1.0\n2002 NaN\n2003 2.0\n2004 x\n2005 3.0\n");
+  p.obs[1] = source(file, 'x');
+  const std::string path = folder_.path("obsnan.eps");
   p.name(path);
-  EXPECT_EQ(p.run(), "");
+  EXPECT_EQ(p.run(), "x2 values passed over (not a finite number), the first in line 2, in file  " + file);
   expect_gs_ok(path);
-  const auto lines = read_lines(path);
-  auto xp = [](float t) { return kX1 + (t - 2000.0f) * kW1 / 10.0f; };
-  auto yp = [](float v) { return kYs + v / 4.0f * kHp1; };
-  EXPECT_TRUE(has_line_starting(lines, at_point(xp(2000.0f), yp(1.0f)) + " M" + at_point(xp(2002.0f), yp(1.0f)) + " L" +
-                                           at_point(xp(2005.0f), yp(2.0f)) + " L"));
-  EXPECT_EQ(count_lines(lines, "(1.000)"), 1u);
+  EXPECT_EQ(crosses(observation_block(read_lines(path), "Nitrate concentration")), 3u);
 }
 
 TEST_F(Monplot, EpsThatCannotBeCreatedIsReported) {

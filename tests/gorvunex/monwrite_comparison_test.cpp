@@ -3,16 +3,23 @@
 // variable gets exactly the curve that a file holding only that variable
 // gives. The column header runs over 19 + 13 n characters, and from 100
 // variables on over several lines that each begin with "!count        ,time";
-// the data lines are 6 + 13 (n + 1) characters wide.
+// the data lines are 6 + 13 (n + 1) characters wide. The same holds for
+// names of every kind MONWRITE takes (blanks, commas, nothing, "time") and
+// for values that are not finite, which touch their own column only. Every
+// EPS file drawn is judged by ghostscript.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Ghostscript.h"
 #include "MonplotCall.h"
 #include "TempFolder.h"
 #include "gorvunex.h"
@@ -38,9 +45,10 @@ struct ModelRun {
       for (int32_t k = 0; k < kPoints; ++k)
         data[static_cast<std::size_t>((j - 1) * kPoints + k)] = static_cast<float>(j) / 100.0f + static_cast<float>(k);
   }
-  // The monitoring file of the columns ivar, written by MONWRITE.
-  std::string write(const TempFolder& dir, const std::string& name, std::vector<int32_t> ivar) const {
-    OUTVAR rec = source(dir.path(name), ' ');
+  // The monitoring file of the columns ivar, written by MONWRITE (kind 'p':
+  // without the site and variable lines).
+  std::string write(const TempFolder& dir, const std::string& name, std::vector<int32_t> ivar, char kind = ' ') const {
+    OUTVAR rec = source(dir.path(name), kind);
     std::array<char, 128> text{};
     std::memcpy(text.data(), site.data(), std::min(site.size(), text.size() - 1));
     const auto nc = static_cast<int32_t>(ivar.size());
@@ -50,9 +58,51 @@ struct ModelRun {
   }
 };
 
-// MONPLOT of variable j alone (its own curve and the comparison file's);
-// the EPS lines without the creation date.
-std::vector<std::string> plot(const TempFolder& dir, const ModelRun& r, int32_t j, const std::string& comparison) {
+// Ghostscript judges every EPS file drawn here: each distinct one (the
+// plots of one variable from two files are meant to be alike) is kept and
+// judged at the end of its test, four at a time.
+class Judged {
+ public:
+  void add(const std::string& path, const std::vector<std::string>& lines) {
+    std::string key;
+    for (const std::string& l : lines) key += l + "\n";
+    if (!seen_.insert(std::move(key)).second) return;
+    files_.push_back(folder_.write("judged" + std::to_string(files_.size()) + ".eps", read_bytes(path)));
+  }
+  void check() {
+    if (ghostscript::available()) {
+      const std::vector<std::string> verdict = ghostscript::check_each(files_);
+      for (std::size_t i = 0; i < files_.size(); ++i) EXPECT_EQ(verdict[i], "") << files_[i];
+    }
+    seen_.clear();
+    files_.clear();
+  }
+
+ private:
+  TempFolder folder_{"monwrite_judged"};
+  std::set<std::string> seen_;
+  std::vector<std::string> files_;
+};
+Judged& judged() {
+  static Judged j;
+  return j;
+}
+
+class MonwriteComparison : public ::testing::Test {
+ protected:
+  void TearDown() override { judged().check(); }
+};
+
+// Dashed comparison curves of a plot.
+std::size_t dashed_curves(const std::vector<std::string>& lines) {
+  return static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find(" Da dA 0 setdash") != std::string::npos; }));
+}
+
+// MONPLOT of variable j alone (its own curve and the comparison file's),
+// expecting the message `msg`; the EPS lines without the creation date.
+std::vector<std::string> plot(const TempFolder& dir, const ModelRun& r, int32_t j, const std::string& comparison,
+                              const std::string& msg = "") {
   MonplotCall p;
   p.nvd = r.n;
   p.n = 1;
@@ -67,17 +117,18 @@ std::vector<std::string> plot(const TempFolder& dir, const ModelRun& r, int32_t 
   p.obs.assign(static_cast<std::size_t>(r.n), OUTVAR{});  // one record a variable of the table
   if (!comparison.empty()) p.cmp[0] = source(comparison);
   const std::string path = dir.path("plot.eps");
-  EXPECT_EQ(p.run(path), "") << "variable " << j;
+  EXPECT_EQ(p.run(path), msg) << "variable " << j;
   std::ifstream in(path);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);)
     if (!l.starts_with("%%CreationDate:")) lines.push_back(l);
+  judged().add(path, lines);
   return lines;
 }
 
 }  // namespace
 
-TEST(MonwriteComparison, EveryVariableGetsTheCurveOfItsOwnFile) {
+TEST_F(MonwriteComparison, EveryVariableGetsTheCurveOfItsOwnFile) {
   for (const int32_t n : {1, 38, 39, 99, 100, 150, 250}) {
     SCOPED_TRACE("variables: " + std::to_string(n));
     TempFolder dir("monwrite_cmp");
@@ -92,7 +143,7 @@ TEST(MonwriteComparison, EveryVariableGetsTheCurveOfItsOwnFile) {
       const std::vector<std::string> with_whole = plot(dir, r, j, whole);
       const std::vector<std::string> with_own = plot(dir, r, j, r.write(dir, "own.mon", {j}));
       EXPECT_EQ(with_whole, with_own) << "variable " << j;
-      EXPECT_NE(with_own, plot(dir, r, j, "")) << "variable " << j << ": its own file draws a comparison curve";
+      EXPECT_EQ(dashed_curves(with_own), 1u) << "variable " << j << ": its own file draws a comparison curve";
     }
   }
 }
@@ -100,7 +151,7 @@ TEST(MonwriteComparison, EveryVariableGetsTheCurveOfItsOwnFile) {
 // The same file of 99 variables (lines of 6 + 13 * 100 = 1306 characters)
 // read as an observation file: column c after the counter is the time for
 // c = 1 and variable c - 1 after it, every line a row.
-TEST(MonwriteComparison, AMonitoringFileAsObservationFile) {
+TEST_F(MonwriteComparison, AMonitoringFileAsObservationFile) {
   TempFolder dir("monwrite_obs");
   const ModelRun r(99);
   std::vector<int32_t> all;
@@ -129,20 +180,177 @@ TEST(MonwriteComparison, AMonitoringFileAsObservationFile) {
 // site text, a description, a name) are written on their one line each, so
 // that the file reads back as written: the other variables get the curves
 // of a file written with plain texts.
-TEST(MonwriteComparison, LineEndsInTheTextsStayOnTheirLine) {
+TEST_F(MonwriteComparison, LineEndsInTheTextsStayOnTheirLine) {
   TempFolder dir;
   const ModelRun plain(3);
   ModelRun odd(3);
   odd.site = "Earlier\rrun\nand\r\nmore";
   put(odd.vartab[0].DESC, 64, "variable\r1");
   put(odd.vartab[1].DESC, 64, "variable\n2\r\n");
-  // The last name: a blank in a name (as the "\r" becomes) makes two header
-  // words and moves the names after it.
+  // The last name: the "\r" is written as a blank, and the plot's name
+  // "V\r3" finds that column.
   put(odd.vartab[2].NAME, 8, "V\r3");
   const std::string whole = odd.write(dir, "odd.mon", {1, 2, 3});
   for (const int32_t j : {1, 2}) {
     const std::vector<std::string> with_odd = plot(dir, plain, j, whole);
     EXPECT_EQ(with_odd, plot(dir, plain, j, plain.write(dir, "own.mon", {j}))) << "variable " << j;
-    EXPECT_NE(with_odd, plot(dir, plain, j, "")) << "variable " << j << ": no comparison curve";
+    EXPECT_EQ(dashed_curves(with_odd), 1u) << "variable " << j << ": no comparison curve";
+  }
+  const std::vector<std::string> with_odd = plot(dir, odd, 3, whole);
+  EXPECT_EQ(with_odd, plot(dir, odd, 3, odd.write(dir, "own3.mon", {3})));
+  EXPECT_EQ(dashed_curves(with_odd), 1u) << "variable 3: no comparison curve";
+}
+
+namespace {
+
+// Names of every kind that MONWRITE takes, distinct as it writes them (its
+// 8-character field, NUL, TAB and line ends made blanks): blanks inside and
+// in front, commas, a TAB, a NUL, a carriage return, nothing at all, the
+// words that begin the column header, digits and numbers, the start of a
+// label itself, eight characters without a blank, and a name longer than
+// the field (its first eight characters stand).
+const std::vector<std::string> kOddNames = {
+    "Al tot", "", "a,b", "x\ty", std::string("p\0q", 3), "V\r3", "time", "!count", "12", "1.5e3", "-7",
+    "  lead", ",lead", "    ,", "ABCDEFGH", "a b c d", "!", "NaN", "x,y z\tw", "LongNameCut", ",,,,,,,,"};
+
+}  // namespace
+
+TEST_F(MonwriteComparison, EveryNameGetsTheCurveOfItsOwnColumn) {
+  const auto odd = static_cast<int32_t>(kOddNames.size());
+  struct Layout {
+    const char* what;
+    int32_t n;      // variables in the file
+    int32_t first;  // the variable that gets the first odd name
+    char kind;      // ' ', or 'p' without the site and variable lines
+  };
+  const Layout layouts[] = {
+      {"one header line", odd + 2, 2, ' '},
+      {"odd names across the header's second line, no variable lines", 150, 90, 'p'},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.what);
+    TempFolder dir("monwrite_names");
+    ModelRun r(l.n);
+    for (int32_t i = 0; i < odd; ++i) put(r.vartab[static_cast<std::size_t>(l.first + i - 1)].NAME, 8, kOddNames[static_cast<std::size_t>(i)]);
+    std::vector<int32_t> all;
+    for (int32_t j = 1; j <= l.n; ++j) all.push_back(j);
+    const std::string whole = r.write(dir, "whole.mon", all, l.kind);
+    for (int32_t j = l.first - 1; j <= l.first + odd; ++j) {
+      const std::vector<std::string> with_whole = plot(dir, r, j, whole);
+      const std::vector<std::string> with_own = plot(dir, r, j, r.write(dir, "own.mon", {j}, l.kind));
+      EXPECT_EQ(with_whole, with_own) << "variable " << j;
+      EXPECT_EQ(dashed_curves(with_own), 1u) << "variable " << j << ": its own file draws a comparison curve";
+    }
+  }
+}
+
+// Two columns of one name, as written (a blank name and a NUL-filled one):
+// the first column of the name gives the curve, as the first match.
+TEST_F(MonwriteComparison, ANameOfTwoColumnsTakesTheFirst) {
+  TempFolder dir("monwrite_twice");
+  ModelRun r(3);
+  put(r.vartab[0].NAME, 8, "");
+  put(r.vartab[2].NAME, 8, std::string(8, '\0'));
+  const std::string whole = r.write(dir, "whole.mon", {1, 2, 3});
+  const std::string first_alone = r.write(dir, "first.mon", {1});
+  EXPECT_EQ(plot(dir, r, 3, whole), plot(dir, r, 3, first_alone));
+  EXPECT_NE(plot(dir, r, 3, whole), plot(dir, r, 3, r.write(dir, "own.mon", {3})));
+}
+
+// A comparison file whose header is not MONWRITE's (its labels not 13
+// characters each) names its columns by words, as before: the value of the
+// n-th word's name stands in item n of a data line, and the first two words
+// stand over the counter and the time.
+TEST_F(MonwriteComparison, OtherHeadersNameTheColumnsByWords) {
+  TempFolder dir("monwrite_words");
+  ModelRun r(3);
+  put(r.vartab[2].NAME, 8, "time");
+  // The data lines of the file of variable j alone, with two other values
+  // put before its value: "counter time 7 8 value".
+  auto hand_file = [&](int32_t j, const std::string& header) {
+    std::ifstream in(r.write(dir, "own.mon", {j}));
+    std::string text = header + "\n";
+    for (std::string l; std::getline(in, l);) {
+      if (l.starts_with("!")) continue;
+      text += l.substr(0, 19) + " 7 8 " + l.substr(19) + "\n";
+    }
+    return dir.write("hand.mon", text);
+  };
+  struct Case {
+    const char* what;
+    int32_t j;
+    std::string header;
+  };
+  const Case cases[] = {
+      {"a name with a blank makes two words", 2, "!count time Al tot V2"},
+      {"commas and blanks", 2, "!count        ,time ,A ,B ,V2"},
+      {"labels of other widths", 2, "!count        ,time    ,A ,B       ,V2"},
+      {"a header line of MONWRITE's start and width", 2, "!count        ,time    ,A       ,B       ,V2      "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plot(dir, r, c.j, hand_file(c.j, c.header)), plot(dir, r, c.j, r.write(dir, "own2.mon", {c.j})))
+        << c.what;
+  }
+  // "time" names the time's word: the first value column ("7") is its
+  // curve, as in a file of the values 7.
+  ModelRun sevens(3);
+  put(sevens.vartab[2].NAME, 8, "time");
+  std::fill(sevens.data.begin() + 2 * kPoints, sevens.data.end(), 7.0f);
+  EXPECT_EQ(plot(dir, r, 3, hand_file(3, "!count time A B time")), plot(dir, r, 3, sevens.write(dir, "sevens.mon", {3})));
+}
+
+// Values that are not finite: MONWRITE writes them as "NaN", "Infinity" and
+// "-Infinity" in their fields; read back, each touches its own column only:
+// the columns to its right keep that time point, and the message counts
+// the values passed over of the variable drawn.
+TEST_F(MonwriteComparison, AValueThatIsNotFiniteTouchesItsOwnColumnOnly) {
+  TempFolder dir("monwrite_nan");
+  ModelRun r(4);
+  auto at = [&](int32_t j, int32_t k) -> float& {
+    return r.data[static_cast<std::size_t>((j - 1) * kPoints + k)];
+  };
+  at(2, 3) = std::numeric_limits<float>::quiet_NaN();
+  at(3, 5) = std::numeric_limits<float>::infinity();
+  at(3, 6) = -std::numeric_limits<float>::infinity();
+  const std::string whole = r.write(dir, "whole.mon", {1, 2, 3, 4});
+  const std::string text = read_bytes(whole);
+  EXPECT_NE(text.find("          NaN"), std::string::npos);
+  EXPECT_NE(text.find("     Infinity"), std::string::npos);
+  EXPECT_NE(text.find("    -Infinity"), std::string::npos);
+
+  const std::string tail = " passed over (no number there, or not finite) in comparison plot  1";
+  const std::string msgs[] = {"", "xplotcomp: 1 value" + tail, "xplotcomp: 2 values" + tail, ""};
+  for (int32_t j = 1; j <= 4; ++j) {
+    const std::string& msg = msgs[j - 1];
+    const std::vector<std::string> with_whole = plot(dir, r, j, whole, msg);
+    EXPECT_EQ(with_whole, plot(dir, r, j, r.write(dir, "own.mon", {j}), msg)) << "variable " << j;
+    EXPECT_EQ(dashed_curves(with_whole), 1u) << "variable " << j << ": no comparison curve";
+  }
+
+  // Read as observations (the counter is the time): every finite row of the
+  // column; the message counts the others and names the first one's line
+  // (the site line, four variable lines and the column header come first).
+  for (const int32_t j : {1, 2, 3, 4}) {
+    const OUTVAR rec = source(whole, 'x', j + 1);
+    const float xmiss = -999.0f;
+    const int32_t first = 0, last = 9;
+    int32_t n = -7;
+    std::vector<float> obs(3 * PREPOBS_MAXOBS, -7.0f);
+    std::array<char, 128> msg{};
+    PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
+    std::string m(msg.data());
+    m.erase(m.find_last_not_of(' ') + 1);
+    std::vector<int32_t> rows;
+    for (int32_t k = 0; k < kPoints; ++k)
+      if (std::isfinite(at(j, k))) rows.push_back(k);
+    const std::string expect_msg = j == 2   ? "x1 value passed over (not a finite number), the first in line 10, in file  " + whole
+                                   : j == 3 ? "x2 values passed over (not a finite number), the first in line 12, in file  " + whole
+                                            : "";
+    EXPECT_EQ(m, expect_msg) << "variable " << j;
+    ASSERT_EQ(n, static_cast<int32_t>(rows.size())) << "variable " << j;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(obs[3 * i], static_cast<float>(rows[i])) << "variable " << j;
+      EXPECT_NEAR(obs[3 * i + 1], at(j, rows[i]), 1e-3f) << "variable " << j << ", point " << rows[i];
+    }
   }
 }

@@ -130,19 +130,63 @@ TEST(ObsFile, AFolderExistsButCannotBeRead) {
   EXPECT_EQ(r.n, -7);
 }
 
-TEST(ObsFile, NotANumberStopsNamingTheLine) {
+std::string passed_over(int64_t count, int64_t line, const std::string& path) {
+  return "x" + std::to_string(count) + (count == 1 ? " value" : " values") +
+         " passed over (not a finite number), the first in line " + std::to_string(line) + ", in file  " + path;
+}
+
+// A value that is no number (or not a finite one) stands for itself: its
+// line is passed over (a second value reads 0 and keeps its line), the
+// lines after it are read on, and the message counts them.
+TEST(ObsFile, ANumberThatIsNotThereIsPassedOverAndCounted) {
   TempFolder tmp;
   const std::string path = tmp.write("obs.dat", "1990 1\n! c\n1991 abc\n1992 3\n");
   const Read r = read(path, 1, 0);
-  EXPECT_EQ(r.msg, "xFile  " + path + "  line 3: not a number where one is needed");
-  expect_rows(r, {{1990, 1, 0}}, "rows before the bad line");
-  // A line with a blank before its "!" is data.
-  EXPECT_EQ(read(tmp.write("a.dat", " !c 1\n"), 1, 0).msg,
-            "xFile  " + tmp.path("a.dat") + "  line 1: not a number where one is needed");
+  EXPECT_EQ(r.msg, passed_over(1, 3, path));
+  expect_rows(r, {{1990, 1, 0}, {1992, 3, 0}}, "rows before and after the bad line");
+  // A line with a blank before its "!" is data: its time is no number.
+  EXPECT_EQ(read(tmp.write("a.dat", " !c 1\n"), 1, 0).msg, passed_over(1, 1, tmp.path("a.dat")));
   // A bad item the line does not need is not looked at.
-  expect_rows(read(tmp.write("b.dat", "1990 1 abc\n"), 1, 0), {{1990, 1, 0}}, "unneeded item");
-  // A bad second value stops too.
-  EXPECT_NE(read(tmp.write("c.dat", "1990 1 abc\n"), 1, 2).msg, "");
+  const Read b = read(tmp.write("b.dat", "1990 1 abc\n"), 1, 0);
+  EXPECT_EQ(b.msg, "");
+  expect_rows(b, {{1990, 1, 0}}, "unneeded item");
+  // A bad second value reads 0 and keeps its line.
+  const Read c = read(tmp.write("c.dat", "1990 1 abc\n"), 1, 2);
+  EXPECT_EQ(c.msg, passed_over(1, 1, tmp.path("c.dat")));
+  expect_rows(c, {{1990, 1, 0}}, "bad second value");
+
+  // Each form of a value that is not there, as the time, the value and the
+  // second value of the middle line of three.
+  const char* forms[] = {"NaN", "nan", "Infinity", "-Infinity", "Inf", "-Inf", "*************", "1e39", "-1e39",
+                         "1.2.3", "abc", "2*x", "0x10"};
+  for (const char* f : forms) {
+    const std::string w = f;
+    const std::string lines[] = {w + " 5 0.5", "1991 " + w + " 0.5", "1991 5 " + w};
+    for (int at = 0; at < 3; ++at) {
+      const std::string file = tmp.write("f.dat", "1990 4 0.4\n" + lines[at] + "\n1992 6 0.6\n");
+      const Read rf = read(file, 1, 2);
+      EXPECT_EQ(rf.msg, passed_over(1, 2, file)) << w << " as item " << at + 1;
+      if (at < 2) {
+        expect_rows(rf, {{1990, 4, 0.4f}, {1992, 6, 0.6f}}, f);
+      } else {
+        expect_rows(rf, {{1990, 4, 0.4f}, {1991, 5, 0}, {1992, 6, 0.6f}}, f);
+      }
+    }
+  }
+  // Outside the time window a value is not wanted: nothing is counted.
+  const Read o = read(tmp.write("o.dat", "1500 NaN\n1990 1\n"), 1, 0);
+  EXPECT_EQ(o.msg, "");
+  expect_rows(o, {{1990, 1, 0}}, "outside the window");
+  // Several: counted, the first one's line named.
+  const std::string many = tmp.write("m.dat", "1990 1\n1991 NaN\n1992 x 1\n1993 3\n1994 Infinity\n");
+  const Read m = read(many, 1, 0);
+  EXPECT_EQ(m.msg, passed_over(3, 2, many));
+  expect_rows(m, {{1990, 1, 0}, {1993, 3, 0}}, "three passed over");
+  // With the room full too, both are told.
+  const Read f = read(many, 1, 0, -999.0f, 1600, 2500, 1);
+  EXPECT_EQ(f.msg, "x2 values passed over (not a finite number), the first in line 2, and more observations than room "
+                   "for 1 rows, in file  " + many);
+  expect_rows(f, {{1990, 1, 0}}, "full room");
 }
 
 TEST(ObsFile, RoomIsNeverExceeded) {
@@ -186,18 +230,19 @@ TEST(ObsFile, PlainLinesReadAsTheListReaderReadsThem) {
       continue;
     }
     const bool two = c < col2 && items >= col2 + 1;
-    const bool ok = good[0] && good[static_cast<std::size_t>(c)] &&
-                    (!two || good[static_cast<std::size_t>(col2)]);
-    if (!ok) {
+    // A time or value that does not read passes over the line; a second
+    // value that does not read is 0; either is told.
+    if (!good[0] || !good[static_cast<std::size_t>(c)]) {
       EXPECT_NE(r.msg, "") << line;
       EXPECT_EQ(r.n, 0) << line;
       continue;
     }
-    EXPECT_EQ(r.msg, "") << line;
+    const bool second = two && good[static_cast<std::size_t>(col2)];
+    EXPECT_EQ(r.msg.empty(), !two || second) << line;
     ASSERT_EQ(r.n, 1) << line;
     EXPECT_EQ(r.rows[0].T, item[0]) << line;
     EXPECT_EQ(r.rows[0].V, item[static_cast<std::size_t>(c)]) << line;
-    EXPECT_EQ(r.rows[0].V2, two ? item[static_cast<std::size_t>(col2)] : 0.0f) << line;
+    EXPECT_EQ(r.rows[0].V2, second ? item[static_cast<std::size_t>(col2)] : 0.0f) << line;
   }
 }
 
@@ -228,6 +273,28 @@ TEST(Prepobs, CAbi) {
   EXPECT_EQ(p.obs[1], 4.5f);
   EXPECT_EQ(p.obs[2], 0.3f);
   EXPECT_EQ(p.obs[3], kGuard);  // rows after n are not written
+}
+
+// A monitoring file's value that is not finite, and the words of a
+// hand-written file, pass over their rows only; the rows after them come
+// back with the count in the message.
+TEST(Prepobs, ValuesThatAreNoNumberArePassedOverAndCounted) {
+  TempFolder tmp;
+  const std::string path = tmp.write("obs.dat",
+                                     "! t v w\n"
+                                     "1990 4.5 0.3\n"
+                                     "1991 NaN 0.3\n"
+                                     "1992 5.5 Infinity\n"
+                                     "1993 6..5 1\n"
+                                     "1994 -Infinity\n"
+                                     "1995 7.5 0.5\n");
+  Prepobs p;
+  p.call(record(path, 1, 2), -999.0f, 1600, 2500);
+  EXPECT_EQ(p.message(), blank_message(passed_over(4, 3, path)));
+  ASSERT_EQ(p.n, 3);
+  const float want[] = {1990, 4.5f, 0.3f, 1992, 5.5f, 0, 1995, 7.5f, 0.5f};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(p.obs[static_cast<std::size_t>(i)], want[i]) << i;
+  EXPECT_EQ(p.obs[9], kGuard);
 }
 
 TEST(Prepobs, MissingFileTouchesNeitherCountNorRows) {

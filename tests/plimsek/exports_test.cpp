@@ -161,6 +161,33 @@ TEST(PlimsekAbi, FreadObs) {
   EXPECT_EQ(x.kind, -7);
   EXPECT_TRUE(x.guards());
 
+  // Values that are no number (a word, "NaN", "Infinity"): their rows are
+  // passed over (a second value reads 0), the others come back, and the
+  // reader's message counts them.
+  const std::string odd = tmp.write("odd.dat",
+                                    "1990 1.5 0.1\n"
+                                    "1991 NaN 0.2\n"
+                                    "1992 2.5 Infinity\n"
+                                    "1993 abc\n"
+                                    "1994 3.5 0.3\n");
+  ObsCall o;
+  o.call((odd + "/d;\\1 \\2").c_str());
+  EXPECT_EQ(o.msg.text(),
+            padded("x3 values passed over (not a finite number), the first in line 2, in file  " + odd, BRISKO_TEXTLEN - 1));
+  ASSERT_EQ(o.n, 3);
+  const int32_t want_iyr[] = {1990, 1992, 1994};
+  const float want_yy[] = {1.5f, 2.5f, 3.5f}, want_sig[] = {0.1f, 0.0f, 0.3f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(o.iyr.v[i], want_iyr[i]) << i;
+    EXPECT_EQ(o.yy.v[i], want_yy[i]) << i;
+    EXPECT_EQ(o.sig.v[i], want_sig[i]) << i;
+  }
+  EXPECT_EQ(o.iyr.v[3], -7);
+  EXPECT_EQ(o.kind, 'd');
+  EXPECT_EQ(o.wide, 0);
+  EXPECT_EQ(o.dashed, 1);
+  EXPECT_TRUE(o.guards());
+
   // Null source text: blank, no observation.
   ObsCall b;
   b.call(nullptr);

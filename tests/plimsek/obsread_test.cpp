@@ -153,7 +153,6 @@ TEST(FreadObs, FileSourceTexts) {
 
 TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
   TempFolder tmp("freadobs");
-  const std::string bad = tmp.write("bad.dat", "1990 1\n1991 zz\n");
   const std::string missing = tmp.path("none.dat");
   struct Case {
     std::string spec;
@@ -164,7 +163,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
       {"1990\t4.5", "xFile  1990\t4.5  not found"},  // a TAB makes it a file reference
       {"1990,4.5", "xFile  1990,4.5  not found"},    // so does a comma
       {"1e3 4", "xFile  1e3 4  not found"},          // and an exponent letter
-      {bad, ""},
+      {tmp.dir(), "xFile  " + tmp.dir() + "  cannot be opened for reading"},
   };
   for (const Case& c : cases) {
     Outs o;
@@ -187,6 +186,32 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
   k.read("/w;\\3");
   EXPECT_EQ(k.msg, "");
   EXPECT_TRUE(k.untouched());
+}
+
+// A value that does not read passes over its row only: the rows before and
+// after it come back, with the reader's message counting it; with more
+// rows than room too, the message says both.
+TEST(FreadObs, AValueThatDoesNotReadPassesOverItsRowOnly) {
+  TempFolder tmp("freadobs");
+  const std::string bad = tmp.write("bad.dat", "1990 1\n1991 zz\n1992 2\n");
+  Outs o;
+  o.read(bad + "/w");
+  EXPECT_EQ(o.msg, "x1 value passed over (not a finite number), the first in line 2, in file  " + bad);
+  ASSERT_EQ(o.n, 2);
+  EXPECT_EQ(o.iyr[0], 1990);
+  EXPECT_EQ(o.iyr[1], 1992);
+  EXPECT_EQ(o.yy[1], 2.0f);
+  EXPECT_EQ(o.kind, 'w');
+  EXPECT_EQ(o.wide, 1);
+
+  int32_t n = kUnset, kind = 0, wide = 0, dashed = 0;
+  std::array<int32_t, 1> iyr{};
+  std::array<float, 1> yy{}, sig{};
+  const std::string msg = plimsek::FREADOBS(bad, {&n, iyr, yy, sig, &kind, &wide, &dashed});
+  EXPECT_EQ(msg, "xFREADOBS: More than 1 observations and 1 value passed over (not a finite number), the first in line "
+                 "2; the first 1 returned from  " + bad);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(iyr[0], 1990);
 }
 
 TEST(FreadObs, RoomOfAThousandRows) {

@@ -11,6 +11,8 @@
 //                                 clips taken away (nothing it draws is cut
 //                                 by them)
 //   ghostscript::check(f)         both of the above
+//   ghostscript::check_each(fs)   check(f) of each file, four gs runs at a
+//                                 time
 //   ghostscript::text(f)          the text shown, as the txtwrite device reads it
 //   ghostscript::render(f)        the page cropped to the box at 72 dpi, one
 //                                 pixel per point; pixel(x, y) takes points
@@ -28,6 +30,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -35,6 +38,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
@@ -155,6 +159,19 @@ inline std::string check_inside(const std::string& path, bool clips = true) {
 }
 
 inline std::string check(const std::string& path) { return check_valid(path) + check_inside(path); }
+
+// check(f) of each file, in the files' order, four files at a time.
+inline std::vector<std::string> check_each(const std::vector<std::string>& files) {
+  std::vector<std::string> verdict(files.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&]() {
+    for (std::size_t i = next++; i < files.size(); i = next++) verdict[i] = check(files[i]);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+  for (std::thread& t : threads) t.join();
+  return verdict;
+}
 
 inline std::string text(const std::string& path) {
   return run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", path}).out;
