@@ -555,6 +555,72 @@ TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
   EXPECT_EQ(*(a_clip + 4), "GR");
 }
 
+// The curve of a comparison file (an earlier run) is clipped to its window
+// too: A's earlier run falls to -30 in its middle years, through B's window
+// below; its dashes paint nothing in B, and what of it lies in A's window
+// is drawn there. An earlier run that stays inside is written without a
+// clip.
+TEST_F(MonplotAxes, ComparisonCurvesStayInTheirWindows) {
+  MonplotCall p;
+  std::strcpy(p.title1.data(), "Clipped comparison");
+  p.nvd = 2;
+  p.n = 2;
+  p.vartab = {var("A", "Leaves its range", 0.0f, 10.0f, 5), var("B", "Stays inside", 0.0f, 10.0f, 5)};
+  p.ivar = {1, 2};
+  p.iwin = {1, 2};
+  p.cumul = {0, 0};
+  p.ie = 11;
+  p.npt = 11;
+  for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
+  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(2.0f);  // A
+  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(9.0f);  // B
+  p.obs.assign(2, OUTVAR{});
+  std::string earlier = "!count ,time ,A ,B\n";
+  for (int32_t t = 0; t <= 10; ++t)
+    earlier += std::to_string(t) + " " + std::to_string(2000 + t) + (t >= 4 && t <= 6 ? " -30" : " 8") + " 8\n";
+  p.cmp[0] = source(folder_.write("earlier.mon", earlier));
+  const std::string path = folder_.path("clipcmp.eps");
+  ASSERT_EQ(p.run(path), "");
+  judge(path, false);
+  const Page pg = read_page(path);
+  ASSERT_EQ(pg.frames.size(), 2u);
+  const Frame& a = pg.frames[0];
+  const Frame& b = pg.frames[1];
+  if (ghostscript::available()) {
+    const ghostscript::Image img = ghostscript::render(path);
+    ASSERT_TRUE(img.ok());
+    const auto dark = [&](int x, int y) {
+      const std::array<int, 3> c = img.pixel(x, y);
+      return c[0] + c[1] + c[2] < 3 * 128;
+    };
+    // A's earlier run at 8 from 2000 to 2003: dashes inside A's window.
+    int in_a = 0;
+    for (int x = static_cast<int>(a.x * 550.0f) + 2; x < static_cast<int>((a.x + 3.0f * a.w / 11.0f) * 550.0f); ++x)
+      for (int y = static_cast<int>((a.y + 0.7f * a.h) * 550.0f); y < static_cast<int>((a.y + 0.9f * a.h) * 550.0f); ++y)
+        in_a += dark(x, y);
+    EXPECT_GT(in_a, 5);
+    // Nothing dark in B's window below B's own earlier run at 8, nor between
+    // the windows above B's legend.
+    int in_b = 0;
+    for (int x = static_cast<int>(b.x * 550.0f) + 2; x < static_cast<int>((b.x + b.w) * 550.0f) - 2; ++x)
+      for (int y = static_cast<int>(b.y * 550.0f) + 2; y < static_cast<int>((b.y + 0.7f * b.h) * 550.0f); ++y)
+        in_b += dark(x, y);
+    EXPECT_EQ(in_b, 0);
+    int between = 0;
+    for (int x = static_cast<int>(a.x * 550.0f) + 2; x < static_cast<int>((a.x + a.w) * 550.0f) - 2; ++x)
+      for (int y = static_cast<int>((b.y + b.h + 0.03f) * 550.0f); y < static_cast<int>(a.y * 550.0f) - 2; ++y)
+        between += dark(x, y);
+    EXPECT_EQ(between, 0);
+  }
+  // One clip, A's; B's earlier run is written without one.
+  const std::vector<std::string>& raw = pg.raw;
+  const auto clips = std::count_if(raw.begin(), raw.end(), [](const std::string& l) {
+    return l.size() > 9 && l.compare(l.size() - 9, 9, " rectclip") == 0;
+  });
+  EXPECT_EQ(clips, 1);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), "GR"), clips);
+}
+
 // ---- letters ---------------------------------------------------------------------
 
 // Every letter of the fonts' re-encoding, as code page 850 has it, shows:
