@@ -276,14 +276,11 @@ PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
     if (w.nvar == 0) continue;
     const std::string fmt = flib::GETFMT(w.ymin, w.ymax, w.ny);
     for (std::int32_t i = 0; i <= w.ny; ++i) {
-      float v = w.ymin + static_cast<float>(i) * (w.ymax - w.ymin) / static_cast<float>(w.ny);
-      // Limits near the largest float overflow the product although every
-      // label lies between them: such a label is weighed between the two
-      // limits in double (so that the last one is the upper limit itself).
-      if (!std::isfinite(v)) {
-        const double share = static_cast<double>(i) / static_cast<double>(w.ny);
-        v = to_float((1.0 - share) * static_cast<double>(w.ymin) + share * static_cast<double>(w.ymax));
-      }
+      // Not ymin + i (ymax - ymin) / ny in floats: that lands beside the
+      // tick by units of its last place, which a label shows where the
+      // limits are large beside the step (-128 for the zero tick of
+      // -1.5e9..1.5e9), and overflows near the largest float.
+      const float v = flib::axis_tick(w.ymin, w.ymax, w.ny, i);
       if (!std::isfinite(v)) continue;
       lab.value[static_cast<std::size_t>(k)].push_back(ValueLabel{i, flib::N_2_C(v, fmt)});
     }

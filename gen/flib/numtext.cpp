@@ -27,6 +27,13 @@ std::optional<std::int32_t> nearest_int(float v) noexcept {
   return static_cast<std::int32_t>(r);
 }
 
+// nearest(v) as a whole number when it lies within the 32-bit range.
+std::optional<std::int32_t> nearest_whole(double v) noexcept {
+  const double r = std::round(v);
+  if (!(r >= -2147483648.0 && r < 2147483648.0)) return std::nullopt;
+  return static_cast<std::int32_t>(r);
+}
+
 // ---- axis label formats ----
 //
 // The labels of an axis from XMIN to XMAX in N steps are XMIN + k (XMAX -
@@ -113,6 +120,22 @@ Decimal written_decimal(float x) noexcept {
   return d;
 }
 
+// The double nearest to a decimal of a float's few digits.
+double decimal_value(const Decimal& d) {
+  const std::string text = std::to_string(static_cast<long long>(d.m)) + "e" + std::to_string(d.e);
+  double v = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The value of a finite float's shortest decimal, the one that reads back
+// as it (9.487e8 for the float 948700032).
+double shortest_value(float x) {
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  return decimal_value(parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
+}
+
 // Characters of the label v * 10^e0 (e0 <= 0) written with d decimals.
 int label_width(Wide v, int e0, int d) noexcept {
   return (v < 0 ? 1 : 0) + digit_count(v / pow10_wide(-e0)) + (d > 0 ? 1 + d : 0);
@@ -141,7 +164,7 @@ float pow10f(std::int32_t k) noexcept { return static_cast<float>(std::pow(10.0,
 
 // A whole-number value written with FMT into a text of `len` characters: the
 // field first, blanks after it, cut at `len`.
-std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole, float x, std::size_t len) {
+std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole, double x, std::size_t len) {
   const auto f = EditFormat::parse(fmt);
   const EditDesc* d = f ? f->first_data() : nullptr;
   if (d == nullptr) return std::string(len, '*');
@@ -149,7 +172,7 @@ std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole,
   if (whole) {
     put_value(field.data(), *d, static_cast<std::int64_t>(*whole));
   } else {
-    put_value(field.data(), *d, static_cast<double>(x));
+    put_value(field.data(), *d, x);
   }
   return padded(field, len);
 }
@@ -242,6 +265,23 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
   return general_format(top, step);
 }
 
+float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
+  if (n < 1) return xmin;
+  const double dn = static_cast<double>(n), dk = static_cast<double>(k);
+  double lo = static_cast<double>(xmin), hi = static_cast<double>(xmax);
+  if (std::isfinite(xmin) && std::isfinite(xmax)) {
+    lo = decimal_value(written_decimal(xmin));
+    hi = decimal_value(written_decimal(xmax));
+  }
+  // Weighed between the ends: each end itself at k = 0 and n, and no
+  // overflow between ends near the largest float.
+  const double v = ((dn - dk) * lo + dk * hi) / dn;
+  constexpr auto kMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
 std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin) {
   if (nw < 1) return {};
   std::string out(static_cast<std::size_t>(nw), ' ');
@@ -251,17 +291,20 @@ std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_
 
 std::string N_2_C(float x, std::string_view fmt) {
   if (x == 0.0f) return padded("0", N2C_LEN);
+  // The float's shortest decimal, not its binary expansion, whose digits
+  // beyond a float's precision are noise.
+  const double v = std::isfinite(x) ? shortest_value(x) : static_cast<double>(x);
   std::string out;
   if (fmt.find('i') != std::string_view::npos) {
-    const auto k = nearest_int(x);
+    const auto k = nearest_whole(v);
     if (!k) {
       const auto f = EditFormat::parse(fmt);
       const EditDesc* d = f ? f->first_data() : nullptr;
       return padded(std::string(d ? static_cast<std::size_t>(d->w) : N2C_LEN, '*'), N2C_LEN);
     }
-    out = write_field(fmt, k, x, N2C_LEN);
+    out = write_field(fmt, k, v, N2C_LEN);
   } else {
-    out = write_field(fmt, std::nullopt, x, N2C_LEN);
+    out = write_field(fmt, std::nullopt, v, N2C_LEN);
   }
   // A value that the format shows as zero ("-0.000", a noise tick of an axis
   // through zero) reads as zero does.
@@ -335,9 +378,9 @@ void CLASSLAB(std::int32_t i, std::int32_t ifirst, std::int32_t ilast, std::stri
   const auto written = [&](float x) {
     if (whole) {
       const auto k = nearest_int(x);
-      return k ? write_field(fmt, k, x, CLASS_WORK) : std::string(CLASS_WORK, '*');
+      return k ? write_field(fmt, k, static_cast<double>(x), CLASS_WORK) : std::string(CLASS_WORK, '*');
     }
-    std::string s = write_field(fmt, std::nullopt, x, CLASS_WORK);
+    std::string s = write_field(fmt, std::nullopt, static_cast<double>(x), CLASS_WORK);
     LEADZERO(x, s, true);
     return s;
   };

@@ -68,6 +68,12 @@ TEST(N2c, NumbersInSixteenCharacters) {
       {-1.0e-30f, "(g12.4)", " -0.1000E-29", "exponent form keeps its digits"},
       {0.0004f, "(f3.1)", "0", "shown as zero in the field"},
       {1.0e9f, "(f3.1)", "***", "asterisks are not a zero"},
+      {257.4f, "(f10.6)", "257.400000", "the float's decimal, not its binary digits (was 257.399994)"},
+      {-63.38f, "(f10.6)", "-63.380000", "the float's decimal (was -63.380001)"},
+      {123456.78f, "(f10.2)", " 123456.78", "as many digits as the float holds"},
+      {9.487e8f, "(i10)", " 948700000", "beyond 2^24: the float's decimal (was 948700032)"},
+      {-7.407e8f, "(i10)", "-740700000", "beyond 2^24 (was -740700032)"},
+      {16777215.0f, "(i9)", " 16777215", "below 2^24 every whole number is a float"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(flib::N_2_C(c.x, c.fmt), pad16(c.field)) << c.x << " " << c.fmt << " (" << c.source << ")";

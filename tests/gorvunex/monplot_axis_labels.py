@@ -33,6 +33,13 @@ AXES = [
     # Neighbours of the same classes.
     ("-99.96", "0.04", 4), ("1000", "1001", 3), ("0", "3e9", 3), ("1000.5", "0.5", 4),
     ("-2e9", "0", 4),
+    # Ticks that float arithmetic on the limits misses (the zero tick of a
+    # symmetric axis, the upper limit).
+    ("-1.5e9", "1.5e9", 12), ("-1.5e-5", "1.5e-5", 12), ("-6.11e8", "-1.05e8", 10), ("1.5e10", "0", 6),
+    ("-3e9", "3e9", 6),
+    # Limits that are no float (-9.487e8 is stored as -948700032): the
+    # labels show the numbers written, not the float's last digits.
+    ("-9.487e8", "2.518e8", 5), ("0", "9.876e8", 4),
 ]
 # The common axes: 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
 COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "500", "1000")
