@@ -321,9 +321,31 @@ float helvetica_width(std::string_view text) noexcept {
   }
   return w;
 }
-// How far the ink of a text rises above and sinks below its baseline, in
-// font sizes: digits, and any letter (an accented capital) for the legends.
-constexpr float kNumberRise = 0.73f, kNumberSink = 0.03f, kLetterRise = 0.96f;
+// How far the ink of a number rises above and sinks below its baseline, in
+// font sizes.
+constexpr float kNumberRise = 0.73f, kNumberSink = 0.03f;
+
+// How far the ink of a legend rises above its baseline, in font sizes: the
+// tallest of its letters and signs, 0.78 (a dollar sign, a small accented
+// letter) or 0.96 with an accented capital (the ring of an A); a
+// superscript, drawn at 0.8 of the size and raised by 0.4, reaches higher.
+float legend_rise(std::string_view text) noexcept {
+  constexpr float kLetters = 0.78f, kCapitals = 0.96f;
+  float rise = kLetters;
+  bool superscript = false;
+  char before = ' ';
+  for (const char c : text) {
+    switch (static_cast<unsigned char>(c)) {
+      case 142: case 143: case 144: case 153: case 154: case 212: case 226:  // accented capitals of code page 850
+        rise = kCapitals;
+        break;
+      default: break;
+    }
+    superscript = superscript || (c == '^' && before != '\\');
+    before = c;
+  }
+  return superscript ? 0.4f + 0.8f * rise : rise;
+}
 
 // How far the labels reach beyond the page's edges (page units, 0 where they
 // stay on it): the value labels left of each window, the time labels below
@@ -332,7 +354,8 @@ struct Overhang {
   float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
   bool any() const noexcept { return left > 0.0f || right > 0.0f || bottom > 0.0f || top > 0.0f; }
 };
-Overhang overhang(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab, float hpage) {
+Overhang overhang(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab,
+                  std::span<const std::string> desc, float hpage) {
   const float fs = label_size(fr.ncol);
   const float font = fs / 0.7f;  // the font size of the letter height fs
   Overhang o;
@@ -360,7 +383,8 @@ Overhang overhang(const MonplotInput& in, const MonFrame& fr, const PageLabels& 
         reach(static_cast<float>(xl) - half, static_cast<float>(xl) + half, base - kNumberSink * font, base);
       }
     }
-    if (w.nvar > 0) reach(w.x, w.x, w.y, w.y + fr.hpane + kLabelGap + kLetterRise * font);
+    for (std::size_t j = 0; j < in.iwin.size(); ++j)
+      if (in.iwin[j] == k + 1) reach(w.x, w.x, w.y, w.y + fr.hpane + kLabelGap + legend_rise(desc[j]) * font);
   }
   return o;
 }
@@ -370,7 +394,7 @@ Overhang overhang(const MonplotInput& in, const MonFrame& fr, const PageLabels& 
 // would reach beyond the page there: the margin on that side then grows
 // until the labels fit (the windows keep at least half the page each way).
 std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t end, float hpage,
-                        MonFrame& fr, PageLabels& lab) {
+                        std::span<const std::string> desc, MonFrame& fr, PageLabels& lab) {
   fr = MonFrame{};
   for (const std::int32_t w : in.iwin) fr.nwin = std::max(fr.nwin, w);
   for (std::size_t j = 0; j < in.ivar.size(); ++j) {
@@ -410,7 +434,7 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
     const float xscale = fr.wpane / static_cast<float>((static_cast<std::int64_t>(end) - start + 1) * in.nstep);
     fr.tscale = static_cast<float>(in.nstep) * xscale;
     if (pass == kPasses) break;
-    const Overhang o = overhang(in, fr, lab, hpage);
+    const Overhang o = overhang(in, fr, lab, desc, hpage);
     if (!o.any()) break;
     // A little beyond the reach, so that rounding does not leave a sliver.
     constexpr float kSpare = 0.001f;
@@ -741,10 +765,6 @@ std::string MONPLOT(const MonplotInput& in) {
   if (std::string m = check(in, start, end); !m.empty()) return m;
 
   const float hpage = 1.0f / in.pageasp;
-  MonFrame fr;
-  PageLabels labels;
-  if (std::string m = build_frame(in, start, end, hpage, fr, labels); !m.empty()) return m;
-
   std::vector<std::string> desc(in.ivar.size());
   std::vector<CompVariable> vars(in.ivar.size());
   for (std::size_t j = 0; j < in.ivar.size(); ++j) {
@@ -754,6 +774,10 @@ std::string MONPLOT(const MonplotInput& in) {
     // line ends made blanks (a C library leaves its names NUL-padded).
     vars[j] = CompVariable{mon_name(d), in.iwin[j], bit(in.cumul[j])};
   }
+
+  MonFrame fr;
+  PageLabels labels;
+  if (std::string m = build_frame(in, start, end, hpage, desc, fr, labels); !m.empty()) return m;
 
   const std::string name(flib::trim_blanks(in.epsname));
   eps::PlotState ps;

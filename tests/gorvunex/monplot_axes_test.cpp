@@ -407,6 +407,55 @@ TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
   EXPECT_FLOAT_EQ(pg.frames[0].w, 0.91f);
 }
 
+// A page 4 times as wide as high with four windows in a row: legends of
+// letters stand 0.0015 below the top edge with the default margins, and the
+// page keeps them (the panes GETPANES gives); a legend with an accented
+// capital (the ring of an A rises 0.95 of the font size) would reach past
+// the top, and the windows move down until it lies inside the box.
+TEST_F(MonplotAxes, LegendsThatFitKeepTheDefaultLayout) {
+  int32_t mode = 1, npane = 4, ncol = 0, nrow = 0;
+  float wpage = 1.0f, hpage = 0.25f, fl = 0.06f, fr = 0.03f, ft = 0.07f, fb = 0.03f, asp = 1.618f, hg = 0.3f,
+        vg = 0.18f, wp = 0.0f, hp = 0.0f;
+  std::array<float, 4> xp{}, yp{};
+  GETPANES(&mode, &npane, &wpage, &hpage, &fl, &fr, &ft, &fb, &asp, &hg, &vg, &ncol, &nrow, xp.data(), yp.data(), &wp,
+           &hp);
+  for (const bool accented : {false, true}) {
+    SCOPED_TRACE(accented ? "accented capital" : "letters");
+    MonplotCall p;
+    std::strcpy(p.title1.data(), "Wide");
+    p.pageasp = 4.0f;
+    p.taxis.NOLAB = 'n';
+    p.nvd = 4;
+    p.n = 4;
+    p.ie = 2;
+    p.npt = 2;
+    p.time = {2000.0f, 2010.0f};
+    for (int32_t k = 0; k < 4; ++k) {
+      p.vartab.push_back(var("V" + std::to_string(k), accented && k == 3 ? "\x8f" "bo" : "Soil", 0.0f, 10.0f, 5));
+      p.ivar.push_back(k + 1);
+      p.iwin.push_back(k + 1);
+      p.cumul.push_back(0);
+      p.data.push_back(5.0f);
+      p.data.push_back(5.0f);
+    }
+    p.obs.assign(4, OUTVAR{});
+    const std::string path = folder_.path("wide.eps");
+    ASSERT_EQ(p.run(path), "");
+    judge(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.frames.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (accented) {
+        EXPECT_LT(pg.frames[k].y + pg.frames[k].h, hpage - yp[k] + hp - 1e-3f) << k;
+      } else {
+        EXPECT_NEAR(pg.frames[k].x, xp[k], 1e-4f) << k;
+        EXPECT_NEAR(pg.frames[k].y, hpage - yp[k], 1e-4f) << k;
+        EXPECT_NEAR(pg.frames[k].w, wp, 1e-4f) << k;
+      }
+    }
+  }
+}
+
 // ---- time labels where the curves put their time -----------------------------------
 
 // A zigzag curve with one point per time step (every point kept by the
