@@ -116,6 +116,17 @@ const Text* find_text(const Page& pg, const std::string& s) {
   return nullptr;
 }
 
+// The pixels of a page rendered at one pixel a point (550 a page width) in
+// the rectangle x0..x1, y0..y1 (page units, 2 pixels in from each side) for
+// which `is` holds.
+template <class Is>
+int count_pixels(const ghostscript::Image& img, float x0, float x1, float y0, float y1, Is is) {
+  int n = 0;
+  for (int x = static_cast<int>(x0 * 550.0f) + 2; x < static_cast<int>(x1 * 550.0f) - 2; ++x)
+    for (int y = static_cast<int>(y0 * 550.0f) + 2; y < static_cast<int>(y1 * 550.0f) - 2; ++y) n += is(img.pixel(x, y));
+  return n;
+}
+
 class MonplotAxes : public ::testing::Test {
  protected:
   void SetUp() override { flib::set_clock(&fixed_time); }
@@ -129,6 +140,14 @@ class MonplotAxes : public ::testing::Test {
     if (unclipped) {
       EXPECT_EQ(ghostscript::check_inside(path, false), "") << path << ": a mark reaches beyond the box";
     }
+  }
+  // Runs a page whose marks reach beyond their windows into the file
+  // `name` (ghostscript judges it with the file's own clips) and reads it.
+  Page run_clipped(MonplotCall& p, const std::string& name) {
+    const std::string path = folder_.path(name);
+    EXPECT_EQ(p.run(path), "");
+    judge(path, false);
+    return read_page(path);
   }
   TempFolder folder_{"monplot_axes"};
 };
@@ -527,6 +546,29 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
 
 // ---- curves within their windows -----------------------------------------------
 
+// Variables A, B, ... (each 0..10 in 5) in windows `iwin` of one column,
+// each with 11 yearly values 2000..2010: series[j] before 2004 and after
+// 2006, dip[j] from 2004 to 2006.
+MonplotCall stacked(const char* title, const std::vector<int32_t>& iwin, const std::vector<float>& series,
+                    const std::vector<float>& dip) {
+  MonplotCall p;
+  std::strcpy(p.title1.data(), title);
+  p.nvd = static_cast<int32_t>(iwin.size());
+  p.n = p.nvd;
+  p.iwin = iwin;
+  p.ie = 11;
+  p.npt = 11;
+  for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
+  for (std::size_t j = 0; j < iwin.size(); ++j) {
+    p.vartab.push_back(var(std::string(1, static_cast<char>('A' + j)), "Variable", 0.0f, 10.0f, 5));
+    p.ivar.push_back(static_cast<int32_t>(j) + 1);
+    p.cumul.push_back(0);
+    for (int32_t t = 0; t <= 10; ++t) p.data.push_back(t >= 4 && t <= 6 ? dip[j] : series[j]);
+  }
+  p.obs.assign(iwin.size(), OUTVAR{});
+  return p;
+}
+
 // Two windows in one column, A above B, both 0..10 and both drawing their
 // first curve in red. A leaves its range in part: down to -30 in its middle
 // years, far below its window into B's. B stays at 9 and has an observation
@@ -536,27 +578,10 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
 // clip; the error bar is clipped to B. A curve wholly above its window still
 // becomes an arrow.
 TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
-  MonplotCall p;
-  std::strcpy(p.title1.data(), "Clipped");
-  p.nvd = 3;
-  p.n = 3;
-  p.vartab = {var("A", "Leaves its range", 0.0f, 10.0f, 5), var("B", "Stays inside", 0.0f, 10.0f, 5),
-              var("C", "Wholly above", 0.0f, 10.0f, 5)};
-  p.ivar = {1, 2, 3};
-  p.iwin = {1, 2, 2};
-  p.cumul = {0, 0, 0};
-  p.ie = 11;
-  p.npt = 11;
-  for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
-  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(t >= 4 && t <= 6 ? -30.0f : 5.0f);  // A
-  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(9.0f);                              // B
-  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(50.0f);                             // C
-  p.obs.assign(3, OUTVAR{});
+  // A leaves its range, B stays inside, C lies wholly above.
+  MonplotCall p = stacked("Clipped", {1, 2, 2}, {5.0f, 9.0f, 50.0f}, {-30.0f, 9.0f, 50.0f});
   p.obs[1] = source(folder_.write("b.obs", "2002.0 9.0 40.0\n"), 'o', 1, 2);
-  const std::string path = folder_.path("clip.eps");
-  ASSERT_EQ(p.run(path), "");
-  judge(path, false);
-  const Page pg = read_page(path);
+  const Page pg = run_clipped(p, "clip.eps");
   ASSERT_EQ(pg.frames.size(), 2u);
   const Frame& a = pg.frames[0];
   const Frame& b = pg.frames[1];
@@ -567,7 +592,7 @@ TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
     return std::string(buf);
   };
   if (ghostscript::available()) {
-    const ghostscript::Image img = ghostscript::render(path);
+    const ghostscript::Image img = ghostscript::render(folder_.path("clip.eps"));
     ASSERT_TRUE(img.ok());
     const auto px = [&](float x, float y) { return img.pixel(static_cast<int>(x * 550.0f), static_cast<int>(y * 550.0f)); };
     const std::array<int, 3> red = {255, 0, 0};
@@ -576,16 +601,9 @@ TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
     EXPECT_EQ(px(a.x + 1.5f * unit, a.y + 0.5f * a.h), red);
     // Nothing red in B's window below its own curve at 9 (A's fall crossed
     // there), nor between the windows above B's legend.
-    int red_in_b = 0;
-    for (int x = static_cast<int>(b.x * 550.0f) + 2; x < static_cast<int>((b.x + b.w) * 550.0f) - 2; ++x)
-      for (int y = static_cast<int>(b.y * 550.0f) + 2; y < static_cast<int>((b.y + 0.8f * b.h) * 550.0f); ++y)
-        red_in_b += img.pixel(x, y) == red;
-    EXPECT_EQ(red_in_b, 0);
-    int red_between = 0;
-    for (int x = static_cast<int>(a.x * 550.0f) + 2; x < static_cast<int>((a.x + a.w) * 550.0f) - 2; ++x)
-      for (int y = static_cast<int>((b.y + b.h + 0.03f) * 550.0f); y < static_cast<int>(a.y * 550.0f) - 2; ++y)
-        red_between += img.pixel(x, y) == red;
-    EXPECT_EQ(red_between, 0);
+    const auto is_red = [&red](const std::array<int, 3>& c) { return c == red; };
+    EXPECT_EQ(count_pixels(img, b.x, b.x + b.w, b.y, b.y + 0.8f * b.h, is_red), 0);
+    EXPECT_EQ(count_pixels(img, a.x, a.x + a.w, b.y + b.h + 0.03f, a.y, is_red), 0);
     // The error bar of B's observation stops at B's top edge: nothing black
     // at its place inside A's window.
     const float xbar = b.x + 2.0f * unit;
@@ -617,56 +635,25 @@ TEST_F(MonplotAxes, CurvesAndObservationsStayInTheirWindows) {
 // is drawn there. An earlier run that stays inside is written without a
 // clip.
 TEST_F(MonplotAxes, ComparisonCurvesStayInTheirWindows) {
-  MonplotCall p;
-  std::strcpy(p.title1.data(), "Clipped comparison");
-  p.nvd = 2;
-  p.n = 2;
-  p.vartab = {var("A", "Leaves its range", 0.0f, 10.0f, 5), var("B", "Stays inside", 0.0f, 10.0f, 5)};
-  p.ivar = {1, 2};
-  p.iwin = {1, 2};
-  p.cumul = {0, 0};
-  p.ie = 11;
-  p.npt = 11;
-  for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
-  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(2.0f);  // A
-  for (int32_t t = 0; t <= 10; ++t) p.data.push_back(9.0f);  // B
-  p.obs.assign(2, OUTVAR{});
+  MonplotCall p = stacked("Clipped comparison", {1, 2}, {2.0f, 9.0f}, {2.0f, 9.0f});
   std::string earlier = "!count ,time ,A ,B\n";
   for (int32_t t = 0; t <= 10; ++t)
     earlier += std::to_string(t) + " " + std::to_string(2000 + t) + (t >= 4 && t <= 6 ? " -30" : " 8") + " 8\n";
   p.cmp[0] = source(folder_.write("earlier.mon", earlier));
-  const std::string path = folder_.path("clipcmp.eps");
-  ASSERT_EQ(p.run(path), "");
-  judge(path, false);
-  const Page pg = read_page(path);
+  const Page pg = run_clipped(p, "clipcmp.eps");
   ASSERT_EQ(pg.frames.size(), 2u);
   const Frame& a = pg.frames[0];
   const Frame& b = pg.frames[1];
   if (ghostscript::available()) {
-    const ghostscript::Image img = ghostscript::render(path);
+    const ghostscript::Image img = ghostscript::render(folder_.path("clipcmp.eps"));
     ASSERT_TRUE(img.ok());
-    const auto dark = [&](int x, int y) {
-      const std::array<int, 3> c = img.pixel(x, y);
-      return c[0] + c[1] + c[2] < 3 * 128;
-    };
+    const auto dark = [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 3 * 128; };
     // A's earlier run at 8 from 2000 to 2003: dashes inside A's window.
-    int in_a = 0;
-    for (int x = static_cast<int>(a.x * 550.0f) + 2; x < static_cast<int>((a.x + 3.0f * a.w / 11.0f) * 550.0f); ++x)
-      for (int y = static_cast<int>((a.y + 0.7f * a.h) * 550.0f); y < static_cast<int>((a.y + 0.9f * a.h) * 550.0f); ++y)
-        in_a += dark(x, y);
-    EXPECT_GT(in_a, 5);
+    EXPECT_GT(count_pixels(img, a.x, a.x + 3.0f * a.w / 11.0f, a.y + 0.7f * a.h, a.y + 0.9f * a.h, dark), 5);
     // Nothing dark in B's window below B's own earlier run at 8, nor between
     // the windows above B's legend.
-    int in_b = 0;
-    for (int x = static_cast<int>(b.x * 550.0f) + 2; x < static_cast<int>((b.x + b.w) * 550.0f) - 2; ++x)
-      for (int y = static_cast<int>(b.y * 550.0f) + 2; y < static_cast<int>((b.y + 0.7f * b.h) * 550.0f); ++y)
-        in_b += dark(x, y);
-    EXPECT_EQ(in_b, 0);
-    int between = 0;
-    for (int x = static_cast<int>(a.x * 550.0f) + 2; x < static_cast<int>((a.x + a.w) * 550.0f) - 2; ++x)
-      for (int y = static_cast<int>((b.y + b.h + 0.03f) * 550.0f); y < static_cast<int>(a.y * 550.0f) - 2; ++y)
-        between += dark(x, y);
-    EXPECT_EQ(between, 0);
+    EXPECT_EQ(count_pixels(img, b.x, b.x + b.w, b.y, b.y + 0.7f * b.h, dark), 0);
+    EXPECT_EQ(count_pixels(img, a.x, a.x + a.w, b.y + b.h + 0.03f, a.y, dark), 0);
   }
   // One clip, A's; B's earlier run is written without one.
   const std::vector<std::string>& raw = pg.raw;
