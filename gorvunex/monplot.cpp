@@ -767,12 +767,17 @@ std::string MONPLOT(const MonplotInput& in) {
   const float hpage = 1.0f / in.pageasp;
   std::vector<std::string> desc(in.ivar.size());
   std::vector<CompVariable> vars(in.ivar.size());
+  // Names as the monitoring file writes them in its header: NUL, TAB and
+  // line ends made blanks (a C library leaves its names NUL-padded).
+  std::vector<std::string> names;
+  names.reserve(in.vartab.size());
+  for (const VARDESC& d : in.vartab) names.push_back(mon_name(d));
   for (std::size_t j = 0; j < in.ivar.size(); ++j) {
-    const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
+    const auto e = static_cast<std::size_t>(in.ivar[j] - 1);
+    const VARDESC& d = in.vartab[e];
     desc[j] = flib::TIDY(std::string_view(d.DESC, sizeof d.DESC));
-    // Names as the monitoring file writes them in its header: NUL, TAB and
-    // line ends made blanks (a C library leaves its names NUL-padded).
-    vars[j] = CompVariable{mon_name(d), in.iwin[j], bit(in.cumul[j])};
+    vars[j] = CompVariable{names[e], in.iwin[j], bit(in.cumul[j]),
+                           static_cast<std::size_t>(std::count(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(e), names[e]))};
   }
 
   MonFrame fr;

@@ -332,6 +332,10 @@ struct CompVariable {
   std::string name;  // 8 characters, blank-padded
   std::int32_t window = 1;
   bool cumul = false;
+  // Entries of the variable table before this one that have the same name
+  // as written: a monitoring file's k-th column of a name belongs to the
+  // table's k-th variable of that name.
+  std::size_t occurrence = 0;
 };
 
 // Outcome of one comparison source.

@@ -9,6 +9,7 @@
 #include "flib/fixtext.h"
 #include "flib/geometry.h"
 #include "flib/numread.h"
+#include "flib/text.h"
 #include "monfile.h"
 #include "monplot.h"
 
@@ -107,7 +108,12 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
   for (const CompVariable& v : vars) {
     std::size_t idx = 0;  // 1-based position of its name among the words
     if (by_label) {
-      const auto it = std::find(labels.begin(), labels.end(), v.name);
+      // The k-th label of the name, or the last there is.
+      auto it = labels.end();
+      std::size_t seen = 0;
+      for (auto l = std::find(labels.begin(), labels.end(), v.name); l != labels.end() && seen <= v.occurrence;
+           l = std::find(l + 1, labels.end(), v.name), ++seen)
+        it = l;
       if (it == labels.end()) continue;
       idx = static_cast<std::size_t>(it - labels.begin()) + kLabelsAfter + 1;
     } else {
@@ -149,8 +155,13 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
           got += r.count;
         }
         const auto is_bad = [&bad](std::size_t i) { return std::binary_search(bad.begin(), bad.end(), i); };  // in order
-        if (got < 2 || (!bad.empty() && is_bad(1))) {
-          // No time: none of the line's values can be placed.
+        // Under a header of MONWRITE's labels a line holds the counter, the
+        // time and one item per label; a line of another count (fields of a
+        // caller's format that touch, a line cut short) cannot say which
+        // value is whose.
+        if (got < 2 || (!bad.empty() && is_bad(1)) ||
+            (by_label && static_cast<std::size_t>(flib::NITEMS(line)) != labels.size() + kLabelsAfter)) {
+          // No time, or no place for the values: none of them can be placed.
           res.passed_over += static_cast<std::int64_t>(curves.size());
         } else {
           const float t = items[1];

@@ -176,7 +176,10 @@ BRISKO_API void GETPANES(
  * writes them: a column header as MONWRITE writes it (every line starting
  * with "!count        ,time", then labels of 13 characters, "    ," and the
  * 8-character name) names each column by its whole name field, blanks and
- * commas included; any other header by its words (split at blanks, commas,
+ * commas included (the k-th entry of vartab of a name takes the k-th
+ * column of that name, or the last there is), and a data line under it
+ * that holds another number of items than the counter, the time and one
+ * per label passes over the values of every drawn column; any other header by its words (split at blanks, commas,
  * TAB and NUL; the first two stand over the counter and the time, and a
  * name equal to one of them reads the first value column). A
  * monitoring file's column header of several lines (more than 99 columns)

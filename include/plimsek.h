@@ -67,7 +67,7 @@ BRISKO_API int32_t F_MDX(
     char* msg);         /* out: BRISKO_MSGLEN_SHORT bytes */
 
 /* FREADOBS: the observations of one output variable. spec is either a
- * constant observation "time [value [second value]]" (only blanks, signs,
+ * constant observation "time [value [second value]]" (only blanks, TABs, signs,
  * digits and points; numbers not given keep what the previous constant
  * left, the second value is 0 each time; a blank spec gives n = 0), or
  * "file[/k];[fac*]\col [\col2]" naming an observation file (no folder is put

@@ -44,14 +44,6 @@ Kept& kept() {
   return k;
 }
 
-// The constant form, tested literally: a TAB or a comma makes a file
-// source text.
-bool is_constant(std::string_view spec) noexcept {
-  return std::all_of(spec.begin(), spec.end(), [](char c) {
-    return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-  });
-}
-
 // A time that converts to a 32-bit whole number by dropping its fraction.
 bool time_in_range(float t) noexcept {
   return std::isfinite(t) && std::trunc(t) >= -2147483648.0f && std::trunc(t) < 2147483648.0f;
@@ -72,7 +64,7 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
   OUTVAR& rec = kept().rec;
   char kind = 'x';
 
-  if (is_constant(spec)) {
+  if (flib::is_constant_spec(spec)) {
     // Up to three numbers: time, value, second value.
     const std::size_t k = static_cast<std::size_t>(std::min(flib::NITEMS(spec), 3));
     std::array<float, 3> v{};

@@ -26,12 +26,6 @@ constexpr float kPreset = -1998.0f;  // twice the missing value
 constexpr float kHole = -std::numeric_limits<float>::infinity();
 constexpr std::size_t kWordLen = 32;
 
-bool is_constant(std::string_view spec) noexcept {
-  return std::all_of(spec.begin(), spec.end(), [](char c) {
-    return c == ' ' || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-  });
-}
-
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::string s;
   for (std::string_view p : parts) s += p;
@@ -49,7 +43,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
 
   const std::string spec = flib::padded(spec_in, YEARSPEC_LEN);
   if (flib::is_blank(spec)) return "xINVEC0: Empty string.";
-  if (is_constant(spec)) {
+  if (flib::is_constant_spec(spec)) {
     float x = 0.0f;
     if (!flib::read_number(spec, x)) return cat({"xINVEC0: Cannot read a number from  ", flib::trim(spec), "  !"});
     std::fill(out.begin(), out.end(), x);

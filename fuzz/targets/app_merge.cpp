@@ -9,16 +9,18 @@
 #include "core/Errors.h"
 #include "core/MergeQVZ.h"
 #include "core/Ugenfuncs.h"
+#include "flib/lineends.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;
   const auto parts = fuzz::split_parts(data, size, 2);
   const std::string_view content = parts[1];
 
-  // Lines of any length, each with its line end, give the file back.
+  // Lines of any length, each with its line end, give the file back after
+  // its byte-order mark.
   const std::vector<brisko::DataLine> lines = brisko::SplitDataLines(content);
   {
-    std::string joined;
+    std::string joined(content.substr(0, flib::bom_length(content)));
     for (const auto& l : lines) {
       fuzz::check(l.text.find('\n') == std::string_view::npos, "a split line holds a newline");
       joined += l.text;

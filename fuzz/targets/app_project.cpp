@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "FuzzSupport.h"
+#include "core/DataFileSource.h"
 #include "core/Errors.h"
 #include "core/Project.h"
 #include "core/THydrology.h"
@@ -58,12 +59,12 @@ std::optional<Opened> open_project(const std::string& file) {
     h.GetKeywordText(key, read, value);
     o.extras.emplace_back(key, value);
   }
-  const char flag = SunshineFlagOf(o.values[SunFileIndex]);
-  fuzz::check(flag == 0 || flag == 'h' || flag == 'E', "SunshineFlagOf: another letter");
+  const DataFileSource sun = DataFileSource::FromBytes(o.values[SunFileIndex], true);
+  fuzz::check(sun.Flag() == 0 || sun.Flag() == 'h' || sun.Flag() == 'E', "sunshine source: another unit flag");
   for (int unit = 0; unit < 3; ++unit) {
-    const std::string spec = SunshineSpec(o.values[SunFileIndex], unit, "/project/");
-    const char f = SunshineFlagOf(spec);
-    if (!o.values[SunFileIndex].empty() && unit > 0)
+    const std::string spec = sun.SunshineSpec(unit, "/project/");
+    const char f = DataFileSource::FromBytes(spec, true).Flag();
+    if (!sun.IsBlank() && unit > 0)
       fuzz::check(f == (unit == 1 ? 'h' : 'E'), "SunshineSpec: the chosen unit flag is not there", spec);
   }
   o.lat = h.Latitude;

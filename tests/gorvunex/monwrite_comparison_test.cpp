@@ -244,17 +244,57 @@ TEST_F(MonwriteComparison, EveryNameGetsTheCurveOfItsOwnColumn) {
   }
 }
 
-// Two columns of one name, as written (a blank name and a NUL-filled one):
-// the first column of the name gives the curve, as the first match.
-TEST_F(MonwriteComparison, ANameOfTwoColumnsTakesTheFirst) {
+// Columns of one name, as written (blank names and a NUL-filled one): the
+// variable that is the k-th of that name in the table takes the k-th column
+// of that name, or the last there is, so that each gets its own column from
+// the whole file and from its own.
+TEST_F(MonwriteComparison, ANameOfSeveralColumnsGivesEachItsOwn) {
   TempFolder dir("monwrite_twice");
-  ModelRun r(3);
+  ModelRun r(4);
   put(r.vartab[0].NAME, 8, "");
   put(r.vartab[2].NAME, 8, std::string(8, '\0'));
-  const std::string whole = r.write(dir, "whole.mon", {1, 2, 3});
-  const std::string first_alone = r.write(dir, "first.mon", {1});
-  EXPECT_EQ(plot(dir, r, 3, whole), plot(dir, r, 3, first_alone));
-  EXPECT_NE(plot(dir, r, 3, whole), plot(dir, r, 3, r.write(dir, "own.mon", {3})));
+  put(r.vartab[3].NAME, 8, "");
+  const std::string whole = r.write(dir, "whole.mon", {1, 2, 3, 4});
+  for (const int32_t j : {1, 3, 4}) {
+    const std::vector<std::string> with_whole = plot(dir, r, j, whole);
+    EXPECT_EQ(with_whole, plot(dir, r, j, r.write(dir, "own.mon", {j}))) << "variable " << j;
+    EXPECT_EQ(dashed_curves(with_whole), 1u) << "variable " << j;
+  }
+}
+
+// A caller's format whose fields touch ("-123.4-123.4") writes a line that
+// holds fewer items than the header names columns: no value of it can be
+// placed, so each drawn column passes it over and the message counts it,
+// where a neighbour's value used to be drawn. The curve is that of the file
+// without the line.
+TEST_F(MonwriteComparison, ALineOfAnotherNumberOfItemsIsPassedOver) {
+  TempFolder dir("monwrite_touch");
+  ModelRun r(4);
+  for (int32_t j = 1; j <= 4; ++j) r.data[static_cast<std::size_t>((j - 1) * kPoints + 3)] = j == 1 ? 12.5f : j == 4 ? 5.0f : -123.4f;
+  OUTVAR rec = source(dir.path("touch.mon"));
+  put(rec.FMT, OUTVAR_FMTLEN, "(i6,1x,f6.1,99f6.1)");
+  std::array<char, 128> text{};
+  const int32_t nc = 4, ib = 1, ie = kPoints, first = 2000, last = 2009, nt = kPoints;
+  const std::vector<int32_t> ivar = {1, 2, 3, 4};
+  MONWRITE(&rec, text.data(), r.vartab.data(), &nc, ivar.data(), &ib, &ie, &first, &last, &nt, r.time.data(), r.data.data());
+  std::ifstream in(dir.path("touch.mon"));
+  std::string without;
+  bool seen = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("-123.4-123.4") != std::string::npos) {
+      seen = true;
+      continue;
+    }
+    without += l + "\n";
+  }
+  ASSERT_TRUE(seen) << "the touching fields are written as asked";
+  const std::string cut = dir.write("without.mon", without);
+  for (const int32_t j : {2, 3, 4}) {
+    const std::vector<std::string> with_line = plot(
+        dir, r, j, dir.path("touch.mon"),
+        "xplotcomp: 1 value passed over (no number there, or not finite) in comparison plot  1");
+    EXPECT_EQ(with_line, plot(dir, r, j, cut)) << "variable " << j;
+  }
 }
 
 // A comparison file whose header is not MONWRITE's (its labels not 13

@@ -214,6 +214,8 @@ TEST(PlimsekAbi, YearlyReaders) {
       {INVEC0, 2000, 2005, f + ";\\1", {5, 5, 6, 7, 8, 8}, ""},
       {INVEC0, 2000, 2002, "3.5", {3.5f, 3.5f, 3.5f}, ""},
       {INVEC0, 2005, 2000, "3.5", {}, "xINVEC0: IE < IB!"},
+      {INVEC0, 2000, 2001, "\t3.5\t", {3.5f, 3.5f}, ""},  // TABs are blanks around a constant
+      {VARIN02, 2000, 2001, "\t3.5\t", {3.5f, 3.5f}, ""},
       {INVEC0, 2000, 2002, longname, {}, "xINVEC0: File " + longname + " does not exist."},
       {VARIN02, 2000, 2005, f + ";Dep", {5, 5, 6, 7, 8, 8}, ""},
       {VARIN02, 2002, 2003, f + ";Dep", {6, 7}, ""},

@@ -45,7 +45,7 @@ TEST(FreadObs, ConstantObservations) {
   EXPECT_EQ(o.yy[0], 0.0f);
 
   struct Step {
-    const char* spec;
+    std::string spec;
     int32_t iyr;
     float yy, sig;
     const char* why;
@@ -55,6 +55,8 @@ TEST(FreadObs, ConstantObservations) {
       {"1991 5.5", 1991, 5.5f, 0.0f, "two numbers: second value 0"},
       {"1992 6.5 0.7 8 9", 1992, 6.5f, 0.7f, "more than three numbers: the first three"},
       {"1993", 1993, 6.5f, 0.0f, "one number: the value from the earlier constant, second value 0"},
+      {"1995\t7.5\t0.2", 1995, 7.5f, 0.2f, "TABs separate numbers as blanks do"},
+      {std::string("1996\0 8.5", 9), 1996, 8.5f, 0.0f, "a NUL is a blank too"},
       {"  -0.5   2", 0, 2.0f, 0.0f, "a time between -1 and 0 gives 0"},
       {"1994.9 -999", 1994, -999.0f, 0.0f, "fraction dropped; a constant is not tested for missing"},
   };
@@ -160,8 +162,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
   };
   const Case cases[] = {
       {missing + ";\\1", "xFile  " + missing + "  not found"},
-      {"1990\t4.5", "xFile  1990\t4.5  not found"},  // a TAB makes it a file reference
-      {"1990,4.5", "xFile  1990,4.5  not found"},    // so does a comma
+      {"1990,4.5", "xFile  1990,4.5  not found"},    // a comma makes it a file reference
       {"1e3 4", "xFile  1e3 4  not found"},          // and an exponent letter
       {tmp.dir(), "xFile  " + tmp.dir() + "  cannot be opened for reading"},
   };
