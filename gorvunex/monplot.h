@@ -164,7 +164,25 @@ struct MonFrame {
   double wide_ypos(const MonWindow& w, double v) const noexcept {
     return static_cast<double>(w.y) + (v - static_cast<double>(w.ymin)) * static_cast<double>(w.yscale);
   }
+  // Page position of the time label of time t: where the curves put t, and
+  // half a time unit on, so that the label stands in the middle of the unit
+  // it names (a year's label over its year).
+  double label_xpos(const MonWindow& w, float t) const noexcept {
+    return xpos(w, t) + 0.5 * static_cast<double>(tscale);
+  }
   bool in_window(float t) const noexcept { return tfirst <= t && t <= tlast; }
+
+  // True when every page position (x[i], y[i]) lies in window w (its edges
+  // included): a mark placed there belongs inside the window.
+  bool holds(const MonWindow& w, double x, double y) const noexcept {
+    return static_cast<double>(w.x) <= x && x <= static_cast<double>(w.x + wpane) && static_cast<double>(w.y) <= y &&
+           y <= static_cast<double>(w.y + hpane);
+  }
+  bool holds(const MonWindow& w, std::span<const float> x, std::span<const float> y) const noexcept {
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+      if (!holds(w, static_cast<double>(x[i]), static_cast<double>(y[i]))) return false;
+    return true;
+  }
 };
 
 // A line through a sequence of page positions, kept within a box. Each
@@ -264,6 +282,15 @@ class BoxedLine {
   double px_ = 0.0, py_ = 0.0;  // the vertex given before
   float lx_ = 0.0f, ly_ = 0.0f;  // the vertex given out before
 };
+
+// A curve's kept points (page units) as one stroked line in window w, in
+// the current colour, width and dash. When a point lies outside the window
+// (a curve that leaves its value range in part) the line is drawn within
+// the window's clip, so that it paints nothing over the neighbouring
+// windows or the labels and shows inside the window as without it; a line
+// whose points all lie in the window is written as it is.
+void draw_window_line(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, std::span<const float> x,
+                      std::span<const float> y);
 
 // Work vectors of one curve: its points in page units and the points the
 // thinning keeps. Reused from curve to curve.

@@ -209,7 +209,7 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
     } else {
       eps::PSDASH(ps, dash);
       eps::PSWIDTH(ps, width);
-      eps::PSPOLY(ps, 1, static_cast<std::int32_t>(nk), kx, ky, 0);
+      draw_window_line(ps, frame, w, kx, ky);
     }
   }
   eps::PSENDLINE(ps);

@@ -1,8 +1,10 @@
 #include "flib/numtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "flib/editfmt.h"
 #include "flib/fixtext.h"
@@ -12,7 +14,6 @@ FLIB_NS_BEGIN
 
 namespace {
 
-constexpr float WHOLE_TOL = 1e-5f;        // a value this close to a whole number is whole
 constexpr float LOWER_ONE = 0.999999f;    // IEXP10: 1 within single-precision noise
 constexpr float ROUND_UP = 0.499999f;     // NICERNG: rounds up to the next whole number
 constexpr std::size_t N2C_LEN = 16;       // length of the text of N_2_C
@@ -26,10 +27,136 @@ std::optional<std::int32_t> nearest_int(float v) noexcept {
   return static_cast<std::int32_t>(r);
 }
 
-// v lies within 1e-5 of a whole number of the 32-bit range.
-bool near_whole(float v) noexcept {
-  const auto k = nearest_int(v);
-  return k && std::fabs(v - static_cast<float>(*k)) < WHOLE_TOL;
+// nearest(v) as a whole number when it lies within the 32-bit range.
+std::optional<std::int32_t> nearest_whole(double v) noexcept {
+  const double r = std::round(v);
+  if (!(r >= -2147483648.0 && r < 2147483648.0)) return std::nullopt;
+  return static_cast<std::int32_t>(r);
+}
+
+// ---- axis label formats ----
+//
+// The labels of an axis from XMIN to XMAX in N steps are XMIN + k (XMAX -
+// XMIN) / N. Whether D decimals show them exactly is a question about the
+// numbers the modeller wrote (0.1, 273.15), not about their nearest floats,
+// whose binary noise fills every decimal place: it is answered in exact
+// decimal arithmetic on the written numbers.
+
+using Wide = __int128;  // exact decimal arithmetic on the axis ends
+
+constexpr int kMostDecimals = 6;            // decimals of an "f" label format
+constexpr int kFloatDigits = 7;             // significant decimal digits a float holds
+constexpr double kExactBound = 1.0e15;      // ends beyond this get the general form
+constexpr double kLargestWhole = 2147483520.0;  // largest float within the 32-bit range
+
+Wide pow10_wide(int k) noexcept {
+  Wide p = 1;
+  for (int i = 0; i < k; ++i) p *= 10;
+  return p;
+}
+
+// A decimal m * 10^e, m without trailing zeros (0 has e = 0).
+struct Decimal {
+  Wide m = 0;
+  int e = 0;
+};
+
+// The decimal of a text in scientific form ("-2.5e-06"): its digits without
+// the point, and the exponent of the last.
+Decimal parse_scientific(std::string_view t) noexcept {
+  Decimal d;
+  bool neg = false, point = false;
+  int frac = 0, exp = 0;
+  std::size_t i = 0;
+  if (i < t.size() && t[i] == '-') {
+    neg = true;
+    ++i;
+  }
+  for (; i < t.size() && t[i] != 'e'; ++i) {
+    if (t[i] == '.') {
+      point = true;
+      continue;
+    }
+    d.m = 10 * d.m + (t[i] - '0');
+    if (point) ++frac;
+  }
+  if (i + 1 < t.size()) std::from_chars(t.data() + i + 1 + (t[i + 1] == '+' ? 1 : 0), t.data() + t.size(), exp);
+  d.e = exp - frac;
+  if (d.m == 0) return Decimal{};
+  while (d.m % 10 == 0) {
+    d.m /= 10;
+    ++d.e;
+  }
+  if (neg) d.m = -d.m;
+  return d;
+}
+
+int digit_count(Wide v) noexcept {
+  if (v < 0) v = -v;
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// The decimal a modeller wrote for a float: the shortest that reads back as
+// it; where that takes more than a float's 7 digits and the 7-digit decimal
+// reads as a float next to it, the 7-digit one (float arithmetic such as
+// 9 x 0.1 lands one float beside 0.9).
+Decimal written_decimal(float x) noexcept {
+  char buf[48];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  Decimal d = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  if (digit_count(d.m) > kFloatDigits) {
+    r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kFloatDigits - 1);
+    float y = 0.0f;
+    std::from_chars(buf, r.ptr, y);
+    const float inf = std::numeric_limits<float>::infinity();
+    if (y == std::nextafter(x, inf) || y == std::nextafter(x, -inf))
+      d = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  }
+  return d;
+}
+
+// The double nearest to a decimal of a float's few digits.
+double decimal_value(const Decimal& d) {
+  const std::string text = std::to_string(static_cast<long long>(d.m)) + "e" + std::to_string(d.e);
+  double v = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The value of a finite float's shortest decimal, the one that reads back
+// as it (9.487e8 for the float 948700032).
+double shortest_value(float x) {
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  return decimal_value(parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
+}
+
+// Characters of the label v * 10^e0 (e0 <= 0) written with d decimals.
+int label_width(Wide v, int e0, int d) noexcept {
+  return (v < 0 ? 1 : 0) + digit_count(v / pow10_wide(-e0)) + (d > 0 ? 1 + d : 0);
+}
+
+// "(g12.4)", or "(gW.S)" with more significant digits S (W = S + 8, up to a
+// float's 7) where four would show two labels alike: labels `step` apart
+// whose largest magnitude is `top` differ in S digits when the step reaches
+// one unit of the last digit that `top` shows.
+std::string general_format(double top, double step) {
+  int s = 4;
+  if (top > 0.0 && std::isfinite(top) && step > 0.0) {
+    for (; s < kFloatDigits; ++s) {
+      char buf[48];
+      const auto r = std::to_chars(buf, buf + sizeof buf, top, std::chars_format::scientific, s - 1);
+      const Decimal d = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+      const int lead = d.e + digit_count(d.m) - 1;  // exponent of the first digit
+      if (step >= std::pow(10.0, lead - s + 1) * (1.0 - 1.0e-9)) break;
+    }
+  }
+  return "(g" + std::to_string(s + 8) + "." + std::to_string(s) + ")";
 }
 
 // 10^k as the nearest 32-bit float.
@@ -37,7 +164,7 @@ float pow10f(std::int32_t k) noexcept { return static_cast<float>(std::pow(10.0,
 
 // A whole-number value written with FMT into a text of `len` characters: the
 // field first, blanks after it, cut at `len`.
-std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole, float x, std::size_t len) {
+std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole, double x, std::size_t len) {
   const auto f = EditFormat::parse(fmt);
   const EditDesc* d = f ? f->first_data() : nullptr;
   if (d == nullptr) return std::string(len, '*');
@@ -45,7 +172,7 @@ std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole,
   if (whole) {
     put_value(field.data(), *d, static_cast<std::int64_t>(*whole));
   } else {
-    put_value(field.data(), *d, static_cast<double>(x));
+    put_value(field.data(), *d, x);
   }
   return padded(field, len);
 }
@@ -104,30 +231,55 @@ std::int32_t IEXP10(float x) noexcept {
 }
 
 std::string GETFMT(float xmin, float xmax, std::int32_t n) {
-  float dx = (xmax - xmin) / static_cast<float>(n);
-  if (near_whole(xmin) && near_whole(dx)) return "(i8)   ";
-  const std::int32_t k = IEXP10(xmax);
-  const std::int32_t ik = k > 1 ? k : 1;
-  std::int32_t d = 1;
-  for (;;) {
-    dx = 10.0f * dx;
-    if (near_whole(dx)) break;
-    if (++d > 6) return "(g12.4)";
-  }
-  std::int32_t w = 2 + ik + d;
+  if (n == 0 || !std::isfinite(xmin) || !std::isfinite(xmax)) return general_format(0.0, 0.0);
+  const double dmin = static_cast<double>(xmin), dmax = static_cast<double>(xmax);
+  const double step = std::fabs((dmax - dmin) / static_cast<double>(n));
+  const double top = std::max(std::fabs(dmin), std::fabs(dmax));
+  if (top >= kExactBound) return general_format(top, step);
 
-  // The most negative label needs its minus sign and all its digits.
-  const float low = xmin < xmax ? xmin : xmax;
-  if (low < 0.0f) {
-    char buf[64];
-    edit_f(buf, static_cast<int>(sizeof buf), d, static_cast<double>(-low));
-    std::int32_t digits = 0;
-    for (const char c : std::string_view(buf, sizeof buf))
-      if (c >= '0' && c <= '9') ++digits;
-      else if (c == '.') break;
-    w = std::max(w, 1 + std::max(digits, 1) + 1 + d);
+  // The labels are xmin + k * step, k = 0..n: all of them have D decimals
+  // when xmin and the step have, and the widest is one of the two ends.
+  const Decimal a = written_decimal(xmin), b = written_decimal(xmax);
+  const int e0 = std::min({a.e, b.e, 0});
+  if (e0 < -kMostDecimals) return general_format(top, step);  // an end needs more decimals
+  const Wide ia = a.m * pow10_wide(a.e - e0), ib = b.m * pow10_wide(b.e - e0);  // the ends times 10^-e0
+  const Wide span = ib - ia;
+  const Wide steps = n;
+  for (int d = 0; d <= kMostDecimals; ++d) {
+    // xmin * 10^d and step * 10^d = span * 10^(e0 + d) / n whole.
+    const int k = e0 + d;
+    const bool ends = k >= 0 || ia % pow10_wide(-k) == 0;
+    const bool spacing = k >= 0 ? (span * pow10_wide(k)) % steps == 0 : span % (steps * pow10_wide(-k)) == 0;
+    if (!ends || !spacing) continue;
+    const int width = std::max(label_width(ia, e0, d), label_width(ib, e0, d));
+    if (d == 0) {
+      // Whole numbers within the 32-bit range, which N_2_C writes.
+      if (top > kLargestWhole) break;
+      return "(i" + std::to_string(std::max(8, width)) + ")" + std::string(width >= 10 ? 2 : 3, ' ');
+    }
+    const std::int32_t ik = std::max(IEXP10(xmax), 1);
+    const std::int32_t w = std::max(2 + ik + d, width);
+    if (w > static_cast<std::int32_t>(N2C_LEN)) break;
+    return "(f" + I2CFMT(w, 2) + "." + I2CFMT(d, 1) + ")";
   }
-  return "(f" + I2CFMT(w, 2) + "." + I2CFMT(d, 1) + ")";
+  return general_format(top, step);
+}
+
+float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
+  if (n < 1) return xmin;
+  const double dn = static_cast<double>(n), dk = static_cast<double>(k);
+  double lo = static_cast<double>(xmin), hi = static_cast<double>(xmax);
+  if (std::isfinite(xmin) && std::isfinite(xmax)) {
+    lo = decimal_value(written_decimal(xmin));
+    hi = decimal_value(written_decimal(xmax));
+  }
+  // Weighed between the ends: each end itself at k = 0 and n, and no
+  // overflow between ends near the largest float.
+  const double v = ((dn - dk) * lo + dk * hi) / dn;
+  constexpr auto kMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
 }
 
 std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin) {
@@ -139,16 +291,30 @@ std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_
 
 std::string N_2_C(float x, std::string_view fmt) {
   if (x == 0.0f) return padded("0", N2C_LEN);
+  // The float's shortest decimal, not its binary expansion, whose digits
+  // beyond a float's precision are noise.
+  const double v = std::isfinite(x) ? shortest_value(x) : static_cast<double>(x);
+  std::string out;
   if (fmt.find('i') != std::string_view::npos) {
-    const auto k = nearest_int(x);
+    const auto k = nearest_whole(v);
     if (!k) {
       const auto f = EditFormat::parse(fmt);
       const EditDesc* d = f ? f->first_data() : nullptr;
       return padded(std::string(d ? static_cast<std::size_t>(d->w) : N2C_LEN, '*'), N2C_LEN);
     }
-    return write_field(fmt, k, x, N2C_LEN);
+    out = write_field(fmt, k, v, N2C_LEN);
+  } else {
+    out = write_field(fmt, std::nullopt, v, N2C_LEN);
   }
-  return write_field(fmt, std::nullopt, x, N2C_LEN);
+  // A value that the format shows as zero ("-0.000", a noise tick of an axis
+  // through zero) reads as zero does.
+  const std::size_t mantissa = std::min(out.find_first_of("EeDd"), out.size());
+  bool digit = false;
+  for (std::size_t i = 0; i < mantissa; ++i) {
+    if (out[i] >= '1' && out[i] <= '9') return out;
+    digit = digit || out[i] == '0';
+  }
+  return digit ? padded("0", N2C_LEN) : out;
 }
 
 std::int32_t NDIGITS(std::int32_t ival) noexcept {
@@ -212,9 +378,9 @@ void CLASSLAB(std::int32_t i, std::int32_t ifirst, std::int32_t ilast, std::stri
   const auto written = [&](float x) {
     if (whole) {
       const auto k = nearest_int(x);
-      return k ? write_field(fmt, k, x, CLASS_WORK) : std::string(CLASS_WORK, '*');
+      return k ? write_field(fmt, k, static_cast<double>(x), CLASS_WORK) : std::string(CLASS_WORK, '*');
     }
-    std::string s = write_field(fmt, std::nullopt, x, CLASS_WORK);
+    std::string s = write_field(fmt, std::nullopt, static_cast<double>(x), CLASS_WORK);
     LEADZERO(x, s, true);
     return s;
   };

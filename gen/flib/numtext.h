@@ -3,8 +3,9 @@
 // a written number, decimal exponents, the date and time stamp of plots and
 // files, legend texts of classes, colour codes and nice axis ranges.
 //
-// Reals are 32-bit floats and the arithmetic of IEXP10, GETFMT and NICERNG is
-// single precision throughout. nearest(v) is v rounded to a whole number with
+// Reals are 32-bit floats and the arithmetic of IEXP10 and NICERNG is single
+// precision throughout; the axis labels (GETFMT, axis_tick) are decided on
+// the decimals the axis ends were written as. nearest(v) is v rounded to a whole number with
 // halves away from zero. All writing goes through the edit-descriptor writer
 // (flib/editfmt.h).
 #pragma once
@@ -19,19 +20,35 @@
 
 FLIB_NS_BEGIN
 
-// Edit format (7 characters) for the labels of an axis from XMIN to XMAX in N
-// steps: "(i8)   " when XMIN and the step are whole numbers, "(fW.D)" with the
-// fewest decimals D (1..6) that make the step whole, else "(g12.4)". W leaves
-// room for the sign of negative labels.
+// Edit format (7 characters) for the labels XMIN + k (XMAX - XMIN) / N,
+// k = 0..N, of an axis: "(i8)   " when they are whole numbers (wider, up to
+// "(i11)", when one needs more than 8 characters); "(fW.D)" with the fewest
+// decimals D (1..6) that show every label exactly, W as wide as the widest
+// label needs; otherwise "(g12.4)", with more significant digits (up to a
+// float's 7: "(g15.7)") where four would show two labels alike. Whole or D
+// decimals is decided in exact decimal arithmetic on the numbers the ends
+// were written as (273.15, not the binary noise of its float).
 std::string GETFMT(float xmin, float xmax, std::int32_t n);
+
+// The value of tick K (0..N) of that axis, XMIN + K (XMAX - XMIN) / N, as
+// the float nearest to it when the ends are taken as the numbers they were
+// written as (-9.487e8, whose float is -948700032): the ends and the zero of
+// a symmetric axis exactly. Non-finite ends give their float arithmetic;
+// N < 1 gives XMIN.
+float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k);
 
 // IVAL right-adjusted in NW characters with at least NMIN digits (1 when
 // absent); NW asterisks when it does not fit. Empty when NW < 1.
 std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin = std::nullopt);
 
 // X written with the edit format FMT at the start of a 16-character text:
-// "0" for zero; nearest(X) as a whole number when FMT holds a lower-case "i"
-// (asterisks when that lies outside the 32-bit range); else as a real.
+// "0" for zero, and for a value the format shows as zero ("-0.000"); else
+// nearest(X) as a whole number when FMT holds a lower-case "i" (asterisks
+// when that lies outside the 32-bit range), or X as a real. X counts as its
+// shortest decimal, the one that reads back as it, so that no binary noise
+// shows in digits beyond a float's precision: 257.4 with six decimals is
+// 257.400000 (not 257.399994), the float of 9.487e8 is 948700000 (not
+// 948700032).
 std::string N_2_C(float x, std::string_view fmt);
 
 // Characters needed to write IVAL (digits, and 1 for a minus sign).

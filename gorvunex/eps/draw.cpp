@@ -132,4 +132,12 @@ void PSSTYLE(PlotState& ps, float width, const Dash& dash, const Rgb& rgb) {
   PSRGB(ps, rgb);
 }
 
+void begin_clip(PlotState& ps, float x, float y, float w, float h) {
+  EpsLine& line = ps.begin().t("GS");
+  point(line, ps, x, y).f(ps.xscale * w, 8, 4).f(ps.yscale * h, 8, 4).t(" rectclip");
+  ps.emit();
+}
+
+void end_clip(PlotState& ps) { ps.write("GR"); }
+
 }  // namespace gorvunex::eps

@@ -43,4 +43,11 @@ void PSWHITE(PlotState& ps);
 void PSRGB(PlotState& ps, const Rgb& rgb);
 void PSSTYLE(PlotState& ps, float width, const Dash& dash, const Rgb& rgb);
 
+// Marks drawn between begin_clip and end_clip paint only inside the
+// rectangle with the lower-left corner (x, y), width w and height h; the
+// line width, dash and colour set in between end with end_clip too (the
+// graphics state is saved and restored around them).
+void begin_clip(PlotState& ps, float x, float y, float w, float h);
+void end_clip(PlotState& ps);
+
 }  // namespace gorvunex::eps

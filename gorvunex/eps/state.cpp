@@ -77,16 +77,23 @@ EpsLine& EpsLine::str(std::string_view raw) {
       case '(': esc = "\\050"; break;
       case ')': esc = "\\051"; break;
       case '\\': esc = "\\\\"; break;
-      // The accented letters of code page 850 (the same codes in 437), put
-      // at the codes the prolog's re-encoding vector gives their glyphs.
+      // The letters of code page 850 that the prolog's re-encoding vector
+      // holds, put at the codes it gives their glyphs.
       case 132: esc = "\\321"; break;  // a umlaut
       case 148: esc = "\\322"; break;  // o umlaut
       case 134: esc = "\\323"; break;  // a ring
       case 129: esc = "\\324"; break;  // u umlaut
+      case 130: esc = "\\325"; break;  // e acute
+      case 138: esc = "\\326"; break;  // e grave
+      case 147: esc = "\\327"; break;  // o circumflex
       case 142: esc = "\\331"; break;  // A umlaut
       case 153: esc = "\\332"; break;  // O umlaut
       case 143: esc = "\\333"; break;  // A ring
       case 154: esc = "\\334"; break;  // U umlaut
+      case 144: esc = "\\335"; break;  // E acute
+      case 212: esc = "\\336"; break;  // E grave
+      case 226: esc = "\\337"; break;  // O circumflex
+      case 230: esc = "\\346"; break;  // micro sign
       default: break;
     }
     if (esc != nullptr) {

@@ -62,6 +62,18 @@ TEST(N2c, NumbersInSixteenCharacters) {
       {3.0e9f, "(i12)", "************", "outside the 32-bit range: not converted"},
       {std::numeric_limits<float>::quiet_NaN(), "(i8)", "********", "NaN is not converted"},
       {1.0f, "(f20.2)", "                ", "wider than 16: cut"},
+      {-2.3e-10f, "(f 6.3)", "0", "shown as zero: reads as zero (was -0.000)"},
+      {2.3e-10f, "(f 6.3)", "0", "shown as zero: reads as zero (was 0.000)"},
+      {-0.4f, "(i8)", "0", "rounds to the whole number zero"},
+      {-1.0e-30f, "(g12.4)", " -0.1000E-29", "exponent form keeps its digits"},
+      {0.0004f, "(f3.1)", "0", "shown as zero in the field"},
+      {1.0e9f, "(f3.1)", "***", "asterisks are not a zero"},
+      {257.4f, "(f10.6)", "257.400000", "the float's decimal, not its binary digits (was 257.399994)"},
+      {-63.38f, "(f10.6)", "-63.380000", "the float's decimal (was -63.380001)"},
+      {123456.78f, "(f10.2)", " 123456.78", "as many digits as the float holds"},
+      {9.487e8f, "(i10)", " 948700000", "beyond 2^24: the float's decimal (was 948700032)"},
+      {-7.407e8f, "(i10)", "-740700000", "beyond 2^24 (was -740700032)"},
+      {16777215.0f, "(i9)", " 16777215", "below 2^24 every whole number is a float"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(flib::N_2_C(c.x, c.fmt), pad16(c.field)) << c.x << " " << c.fmt << " (" << c.source << ")";
@@ -158,6 +170,21 @@ TEST(Getfmt, AxisLabelFormats) {
       {-10.0f, 0.0f, 4, "(f 5.1)", "mended: -10.0 needs 5 (was f 4.1)"},
       {0.0f, -50.0f, 4, "(f 5.1)", "mended: descending axis, -50.0 needs 5"},
       {-0.5f, 0.5f, 4, "(f 5.2)", "negative below 1: -0.50 fits the old width"},
+      {-99.96f, 0.04f, 4, "(f 6.2)", "the lower end's decimals count: -99.96 (was f 6.1, -100.0)"},
+      {273.15f, 313.15f, 4, "(f 6.2)", "the lower end's decimals count: 273.15 (was f 5.1, 273.1)"},
+      {0.0f, 100.0f, 6, "(g12.4)", "16.666... never whole: the float test took 10^6 x 16.666666 as whole"},
+      {0.0f, 1.0e6f, 3, "(g12.4)", "333333.333... (was f10.2, 333333.34)"},
+      {-50.0f, -10.0f, 3, "(g12.4)", "-36.666... (was f10.6)"},
+      {0.0f, 1.0e-5f, 4, "(g12.4)", "2.5e-6 needs 7 decimals (was i8: every label 0)"},
+      {0.0f, 3.0e-9f, 3, "(g12.4)", "1e-9 steps (was i8)"},
+      {0.0f, 1.0e8f, 4, "(i9)   ", "100000000 has 9 digits (was i8: asterisks)"},
+      {-1.0e7f, 0.0f, 4, "(i9)   ", "-10000000 takes 9 characters (was i8: asterisks)"},
+      {-2.0e9f, 0.0f, 4, "(i11)  ", "-2000000000 takes 11 characters"},
+      {0.0f, 3.0e9f, 3, "(g12.4)", "whole beyond the 32-bit range (was i8: asterisks)"},
+      {1000.5f, 0.5f, 4, "(f 6.1)", "descending: 1000.5 needs 6 (was f 4.1, asterisks)"},
+      {1000.0f, 1001.0f, 3, "(g13.5)", "four digits would show 1000.3 and 1000.7 as 1000. and 1001."},
+      {0.0f, 9.0f * 0.1f, 9, "(f 4.1)", "9 x 0.1 in floats lands one float above 0.9: read as 0.9"},
+      {0.0f, 0.9000001f, 9, "(g12.4)", "0.9000001 as written: 7 decimals"},
       {0.0f, 1.0f, 0, "(g12.4)", "no steps: infinite spacing, no whole number"},
       {0.0f, std::numeric_limits<float>::infinity(), 4, "(g12.4)", "infinite bound: the search ends"},
       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 4, "(g12.4)", "NaN bound: the search ends"},
@@ -172,7 +199,9 @@ TEST(Getfmt, NoAxisLabelPrintsAsAsterisks) {
     float xmin, xmax;
     int n;
   } axes[] = {{-100.0f, 10.0f, 4}, {-10.0f, 0.0f, 4},    {-99.96f, 0.04f, 4}, {-1234.5f, 100.0f, 5},
-              {-0.3f, 0.2f, 5},    {-5000.0f, -1000.0f, 8}, {0.0f, -50.0f, 4}, {-2.5f, 87.0f, 6}};
+              {-0.3f, 0.2f, 5},    {-5000.0f, -1000.0f, 8}, {0.0f, -50.0f, 4}, {-2.5f, 87.0f, 6},
+              {0.0f, 1.0e8f, 4},   {-1.0e7f, 0.0f, 4},      {1000.5f, 0.5f, 4},  {0.0f, 3.0e9f, 3},
+              {-2.0e9f, 2.0e9f, 4}, {0.0f, 1.0e14f, 8},     {-1.0e20f, 1.0e20f, 5}};
   for (const auto& a : axes) {
     const std::string fmt = flib::GETFMT(a.xmin, a.xmax, a.n);
     const float dx = (a.xmax - a.xmin) / static_cast<float>(a.n);

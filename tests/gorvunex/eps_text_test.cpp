@@ -146,6 +146,10 @@ TEST(EpsEscape, Characters) {
       {"a\\(b", "a\\\\\\050b"},
       {"  lead and trail  ", "  lead and trail"},
       {"\x84\x94\x86\x81\x8e\x99\x8f\x9a", "\\321\\322\\323\\324\\331\\332\\333\\334"},
+      // Every letter of the re-encoding: e acute, e grave, o circumflex, their
+      // capitals and the micro sign as code page 850 has them.
+      {"\x82\x8a\x93\x90\xd4\xe2\xe6", "\\325\\326\\327\\335\\336\\337\\346"},
+      {"Temp\x82rature \xe6mol", "Temp\\325rature \\346mol"},
       {"\xe9", "\xe9"},  // other bytes as they are
       {"a\rb\nc\td", "a\\015b\\012c\\011d"},
       {"", ""},

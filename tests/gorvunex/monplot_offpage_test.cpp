@@ -40,8 +40,9 @@ constexpr float kMax = std::numeric_limits<float>::max();
 // ---- one MONPLOT call ----------------------------------------------------------
 
 // All 32 arguments. Defaults: one variable NO3 on the narrow axis 0 .. 0.01
-// in one window, ten yearly points 2000..2009 at 0.005 on an axis
-// 2000..2009; no grid, marker, zero line or value label.
+// (one interval: its labels 0 and 0.01 fit the default left margin) in one
+// window, ten yearly points 2000..2009 at 0.005 on an axis 2000..2009; no
+// grid, marker, zero line or value label.
 struct Call : MonplotCall {
   Call() {
     nvd = 1;
@@ -49,7 +50,7 @@ struct Call : MonplotCall {
     ivar = {1};
     cumul = {0};
     iwin = {1};
-    vartab = {var("NO3", "Nitrate", 0.0f, 0.01f, 2)};
+    vartab = {var("NO3", "Nitrate", 0.0f, 0.01f, 1)};
     lwidth = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     ie = 10;
     npt = 10;
@@ -83,6 +84,9 @@ std::string at_point(float x, float y) {
   std::snprintf(buf, sizeof buf, "%8.4f%8.4f", static_cast<double>(x), static_cast<double>(y));
   return buf;
 }
+
+// The clip of the window around marks that reach beyond it.
+std::string window_clip() { return "GS" + at_point(kX, kY) + at_point(kW, kHp) + " rectclip"; }
 
 // The observation block of a plot of one source: from the first line after
 // the last legend's colour reset to the end of the observation line.
@@ -189,8 +193,11 @@ TEST_F(MonplotOffPage, FarObservationsOfEveryKindOnANarrowAxis) {
     const std::vector<std::string> got = observation_block(draw(c, std::string("far_") + kind + ".eps"));
     ASSERT_GE(want.size(), 4u);
     const bool marker = std::string("oxcntqv3456789").find(kind) != std::string::npos;
+    // The far observations are drawn within the window's clip.
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], window_clip());
     if (marker) {
-      EXPECT_EQ(got, want);
+      EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()), want);
       continue;
     }
     // The observations inside are drawn where they were.
@@ -201,7 +208,7 @@ TEST_F(MonplotOffPage, FarObservationsOfEveryKindOnANarrowAxis) {
       EXPECT_TRUE(holds(at_point(xt(2001.0f), yv(0.004f)) + " M" + at_point(xt(2001.0f), kY) + " L S"));
       // The stick of 1e30 from the box's top edge down to the window.
       EXPECT_TRUE(holds(at_point(xt(2003.0f), 1.0f + kH) + " M" + at_point(xt(2003.0f), kY) + " L S"));
-      EXPECT_EQ(got.size(), want.size() + 5);  // 5 sticks more, cut at the box
+      EXPECT_EQ(got.size(), want.size() + 6);  // the clip, and 5 sticks more, cut at the box
     } else {
       EXPECT_TRUE(holds(at_point(xt(2001.0f), yv(0.004f)) + " M"));
       EXPECT_TRUE(holds(at_point(xt(2005.0f), yv(0.006f)) + " L"));
@@ -212,7 +219,8 @@ TEST_F(MonplotOffPage, FarObservationsOfEveryKindOnANarrowAxis) {
 
 // Error bars of far observations: a bar wholly below or above the page box
 // is left out; a bar that reaches through the window is cut at the box's
-// edges and keeps its part on the page.
+// edges and keeps its part on the page, where the window's clip cuts it at
+// the window's edges.
 TEST_F(MonplotOffPage, FarErrorBarsAreLeftOutOrCutAtThePageBox) {
   Call c;
   c.obs[0] = source(folder_.write("bars.obs",
@@ -233,11 +241,12 @@ TEST_F(MonplotOffPage, FarErrorBarsAreLeftOutOrCutAtThePageBox) {
       at_point(xt(2004.0f), bottom) + " M" + at_point(xt(2004.0f), top) + " L S",
       at_point(xt(2006.0f), kY) + " M" + at_point(xt(2006.0f), top) + " L S",
   };
-  ASSERT_GE(block.size(), want_bars.size() + 1);
-  EXPECT_EQ(block[0], " 1.00000 Th");
-  EXPECT_EQ(std::vector<std::string>(block.begin() + 1, block.begin() + 1 + static_cast<std::ptrdiff_t>(want_bars.size())),
+  ASSERT_GE(block.size(), want_bars.size() + 2);
+  EXPECT_EQ(block[0], window_clip());  // the bars that reach beyond the window are cut at its edges
+  EXPECT_EQ(block[1], " 1.00000 Th");
+  EXPECT_EQ(std::vector<std::string>(block.begin() + 2, block.begin() + 2 + static_cast<std::ptrdiff_t>(want_bars.size())),
             want_bars);
-  EXPECT_EQ(block[want_bars.size() + 1], " 0.24000 Th");
+  EXPECT_EQ(block[want_bars.size() + 2], " 0.24000 Th");
   judge_files();
 }
 

@@ -634,8 +634,9 @@ TEST_F(MonplotPaths, FramesAndTheTimeAndValueLabels) {
       EXPECT_FLOAT_EQ(r.width, 0.5f) << w;
     }
 
-    // Time labels: centred half a time unit (W / 22) right of tick L, just
-    // below the window, size 0.017 (two columns).
+    // Time labels: centred where the curves put their year (the axis
+    // 2000..2010 spans 11 years of W / 11) and half a year on, just below
+    // the window, size 0.017 (two columns).
     std::map<int, std::vector<const Text*>> by_window;
     for (const Text& t : pg.texts) {
       if (t.text.size() != 4 || t.text[0] != '2') continue;
@@ -650,7 +651,7 @@ TEST_F(MonplotPaths, FramesAndTheTimeAndValueLabels) {
         const Text& t = *by_window[w][i];
         const int tick = c.years[i] - 2000;
         EXPECT_EQ(t.text, std::to_string(c.years[i]));
-        EXPECT_NEAR(t.x, L.x(w) + L.w / 22.0f + static_cast<float>(tick) * L.w / 10.0f, 1e-3f);
+        EXPECT_NEAR(t.x, L.x(w) + (static_cast<float>(tick) + 0.5f) * L.w / 11.0f, 1e-3f);
         EXPECT_FLOAT_EQ(t.size, 0.017f);
       }
     }
@@ -693,7 +694,7 @@ TEST_F(MonplotPaths, FramesAndTheTimeAndValueLabels) {
     const std::vector<Span> spans = text_spans(path);
     for (int w = 4; w <= 5; ++w) {
       for (const int year : c.years) {
-        const double xl = 550.0 * (L.x(w) + L.w / 22.0f + static_cast<float>(year - 2000) * L.w / 10.0f);
+        const double xl = 550.0 * (L.x(w) + (static_cast<float>(year - 2000) + 0.5f) * L.w / 11.0f);
         int found = 0;
         for (const Span& sp : spans)
           if (sp.text == std::to_string(year) && std::fabs(0.5 * (sp.left + sp.right) - xl) < 2.0 &&

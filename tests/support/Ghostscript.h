@@ -6,7 +6,10 @@
 //                                 gsave level and the dictionary stack as they
 //                                 were ("" when so, else what is wrong)
 //   ghostscript::check_inside(f)  everything painted lies inside the declared
-//                                 %%BoundingBox (1 point tolerance)
+//                                 %%BoundingBox (1 point tolerance); with
+//                                 clips false, also with the file's own
+//                                 clips taken away (nothing it draws is cut
+//                                 by them)
 //   ghostscript::check(f)         both of the above
 //   ghostscript::check_each(fs)   check(f) of each file, four gs runs at a
 //                                 time
@@ -135,10 +138,12 @@ inline std::string check_valid(const std::string& path) {
   return msg;
 }
 
-inline std::string check_inside(const std::string& path) {
+inline std::string check_inside(const std::string& path, bool clips = true) {
   const Box declared = parse_box(read_bytes(path));
   if (!declared.found) return "no %%BoundingBox in the file";
-  const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", path});
+  const Run r = clips ? run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", path})
+                      : run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", "-c",
+                             "/rectclip {pop pop pop pop} def", "-f", path});
   if (r.status != 0) return "gs bbox failed: " + r.out;
   const Box painted = parse_box(r.out, "%%HiResBoundingBox:");
   if (!painted.found) return "";  // nothing painted

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Expected value-axis labels of the monitoring plot, from exact arithmetic.
+
+The reference for the table in monplot_axes_test.cpp: for each axis
+(lower and upper limit as the modeller writes them, number of intervals)
+the labels a reader should see at the ticks lo + k (hi - lo) / n, computed
+with Python's fractions and decimal modules from the written numbers, never
+from their binary floats:
+
+- every tick a whole number within the 32-bit range: the whole number;
+- else, when they are not all whole, the fewest decimals D (1..6) in which
+  every tick is exact: each tick with D decimals, a 0 before the point of
+  magnitudes below 1 (unless a label would pass 16 characters);
+- else S significant digits, S = 4 unless two ticks would read alike (then
+  5, 6 or 7), in the general form: a magnitude that rounds to 0.1 .. below
+  10^S in fixed point with S - K decimals (K the digits before the point,
+  "1000." keeps its point), any other as 0.dddE+xx;
+- a tick that is zero reads "0".
+
+Run it to print the table rows: python3 monplot_axis_labels.py
+"""
+from decimal import Decimal, ROUND_HALF_UP
+from fractions import Fraction
+
+AXES = [
+    # The Part's examples of label formats.
+    ("0", "1", 4), ("100", "150", 4), ("0", "12345", 4), ("0", "0.001", 4),
+    ("0", "1", 3), ("0", "100", 5), ("-1", "1", 4), ("0.5", "10.5", 5), ("0", "1000", 8),
+    # The axes of the issue.
+    ("0", "100", 6), ("0", "1e6", 3), ("-50", "-10", 3), ("0", "1e-5", 4),
+    ("0", "1e8", 4), ("-1e7", "0", 4), ("273.15", "313.15", 4), ("-0.003", "0.003", 6),
+    ("-0.003", "0.003", 4),
+    # Neighbours of the same classes.
+    ("-99.96", "0.04", 4), ("1000", "1001", 3), ("0", "3e9", 3), ("1000.5", "0.5", 4),
+    ("-2e9", "0", 4),
+    # Ticks that float arithmetic on the limits misses (the zero tick of a
+    # symmetric axis, the upper limit).
+    ("-1.5e9", "1.5e9", 12), ("-1.5e-5", "1.5e-5", 12), ("-6.11e8", "-1.05e8", 10), ("1.5e10", "0", 6),
+    ("-3e9", "3e9", 6),
+    # Limits that are no float (-9.487e8 is stored as -948700032): the
+    # labels show the numbers written, not the float's last digits.
+    ("-9.487e8", "2.518e8", 5), ("0", "9.876e8", 4),
+]
+# The common axes: 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
+COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "500", "1000")
+          for n in range(2, 11)]
+
+
+def ticks(lo, hi, n):
+    a, b = Fraction(Decimal(lo)), Fraction(Decimal(hi))
+    return [a + k * (b - a) / n for k in range(n + 1)]
+
+
+def fixed(v, d):
+    if v == 0:
+        return "0"
+    q = Decimal(v.numerator) / Decimal(v.denominator)
+    return str(q.quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_UP))
+
+
+def general(v, s):
+    if v == 0:
+        return "0"
+    a = abs(v)
+    e = 0  # 10^(e-1) <= a < 10^e
+    while a >= Fraction(10) ** e:
+        e += 1
+    while a < Fraction(10) ** (e - 1):
+        e -= 1
+    m = a * Fraction(10) ** (s - e)
+    digits = int((Decimal(m.numerator) / Decimal(m.denominator)).quantize(Decimal(1), rounding=ROUND_HALF_UP))
+    if digits == 10 ** s:  # the rounding carried into a new digit
+        digits //= 10
+        e += 1
+    if -1 <= e - 1 < s:  # the rounded magnitude lies in 0.1 .. below 10^s
+        k = max(e, 0)  # digits before the point
+        body = str(Decimal(digits).scaleb(e - s).quantize(Decimal(1).scaleb(k - s)))
+        if k == s:
+            body += "."
+    else:
+        body = "0." + str(digits) + "E" + ("-" if e < 0 else "+") + "%02d" % abs(e)
+    return ("-" if v < 0 else "") + body
+
+
+def labels(lo, hi, n):
+    t = ticks(lo, hi, n)
+    whole = all(v.denominator == 1 for v in t)
+    if whole and max(abs(v) for v in t) < 2 ** 31:
+        return [str(v.numerator) for v in t]
+    for d in range(1, 7):
+        if not whole and all((v * 10 ** d).denominator == 1 for v in t):
+            texts = [fixed(v, d) for v in t]
+            if max(len(x) for x in texts) <= 16:  # a label field holds 16 characters
+                return texts
+            break
+    for s in range(4, 8):
+        texts = [general(v, s) for v in t]
+        if len(set(texts)) == len(texts):
+            return texts
+    return texts
+
+
+if __name__ == "__main__":
+    for lo, hi, n in AXES + COMMON:
+        print('      {"%s", "%s", %d, {%s}},' % (lo, hi, n, ", ".join('"%s"' % x for x in labels(lo, hi, n))))
