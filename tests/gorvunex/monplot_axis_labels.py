@@ -23,10 +23,10 @@ from decimal import Decimal, ROUND_HALF_UP
 from fractions import Fraction
 
 AXES = [
-    # The Part's examples of label formats.
+    # GETFMT's own examples of label formats.
     ("0", "1", 4), ("100", "150", 4), ("0", "12345", 4), ("0", "0.001", 4),
     ("0", "1", 3), ("0", "100", 5), ("-1", "1", 4), ("0.5", "10.5", 5), ("0", "1000", 8),
-    # The axes of the issue.
+    # Axes that used to mislead: float noise, labels that could not show their value.
     ("0", "100", 6), ("0", "1e6", 3), ("-50", "-10", 3), ("0", "1e-5", 4),
     ("0", "1e8", 4), ("-1e7", "0", 4), ("273.15", "313.15", 4), ("-0.003", "0.003", 6),
     ("-0.003", "0.003", 4),
