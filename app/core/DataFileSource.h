@@ -5,10 +5,12 @@
 // and the column (a header name, or "#" and its number) follows the first
 // ";". A flag anywhere else ("/home/...", "/Eval/...") is part of the name.
 //
-// In a project file and for the engine the file part is the file system's
-// bytes and the rest is Latin-1 (the column names a header of the 8-bit data
-// file), so that a name in any language opens the file it names and comes
-// back to the screen as the same letters.
+// For the engine the file part is the file system's bytes and the rest is
+// Latin-1 (the column names a header of the 8-bit data file; a column with
+// letters beyond Latin-1 can only name a header in UTF-8 and goes as
+// UTF-8), so that a name in any language opens the file it names. A project
+// file holds the source as its texts (Project.h): the file part and the
+// rest are each read as UTF-8, or Latin-1 when not valid UTF-8.
 #pragma once
 
 #include <QString>
@@ -21,11 +23,13 @@ public:
   static DataFileSource FromText(const QString& text, bool sunshine);
   // The source of a project file's value (bytes as above).
   static DataFileSource FromBytes(std::string_view bytes, bool sunshine);
+  // The bytes of a new project file value: all of it UTF-8.
+  std::string ProjectBytes() const;
 
   // The field's text: the file, the flag as written (blanks after it
   // included), and everything from the first ";" on, as written.
   QString Text() const;
-  // The bytes of a project file's value and of the engine's file name.
+  // The bytes of the engine's source, as above.
   std::string Bytes() const;
 
   // The file part without the flag.
