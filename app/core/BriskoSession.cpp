@@ -180,7 +180,7 @@ BriskoSession::BriskoSession(const QString& exeDir, const QString& dataDir)
   Help_->ReadHeader(FileBytes(ExeDir_ + "BriskoHELP/Brisko.h"));
   Hydrology_ = std::make_unique<THydrology>(FileBytes(ExeDir_));
   DefaultMetFile_ = DataDir_ + "Cliav.new";
-  THydrology::SetFileField(Hydrology_->MetFile, FileBytes(DefaultMetFile_));
+  THydrology::SetFileField(Hydrology_->MetFile, FileBytes(DefaultMetFile_), "DefMetFile");
 }
 
 BriskoSession::~BriskoSession() = default;
@@ -260,7 +260,7 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   OpenedExtras_.clear();
   ReadValues_ = {};
   // A project without DefMetFile uses the default climate normals.
-  THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_));
+  THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_), "DefMetFile");
   h.ReadInputFile(FileBytes(name));
   ProjectDir_ = TextOfBytes(FilePathOf(FileBytes(name)));
 

@@ -21,7 +21,8 @@ class DataFileSource {
 public:
   // The source of a field's text. sunshine: whether a unit flag is looked for.
   static DataFileSource FromText(const QString& text, bool sunshine);
-  // The source of a project file's value (bytes as above).
+  // The source of a project file's value: the file part and the rest each
+  // read by the rule of Project.h.
   static DataFileSource FromBytes(std::string_view bytes, bool sunshine);
   // The bytes of a new project file value: all of it UTF-8.
   std::string ProjectBytes() const;
