@@ -466,30 +466,34 @@ TEST_F(Session, SaveIntoAnotherFolderNamesTheSameFiles) {
     ASSERT_TRUE(QFile::copy(ExeDir() + "met/" + v + "_monthly.dat", a + "met/" + v + "_monthly.dat"));
   ASSERT_TRUE(QFile::copy(ExeDir() + "Cliav.new", a + "normals.new"));
   const std::string original = read_bytes((ExeDir() + "example_monthly.txt").toStdString()) +
-                               "DefMetFile normals.new\n";
+                               "DefMetFile normals.new\noutfile res/brisko.out/x\n";
   const QString project = write("A/p.txt", original);
   ASSERT_EQ(MessageText([&] { session->OpenProject(project); }), "");
 
   session->SaveProject(a + "same.txt");
   EXPECT_EQ(read_bytes((a + "same.txt").toStdString()), original) << "the same folder: the same bytes";
 
-  struct Row { const char* to; const char* tempFile; const char* defMetFile; };
+  struct Row { const char* to; const char* tempFile; const char* defMetFile; const char* outfile; };
   const std::string abs = QFile::encodeName(a).toStdString();
   const Row rows[] = {
-      {"/B/moved.txt", "", ""},         // a folder beside: absolute names
-      {"/up.txt", "A/met/temp_monthly.dat;Temp", "A/normals.new"},  // the folder above: relative again
+      {"/B/moved.txt", "", "", ""},  // a folder beside: whole names
+      {"/A/sub/down.txt", "", "", ""},  // a folder below: whole names (no "../")
+      {"/A/met/in.txt", "temp_monthly.dat;Temp", "", ""},  // the data files' folder
+      {"/up.txt", "A/met/temp_monthly.dat;Temp", "A/normals.new", "A/res/brisko.out/x"},  // above: relative
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.to);
     ASSERT_EQ(MessageText([&] { session->OpenProject(project); }), "");
     const QString to = work.path() + r.to;
-    QDir().mkpath(QFileInfo(to).path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
     EXPECT_EQ(MessageText([&] { session->SaveProject(to); }), "");
     const std::string saved = read_bytes(to.toStdString());
     const std::string temp = *r.tempFile ? std::string(r.tempFile) : abs + "met/temp_monthly.dat;Temp";
     const std::string normals = *r.defMetFile ? std::string(r.defMetFile) : abs + "normals.new";
     EXPECT_NE(saved.find("\nTempFile " + temp + "\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nDefMetFile " + normals + "\n"), std::string::npos) << saved;
+    const std::string outfile = *r.outfile ? std::string(r.outfile) : abs + "res/brisko.out/x";
+    EXPECT_NE(saved.find("\noutfile " + outfile + "\n"), std::string::npos) << "the flag stays: " << saved;
     // Opened from there it finds its data and runs.
     auto other = std::make_unique<BriskoSession>(ExeDir(), "");
     other->FillSunshineUnits();
