@@ -519,8 +519,9 @@ TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
   ASSERT_TRUE(w->Session().LastResults().has_value()) << dlg.messages.join("; ").toStdString();
   QLabel* onResults = Control<QLabel>(*w, "LabelResultsOfLastRun");
   QLabel* onGraphs = Control<QLabel>(*w, "LabelGraphsOfLastRun");
-  ASSERT_TRUE(onResults && onGraphs);
+  EXPECT_TRUE(onResults && onGraphs);
   auto marked = [&] {
+    if (!onResults || !onGraphs) return false;
     EXPECT_EQ(onResults->isHidden(), onGraphs->isHidden());
     return !onResults->isHidden();
   };
@@ -558,7 +559,7 @@ TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
   const std::string original = "rf_min 0.3\n";
   const QString data = write("qvz.dat", original);
   QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "1");
-  ASSERT_TRUE(marked());
+  EXPECT_TRUE(marked());
   dlg.messages.clear();
   dlg.executed = 0;
   dlg.onExecute = [](QDialog& d) {
@@ -567,9 +568,9 @@ TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
   };
   dlg.files = {data};
   Trigger(*w, "MergeresultsintoQVZdatafile1");
-  ASSERT_EQ(dlg.errors.size(), 1);
-  EXPECT_TRUE(dlg.errors[0].contains("Latitude") && dlg.errors[0].contains("run the model again"))
-      << dlg.errors[0].toStdString();
+  EXPECT_EQ(dlg.errors.size(), 1);
+  EXPECT_TRUE(dlg.errors.value(0).contains("Latitude") && dlg.errors.value(0).contains("run the model again"))
+      << dlg.messages.join("; ").toStdString();
   EXPECT_EQ(dlg.executed, 0);
   EXPECT_EQ(read_bytes(data.toStdString()), original);
 
@@ -580,8 +581,8 @@ TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
     dlg.answers = {a};
     dlg.files = {series};
     Click(*w, "Button4");
-    ASSERT_EQ(dlg.questions.size(), 1);
-    EXPECT_TRUE(dlg.questions[0].contains("last run")) << dlg.questions[0].toStdString();
+    EXPECT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions.value(0).contains("last run")) << dlg.questions.value(0).toStdString();
     EXPECT_EQ(QFile::exists(series), a == Dialogs::Answer::Yes);
   }
 
