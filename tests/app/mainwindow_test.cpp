@@ -85,6 +85,19 @@ protected:
     return p;
   }
   static double number(const QLineEdit* e) { return e->text().toDouble(); }
+  // Merge with every box ticked into the data file, the dialogs' answers
+  // and what they showed cleared first.
+  void MergeAll(TForm1& w, const QString& data) {
+    dlg.messages.clear();
+    dlg.errors.clear();
+    dlg.executed = 0;
+    dlg.onExecute = [](QDialog& d) {
+      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    dlg.files = {data};
+    Trigger(w, "MergeresultsintoQVZdatafile1");
+  }
 
   QTemporaryDir settingsDir, work;
   FakeDialogs dlg;
@@ -442,17 +455,7 @@ TEST_F(Window, ResultsBelongToTheProjectShown) {
   auto graphs = [&] { return Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2); };
   const std::string original = "rf_min 0.3\n";
   const QString data = write("qvz.dat", original);
-  auto merge = [&] {
-    dlg.messages.clear();
-    dlg.errors.clear();
-    dlg.executed = 0;
-    dlg.onExecute = [](QDialog& d) {
-      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
-      return int(QDialog::Accepted);
-    };
-    dlg.files = {data};
-    Trigger(*w, "MergeresultsintoQVZdatafile1");
-  };
+  auto merge = [&] { MergeAll(*w, data); };
   auto refused = [&](const char* when) {
     merge();
     EXPECT_EQ(dlg.errors, QStringList{"No results of this project yet: run the model before merging !"}) << when;
@@ -560,14 +563,7 @@ TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
   const QString data = write("qvz.dat", original);
   QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "1");
   EXPECT_TRUE(marked());
-  dlg.messages.clear();
-  dlg.executed = 0;
-  dlg.onExecute = [](QDialog& d) {
-    for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
-    return int(QDialog::Accepted);
-  };
-  dlg.files = {data};
-  Trigger(*w, "MergeresultsintoQVZdatafile1");
+  MergeAll(*w, data);
   EXPECT_EQ(dlg.errors.size(), 1);
   EXPECT_TRUE(dlg.errors.value(0).contains("Latitude") && dlg.errors.value(0).contains("run the model again"))
       << dlg.messages.join("; ").toStdString();
@@ -589,9 +585,7 @@ TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
   // Run again: current, merged without a word.
   Click(*w, "ButtonRunModel");
   EXPECT_FALSE(marked());
-  dlg.messages.clear();
-  dlg.files = {data};
-  Trigger(*w, "MergeresultsintoQVZdatafile1");
+  MergeAll(*w, data);
   EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
 }
 

@@ -16,6 +16,7 @@
 #include "TempFolder.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/MergeQVZ.h"
 #include "core/Project.h"
 #include "core/THydrology.h"
@@ -24,12 +25,13 @@ namespace {
 
 QString ExeDir() { return QString::fromUtf8(BRISKO_PROGRAM_DIR); }
 
-// The message of a step, or "" when it worked.
+// The message of a step as the window shows it (TextOfBytes: a name in it
+// as the file system's bytes), or "" when it worked.
 template <class Step> QString MessageOf(Step&& step) {
   try {
     step();
   } catch (const std::exception& e) {
-    return QString::fromLatin1(e.what());
+    return TextOfBytes(e.what());
   }
   return {};
 }
@@ -362,17 +364,6 @@ TEST_F(Session, HelpTopicsOfLabels) {
 
 // ------------------------------------------------------ letters and names
 
-// The message of a step as the window shows it (the bytes of a name in it
-// as the file system holds them, UTF-8).
-template <class Step> QString MessageText(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  }
-  return {};
-}
-
 // A project file in the order and form a save writes it, with the given
 // site text and temperature source (bytes).
 std::string SavedForm(const std::string& site, const std::string& tempFile) {
@@ -397,11 +388,11 @@ TEST_F(Session, ProjectTextsKeepTheirLetters) {
   for (const Read& r : reads) {
     SCOPED_TRACE(r.source);
     const std::string bytes = SavedForm(r.site, r.temp);
-    EXPECT_EQ(MessageText([&] { session->OpenProject(write("read.txt", bytes)); }), "");
+    EXPECT_EQ(MessageOf([&] { session->OpenProject(write("read.txt", bytes)); }), "");
     EXPECT_EQ(session->Input().SiteInfo, r.siteText);
     EXPECT_EQ(session->Input().TempFile, r.tempText);
     const QString out = work.path() + "/untouched.txt";
-    EXPECT_EQ(MessageText([&] { session->SaveProject(out); }), "");
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
     EXPECT_EQ(read_bytes(out.toStdString()), bytes) << "saved untouched, byte for byte";
   }
 
@@ -417,8 +408,8 @@ TEST_F(Session, ProjectTextsKeepTheirLetters) {
     f.TempFile = "t.dat;" + QString(t).remove(' ');
     session->SetInput(f);
     const QString out = work.path() + "/typed.txt";
-    EXPECT_EQ(MessageText([&] { session->SaveProject(out); }), "");
-    EXPECT_EQ(MessageText([&] { session->OpenProject(out); }), "");
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
+    EXPECT_EQ(MessageOf([&] { session->OpenProject(out); }), "");
     EXPECT_EQ(session->Input().SiteInfo, t);
     EXPECT_EQ(session->Input().TempFile, "t.dat;" + QString(t).remove(' '));
   }
@@ -441,7 +432,7 @@ TEST_F(Session, TextsAProjectCannotHoldAreNotSaved) {
     f.*r.field = r.text;
     session->SetInput(f);
     const QString out = work.path() + "/refused.txt";
-    const QString m = MessageText([&] { session->SaveProject(out); });
+    const QString m = MessageOf([&] { session->SaveProject(out); });
     EXPECT_TRUE(m.startsWith(QString(ParamRowOf(r.field).keyword) + ": ")) << m.toStdString();
     EXPECT_TRUE(m.contains("cannot be stored") && m.contains(r.says)) << m.toStdString();
     EXPECT_FALSE(QFile::exists(out));
@@ -451,7 +442,7 @@ TEST_F(Session, TextsAProjectCannotHoldAreNotSaved) {
   f.SiteInfo = QString(128, QChar(0x00fc));
   session->SetInput(f);
   const QString out = work.path() + "/longest.txt";
-  EXPECT_EQ(MessageText([&] { session->SaveProject(out); }), "");
+  EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
   session->OpenProject(out);
   EXPECT_EQ(session->Input().SiteInfo, QString(128, QChar(0x00fc)));
 }
@@ -468,7 +459,7 @@ TEST_F(Session, SaveIntoAnotherFolderNamesTheSameFiles) {
   const std::string original = read_bytes((ExeDir() + "example_monthly.txt").toStdString()) +
                                "DefMetFile normals.new\noutfile res/brisko.out/x\n";
   const QString project = write("A/p.txt", original);
-  ASSERT_EQ(MessageText([&] { session->OpenProject(project); }), "");
+  ASSERT_EQ(MessageOf([&] { session->OpenProject(project); }), "");
 
   session->SaveProject(a + "same.txt");
   EXPECT_EQ(read_bytes((a + "same.txt").toStdString()), original) << "the same folder: the same bytes";
@@ -483,10 +474,10 @@ TEST_F(Session, SaveIntoAnotherFolderNamesTheSameFiles) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.to);
-    ASSERT_EQ(MessageText([&] { session->OpenProject(project); }), "");
+    ASSERT_EQ(MessageOf([&] { session->OpenProject(project); }), "");
     const QString to = work.path() + r.to;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-    EXPECT_EQ(MessageText([&] { session->SaveProject(to); }), "");
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(to); }), "");
     const std::string saved = read_bytes(to.toStdString());
     const std::string temp = *r.tempFile ? std::string(r.tempFile) : abs + "met/temp_monthly.dat;Temp";
     const std::string normals = *r.defMetFile ? std::string(r.defMetFile) : abs + "normals.new";
@@ -497,7 +488,7 @@ TEST_F(Session, SaveIntoAnotherFolderNamesTheSameFiles) {
     // Opened from there it finds its data and runs.
     auto other = std::make_unique<BriskoSession>(ExeDir(), "");
     other->FillSunshineUnits();
-    EXPECT_EQ(MessageText([&] {
+    EXPECT_EQ(MessageOf([&] {
                 other->OpenProject(to);
                 other->CheckRunFields();
                 other->BuildWeather();
@@ -524,7 +515,7 @@ TEST_F(Session, TooLongDataFileNamesSayWhy) {
   }
   const QString joined = deep + QString::fromStdString(name);
   ASSERT_GT(QFile::encodeName(joined).size(), 127);
-  QString m = MessageText([&] { session->OpenProject(deep + "p.txt"); });
+  QString m = MessageOf([&] { session->OpenProject(deep + "p.txt"); });
   EXPECT_TRUE(m.contains(joined)) << "the whole name: " << m.toStdString();
   EXPECT_TRUE(m.contains(QString::number(QFile::encodeName(joined).size()) + " bytes")) << m.toStdString();
   EXPECT_TRUE(m.contains("127 bytes")) << m.toStdString();
@@ -536,12 +527,12 @@ TEST_F(Session, TooLongDataFileNamesSayWhy) {
   ASSERT_EQ(dir2.size(), 112);
   ASSERT_TRUE(QDir().mkpath(dir2));
   ASSERT_TRUE(QFile::copy(ExeDir() + "example_normals.txt", dir2 + "p.txt"));
-  ASSERT_EQ(MessageText([&] { session->OpenProject(dir2 + "p.txt"); }), "");
+  ASSERT_EQ(MessageOf([&] { session->OpenProject(dir2 + "p.txt"); }), "");
   InputFields f = session->Input();
   f.TempFile = QString::fromUtf8("temp_monthly_\u00fc.dat;Temp");
   session->SetInput(f);
   const QString joined2 = dir2 + f.TempFile;
-  m = MessageText([&] { session->CheckRunFields(); });
+  m = MessageOf([&] { session->CheckRunFields(); });
   EXPECT_TRUE(m.startsWith("TempFile: ")) << m.toStdString();
   EXPECT_TRUE(m.contains(joined2)) << m.toStdString();
   EXPECT_TRUE(m.contains(QString::number(QFile::encodeName(joined2).size()) + " bytes")) << m.toStdString();
@@ -552,7 +543,7 @@ TEST_F(Session, TooLongDataFileNamesSayWhy) {
   ASSERT_EQ(longName.size(), 120);
   f.TempFile = longName;
   session->SetInput(f);
-  m = MessageText([&] { session->CheckRunFields(); });
+  m = MessageOf([&] { session->CheckRunFields(); });
   EXPECT_TRUE(m.contains(longName)) << m.toStdString();
   EXPECT_TRUE(m.contains("180 bytes")) << m.toStdString();
   EXPECT_TRUE(m.contains("127 bytes")) << m.toStdString();
