@@ -215,7 +215,8 @@ private:
   // opened (none for a value it did not have).
   std::array<std::optional<std::string>, kParamRows.size()> ReadValues_;
   // Hidden keywords (DefMetFile, BegYear, ...) of the project last opened,
-  // written back by a save.
+  // written back by a save as read (the names of DefMetFile and outfile as
+  // named from the folder saved into).
   std::vector<std::pair<std::string, std::string>> OpenedExtras_;
   std::unique_ptr<HelpBrowser> Help_;
   std::unique_ptr<THydrology> Hydrology_;

@@ -547,6 +547,11 @@ TEST_F(Session, TooLongDataFileNamesSayWhy) {
   EXPECT_TRUE(m.contains(longName)) << m.toStdString();
   EXPECT_TRUE(m.contains("180 bytes")) << m.toStdString();
   EXPECT_TRUE(m.contains("127 bytes")) << m.toStdString();
+
+  // The project file's own name, which the parameter list holds in 256 bytes.
+  const QString project = "/" + QString(150, QChar(0x00e4)) + "/p.txt";
+  m = MessageOf([&] { session->OpenProject(project); });
+  EXPECT_TRUE(m.contains(project) && m.contains("307 bytes") && m.contains("255 bytes")) << m.toStdString();
 }
 
 }  // namespace
