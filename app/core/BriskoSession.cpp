@@ -332,14 +332,15 @@ std::string BriskoSession::ProjectText(const QString& fileName) const {
     QString text = Input_.*row.field;
     // A project always names its sunshine unit, so that it opens again.
     if (row.kind == ParamKind::SunshineUnit && text.isEmpty()) text = Input_.SunshineUnitText();
+    values[i] = ProjectValueBytes(row, text, ReadValues_[i]);
     if (moved && row.kind == ParamKind::DataFile) {
-      DataFileSource source = DataFileSource::FromText(text, row.field == &InputFields::SunFile);
-      if (!source.IsBlank()) {
-        source.SetFile(TextOfBytes(NameFromFolder(FileBytes(source.File()), oldDir, newDir)));
-        text = source.Text();
+      DataFileSource source = ProjectSource(row, text, ReadValues_[i]);
+      const std::string file = FileBytes(source.File());
+      if (const std::string named = NameFromFolder(file, oldDir, newDir); !source.IsBlank() && named != file) {
+        source.SetFile(TextOfBytes(named));
+        values[i] = source.ProjectBytes();
       }
     }
-    values[i] = ProjectValueBytes(row, text, ReadValues_[i]);
     if (const std::string fault = ProjectValueFault(row, values[i]); !fault.empty()) throw EBriskoError(fault);
   }
   std::vector<KeywordValue> extras = OpenedExtras_;
@@ -361,15 +362,17 @@ void BriskoSession::SaveProject(const QString& fileName) const { WriteProjectFil
 namespace {
 
 // The source of a data file as the run passes it to the engine: the field's
-// text, projectDir in front of a relative name, the sunshine unit's flag.
+// text (the bytes the project file held, read, while the field still shows
+// them), projectDir in front of a relative name, the sunshine unit's flag.
 void SetDataFile(char (&field)[THydrology::TextLen], const InputFields& in, InputField input,
-                 const QString& projectDir) {
+                 const QString& projectDir, const std::array<std::optional<std::string>, kParamRows.size()>& readValues) {
   const bool sunshine = input == &InputFields::SunFile;
-  const DataFileSource source = DataFileSource::FromText(in.*input, sunshine);
+  const ParamRow& row = ParamRowOf(input);
+  const DataFileSource source = ProjectSource(row, in.*input, readValues[static_cast<size_t>(ParamIndexOf(input))]);
   const std::string dir = FileBytes(projectDir);
   const std::string spec = sunshine ? source.SunshineSpec(in.SunshineUnitIndex, dir) : source.RunSpec(dir);
   const bool joined = !source.IsBlank() && IsRelativeName(FileBytes(source.File()));
-  THydrology::SetFileField(field, spec, ParamRowOf(input).keyword, joined ? dir : std::string());
+  THydrology::SetFileField(field, spec, row.keyword, joined ? dir : std::string());
 }
 
 }  // namespace
@@ -390,8 +393,8 @@ void BriskoSession::CheckRunFields() {
   // The fraction of the radiation the surface reflects.
   if (!(h.Albedo >= 0.0f && h.Albedo <= 1.0f)) throw EBriskoError("Albedo must be between 0 and 1 !");
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  SetDataFile(h.TempFile, Input_, &InputFields::TempFile, ProjectDir_);
-  SetDataFile(h.PrecFile, Input_, &InputFields::PrecFile, ProjectDir_);
+  SetDataFile(h.TempFile, Input_, &InputFields::TempFile, ProjectDir_, ReadValues_);
+  SetDataFile(h.PrecFile, Input_, &InputFields::PrecFile, ProjectDir_, ReadValues_);
   h.ThetaSat = required(&InputFields::ThetaSat, "No value for water content at saturation !");
   h.ThetaFC = required(&InputFields::ThetaFC, "No value for water content field capacity !");
   h.ThetaWP = required(&InputFields::ThetaWP, "No value for water content at wilting point !");
@@ -412,7 +415,7 @@ void BriskoSession::BuildWeather() {
   CheckWaterContents(h);
   h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  SetDataFile(h.SunFile, Input_, &InputFields::SunFile, ProjectDir_);
+  SetDataFile(h.SunFile, Input_, &InputFields::SunFile, ProjectDir_, ReadValues_);
   h.ReadMeteo();
 }
 

@@ -49,6 +49,8 @@ DataFileSource DataFileSource::FromBytes(std::string_view bytes, bool sunshine) 
   s.flagText_ = TextOfBytes(bytes.substr(c.fileEnd, c.tailStart - c.fileEnd));
   s.tail_ = TextOfBytes(bytes.substr(c.tailStart));
   s.flag_ = c.flag;
+  s.flagBytes_ = bytes.substr(c.fileEnd, c.tailStart - c.fileEnd);
+  s.tailBytes_ = bytes.substr(c.tailStart);
   return s;
 }
 
@@ -66,10 +68,14 @@ std::string ColumnBytes(const QString& text) {
 
 }  // namespace
 
-std::string DataFileSource::Bytes() const { return FileBytes(file_) + ColumnBytes(flagText_) + ColumnBytes(tail_); }
+std::string DataFileSource::FlagBytes() const { return flagBytes_ ? *flagBytes_ : ColumnBytes(flagText_); }
+std::string DataFileSource::TailBytes() const { return tailBytes_ ? *tailBytes_ : ColumnBytes(tail_); }
+
+std::string DataFileSource::Bytes() const { return FileBytes(file_) + FlagBytes() + TailBytes(); }
 
 std::string DataFileSource::ProjectBytes() const {
-  return FileBytes(file_) + flagText_.toUtf8().toStdString() + tail_.toUtf8().toStdString();
+  return FileBytes(file_) + (flagBytes_ ? *flagBytes_ : flagText_.toUtf8().toStdString()) +
+         (tailBytes_ ? *tailBytes_ : tail_.toUtf8().toStdString());
 }
 
 bool DataFileSource::IsBlank() const { return Text().trimmed().isEmpty(); }
@@ -86,8 +92,8 @@ std::string DataFileSource::SunshineSpec(int unitItem, std::string_view projectD
   std::string spec = FileBytes(file_);
   if (unitItem == 1) spec += "/h";
   else if (unitItem == 2) spec += "/E";
-  else spec += ColumnBytes(flagText_);
-  const auto words = SplitText(ColumnBytes(tail_), ";", 1);
+  else spec += FlagBytes();
+  const auto words = SplitText(TailBytes(), ";", 1);
   if (!words.empty()) spec += ";" + words.front();
   PrefixPath(spec, projectDir);
   return spec;

@@ -50,6 +50,12 @@ std::string ProjectValueBytes(const ParamRow& row, const QString& text, const st
   return text.toUtf8().toStdString();
 }
 
+DataFileSource ProjectSource(const ParamRow& row, const QString& text, const std::optional<std::string>& read) {
+  const bool sunshine = row.field == &InputFields::SunFile;
+  if (read && ProjectValueText(row, *read) == text) return DataFileSource::FromBytes(*read, sunshine);
+  return DataFileSource::FromText(text, sunshine);
+}
+
 std::string ProjectValueFault(const ParamRow& row, std::string_view bytes) {
   const std::string key = std::string(row.keyword) + ": ";
   if (bytes.find('!') != std::string_view::npos)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataFileSource.h"
 #include "InputFields.h"
 
 // The 17 parameter keywords, in the order of the table of parameter rows
@@ -75,6 +76,10 @@ QString ProjectValueText(const ParamRow& row, std::string_view bytes);
 // The bytes of row's value for the field text: read, when the value was
 // read from the project and text is still its text; else the UTF-8 bytes.
 std::string ProjectValueBytes(const ParamRow& row, const QString& text, const std::optional<std::string>& read);
+// The data-file source of a data-file row's field text: from the bytes
+// read, while text is still their text (so that the column keeps the bytes
+// the project spells it with), else from the text.
+DataFileSource ProjectSource(const ParamRow& row, const QString& text, const std::optional<std::string>& read);
 // Why a project file cannot hold bytes as row's value, naming the row's
 // keyword ("SiteInfo: ... cannot be stored ..."); empty when it can.
 std::string ProjectValueFault(const ParamRow& row, std::string_view bytes);

@@ -384,6 +384,8 @@ TEST_F(Session, ProjectTextsKeepTheirLetters) {
        QString::fromUtf8("Gr\u00f6\u00dfe Stra\u00dfe am S\u00fcdhang"), QString::fromUtf8("Gr\u00f6\u00dfe.dat;Temp\u00b0")},
       {"UTF-8", "\xC3\x91" "and\xC3\xBA-H\xC3\xB6he \xCE\x98\xCE\xAD\xCF\x83\xCE\xB7", "t.dat;\xCE\x98\xCE\xB5\xCF\x81\xCE\xBC",
        QString::fromUtf8("\u00d1and\u00fa-H\u00f6he \u0398\u03ad\u03c3\u03b7"), QString::fromUtf8("t.dat;\u0398\u03b5\u03c1\u03bc")},
+      {"UTF-8 of letters Latin-1 also has", "S\xC3\xBC" "dhang", "t.dat;Temp\xC2\xB0",
+       QString::fromUtf8("S\u00fcdhang"), QString::fromUtf8("t.dat;Temp\u00b0")},
   };
   for (const Read& r : reads) {
     SCOPED_TRACE(r.source);
@@ -391,9 +393,20 @@ TEST_F(Session, ProjectTextsKeepTheirLetters) {
     EXPECT_EQ(MessageOf([&] { session->OpenProject(write("read.txt", bytes)); }), "");
     EXPECT_EQ(session->Input().SiteInfo, r.siteText);
     EXPECT_EQ(session->Input().TempFile, r.tempText);
+    // The run hands the engine the column as the project file spells it, so
+    // that it names the same header of the data file.
+    EXPECT_EQ(MessageOf([&] { session->CheckRunFields(); }), "");
+    const std::string engine = session->Hydrology().TempFile, column = r.temp.substr(r.temp.find(';'));
+    EXPECT_EQ(engine.substr(std::min(engine.find(';'), engine.size())), column);
     const QString out = work.path() + "/untouched.txt";
     EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
     EXPECT_EQ(read_bytes(out.toStdString()), bytes) << "saved untouched, byte for byte";
+    // Saved into another folder, the file is named from there and the
+    // column keeps its bytes.
+    ASSERT_TRUE(QDir().mkpath(work.path() + "/sub"));
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(work.path() + "/sub/moved.txt"); }), "");
+    EXPECT_NE(read_bytes((work.path() + "/sub/moved.txt").toStdString()).find(".dat" + column + "\n"),
+              std::string::npos);
   }
 
   // Typed: letters of any language, in the site text and a column name.
