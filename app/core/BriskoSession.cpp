@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -25,13 +26,15 @@
 
 namespace {
 
-// Texts of the form are 8-bit (Latin-1) both ways.
+// Numbers, dates and the program's own texts: 8-bit (Latin-1) both ways.
 std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
 QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-// A field's text that is no number: the message names the field.
+// A field's text that is no number: the message names the field (and shows
+// the text as typed: messages are shown by TextOfBytes).
 [[noreturn]] void NotANumber(const InputFields& in, InputField field) {
-  throw EConvertError(std::string(ParamRowOf(field).keyword) + ": '" + Bytes(in.*field) + "' is not a valid number");
+  throw EConvertError(std::string(ParamRowOf(field).keyword) + ": '" + (in.*field).toUtf8().toStdString() +
+                      "' is not a valid number");
 }
 
 double FieldValue(const InputFields& in, InputField field) {
@@ -177,7 +180,7 @@ BriskoSession::BriskoSession(const QString& exeDir, const QString& dataDir)
   Help_->ReadHeader(FileBytes(ExeDir_ + "BriskoHELP/Brisko.h"));
   Hydrology_ = std::make_unique<THydrology>(FileBytes(ExeDir_));
   DefaultMetFile_ = DataDir_ + "Cliav.new";
-  THydrology::SetFileField(Hydrology_->MetFile, FileBytes(DefaultMetFile_));
+  THydrology::SetFileField(Hydrology_->MetFile, FileBytes(DefaultMetFile_), "DefMetFile");
 }
 
 BriskoSession::~BriskoSession() = default;
@@ -230,19 +233,20 @@ int FindUnitItem(const QStringList& items, const QString& text) {
   return 0;
 }
 
-// The text of a project value in its field: a data-file source holds a file
-// name (the file system's bytes), every other value is Latin-1 text.
-QString FieldTextOfValue(const ParamRow& row, std::string_view value) {
-  if (row.kind == ParamKind::DataFile)
-    return DataFileSource::FromBytes(value, row.field == &InputFields::SunFile).Text();
-  return QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size()));
+// The folder of a project file as named from anywhere: absolute, without
+// links where it exists, ending in "/" (bytes).
+std::string FolderBytes(const QString& folder) {
+  const QFileInfo info(folder.isEmpty() ? QDir::currentPath() : folder);
+  QString path = info.canonicalFilePath();
+  if (path.isEmpty()) path = QDir::cleanPath(info.absoluteFilePath());
+  return FileBytes(path.endsWith('/') ? path : path + '/');
 }
 
-// The bytes of a field's text in a project file (as above).
-std::string ValueOfFieldText(const ParamRow& row, const QString& text) {
-  if (row.kind == ParamKind::DataFile)
-    return DataFileSource::FromText(text, row.field == &InputFields::SunFile).Bytes();
-  return Bytes(text);
+// A value of the outfile keyword: a name, and a flag "/x" after it.
+std::string OutfileFromFolder(const std::string& value, std::string_view oldDir, std::string_view newDir) {
+  const std::string v = StripTrailingBlanks(value);
+  const size_t flag = v.size() >= 3 && v[v.size() - 2] == '/' ? 2 : 0;
+  return NameFromFolder(TrimText(v.substr(0, v.size() - flag)), oldDir, newDir) + v.substr(v.size() - flag);
 }
 
 }  // namespace
@@ -254,8 +258,9 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   LastResults_.reset();
   for (const ParamRow& row : kParamRows) (Input_.*row.field).clear();
   OpenedExtras_.clear();
+  ReadValues_ = {};
   // A project without DefMetFile uses the default climate normals.
-  THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_));
+  THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_), "DefMetFile");
   h.ReadInputFile(FileBytes(name));
   ProjectDir_ = TextOfBytes(FilePathOf(FileBytes(name)));
 
@@ -280,9 +285,12 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
     if (i == 2 && changed) FillSunshineUnits();
   }
 
-  for (const ParamRow& row : kParamRows) {
+  for (size_t i = 0; i < kParamRows.size(); ++i) {
+    const ParamRow& row = kParamRows[i];
     h.GetKeywordText(row.keyword, read, value);
-    if (read) Input_.*row.field = FieldTextOfValue(row, StripTrailingBlanks(value));
+    if (!read) continue;
+    ReadValues_[i] = StripTrailingBlanks(value);
+    Input_.*row.field = ProjectValueText(row, *ReadValues_[i]);
   }
   for (const char* k : HiddenKeywords) {
     const std::string key = k;
@@ -311,22 +319,63 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   return out;
 }
 
-std::string BriskoSession::ProjectText() const {
+std::string BriskoSession::ProjectText(const QString& fileName) const {
+  // Names taken from the project's folder name the same files from the
+  // folder saved into; saved into its own folder, the project keeps its bytes.
+  const std::string oldDir = FolderBytes(ProjectDir_);
+  const std::string newDir = fileName.isEmpty() ? oldDir : FolderBytes(QFileInfo(fileName).absolutePath());
+  const bool moved = newDir != oldDir;
+
   std::array<std::string, kParamRows.size()> values;
   for (size_t i = 0; i < kParamRows.size(); ++i) {
     const ParamRow& row = kParamRows[i];
-    values[i] = ValueOfFieldText(row, Input_.*row.field);
+    QString text = Input_.*row.field;
     // A project always names its sunshine unit, so that it opens again.
-    if (row.kind == ParamKind::SunshineUnit && values[i].empty()) values[i] = Bytes(Input_.SunshineUnitText());
+    if (row.kind == ParamKind::SunshineUnit && text.isEmpty()) text = Input_.SunshineUnitText();
+    values[i] = ProjectValueBytes(row, text, ReadValues_[i]);
+    if (moved && row.kind == ParamKind::DataFile) {
+      DataFileSource source = ProjectSource(row, text, ReadValues_[i]);
+      const std::string file = FileBytes(source.File());
+      if (const std::string named = NameFromFolder(file, oldDir, newDir); !source.IsBlank() && named != file) {
+        source.SetFile(TextOfBytes(named));
+        values[i] = source.ProjectBytes();
+      }
+    }
+    if (const std::string fault = ProjectValueFault(row, values[i]); !fault.empty()) throw EBriskoError(fault);
+  }
+  std::vector<KeywordValue> extras = OpenedExtras_;
+  if (moved) {
+    for (auto& [key, value] : extras) {
+      if (key == "DefMetFile") value = NameFromFolder(TrimText(value), oldDir, newDir);
+      else if (key == "outfile") value = OutfileFromFolder(value, oldDir, newDir);
+    }
   }
   std::array<int32_t, 3> res{};
   for (size_t i = 0; i < 3; ++i) res[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  return ProjectFileText(values, res, OpenedExtras_);
+  return ProjectFileText(values, res, extras);
 }
 
-void BriskoSession::SaveProject(const QString& fileName) const { WriteProjectFile(fileName, ProjectText()); }
+void BriskoSession::SaveProject(const QString& fileName) const { WriteProjectFile(fileName, ProjectText(fileName)); }
 
 // -------------------------------------------------------------------- run
+
+namespace {
+
+// The source of a data file as the run passes it to the engine: the field's
+// text (the bytes the project file held, read, while the field still shows
+// them), projectDir in front of a relative name, the sunshine unit's flag.
+void SetDataFile(char (&field)[THydrology::TextLen], const InputFields& in, InputField input,
+                 const QString& projectDir, const std::array<std::optional<std::string>, kParamRows.size()>& readValues) {
+  const bool sunshine = input == &InputFields::SunFile;
+  const ParamRow& row = ParamRowOf(input);
+  const DataFileSource source = ProjectSource(row, in.*input, readValues[static_cast<size_t>(ParamIndexOf(input))]);
+  const std::string dir = FileBytes(projectDir);
+  const std::string spec = sunshine ? source.SunshineSpec(in.SunshineUnitIndex, dir) : source.RunSpec(dir);
+  const bool joined = !source.IsBlank() && IsRelativeName(FileBytes(source.File()));
+  THydrology::SetFileField(field, spec, row.keyword, joined ? dir : std::string());
+}
+
+}  // namespace
 
 void BriskoSession::CheckRunFields() {
   THydrology& h = *Hydrology_;
@@ -337,14 +386,15 @@ void BriskoSession::CheckRunFields() {
     if ((Input_.*field).isEmpty()) throw EBriskoError(message);
     return Number(Input_, field);
   };
-  const std::string projectDir = FileBytes(ProjectDir_);
   if (Input_.MetYears.isEmpty()) throw EBriskoError("No value for number of meteo years !");
   h.Latitude = required(&InputFields::Latitude, "No value for latitude !");
   h.Longitude = required(&InputFields::Longitude, "No value for longitude !");
   h.Albedo = required(&InputFields::Albedo, "No value for albedo !");
+  // The fraction of the radiation the surface reflects.
+  if (!(h.Albedo >= 0.0f && h.Albedo <= 1.0f)) throw EBriskoError("Albedo must be between 0 and 1 !");
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  THydrology::SetFileField(h.TempFile, DataFileSource::FromText(Input_.TempFile, false).RunSpec(projectDir));
-  THydrology::SetFileField(h.PrecFile, DataFileSource::FromText(Input_.PrecFile, false).RunSpec(projectDir));
+  SetDataFile(h.TempFile, Input_, &InputFields::TempFile, ProjectDir_, ReadValues_);
+  SetDataFile(h.PrecFile, Input_, &InputFields::PrecFile, ProjectDir_, ReadValues_);
   h.ThetaSat = required(&InputFields::ThetaSat, "No value for water content at saturation !");
   h.ThetaFC = required(&InputFields::ThetaFC, "No value for water content field capacity !");
   h.ThetaWP = required(&InputFields::ThetaWP, "No value for water content at wilting point !");
@@ -365,8 +415,7 @@ void BriskoSession::BuildWeather() {
   CheckWaterContents(h);
   h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
-  THydrology::SetFileField(h.SunFile, DataFileSource::FromText(Input_.SunFile, true)
-                                          .SunshineSpec(Input_.SunshineUnitIndex, FileBytes(ProjectDir_)));
+  SetDataFile(h.SunFile, Input_, &InputFields::SunFile, ProjectDir_, ReadValues_);
   h.ReadMeteo();
 }
 
@@ -376,7 +425,19 @@ Results BriskoSession::RunModel() {
   Results r;
   for (const ResultRow& row : kResultRows) r.*row.field = Fixed44(MeanOf(*Hydrology_, row.field));
   LastResults_ = r;
+  RunInput_ = Input_;
   return r;
+}
+
+QStringList BriskoSession::ChangedRunInputs(const InputFields& input) const {
+  QStringList changed;
+  if (!LastResults_) return changed;
+  for (const ParamRow& row : kParamRows)
+    if (row.runInput && input.*row.field != RunInput_.*row.field) changed << QString::fromLatin1(row.keyword);
+  if (input.Resolutions != RunInput_.Resolutions) changed << "TimeResolution";
+  const QString units = QString::fromLatin1(ParamRowOf(&InputFields::SunshineUnits).keyword);
+  if (input.SunshineUnitIndex != RunInput_.SunshineUnitIndex && !changed.contains(units)) changed << units;
+  return changed;
 }
 
 // ------------------------------------------------------------------- soil
@@ -482,6 +543,7 @@ QString BriskoSession::WriteUserFile(const QString& fileName, std::string_view b
     case brisko::WriteStatus::Ok: break;
     case brisko::WriteStatus::CannotOpen: return "Cannot open output file !";
     case brisko::WriteStatus::CannotWrite: return "Cannot write output file !";
+    case brisko::WriteStatus::Protected: return brisko::WriteProtectedMessage(fileName);
   }
   return {};
 }
@@ -543,16 +605,38 @@ std::optional<std::string> BriskoSession::ReadMergeFile(const QString& fileName)
   return content.toStdString();
 }
 
-std::optional<BriskoSession::Message> BriskoSession::MergeRefusal() const {
+std::optional<BriskoSession::Message> BriskoSession::MergeRefusal() const { return MergeRefusal(Input_); }
+
+std::optional<BriskoSession::Message> BriskoSession::MergeRefusal(const InputFields& input) const {
   // Every number merged comes from a run of the project shown (the soil
-  // parameters beside them too, so that the file never mixes projects).
+  // parameters beside them too, so that the file never mixes projects), and
+  // of the inputs shown.
   if (!LastResults_) return Message{"No results of this project yet: run the model before merging !", true};
+  if (const QStringList changed = ChangedRunInputs(input); !changed.isEmpty())
+    return Message{"The inputs have changed since the last run (" + changed.join(", ") +
+                       "): run the model again before merging !",
+                   true};
+  return std::nullopt;
+}
+
+std::optional<BriskoSession::Message> BriskoSession::NothingToMerge(const std::array<bool, brisko::kMergeBoxCount>& ticks,
+                                                                    const InputFields& input, const Results& results) {
+  const auto selected = brisko::SelectedRows(ticks);
+  const auto fields = MergeFieldTexts(input, results);
+  for (size_t i = 0; i < selected.size(); ++i)
+    if (selected[i] && !fields[i].empty()) return std::nullopt;
+  return Message{"Nothing to merge: no parameter with a value is ticked !", false};
+}
+
+std::optional<QString> BriskoSession::WriteRefusal(const QString& fileName) {
+  if (brisko::IsWriteProtected(fileName)) return brisko::WriteProtectedMessage(fileName);
   return std::nullopt;
 }
 
 BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFields& input,
                                             const Results& results) const {
-  if (std::optional<Message> refusal = MergeRefusal()) return *refusal;
+  if (std::optional<Message> refusal = MergeRefusal(input)) return *refusal;
+  if (std::optional<Message> nothing = NothingToMerge(r.ticks, input, results)) return *nothing;
   brisko::MergeSettings s;
   s.selected = brisko::SelectedRows(r.ticks);
   s.fields = MergeFieldTexts(input, results);
@@ -575,6 +659,10 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
       return {"The time series file cannot be the QVZ file itself !" + QString::fromLatin1(kUnchanged), true};
     s.yearlyFile = yearly;
   }
+  // Neither file is written when either may not be.
+  for (const QString& target : {r.dataFile, yearlyName})
+    if (!target.isEmpty() && brisko::IsWriteProtected(target))
+      return {brisko::WriteProtectedMessage(target) + QString::fromLatin1(kUnchanged), true};
 
   // The merged lines (a field that is no number stops here, before
   // anything is written; the message names its row).
@@ -590,8 +678,13 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
 
   if (s.resolution == 1) {
     const std::string text = brisko::YearlyFileText(firstYear, brisko::YearlySeriesOf(*Hydrology_));
-    if (brisko::WriteFileSafely(yearlyName, text) != brisko::WriteStatus::Ok)
-      return {"cannot open output file!", true};
+    switch (brisko::WriteFileSafely(yearlyName, text)) {
+      case brisko::WriteStatus::Ok: break;
+      case brisko::WriteStatus::Protected:
+        return {brisko::WriteProtectedMessage(yearlyName) + QString::fromLatin1(kUnchanged), true};
+      case brisko::WriteStatus::CannotOpen:
+      case brisko::WriteStatus::CannotWrite: return {"cannot open output file!", true};
+    }
   }
 
   // The data file is replaced only by a complete new one.
@@ -601,6 +694,8 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
       return {"Cannot open QVZ file for write..." + QString::fromLatin1(kUnchanged), true};
     case brisko::WriteStatus::CannotWrite:
       return {"Error: Cannot replace the QVZ+ file !" + QString::fromLatin1(kUnchanged), true};
+    case brisko::WriteStatus::Protected:
+      return {brisko::WriteProtectedMessage(r.dataFile) + QString::fromLatin1(kUnchanged), true};
   }
   return {"Results saved in " + r.dataFile, false};
 }

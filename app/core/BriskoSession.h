@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -96,9 +97,15 @@ public:
   // texts are cleared first and stay empty when reading fails (it throws);
   // the results of an earlier run are gone in every case.
   OpenOutcome OpenProject(const QString& fileName);
-  // The bytes of a project file for the form.
-  std::string ProjectText() const;
-  // Writes the form as a project file; throws "Cannot open output file !".
+  // The bytes of a project file for the form, saved as fileName (empty: in
+  // the folder of the project opened). The texts follow the rule of
+  // Project.h: a value as it was read keeps its bytes. Names of data files
+  // taken from the project's folder name the same files from the folder of
+  // fileName (NameFromFolder), as do DefMetFile and outfile. Throws the
+  // message naming a field whose text a project file cannot hold.
+  std::string ProjectText(const QString& fileName = QString()) const;
+  // Writes the form as a project file; throws "Cannot open output file !",
+  // the message of a write-protected file, or that of ProjectText.
   void SaveProject(const QString& fileName) const;
 
   // ---- run ----
@@ -115,6 +122,11 @@ public:
   // The means of the last run of the project shown, as RunModel returned
   // them; none after a project was opened or a run failed.
   const std::optional<Results>& LastResults() const { return LastResults_; }
+  // The keywords of the inputs of the run ("TimeResolution" for the three
+  // resolutions) whose values in input differ from those the last run read:
+  // the results shown are then those of the last run's inputs. Empty when
+  // there are no results, or they belong to input.
+  QStringList ChangedRunInputs(const InputFields& input) const;
 
   // ---- soil ----
   // The four water contents from bulk density, clay, sand and organic
@@ -133,8 +145,12 @@ public:
   // empty. Throws as ExportText, before anything is written.
   QString ExportSeries(int item, const QString& fileName) const;
   // Writes bytes as the user's file fileName (safely: an old file is
-  // replaced only by a complete new one); the message of a failure, or empty.
+  // replaced only by a complete new one, a write-protected one never); the
+  // message of a failure, or empty.
   static QString WriteUserFile(const QString& fileName, std::string_view bytes);
+  // The message of a write-protected fileName, which no command replaces;
+  // none when it may be written (or does not exist).
+  static std::optional<QString> WriteRefusal(const QString& fileName);
   // The file and format of a chart picture named fileName in the save
   // dialog, where chosenFilter was the chosen type ("PNG image (*.png)"):
   // a name whose ending is a format pictures can be written in ("graph.png",
@@ -176,20 +192,31 @@ public:
   // The bytes of the chosen data file; a message when it cannot be read
   // (regular files only).
   static std::optional<std::string> ReadMergeFile(const QString& fileName);
-  // Why no merge can start: there are no results of the project shown.
+  // Why no merge can start: there are no results of the project shown, or
+  // they are not those of the inputs in input (the form when not given).
   std::optional<Message> MergeRefusal() const;
+  std::optional<Message> MergeRefusal(const InputFields& input) const;
+  // Nothing would be merged: no ticked box has a row with a value.
+  static std::optional<Message> NothingToMerge(const std::array<bool, brisko::kMergeBoxCount>& ticks,
+                                               const InputFields& input, const Results& results);
   // Merges the rows chosen into the data file (and writes the yearly file
   // for resolution 1); returns the message to show. A field or first year
   // that is no number throws before anything is written; without results
-  // of the project shown, the refusal.
+  // of the inputs, the refusal; nothing chosen, NothingToMerge; neither
+  // file is written when either is write-protected.
   Message Merge(const MergeRequest& request, const InputFields& input, const Results& results) const;
 
 private:
   QString ExeDir_, DataDir_, ProjectDir_, DefaultMetFile_;
   InputFields Input_;
   std::optional<Results> LastResults_;
+  InputFields RunInput_;  // the form the last run read
+  // The bytes of each parameter's value as read from the project last
+  // opened (none for a value it did not have).
+  std::array<std::optional<std::string>, kParamRows.size()> ReadValues_;
   // Hidden keywords (DefMetFile, BegYear, ...) of the project last opened,
-  // written back by a save.
+  // written back by a save as read (the names of DefMetFile and outfile as
+  // named from the folder saved into).
   std::vector<std::pair<std::string, std::string>> OpenedExtras_;
   std::unique_ptr<HelpBrowser> Help_;
   std::unique_ptr<THydrology> Hydrology_;

@@ -44,19 +44,38 @@ DataFileSource DataFileSource::FromText(const QString& text, bool sunshine) {
 DataFileSource DataFileSource::FromBytes(std::string_view bytes, bool sunshine) {
   const Cut c = CutSource(bytes.size(), [&](size_t i) { return char32_t(static_cast<unsigned char>(bytes[i])); },
                           sunshine);
-  auto latin1 = [](std::string_view b) { return QString::fromLatin1(b.data(), static_cast<qsizetype>(b.size())); };
   DataFileSource s;
   s.file_ = TextOfBytes(bytes.substr(0, c.fileEnd));
-  s.flagText_ = latin1(bytes.substr(c.fileEnd, c.tailStart - c.fileEnd));
-  s.tail_ = latin1(bytes.substr(c.tailStart));
+  s.flagText_ = TextOfBytes(bytes.substr(c.fileEnd, c.tailStart - c.fileEnd));
+  s.tail_ = TextOfBytes(bytes.substr(c.tailStart));
   s.flag_ = c.flag;
+  s.flagBytes_ = bytes.substr(c.fileEnd, c.tailStart - c.fileEnd);
+  s.tailBytes_ = bytes.substr(c.tailStart);
   return s;
 }
 
 QString DataFileSource::Text() const { return file_ + flagText_ + tail_; }
 
-std::string DataFileSource::Bytes() const {
-  return FileBytes(file_) + flagText_.toLatin1().toStdString() + tail_.toLatin1().toStdString();
+namespace {
+
+// The bytes of a column part for the engine: Latin-1, or UTF-8 when a
+// letter is beyond Latin-1 (never a "?" in place of a letter).
+std::string ColumnBytes(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() > 0xff) return text.toUtf8().toStdString();
+  return text.toLatin1().toStdString();
+}
+
+}  // namespace
+
+std::string DataFileSource::FlagBytes() const { return flagBytes_ ? *flagBytes_ : ColumnBytes(flagText_); }
+std::string DataFileSource::TailBytes() const { return tailBytes_ ? *tailBytes_ : ColumnBytes(tail_); }
+
+std::string DataFileSource::Bytes() const { return FileBytes(file_) + FlagBytes() + TailBytes(); }
+
+std::string DataFileSource::ProjectBytes() const {
+  return FileBytes(file_) + (flagBytes_ ? *flagBytes_ : flagText_.toUtf8().toStdString()) +
+         (tailBytes_ ? *tailBytes_ : tail_.toUtf8().toStdString());
 }
 
 bool DataFileSource::IsBlank() const { return Text().trimmed().isEmpty(); }
@@ -73,8 +92,8 @@ std::string DataFileSource::SunshineSpec(int unitItem, std::string_view projectD
   std::string spec = FileBytes(file_);
   if (unitItem == 1) spec += "/h";
   else if (unitItem == 2) spec += "/E";
-  else spec += flagText_.toLatin1().toStdString();
-  const auto words = SplitText(tail_.toLatin1().toStdString(), ";", 1);
+  else spec += FlagBytes();
+  const auto words = SplitText(TailBytes(), ";", 1);
   if (!words.empty()) spec += ";" + words.front();
   PrefixPath(spec, projectDir);
   return spec;

@@ -5,13 +5,17 @@
 // and the column (a header name, or "#" and its number) follows the first
 // ";". A flag anywhere else ("/home/...", "/Eval/...") is part of the name.
 //
-// In a project file and for the engine the file part is the file system's
-// bytes and the rest is Latin-1 (the column names a header of the 8-bit data
-// file), so that a name in any language opens the file it names and comes
-// back to the screen as the same letters.
+// For the engine the file part is the file system's bytes, so that a name
+// in any language opens the file it names. The rest names a header of the
+// data file: a source read from a project file keeps its bytes as the file
+// spells them; a typed one goes as Latin-1 (the 8-bit data files), or as
+// UTF-8 where a letter is beyond Latin-1. A project
+// file holds the source as its texts (Project.h): the file part and the
+// rest are each read as UTF-8, or Latin-1 when not valid UTF-8.
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +23,17 @@ class DataFileSource {
 public:
   // The source of a field's text. sunshine: whether a unit flag is looked for.
   static DataFileSource FromText(const QString& text, bool sunshine);
-  // The source of a project file's value (bytes as above).
+  // The source of a project file's value: the file part and the rest each
+  // read by the rule of Project.h.
   static DataFileSource FromBytes(std::string_view bytes, bool sunshine);
+  // The bytes of a project file value: the file part as the file system's
+  // bytes, the rest as read from a project file, else UTF-8.
+  std::string ProjectBytes() const;
 
   // The field's text: the file, the flag as written (blanks after it
   // included), and everything from the first ";" on, as written.
   QString Text() const;
-  // The bytes of a project file's value and of the engine's file name.
+  // The bytes of the engine's source, as above.
   std::string Bytes() const;
 
   // The file part without the flag.
@@ -55,4 +63,10 @@ private:
   QString flagText_;  // "/h" or "/E" and the blanks after it, or empty
   QString tail_;      // from the first ";" on, or empty
   char flag_ = 0;
+  // The bytes of flagText_ and tail_ as a project file held them: the
+  // engine is handed the column as the project spells it (it names a header
+  // of the data file, in whatever encoding that file has).
+  std::optional<std::string> flagBytes_, tailBytes_;
+  std::string FlagBytes() const;
+  std::string TailBytes() const;
 };

@@ -12,9 +12,8 @@
 #include <vector>
 
 struct InputFields {
-  // The 17 parameter texts, as typed. A project file holds them as Latin-1,
-  // but for the file names of the data-file sources, which it holds as the
-  // file system's bytes (DataFileSource).
+  // The 17 parameter texts, as typed (how a project file holds them:
+  // Project.h).
   QString SiteInfo, Latitude, Longitude, Albedo, ThetaSat, ThetaFC, ThetaWP, Theta1bar, TempFile,
       PrecFile, SunFile, MetYears, SunshineUnits, BulkDens, Clay, Sand, OrgC;
   // Items of the radio groups of temperature, precipitation and sunshine
@@ -49,39 +48,40 @@ struct ParamRow {
   InputField field;
   const char* editName;   // name of the field on the page ("EditSiteInfo", as in the window of old)
   bool marksProject;      // counts when telling a project file from other files
+  bool runInput = false;  // the run reads it: its results belong to this value
 };
 
 inline constexpr auto kParamRows = std::to_array<ParamRow>({
-    {"SiteInfo", "SiteInfo", "siteinfo", ParamKind::Text, &InputFields::SiteInfo, "EditSiteInfo", true},
+    {"SiteInfo", "SiteInfo", "siteinfo", ParamKind::Text, &InputFields::SiteInfo, "EditSiteInfo", true, false},
     {"Latitude", "Latitude of site", "Latitude", ParamKind::Number, &InputFields::Latitude, "EditLatitude",
-     true},
+     true, true},
     {"Longitude", "Longitude", "Longitude", ParamKind::Number, &InputFields::Longitude, "EditLongitude",
-     true},
-    {"Albedo", "Albedo", "Albedo", ParamKind::Number, &InputFields::Albedo, "EditAlbedo", true},
+     true, true},
+    {"Albedo", "Albedo", "Albedo", ParamKind::Number, &InputFields::Albedo, "EditAlbedo", true, true},
     {"ThetaSat", "Water content at saturation", "Watercontentatsaturation", ParamKind::Number,
-     &InputFields::ThetaSat, "EditThetaSat", true},
+     &InputFields::ThetaSat, "EditThetaSat", true, true},
     {"ThetaFC", "Water content at field capacity", "Watercontentatfieldcapacity", ParamKind::Number,
-     &InputFields::ThetaFC, "EditThetaFC", true},
+     &InputFields::ThetaFC, "EditThetaFC", true, true},
     {"ThetaWP", "Water content at wilting point", "Watercontentatwiltingpoint", ParamKind::Number,
-     &InputFields::ThetaWP, "EditThetaWP", true},
+     &InputFields::ThetaWP, "EditThetaWP", true, true},
     {"Theta1bar", "Water content at -1 bar", "Watercontentatwiltingpoint", ParamKind::Number,
-     &InputFields::Theta1bar, "EditTheta1bar", true},
+     &InputFields::Theta1bar, "EditTheta1bar", true, true},
     {"TempFile", "File with temperature data", "Nameoffilewithtemperature", ParamKind::DataFile,
-     &InputFields::TempFile, "EditTempFileName", true},
+     &InputFields::TempFile, "EditTempFileName", true, true},
     {"PrecFile", "File with precipitation data", "Nameoffilewithprecipitation", ParamKind::DataFile,
-     &InputFields::PrecFile, "EditPrecFileName", true},
+     &InputFields::PrecFile, "EditPrecFileName", true, true},
     {"SunFile", "File with sunshine data", "Nameoffilewithsunshine", ParamKind::DataFile,
-     &InputFields::SunFile, "EditSunFileName", true},
+     &InputFields::SunFile, "EditSunFileName", true, true},
     {"MetYears", "Number of  MetYears", "MetYears", ParamKind::Years, &InputFields::MetYears, "EditMetYears",
-     true},
+     true, true},
     {"SunshineUnits", "Units of sunshine data", "Unitsofsunshinedata", ParamKind::SunshineUnit,
-     &InputFields::SunshineUnits, "EditSSUnits", true},
+     &InputFields::SunshineUnits, "EditSSUnits", true, true},
     {"bulkdens", "Bulkdensity (g/cm3)", "Bulkdensity", ParamKind::Number, &InputFields::BulkDens, "EditBD",
-     true},
-    {"Clay_ct", "Clay content (%)", "Claycontent", ParamKind::Number, &InputFields::Clay, "EditClay", true},
-    {"Sand_ct", "Sand content (%)", "Sandcontent", ParamKind::Number, &InputFields::Sand, "EditSand", false},
+     true, false},
+    {"Clay_ct", "Clay content (%)", "Claycontent", ParamKind::Number, &InputFields::Clay, "EditClay", true, false},
+    {"Sand_ct", "Sand content (%)", "Sandcontent", ParamKind::Number, &InputFields::Sand, "EditSand", false, false},
     {"OrgC_ct", "Organic carbon (%)", "Organiccarbon", ParamKind::Number, &InputFields::OrgC, "EditOrgC",
-     false},
+     false, false},
 });
 
 // The row of a field; every member of InputFields that holds a text has one.

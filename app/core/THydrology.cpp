@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "FileNames.h"
 #include "Ugenfuncs.h"
 #include "dravlin.h"
 #include "plimsek.h"
@@ -99,9 +100,9 @@ THydrology::THydrology(const std::string& libDir) : list_(std::make_unique<FILLI
   lib_ = std::move(e);
 }
 
-void THydrology::SetFileField(char (&field)[TextLen], const std::string& name) {
-  if (name.size() >= TextLen)
-    throw EBriskoError("File name too long (max " + std::to_string(TextLen - 1) + " characters): " + name);
+void THydrology::SetFileField(char (&field)[TextLen], const std::string& name, std::string_view key,
+                              std::string_view folder) {
+  if (name.size() >= TextLen) throw EBriskoError(FileNameTooLong(key, name, TextLen - 1, folder));
   std::memset(field, 0, sizeof field);
   std::memcpy(field, name.data(), name.size());
 }
@@ -113,7 +114,7 @@ void THydrology::CheckYears() const {
 
 void THydrology::ReadInputFile(const std::string& fileName) {
   if (fileName.size() >= sizeof list_->FILE)
-    throw EBriskoError("File name too long (max " + std::to_string(sizeof list_->FILE - 1) + " characters): " + fileName);
+    throw EBriskoError(FileNameTooLong("Project file", fileName, sizeof list_->FILE - 1, {}));
   char metFile[TextLen], msg[TextLen], outFile[TextLen] = "brisko.out", siteInfo[TextLen] = {};
   char flag[2] = {};
   BlankBuffer(metFile);
@@ -128,11 +129,37 @@ void THydrology::ReadInputFile(const std::string& fileName) {
                 &NYears, IRESV.data(), TempFile, PrecFile, SunFile, &Albedo, &ThetaSat, &ThetaFC,
                 &ThetaWP, &Theta1bar, &Clay, &Silt, &Sand, &OrgC, &modBulk, &BulkDens, &gddLim,
                 msg);
+  if (msg[0] == 'x') ExplainLongName(msg, fileName, outFile);
   // "W": READMET read everything and cut only its copy of the site text;
   // the program takes the site text whole from the list.
   if (msg[0] != 'W') CheckMessage(msg);
   if (metFile[0] != ' ')
     SetFileField(MetFile, StripTrailingBlanks(std::string_view(metFile, strnlen(metFile, sizeof metFile - 1))));
+}
+
+void THydrology::ExplainLongName(const char (&msg)[TextLen], const std::string& fileName,
+                                 const char (&outFile)[TextLen]) const {
+  // "xReadMet:  File name of <key> longer than 127 characters:  <name cut>"
+  constexpr std::string_view prefix = "xReadMet:  File name of ";
+  const std::string_view m(msg, strnlen(msg, TextLen));
+  if (m.substr(0, prefix.size()) != prefix) return;
+  const std::string_view rest = m.substr(prefix.size());
+  const std::string key(rest.substr(0, rest.find(' ')));
+  std::string name;
+  if (key == "outfile") {
+    name = TrimText(std::string_view(outFile, strnlen(outFile, TextLen)));
+  } else {
+    bool read = false;
+    GetKeywordText(key, read, name);
+    name = TrimText(name);
+  }
+  if (name.empty()) return;
+  // Joined as the engine's reader joins it: an anchored name (".", a
+  // separator first, or a drive) stands as it is.
+  const bool anchored = name.empty() || name[0] == '.' || name[0] == '/' || name[0] == '\\' ||
+                        (name.size() >= 2 && name[1] == ':');
+  const std::string folder = anchored ? std::string() : FilePathOf(fileName);
+  throw EBriskoError(FileNameTooLong(key, folder + name, TextLen - 1, folder));
 }
 
 void THydrology::ReadMeteo() {

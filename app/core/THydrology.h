@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dravlin.h"  // the engine's calendar (the exports are bound at run time)
@@ -86,12 +87,19 @@ public:
   // Parameter list of the last project read.
   const FILLIST& List() const { return *list_; }
 
-  // Sets one of the file-name fields above; names of TextLen characters or
-  // more do not fit and are refused with EBriskoError.
-  static void SetFileField(char (&field)[TextLen], const std::string& name);
+  // Sets one of the file-name fields above; names of TextLen bytes or more
+  // do not fit and are refused with EBriskoError (FileNameTooLong: key names
+  // the value, folder is the folder put in front of the name, if any).
+  static void SetFileField(char (&field)[TextLen], const std::string& name, std::string_view key = "File name",
+                           std::string_view folder = {});
 
 private:
   void CheckYears() const;
+  // READMET's message msg of a file name of the project that, joined to the
+  // project's folder, does not fit its fields quotes the name cut to the
+  // message's room: throws the whole story (FileNameTooLong) instead. Other
+  // messages are left to the caller.
+  void ExplainLongName(const char (&msg)[TextLen], const std::string& fileName, const char (&outFile)[TextLen]) const;
 
   std::unique_ptr<FILLIST> list_;
   struct Entries;

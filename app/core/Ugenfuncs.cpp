@@ -42,9 +42,12 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
   return words;
 }
 
+bool IsRelativeName(std::string_view fileName) {
+  return fileName.size() > 1 && !IsSeparator(fileName[0]) && fileName[0] != '.' && fileName[1] != ':';
+}
+
 void PrefixPath(std::string& fileName, std::string_view folder) {
-  if (fileName.size() > 1 && !IsSeparator(fileName[0]) && fileName[0] != '.' && fileName[1] != ':')
-    fileName.insert(0, folder);
+  if (IsRelativeName(fileName)) fileName.insert(0, folder);
 }
 
 float MeanAbove(std::span<const float> values, float floor) {

@@ -18,9 +18,12 @@ std::string FilePathOf(std::string_view path);
 std::vector<std::string> SplitText(std::string_view text, std::string_view delimiters,
                                    size_t maxWords = 80);
 
-// Puts folder in front of a relative file name: one of two or more
-// characters that starts with neither "\", "/" nor "." and has no ":" as
-// its second character. Other names stay as they are.
+// Whether fileName is a relative name that a folder is put in front of:
+// one of two or more characters that starts with neither "\", "/" nor "."
+// and has no ":" as its second character.
+bool IsRelativeName(std::string_view fileName);
+// Puts folder in front of a relative file name (IsRelativeName). Other
+// names stay as they are.
 void PrefixPath(std::string& fileName, std::string_view folder);
 
 // Mean of the values strictly above floor; throws ENoValues("No values")

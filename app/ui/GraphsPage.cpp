@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +51,14 @@ GraphsPage::GraphsPage(QWidget* parent) : QWidget(parent) {
   column->addWidget(exportButton);
   column->addWidget(printButton);
   column->addWidget(saveButton);
+  LabelGraphsOfLastRun_ = new QLabel(controls);
+  LabelGraphsOfLastRun_->setObjectName("LabelGraphsOfLastRun");
+  LabelGraphsOfLastRun_->setWordWrap(true);
+  LabelGraphsOfLastRun_->setStyleSheet("color: #a00000;");
+  // No wider than the controls above it.
+  LabelGraphsOfLastRun_->setMaximumWidth(RadioGroupMetVar_->sizeHint().width());
+  LabelGraphsOfLastRun_->hide();
+  column->addWidget(LabelGraphsOfLastRun_);
   column->addStretch(1);
   page->addWidget(controls);
 
@@ -88,3 +97,8 @@ int GraphsPage::PrintColumns(const QPainter& painter) const {
 void GraphsPage::PrintInto(QPainter& painter) { View_->render(&painter, painter.viewport()); }
 
 QPixmap GraphsPage::Picture() const { return View_->grab(); }
+
+void GraphsPage::ShowOutdated(const QString& text) {
+  LabelGraphsOfLastRun_->setText(text);
+  LabelGraphsOfLastRun_->setVisible(!text.isEmpty());
+}

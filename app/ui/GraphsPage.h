@@ -10,6 +10,7 @@
 #include "core/ChartDescription.h"
 
 class QCheckBox;
+class QLabel;
 class QPainter;
 class TChartView;
 class TRadioGroup;
@@ -34,6 +35,9 @@ public:
   template <class Redraw> void Print(QPainter& painter, Redraw redraw);
   // The chart as a picture.
   QPixmap Picture() const;
+  // Says beside the chart that it shows the last run and its inputs have
+  // changed since; an empty text says nothing.
+  void ShowOutdated(const QString& text);
 
 signals:
   void variableClicked();
@@ -51,6 +55,7 @@ private:
   TChartView* View_ = nullptr;
   TRadioGroup* RadioGroupMetVar_ = nullptr;
   QCheckBox* CheckBoxAutoAxis_ = nullptr;
+  QLabel* LabelGraphsOfLastRun_ = nullptr;
   int Columns_ = 0;          // pixel columns the chart was last drawn for
   int ColumnsOverride_ = 0;  // drawing for another device (printing) when > 0
 };

@@ -259,7 +259,10 @@ InputPage::InputPage(std::span<const ParamRow> rows, QWidget* parent)
 
   // A change is a change of what a save writes, made by whatever road: the
   // controls themselves tell, so that no road of the program can slip past.
-  auto changed = [this] { Changed_ = true; };
+  auto changed = [this] {
+    Changed_ = true;
+    emit fieldsChanged();
+  };
   for (size_t i = 0; i < Rows_.size(); ++i) {
     connect(Edits_[i], &QLineEdit::textChanged, this, changed);
     if (Rows_[i].kind == ParamKind::DataFile)

@@ -72,6 +72,9 @@ signals:
   void helpRequested(const QString& keyword);
   // The text of a data-file field changed (by whatever road).
   void dataFilesChanged();
+  // A parameter field, resolution group or the unit list changed (by
+  // whatever road, the program's setting of them included).
+  void fieldsChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -156,6 +157,7 @@ void TForm1::Connect() {
   });
   on(Input_, &InputPage::sunshineResolutionClicked, &TForm1::RadioGroupSunClick);
   on(Input_, &InputPage::dataFilesChanged, &TForm1::ShowMissingData);
+  on(Input_, &InputPage::fieldsChanged, &TForm1::ShowResultsState);
   connect(Input_, &InputPage::sunshineUnitChosen, this,
           [this](int index) { Guarded([&] { ComboBoxSunshineUnitsChange(index); }); });
   on(Input_, &InputPage::runClicked, &TForm1::ButtonRunModelClick);
@@ -342,9 +344,10 @@ bool TForm1::MSaveClick() {
 void TForm1::MOpenClick() {
   // Opening clears every field, also when the file then fails to load.
   if (!SaveChangesFirst()) return;
-  PageControl1_->setTabVisible(kGraphsPage, false);
   const QString name = Dlg().ChooseOpenFile(this, "Open project", DataDir_, "All files (*)");
+  // Cancelled: everything stays as it was.
   if (name.isEmpty()) return;
+  PageControl1_->setTabVisible(kGraphsPage, false);
   Session_->SetInput(Input_->Fields());
   // The fields show the project read, or nothing when it could not be read;
   // either way there is nothing to save yet, and no result of an earlier
@@ -372,7 +375,23 @@ void TForm1::MOpenClick() {
 
 void TForm1::ShowMissingData() { Input_->ShowMissingData(Session_->MissingDataLabel(Input_->Fields())); }
 
-void TForm1::ShowResults() { Results_->SetResults(Session_->LastResults().value_or(Results{})); }
+void TForm1::ShowResults() {
+  Results_->SetResults(Session_->LastResults().value_or(Results{}));
+  ShowResultsState();
+}
+
+QString TForm1::OutdatedResults() const {
+  const QStringList changed = Session_->ChangedRunInputs(Input_->Fields());
+  if (changed.isEmpty()) return {};
+  return "These are the results of the last run: its inputs have changed since (" + changed.join(", ") +
+         "). Run the model again for the inputs shown.";
+}
+
+void TForm1::ShowResultsState() {
+  const QString outdated = OutdatedResults();
+  Results_->ShowOutdated(outdated);
+  Graphs_->ShowOutdated(outdated);
+}
 
 void TForm1::RadioGroupSunClick() {
   Session_->SetInput(Input_->Fields());
@@ -447,6 +466,12 @@ void TForm1::PlotSelectedVariable() {
 }
 
 void TForm1::Button4Click() {
+  // The series of inputs no longer shown are exported only on request.
+  if (const QStringList changed = Session_->ChangedRunInputs(Input_->Fields()); !changed.isEmpty() &&
+      Dlg().AskYesNoCancel(this, "Export timeseries",
+                           "The graph shows the results of the last run: its inputs have changed since (" +
+                               changed.join(", ") + ").\nExport the results of the last run?") != Dialogs::Answer::Yes)
+    return;
   const QString name = Dlg().ChooseSaveFile(this, "Export time series", Session_->ProjectDir(), "All files (*)");
   if (name.isEmpty()) return;
   const QString failure = Session_->ExportSeries(Graphs_->SelectedItem(), name);
@@ -460,14 +485,53 @@ void TForm1::Button5Click() {
   if (!Printer_) Printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrinter& printer = *Printer_;
   if (!Dlg().ChoosePrinter(this, printer)) return;
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+  // A PDF file is the user's file: printed into a file of our own, then
+  // written through the one writer, which replaces no file the user may not
+  // write and an old one only by a complete new one.
+  const QString pdfFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+  const QString target = pdfFile.isEmpty() ? printer.printerName() : pdfFile;
+  QTemporaryDir scratch;
+  if (!pdfFile.isEmpty()) {
+    if (const std::optional<QString> refusal = BriskoSession::WriteRefusal(pdfFile)) {
+      ShowError(*refusal);
+      return;
+    }
+    if (!scratch.isValid()) {
+      ShowError("Cannot print the graph on " + target + " !");
+      return;
+    }
+    printer.setOutputFileName(scratch.filePath("graph.pdf"));
+  }
+  // The printer keeps the user's choice for the next print.
+  struct Choice {
+    QPrinter& printer;
+    const QString& file;
+    ~Choice() {
+      if (!file.isEmpty()) printer.setOutputFileName(file);
+    }
+  } const keep{printer, pdfFile};
+  {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+      ShowError("Cannot print the graph on " + target + " !");
+      return;
+    }
+    Graphs_->Print(painter, [this] { PlotSelectedVariable(); });
+    if (!painter.end()) {
+      ShowError("Cannot print the graph on " + target + " !");
+      return;
+    }
+  }
+  if (pdfFile.isEmpty()) return;
+  QFile printed(scratch.filePath("graph.pdf"));
+  if (!printed.open(QIODevice::ReadOnly)) {
     ShowError("Cannot print the graph on " + target + " !");
     return;
   }
-  Graphs_->Print(painter, [this] { PlotSelectedVariable(); });
-  painter.end();
+  const QByteArray bytes = printed.readAll();
+  const QString failure =
+      BriskoSession::WriteUserFile(pdfFile, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!failure.isEmpty()) ShowError(failure);
 }
 
 void TForm1::Button6Click() {
@@ -476,6 +540,10 @@ void TForm1::Button6Click() {
                                             "bitmap (*.bmp);;PNG image (*.png)", &chosenFilter);
   if (name.isEmpty()) return;
   const BriskoSession::PictureFile picture = BriskoSession::PictureFileOf(name, chosenFilter);
+  if (const std::optional<QString> refusal = BriskoSession::WriteRefusal(picture.fileName)) {
+    ShowError(*refusal);
+    return;
+  }
   // The dialog asked about replacing the name as typed; a file of the name
   // with its ending is not replaced without a question either.
   if (picture.endingAdded && QFileInfo::exists(picture.fileName) &&
@@ -498,8 +566,11 @@ void TForm1::Button6Click() {
 // -------------------------------------------------------------------- merge
 
 void TForm1::MergeresultsintoQVZdatafile1Click() {
-  // Numbers of another project, or none, are never merged.
-  if (const auto refusal = Session_->MergeRefusal()) {
+  const InputFields input = Input_->Fields();
+  const Results results = Results_->GetResults();
+  // Numbers of another project, or none, or of inputs no longer shown, are
+  // never merged.
+  if (const auto refusal = Session_->MergeRefusal(input)) {
     ShowError(refusal->text);
     return;
   }
@@ -507,15 +578,14 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
   // of the program's run.
   if (!SelectPars_) SelectPars_ = new TFormSelectedMergePars(this);
   if (!AvgRes_) AvgRes_ = new TFormAvgRes(Dlg(), this);
-  const InputFields input = Input_->Fields();
-  const Results results = Results_->GetResults();
 
   // 1. The boxes of rows with a value; the ticks choose the rows.
   std::array<int, TFormSelectedMergePars::NBoxes> flags{};
   const auto enabled = BriskoSession::MergeBoxesEnabled(input, results);
   for (size_t i = 0; i < flags.size(); ++i) flags[i] = enabled[i] ? 1 : 0;
   SelectPars_->EnableBoxes(flags);
-  Dlg().Execute(*SelectPars_);
+  // Cancel, Esc or closing the dialog: nothing is merged.
+  if (Dlg().Execute(*SelectPars_) != QDialog::Accepted) return;
   SelectPars_->GetSelection(flags);
   BriskoSession::MergeRequest request;
   for (size_t i = 0; i < flags.size(); ++i) request.ticks[i] = flags[i] == 1;
@@ -529,10 +599,18 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
     ShowError("Cannot open QVZ file for read...");
     return;
   }
+  if (const std::optional<QString> refusal = BriskoSession::WriteRefusal(request.dataFile)) {
+    ShowError(*refusal);
+    return;
+  }
+  if (const auto nothing = BriskoSession::NothingToMerge(request.ticks, input, results)) {
+    Dlg().ShowMessage(this, nothing->text);
+    return;
+  }
   request.content = std::move(*content);
 
-  // 5. Output resolution (the dialog's own result is not looked at).
-  Dlg().Execute(*AvgRes_);
+  // 5. Output resolution; Cancel, Esc or closing the dialog: nothing is merged.
+  if (Dlg().Execute(*AvgRes_) != QDialog::Accepted) return;
   request.resolution = AvgRes_->GetResolution();
   request.yearlyFile = AvgRes_->GetTimeSeriesFile();
   request.firstYear = AvgRes_->FirstYearText();

@@ -100,6 +100,10 @@ private:
   // The result fields show the session's results of the last run (none
   // after an open or a failed run).
   void ShowResults();
+  // The results and graphs say whether they are those of the inputs shown.
+  void ShowResultsState();
+  // What they say when the inputs of the run have changed since; empty when not.
+  QString OutdatedResults() const;
   void HelpOnKeyword(const QString& keyword);
   void Help2Click();
 

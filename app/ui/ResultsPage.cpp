@@ -28,6 +28,12 @@ ResultsPage::ResultsPage(std::span<const ResultRow> rows, QWidget* parent)
 
   setObjectName("TabSheetResults");
   auto* v = new QVBoxLayout(this);
+  LabelResultsOfLastRun_ = new QLabel(this);
+  LabelResultsOfLastRun_->setObjectName("LabelResultsOfLastRun");
+  LabelResultsOfLastRun_->setWordWrap(true);
+  LabelResultsOfLastRun_->setStyleSheet("color: #a00000;");
+  LabelResultsOfLastRun_->hide();
+  v->addWidget(LabelResultsOfLastRun_);
   auto group = [this](const char* title, const char* name) {
     auto* g = new QGroupBox(title, this);
     g->setObjectName(name);
@@ -85,4 +91,9 @@ Results ResultsPage::GetResults() const {
 
 void ResultsPage::SetResults(const Results& r) {
   for (size_t i = 0; i < Rows_.size(); ++i) Edits_[i]->setText(r.*Rows_[i].field);
+}
+
+void ResultsPage::ShowOutdated(const QString& text) {
+  LabelResultsOfLastRun_->setText(text);
+  LabelResultsOfLastRun_->setVisible(!text.isEmpty());
 }

@@ -8,6 +8,7 @@
 
 #include "core/Results.h"
 
+class QLabel;
 class QLineEdit;
 
 class ResultsPage : public QWidget {
@@ -23,6 +24,9 @@ public:
 
   Results GetResults() const;
   void SetResults(const Results& results);
+  // Says above the results that they are the last run's and its inputs have
+  // changed since (text names them); an empty text says nothing.
+  void ShowOutdated(const QString& text);
 
 signals:
   void helpRequested(const QString& keyword);
@@ -33,4 +37,5 @@ protected:
 private:
   std::span<const ResultRow> Rows_;
   std::vector<QLineEdit*> Edits_;  // in the order of Rows_
+  QLabel* LabelResultsOfLastRun_ = nullptr;
 };

@@ -36,9 +36,13 @@ TFormAvgRes::TFormAvgRes(Dialogs& dialogs, QWidget* parent) : QDialog(parent), D
   Button1 = new QPushButton("OK", this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonCancel->setObjectName("ButtonCancel");
   buttons->addStretch(1);
   buttons->addWidget(Button1);
+  buttons->addWidget(ButtonCancel);
   top->addLayout(buttons);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { RadioGroup1Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   RadioGroup1Click();

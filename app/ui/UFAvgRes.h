@@ -1,5 +1,6 @@
 // The output-resolution dialog of the merge: overall averages, or a yearly
-// time-series file (its name and first year).
+// time-series file (its name and first year). "OK" goes on with the merge;
+// "Cancel", Esc and closing the dialog stop it (rejected).
 #pragma once
 
 #include <QDialog>
@@ -43,4 +44,5 @@ private:
   QLabel* LabelFirstYear = nullptr;
   QLineEdit* EditFirstYear = nullptr;  // "First year of timeseries"
   QPushButton* Button1 = nullptr;      // "OK"
+  QPushButton* ButtonCancel = nullptr;
 };

@@ -31,12 +31,16 @@ TFormSelectedMergePars::TFormSelectedMergePars(QWidget* parent) : QDialog(parent
   Button1 = new QPushButton("OK", this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonCancel->setObjectName("ButtonCancel");
   buttons->addWidget(Button2);
   buttons->addStretch(1);
   buttons->addWidget(Button1);
+  buttons->addWidget(ButtonCancel);
   top->addLayout(buttons);
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());

@@ -1,6 +1,7 @@
 // The merge-parameter dialog: eleven check boxes, one per parameter (group)
 // that can be merged into the sibling model's data file. The ticks stay from
-// one merge to the next.
+// one merge to the next. "OK" goes on with the merge; "Cancel", Esc and
+// closing the dialog stop it (rejected).
 #pragma once
 
 #include <QDialog>
@@ -32,4 +33,5 @@ private:
   std::array<QCheckBox*, NBoxes> CheckBoxes{};
   QPushButton* Button2 = nullptr;  // "Select All"
   QPushButton* Button1 = nullptr;  // "OK"
+  QPushButton* ButtonCancel = nullptr;
 };

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTabWidget>
+#include <QTest>
 #include <QValueAxis>
 #include <deque>
 #include <functional>
@@ -506,6 +507,74 @@ TEST_F(MergeWindow, BoxesEnabledByFields) {
   };
   Trigger(*window, "MergeresultsintoQVZdatafile1");  // cancelled at the file chooser
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Both dialogs of the merge stop it, with nothing written and nothing more
+// asked, by their Cancel button or by Esc; a merge of nothing says so.
+TEST_F(MergeWindow, CancelEscAndNothingToMerge) {
+  RunExample();
+  FillResults();
+  const QString data = dir.filePath("qvz.dat");
+  const std::string original = "rf_min 0.3\nTempC 8\n";
+  WriteAll(data, original);
+  auto untouched = [&](const std::string& how) {
+    EXPECT_EQ(read_bytes(data.toStdString()), original) << how;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"qvz.dat"}) << how;
+  };
+
+  // The merge-parameter dialog, then the output-resolution dialog, each
+  // left by Cancel or Esc (the other answered as a user would).
+  for (const char* dialog : {"TFormSelectedMergePars", "TFormAvgRes"}) {
+    for (const bool esc : {false, true}) {
+      const std::string how = std::string(dialog) + (esc ? ", Esc" : ", Cancel");
+      dialogs.messages.clear();
+      dialogs.captions.clear();
+      dialogs.onExecute = [&](QDialog& d) {
+        if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
+          for (int b = 0; b < 11; ++b) Control<QCheckBox>(*p, QString("CheckBox%1").arg(b + 1))->setChecked(b == 0);
+        } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
+          Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(1);
+          Control<QLineEdit>(*r, "EditFile")->setText("yearly.txt");
+          Control<QLineEdit>(*r, "EditFirstYear")->setText("2000");
+        }
+        if (d.metaObject()->className() != QString(dialog)) return int(QDialog::Accepted);
+        d.setResult(QDialog::Accepted);
+        d.show();
+        if (esc) QTest::keyClick(&d, Qt::Key_Escape);
+        else Click(d, "ButtonCancel");
+        EXPECT_FALSE(d.isVisible()) << how;
+        return d.result();
+      };
+      dialogs.files = {data};
+      Trigger(*window, "MergeresultsintoQVZdatafile1");
+      EXPECT_TRUE(dialogs.messages.isEmpty()) << how << ": " << dialogs.messages.join("; ").toStdString();
+      EXPECT_EQ(dialogs.captions.size(), QString(dialog) == "TFormAvgRes" ? 1 : 0) << how << ": no file is asked for after it";
+      untouched(how);
+    }
+  }
+
+  // Nothing ticked, or only boxes whose fields are empty: nothing to merge,
+  // said before the output resolution is asked for.
+  for (const std::vector<int>& ticks : {std::vector<int>{}, std::vector<int>{1, 2}}) {
+    dialogs.messages.clear();
+    dialogs.captions.clear();
+    dialogs.executed = 0;
+    Answer(ticks, 0);
+    dialogs.files = {data};
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+    ASSERT_EQ(dialogs.messages.size(), 1) << ticks.size();
+    EXPECT_TRUE(dialogs.messages[0].startsWith("Nothing to merge")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(dialogs.captions.size(), 1);
+    EXPECT_EQ(dialogs.executed, 1) << "no output resolution is asked for";
+    untouched("nothing ticked");
+  }
+  // The merge itself says so too when asked for no row.
+  BriskoSession::MergeRequest request;
+  request.dataFile = data;
+  request.content = original;
+  const BriskoSession::Message m = window->Session().Merge(request, window->Session().Input(), Results{});
+  EXPECT_TRUE(m.text.startsWith("Nothing to merge")) << m.text.toStdString();
+  untouched("the merge of no row");
 }
 
 // Refusals: nothing is written, the data file keeps every byte.

@@ -83,6 +83,7 @@ struct RangeRow {
 const RangeRow kRanges[] = {
     {"150.html", &InputFields::MetYears, "from 1 to 1001", "example_normals.txt", Step::Run, {}},
     {"20.html", &InputFields::Latitude, "from -90 to 90", "example_monthly.txt", Step::Run, {}},
+    {"40.html", &InputFields::Albedo, "between 0 and 1", "example_monthly.txt", Step::Run, {}},
     {"50.html", &InputFields::ThetaSat, "above 0 and at most 1", "example_monthly.txt", Step::Run,
      {{&InputFields::ThetaFC, "0"}, {&InputFields::ThetaWP, "0"}, {&InputFields::Theta1bar, "0"}}},
     {"60.html", &InputFields::ThetaFC, "between 0 and 1", "example_monthly.txt", Step::Run,
@@ -177,6 +178,14 @@ TEST_F(HelpPages, DataFilePagesSayHowTheColumnIsChosen) {
                              "The browse button beside the field changes the file name and keeps the column"})
       EXPECT_TRUE(text.contains(says)) << row.caption << ": " << says;
   }
+}
+
+// The page of the site text says how a project file holds its texts: the
+// rule that the save and the open follow, and what cannot be stored.
+TEST_F(HelpPages, SiteInfoPageSaysHowTextsAreStored) {
+  const QString text = PageText(PageOf(ParamRowOf(&InputFields::SiteInfo).helpTopic));
+  for (const char* says : {"UTF-8", "Latin-1", "saved unchanged", "\"!\"", "256 bytes"})
+    EXPECT_TRUE(text.contains(says)) << says << ": " << text.toStdString();
 }
 
 // The unit in a label's caption, "(g/cm3)", is named by the label's page, in

@@ -85,6 +85,19 @@ protected:
     return p;
   }
   static double number(const QLineEdit* e) { return e->text().toDouble(); }
+  // Merge with every box ticked into the data file, the dialogs' answers
+  // and what they showed cleared first.
+  void MergeAll(TForm1& w, const QString& data) {
+    dlg.messages.clear();
+    dlg.errors.clear();
+    dlg.executed = 0;
+    dlg.onExecute = [](QDialog& d) {
+      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    dlg.files = {data};
+    Trigger(w, "MergeresultsintoQVZdatafile1");
+  }
 
   QTemporaryDir settingsDir, work;
   FakeDialogs dlg;
@@ -442,17 +455,7 @@ TEST_F(Window, ResultsBelongToTheProjectShown) {
   auto graphs = [&] { return Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2); };
   const std::string original = "rf_min 0.3\n";
   const QString data = write("qvz.dat", original);
-  auto merge = [&] {
-    dlg.messages.clear();
-    dlg.errors.clear();
-    dlg.executed = 0;
-    dlg.onExecute = [](QDialog& d) {
-      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
-      return int(QDialog::Accepted);
-    };
-    dlg.files = {data};
-    Trigger(*w, "MergeresultsintoQVZdatafile1");
-  };
+  auto merge = [&] { MergeAll(*w, data); };
   auto refused = [&](const char* when) {
     merge();
     EXPECT_EQ(dlg.errors, QStringList{"No results of this project yet: run the model before merging !"}) << when;
@@ -504,6 +507,106 @@ TEST_F(Window, ResultsBelongToTheProjectShown) {
   EXPECT_TRUE(noResults());
   EXPECT_FALSE(graphs());
   refused("after a run that stopped at a check");
+}
+
+// Results belong to the inputs of their run: after an input of the run
+// changes, the results and the graphs on show say that they are the last
+// run's; Merge refuses them and the series export asks first. Inputs the
+// run does not read (the site text, the soil properties of the helpers)
+// leave them current, and so does an input changed back.
+TEST_F(Window, ResultsOfChangedInputsAreMarkedAndNotMergedSilently) {
+  auto w = ready();
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");
+  ASSERT_TRUE(w->Session().LastResults().has_value()) << dlg.messages.join("; ").toStdString();
+  QLabel* onResults = Control<QLabel>(*w, "LabelResultsOfLastRun");
+  QLabel* onGraphs = Control<QLabel>(*w, "LabelGraphsOfLastRun");
+  EXPECT_TRUE(onResults && onGraphs);
+  auto marked = [&] {
+    if (!onResults || !onGraphs) return false;
+    EXPECT_EQ(onResults->isHidden(), onGraphs->isHidden());
+    return !onResults->isHidden();
+  };
+  EXPECT_FALSE(marked());
+
+  struct Edit { const char* field; bool run; };
+  const Edit edits[] = {
+      {"EditLatitude", true},  {"EditLongitude", true}, {"EditAlbedo", true},       {"EditThetaSat", true},
+      {"EditThetaFC", true},   {"EditThetaWP", true},   {"EditTheta1bar", true},    {"EditTempFileName", true},
+      {"EditPrecFileName", true}, {"EditSunFileName", true}, {"EditMetYears", true},
+      {"EditSiteInfo", false}, {"EditBD", false},       {"EditClay", false},        {"EditSand", false},
+      {"EditOrgC", false},
+  };
+  for (const Edit& e : edits) {
+    QLineEdit* f = Control<QLineEdit>(*w, e.field);
+    const QString was = f->text();
+    QTest::keyClicks(f, "1");
+    EXPECT_EQ(marked(), e.run) << e.field;
+    f->setText(was);
+    EXPECT_FALSE(marked()) << e.field << " changed back";
+  }
+  Control<TRadioGroup>(*w, "RadioGroupPrec")->Button(0)->click();
+  EXPECT_TRUE(marked()) << "a resolution";
+  Control<TRadioGroup>(*w, "RadioGroupPrec")->Button(1)->click();
+  EXPECT_FALSE(marked());
+  auto* units = Control<QComboBox>(*w, "ComboBoxSunshineUnits");
+  units->setCurrentIndex(1);
+  emit units->activated(1);
+  EXPECT_TRUE(marked()) << "the sunshine unit";
+  units->setCurrentIndex(0);
+  emit units->activated(0);
+  EXPECT_FALSE(marked());
+
+  // Latitude changed, not run: the merge refuses and writes nothing.
+  const std::string original = "rf_min 0.3\n";
+  const QString data = write("qvz.dat", original);
+  QTest::keyClicks(Control<QLineEdit>(*w, "EditLatitude"), "1");
+  EXPECT_TRUE(marked());
+  MergeAll(*w, data);
+  EXPECT_EQ(dlg.errors.size(), 1);
+  EXPECT_TRUE(dlg.errors.value(0).contains("Latitude") && dlg.errors.value(0).contains("run the model again"))
+      << dlg.messages.join("; ").toStdString();
+  EXPECT_EQ(dlg.executed, 0);
+  EXPECT_EQ(read_bytes(data.toStdString()), original);
+
+  // The export asks; No writes nothing, Yes writes the last run's series.
+  const QString series = work.path() + "/series.txt";
+  for (const Dialogs::Answer a : {Dialogs::Answer::No, Dialogs::Answer::Cancel, Dialogs::Answer::Yes}) {
+    dlg.questions.clear();
+    dlg.answers = {a};
+    dlg.files = {series};
+    Click(*w, "Button4");
+    EXPECT_EQ(dlg.questions.size(), 1);
+    EXPECT_TRUE(dlg.questions.value(0).contains("last run")) << dlg.questions.value(0).toStdString();
+    EXPECT_EQ(QFile::exists(series), a == Dialogs::Answer::Yes);
+  }
+
+  // Run again: current, merged without a word.
+  Click(*w, "ButtonRunModel");
+  EXPECT_FALSE(marked());
+  MergeAll(*w, data);
+  EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
+}
+
+// Open, then Cancel in the file dialog: everything stays as it was.
+TEST_F(Window, OpenCancelledLeavesAllAsItWas) {
+  auto w = ready();
+  dlg.files = {exeDir() + "example_monthly.txt"};
+  Trigger(*w, "MOpen");
+  Click(*w, "ButtonRunModel");
+  ASSERT_TRUE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2));
+  const QString rfMin = Control<QLineEdit>(*w, "Editrf_min")->text();
+  const QString site = Control<QLineEdit>(*w, "EditSiteInfo")->text();
+  for (const char* open : {"MOpen", "SpeedButtonOpen"}) {
+    dlg.files.clear();  // cancelled
+    if (QString(open) == "MOpen") Trigger(*w, open);
+    else Click(*w, open);
+    EXPECT_TRUE(Control<QTabWidget>(*w, "PageControl1")->isTabVisible(2)) << open;
+    EXPECT_EQ(Control<QLineEdit>(*w, "Editrf_min")->text(), rfMin);
+    EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), site);
+    EXPECT_FALSE(w->Session().MergeRefusal().has_value()) << "the results still merge";
+  }
 }
 
 // The label of missing data says what a run will take from the climate
@@ -894,12 +997,7 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
   EXPECT_FALSE(Control<QLineEdit>(*w, "Editrf_min")->text().isEmpty());
   EXPECT_LT(number(Control<QLineEdit>(*w, "EditTemp")), 20);
 
-  // A field without a column takes the file's name alone.
-  Control<QLineEdit>(*w, "EditTempFileName")->clear();
-  dlg.files = {exeDir() + "met/temp_monthly.dat"};
-  Click(*w, "SpeedButtonOpenTempFile");
-  EXPECT_EQ(Control<QLineEdit>(*w, "EditTempFileName")->text(), exeDir() + "met/temp_monthly.dat");
-
+  // (merged before an input changes: the results are those of the inputs shown)
   const QString data = write("qvz.dat", "rf_min 0.3\n");
   dlg.onExecute = [](QDialog& d) {
     if (auto* box = d.findChild<QCheckBox*>("CheckBox1")) box->setChecked(true);
@@ -909,6 +1007,12 @@ TEST_F(Window, ToolButtonsAndBrowseButtons) {
   Click(*w, "SpeedButtonMerge");
   EXPECT_EQ(dlg.messages, QStringList{"Results saved in " + data});
   EXPECT_EQ(read_bytes(data.toStdString()).rfind("!rf_min 0.3 ! commented out by Brisko\nrf_min      ", 0), 0u);
+
+  // A field without a column takes the file's name alone.
+  Control<QLineEdit>(*w, "EditTempFileName")->clear();
+  dlg.files = {exeDir() + "met/temp_monthly.dat"};
+  Click(*w, "SpeedButtonOpenTempFile");
+  EXPECT_EQ(Control<QLineEdit>(*w, "EditTempFileName")->text(), exeDir() + "met/temp_monthly.dat");
 
   Click(*w, "SpeedButtonHelp");
   auto* help = w->findChild<THelpWindow*>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "TempFolder.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/MergeQVZ.h"
 #include "core/Project.h"
 #include "core/THydrology.h"
@@ -23,12 +25,13 @@ namespace {
 
 QString ExeDir() { return QString::fromUtf8(BRISKO_PROGRAM_DIR); }
 
-// The message of a step, or "" when it worked.
+// The message of a step as the window shows it (TextOfBytes: a name in it
+// as the file system's bytes), or "" when it worked.
 template <class Step> QString MessageOf(Step&& step) {
   try {
     step();
   } catch (const std::exception& e) {
-    return QString::fromLatin1(e.what());
+    return TextOfBytes(e.what());
   }
   return {};
 }
@@ -302,6 +305,10 @@ TEST_F(Session, RunChecksInTheirOrder) {
       {&InputFields::Latitude, "   ", "Latitude: '   ' is not a valid number"},  // blanks are not empty
       {&InputFields::Longitude, "8,5", "Longitude: '8,5' is not a valid number"},
       {&InputFields::Albedo, "x", "Albedo: 'x' is not a valid number"},
+      // The albedo is a fraction of the radiation (checked before the files).
+      {&InputFields::Albedo, "-5", "Albedo must be between 0 and 1 !"},
+      {&InputFields::Albedo, "1.01", "Albedo must be between 0 and 1 !"},
+      {&InputFields::Albedo, "1e39", "Albedo must be between 0 and 1 !"},
       {&InputFields::ThetaSat, "0.4.5", "ThetaSat: '0.4.5' is not a valid number"},
       {&InputFields::ThetaFC, "a", "ThetaFC: 'a' is not a valid number"},
       {&InputFields::ThetaWP, "b", "ThetaWP: 'b' is not a valid number"},
@@ -353,6 +360,211 @@ TEST_F(Session, HelpTopicsOfLabels) {
     }
   }
   for (const ResultRow& row : kResultRows) EXPECT_GT(session->HelpContext(row.helpTopic), 0) << row.helpTopic;
+}
+
+// ------------------------------------------------------ letters and names
+
+// A project file in the order and form a save writes it, with the given
+// site text and temperature source (bytes).
+std::string SavedForm(const std::string& site, const std::string& tempFile) {
+  return "SiteInfo " + site + "\nLatitude 52.3\nLongitude 9.7\nAlbedo 0.2\nThetaSat 0.45\nThetaFC 0.32\n"
+         "ThetaWP 0.12\nTheta1bar 0.27\nTempFile " + tempFile + "\nPrecFile  \nSunFile  \nMetYears 10\n"
+         "SunshineUnits Monthly average sunshine %\nbulkdens 1.4\nClay_ct 15\nSand_ct 40\nOrgC_ct 2.1\n"
+         "TimeResolution 1 1 1\n";
+}
+
+// Every text of a project file: one written by an 8-bit program (Latin-1)
+// opens with its letters and, saved untouched, keeps its bytes; one in
+// UTF-8 shows its letters; what the user types opens again the same.
+TEST_F(Session, ProjectTextsKeepTheirLetters) {
+  struct Read { const char* source; std::string site, temp; QString siteText, tempText; };
+  const Read reads[] = {
+      {"Latin-1, as the 8-bit program wrote it", "Gr\xF6\xDF" "e Stra\xDF" "e am S\xFC" "dhang",
+       "Gr\xF6\xDF" "e.dat;Temp\xB0",
+       QString::fromUtf8("Gr\u00f6\u00dfe Stra\u00dfe am S\u00fcdhang"), QString::fromUtf8("Gr\u00f6\u00dfe.dat;Temp\u00b0")},
+      {"UTF-8", "\xC3\x91" "and\xC3\xBA-H\xC3\xB6he \xCE\x98\xCE\xAD\xCF\x83\xCE\xB7", "t.dat;\xCE\x98\xCE\xB5\xCF\x81\xCE\xBC",
+       QString::fromUtf8("\u00d1and\u00fa-H\u00f6he \u0398\u03ad\u03c3\u03b7"), QString::fromUtf8("t.dat;\u0398\u03b5\u03c1\u03bc")},
+      {"UTF-8 of letters Latin-1 also has", "S\xC3\xBC" "dhang", "t.dat;Temp\xC2\xB0",
+       QString::fromUtf8("S\u00fcdhang"), QString::fromUtf8("t.dat;Temp\u00b0")},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.source);
+    const std::string bytes = SavedForm(r.site, r.temp);
+    EXPECT_EQ(MessageOf([&] { session->OpenProject(write("read.txt", bytes)); }), "");
+    EXPECT_EQ(session->Input().SiteInfo, r.siteText);
+    EXPECT_EQ(session->Input().TempFile, r.tempText);
+    // The run hands the engine the column as the project file spells it, so
+    // that it names the same header of the data file.
+    EXPECT_EQ(MessageOf([&] { session->CheckRunFields(); }), "");
+    const std::string engine = session->Hydrology().TempFile, column = r.temp.substr(r.temp.find(';'));
+    EXPECT_EQ(engine.substr(std::min(engine.find(';'), engine.size())), column);
+    const QString out = work.path() + "/untouched.txt";
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
+    EXPECT_EQ(read_bytes(out.toStdString()), bytes) << "saved untouched, byte for byte";
+    // Saved into another folder, the file is named from there and the
+    // column keeps its bytes.
+    ASSERT_TRUE(QDir().mkpath(work.path() + "/sub"));
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(work.path() + "/sub/moved.txt"); }), "");
+    EXPECT_NE(read_bytes((work.path() + "/sub/moved.txt").toStdString()).find(".dat" + column + "\n"),
+              std::string::npos);
+  }
+
+  // Typed: letters of any language, in the site text and a column name.
+  const QString typed[] = {QString::fromUtf8("Gr\u00f6\u00dfe Stra\u00dfe"), QString::fromUtf8("\u0398\u03ad\u03c3\u03b7 \u03a3"),
+                           QString::fromUtf8("\u89b3\u6e2c\u6240"), QString::fromUtf8("Regen \U0001F327 \u00d1and\u00fa"),
+                           QString::fromUtf8("Ã¤ as two letters")};
+  for (const QString& t : typed) {
+    SCOPED_TRACE(t.toStdString());
+    session->OpenProject(write("read.txt", SavedForm("Site", "t.dat;Temp")));
+    InputFields f = session->Input();
+    f.SiteInfo = t;
+    f.TempFile = "t.dat;" + QString(t).remove(' ');
+    session->SetInput(f);
+    const QString out = work.path() + "/typed.txt";
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
+    EXPECT_EQ(MessageOf([&] { session->OpenProject(out); }), "");
+    EXPECT_EQ(session->Input().SiteInfo, t);
+    EXPECT_EQ(session->Input().TempFile, "t.dat;" + QString(t).remove(' '));
+  }
+}
+
+// A text that a project file cannot give back is not saved: the save names
+// the field, and no file is written.
+TEST_F(Session, TextsAProjectCannotHoldAreNotSaved) {
+  struct Row { InputField field; QString text; const char* says; };
+  const Row rows[] = {
+      {&InputFields::SiteInfo, "Site ! north slope", "\"!\""},  // the rest of the line is a comment
+      {&InputFields::TempFile, "data!/t.dat;Temp", "\"!\""},
+      {&InputFields::SiteInfo, QString(257, 'x'), "257 bytes"},  // a value holds 256 bytes
+      {&InputFields::SiteInfo, QString(129, QChar(0x00fc)), "258 bytes"},  // two bytes each in UTF-8
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.says);
+    session->OpenProject(write("read.txt", SavedForm("Site", "t.dat;Temp")));
+    InputFields f = session->Input();
+    f.*r.field = r.text;
+    session->SetInput(f);
+    const QString out = work.path() + "/refused.txt";
+    const QString m = MessageOf([&] { session->SaveProject(out); });
+    EXPECT_TRUE(m.startsWith(QString(ParamRowOf(r.field).keyword) + ": ")) << m.toStdString();
+    EXPECT_TRUE(m.contains("cannot be stored") && m.contains(r.says)) << m.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  // 256 bytes are kept whole.
+  InputFields f = session->Input();
+  f.SiteInfo = QString(128, QChar(0x00fc));
+  session->SetInput(f);
+  const QString out = work.path() + "/longest.txt";
+  EXPECT_EQ(MessageOf([&] { session->SaveProject(out); }), "");
+  session->OpenProject(out);
+  EXPECT_EQ(session->Input().SiteInfo, QString(128, QChar(0x00fc)));
+}
+
+// A project saved into another folder names the same data files from there
+// (and the same climate normals); saved into its own folder it keeps its
+// bytes.
+TEST_F(Session, SaveIntoAnotherFolderNamesTheSameFiles) {
+  const QString a = work.path() + "/A/";
+  ASSERT_TRUE(QDir().mkpath(a + "met"));
+  for (const char* v : {"temp", "prec", "sun"})
+    ASSERT_TRUE(QFile::copy(ExeDir() + "met/" + v + "_monthly.dat", a + "met/" + v + "_monthly.dat"));
+  ASSERT_TRUE(QFile::copy(ExeDir() + "Cliav.new", a + "normals.new"));
+  const std::string original = read_bytes((ExeDir() + "example_monthly.txt").toStdString()) +
+                               "DefMetFile normals.new\noutfile res/brisko.out/x\n";
+  const QString project = write("A/p.txt", original);
+  ASSERT_EQ(MessageOf([&] { session->OpenProject(project); }), "");
+
+  session->SaveProject(a + "same.txt");
+  EXPECT_EQ(read_bytes((a + "same.txt").toStdString()), original) << "the same folder: the same bytes";
+
+  struct Row { const char* to; const char* tempFile; const char* defMetFile; const char* outfile; };
+  const std::string abs = QFile::encodeName(a).toStdString();
+  const Row rows[] = {
+      {"/B/moved.txt", "", "", ""},  // a folder beside: whole names
+      {"/A/sub/down.txt", "", "", ""},  // a folder below: whole names (no "../")
+      {"/A/met/in.txt", "temp_monthly.dat;Temp", "", ""},  // the data files' folder
+      {"/up.txt", "A/met/temp_monthly.dat;Temp", "A/normals.new", "A/res/brisko.out/x"},  // above: relative
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.to);
+    ASSERT_EQ(MessageOf([&] { session->OpenProject(project); }), "");
+    const QString to = work.path() + r.to;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+    EXPECT_EQ(MessageOf([&] { session->SaveProject(to); }), "");
+    const std::string saved = read_bytes(to.toStdString());
+    const std::string temp = *r.tempFile ? std::string(r.tempFile) : abs + "met/temp_monthly.dat;Temp";
+    const std::string normals = *r.defMetFile ? std::string(r.defMetFile) : abs + "normals.new";
+    EXPECT_NE(saved.find("\nTempFile " + temp + "\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nDefMetFile " + normals + "\n"), std::string::npos) << saved;
+    const std::string outfile = *r.outfile ? std::string(r.outfile) : abs + "res/brisko.out/x";
+    EXPECT_NE(saved.find("\noutfile " + outfile + "\n"), std::string::npos) << "the flag stays: " << saved;
+    // Opened from there it finds its data and runs.
+    auto other = std::make_unique<BriskoSession>(ExeDir(), "");
+    other->FillSunshineUnits();
+    EXPECT_EQ(MessageOf([&] {
+                other->OpenProject(to);
+                other->CheckRunFields();
+                other->BuildWeather();
+                other->RunModel();
+              }),
+              "");
+    EXPECT_EQ(std::string(other->Hydrology().MetFile), abs + "normals.new");
+  }
+}
+
+// A data-file name that does not fit the engine's 128-byte field is refused
+// with its whole name, the number of bytes it takes, and the folder that
+// makes it too long.
+TEST_F(Session, TooLongDataFileNamesSayWhy) {
+  // A short relative name in a folder that makes it too long, when the
+  // project is opened (the engine joins the name to the project's folder).
+  const QString deep = work.path() + "/" + QString(60, 'd') + "/" + QString(50, 'e') + "/";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const std::string name = "temp_monthly.dat;Temp";
+  const std::string bytes = read_bytes((ExeDir() + "example_monthly.txt").toStdString());
+  {
+    std::ofstream(QFile::encodeName(deep + "p.txt").toStdString(), std::ios::binary)
+        << std::string(bytes).replace(bytes.find("met/temp_monthly.dat;Temp"), 25, name);
+  }
+  const QString joined = deep + QString::fromStdString(name);
+  ASSERT_GT(QFile::encodeName(joined).size(), 127);
+  QString m = MessageOf([&] { session->OpenProject(deep + "p.txt"); });
+  EXPECT_TRUE(m.contains(joined)) << "the whole name: " << m.toStdString();
+  EXPECT_TRUE(m.contains(QString::number(QFile::encodeName(joined).size()) + " bytes")) << m.toStdString();
+  EXPECT_TRUE(m.contains("127 bytes")) << m.toStdString();
+  EXPECT_TRUE(m.contains("folder " + deep)) << m.toStdString();
+
+  // The same at a run: a name typed into a project of a deep folder (which
+  // still holds the engine's own output name, "brisko.out").
+  const QString dir2 = work.path() + "/" + QString(112 - work.path().size() - 2, 'f') + "/";
+  ASSERT_EQ(dir2.size(), 112);
+  ASSERT_TRUE(QDir().mkpath(dir2));
+  ASSERT_TRUE(QFile::copy(ExeDir() + "example_normals.txt", dir2 + "p.txt"));
+  ASSERT_EQ(MessageOf([&] { session->OpenProject(dir2 + "p.txt"); }), "");
+  InputFields f = session->Input();
+  f.TempFile = QString::fromUtf8("temp_monthly_\u00fc.dat;Temp");
+  session->SetInput(f);
+  const QString joined2 = dir2 + f.TempFile;
+  m = MessageOf([&] { session->CheckRunFields(); });
+  EXPECT_TRUE(m.startsWith("TempFile: ")) << m.toStdString();
+  EXPECT_TRUE(m.contains(joined2)) << m.toStdString();
+  EXPECT_TRUE(m.contains(QString::number(QFile::encodeName(joined2).size()) + " bytes")) << m.toStdString();
+  EXPECT_TRUE(m.contains("folder " + dir2)) << m.toStdString();
+
+  // An absolute name of 120 letters with umlauts takes more bytes than letters.
+  const QString longName = "/" + QString(60, QChar(0x00fc)) + "/" + QString(58, 'x');
+  ASSERT_EQ(longName.size(), 120);
+  f.TempFile = longName;
+  session->SetInput(f);
+  m = MessageOf([&] { session->CheckRunFields(); });
+  EXPECT_TRUE(m.contains(longName)) << m.toStdString();
+  EXPECT_TRUE(m.contains("180 bytes")) << m.toStdString();
+  EXPECT_TRUE(m.contains("127 bytes")) << m.toStdString();
+
+  // The project file's own name, which the parameter list holds in 256 bytes.
+  const QString project = "/" + QString(150, QChar(0x00e4)) + "/p.txt";
+  m = MessageOf([&] { session->OpenProject(project); });
+  EXPECT_TRUE(m.contains(project) && m.contains("307 bytes") && m.contains("255 bytes")) << m.toStdString();
 }
 
 }  // namespace
