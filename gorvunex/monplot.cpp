@@ -830,6 +830,8 @@ std::string MONPLOT(const MonplotInput& in) {
     if (r.passed_over > 0)
       msg = "xplotcomp: " + std::to_string(r.passed_over) + (r.passed_over == 1 ? " value" : " values") +
             " passed over (no number there, or not finite) in comparison plot" + flib::I2CFMT(mi, 3);
+    // Which column a variable took, or why it took none, says more.
+    if (!r.note.empty()) msg = "xplotcomp: Comparison plot" + flib::I2CFMT(mi, 3) + ":  " + r.note;
   }
   if (!failed) {
     for (auto& w : fr.win) w.ncurve = 0;

@@ -346,6 +346,10 @@ struct CompResult {
   std::int64_t passed_over = 0;   // values of drawn columns that are no finite number or not on their line
   // The file could not be opened: why (a file in UTF-16 among the reasons).
   std::optional<flib::OpenError> why;
+  // A header of words: the first variable drawn from a longer word that
+  // begins with its name, or not drawn because several do ("<name>  drawn
+  // from the column  <word>", "<name>  not drawn: ...").
+  std::string note;
 };
 
 // PLOTCOMP: draws the curves of the comparison file `file` (a table in the

@@ -182,7 +182,8 @@ BRISKO_API void GETPANES(
  * drawing before the run's own curves: the EPS is finished without them
  * (the observations and the comparison curves before it stay) and msg is
  * "xplotcomp: Error in comparison plot" with the file's number in 3
- * characters. Variable names are compared with the comparison files'
+ * characters ("xplotcomp: File in UTF-16 (save it as UTF-8):  <name>" for a
+ * file saved as UTF-16). Variable names are compared with the comparison files'
  * column names with NUL, TAB and line ends taken as blanks, as MONWRITE
  * writes them: a column header as MONWRITE writes it (every line starting
  * with "!count        ,time", then labels of 13 characters, "    ," and the
@@ -192,7 +193,15 @@ BRISKO_API void GETPANES(
  * that holds another number of items than the counter, the time and one
  * per label passes over the values of every drawn column; any other header by its words (split at blanks, commas,
  * TAB and NUL; the first two stand over the counter and the time, and a
- * name equal to one of them reads the first value column). A
+ * name equal to one of them reads the first value column): the first word
+ * equal to the whole name is its column; a name of 8 characters without
+ * one takes the one longer word that begins with it (a spreadsheet's
+ * "Temperature" for "Temperat"), and msg is "xplotcomp: Comparison plot"
+ * with the file's number in 3 characters, ":  <name>  drawn from the
+ * column  <word>"; where several words begin with it, the variable gets no
+ * comparison curve and msg is "...:  <name>  not drawn: no column of that
+ * name, <k> columns begin with it" (for the first such variable; it stands
+ * over the file's message of values passed over). A
  * monitoring file's column header of several lines (more than 99 columns)
  * names the columns in the order of its lines, and every line of a
  * comparison file is read whole. A value of a drawn column that is no
