@@ -84,12 +84,17 @@ BRISKO_API void PREPOBS(
 /* GETOBS: the observation record of one model output variable from the
  * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
  * that READINP (or FIL2LIST) filled. The value is one constant observation
- * ("time value [value2]", numbers separated by blanks or TABs: FILE
- * "1obsonly", the first three numbers in PAR[0..2]) or an observation file
+ * ("time value [value2]": its first word written as a number, words
+ * separated by blanks or TABs, each read as a number as every value of the
+ * file reads, "1992 1.5e-3", "1992 2.5D1", "1e3 4"; FILE "1obsonly", the
+ * first three numbers in PAR[0..2]) or an observation file
  * "file[/k];[fac*]\col [\col2]" (FILE its full path with the list's folder
- * in front, TYPE k or "x", COL, COL2, FAC). The value is parsed whole
- * before anything is written: an absent or blank key, a value that does
- * not read, a key longer than FILLIST_KEYLEN characters, K outside
+ * in front, TYPE k or "x", COL, COL2, FAC; a column's additive term,
+ * "\2+5", is refused, since no reader of observations adds one). The value
+ * is parsed whole before anything is written: an absent or blank key, a
+ * value that does not read ("1992 nan", "1992 1e400", "1992 0x10", a column
+ * word that does not read or adds a term), a key longer than FILLIST_KEYLEN
+ * characters, K outside
  * -99..999, a full path longer than OUTVAR_FILELEN characters, or a
  * variable the model does not know leave every record unchanged. The list
  * is not changed. This routine has no message: READINP, which reads the
@@ -412,9 +417,12 @@ BRISKO_API float VAL_CRIT(
  * failed series as the caller left it, also when its factor or gap filling
  * would carry a value beyond the float range); "xREADINP: ..." naming the
  * first observation key whose value found no record, that record as the
- * caller left it (a constant whose items do not all read as numbers, a
- * column word that does not read, a full path longer than OUTVAR_FILELEN
- * characters, a record number beyond nvar); "WREADINP: SiteInfo is longer
+ * caller left it (a constant whose items do not all read as numbers: "No
+ * number in the value of key  <key>  !"; a column word that does not read,
+ * or that adds a term, "\2+5", which no reader of observations takes:
+ * "Column  <word>  of key  <key>  adds a term: observations take none!"; a
+ * full path longer than OUTVAR_FILELEN characters; a record number beyond
+ * nvar); "WREADINP: SiteInfo is longer
  * than 127 characters: the site text handed out is cut!". One exception: with
  * several steps a year the gaps are filled step by step (step s of every
  * year from the same step of the other years), and when a step has no value

@@ -45,7 +45,8 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   if (flib::is_blank(spec)) return "xINVEC0: Empty string.";
   if (flib::is_constant_spec(spec)) {
     float x = 0.0f;
-    if (!flib::read_number(spec, x)) return cat({"xINVEC0: Cannot read a number from  ", flib::trim(spec), "  !"});
+    if (flib::constant_numbers(spec, std::span<float>(&x, 1)) < 1)
+      return cat({"xINVEC0: Cannot read a number from  ", flib::trim(spec), "  !"});
     std::fill(out.begin(), out.end(), x);
     return {};
   }

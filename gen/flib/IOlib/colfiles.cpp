@@ -113,10 +113,42 @@ int32_t header_word(int32_t unit, int32_t ncom, std::string_view name) {
   return WORDNUM(header, name, kHeaderSeps);
 }
 
+namespace {
+
+bool is_digit_char(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The word that starts at or after `from` (empty at the end); from moves past it.
+std::string_view next_word(std::string_view s, std::size_t& from) noexcept {
+  while (from < s.size() && is_white(s[from])) ++from;
+  const std::size_t b = from;
+  while (from < s.size() && !is_white(s[from])) ++from;
+  return s.substr(b, from - b);
+}
+
+}  // namespace
+
 bool is_constant_spec(std::string_view spec) noexcept {
-  return std::all_of(spec.begin(), spec.end(), [](char c) {
-    return is_white(c) || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-  });
+  std::size_t at = 0;
+  const std::string_view first = next_word(spec, at);
+  if (first.empty()) return true;  // blank
+  const auto numeric = [](char c) { return is_digit_char(c) || c == '+' || c == '-' || c == '.'; };
+  return numeric(first[0]) && std::all_of(first.begin(), first.end(), [&](char c) {
+           return numeric(c) || c == 'e' || c == 'E' || c == 'd' || c == 'D';
+         });
+}
+
+int32_t constant_numbers(std::string_view spec, std::span<float> out) noexcept {
+  // Every word first, so that a text that does not read writes nothing.
+  int32_t count = 0;
+  std::size_t at = 0;
+  for (std::string_view w = next_word(spec, at); !w.empty(); w = next_word(spec, at)) {
+    float x = 0.0f;
+    if (!parse_item(w, x)) return -1;
+    if (count < std::numeric_limits<int32_t>::max()) ++count;
+  }
+  at = 0;
+  for (float& x : out.first(std::min(out.size(), static_cast<std::size_t>(count)))) (void)parse_item(next_word(spec, at), x);
+  return count;
 }
 
 bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
@@ -185,7 +217,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
 
   if (is_constant_spec(spec)) {
     float x = 0.0f;
-    if (!read_number(spec, x)) {
+    if (constant_numbers(spec, std::span<float>(&x, 1)) < 1) {
       errmsg = "xVARIN00: Cannot read a number from  ";
       errmsg += trim(spec);
       errmsg += "  !";

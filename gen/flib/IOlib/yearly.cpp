@@ -114,7 +114,8 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
 
   if (is_constant_spec(spec)) {
     float x = 0.0f;
-    if (!read_number(spec, x)) return cat({pfx, "Cannot read a number from  ", trim(spec), "  !"});
+    if (constant_numbers(spec, std::span<float>(&x, 1)) < 1)
+      return cat({pfx, "Cannot read a number from  ", trim(spec), "  !"});
     std::fill(out.begin(), out.end(), x);
     return {};
   }
