@@ -114,7 +114,10 @@ BRISKO_API void FREADOBS(
  * read as every value of a file reads, "1.5e-3", "2.5D1", the first taken;
  * else "xINVEC0: Cannot read a number from  <spec>  !") or
  * "file;[fac*]\col" (columns counted after the year; a
- * column name reads column 1; an additive term is not applied). Values of
+ * column name reads column 1; an additive term is not applied; the column
+ * reference reads by VARIN02's rule, and one that does not read, "abc*\1",
+ * "1e400*\1", "*\1", "\+2", "\1e0", "\1 \2", gives "xINVEC0: Column
+ * reference  <part>  for  <file>  cannot be read!"). Values of
  * -999 or below are gaps; only the file's years *ib..*ie count; gaps are
  * filled linearly, the ends with the nearest valid value. vec is untouched
  * after an "x" message; without any valid year it is -1998 throughout and
@@ -135,7 +138,9 @@ BRISKO_API void INVEC0(
  * the first line; the year's word names column 0). Values of -999 or below
  * are gaps, filled linearly between the nearest valid years of the file
  * (years outside the period count); the factor is applied, an additive term
- * is not. vec is untouched after every "xVARIN02" message; a value that the
+ * is not; a factor, term or column number that does not read as one number
+ * (the examples of INVEC0) gives "xVARIN02: Column reference  <part>  for
+ * <file>  cannot be read!". vec is untouched after every "xVARIN02" message; a value that the
  * factor or the filling carries beyond the float range gives
  * "xVARIN02: File <file>: Value out of range in year <year>". */
 BRISKO_API void VARIN02(

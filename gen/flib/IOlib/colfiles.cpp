@@ -30,6 +30,15 @@ std::string_view slice(std::string_view s, std::size_t from, std::size_t to) noe
   return from < to ? s.substr(from, to - from) : std::string_view{};
 }
 
+// A text (blanks, TAB and NUL around it passed over) that is one number as
+// the free-format reader reads an item: "2,5" or "2 3" are none, where the
+// first item of the text would be 2.
+template <class T>
+bool whole_number(std::string_view text, T& x) noexcept {
+  const std::string_view item = trim(text);
+  return !item.empty() && parse_item(item, x);
+}
+
 // The column marks of COLSPEC and the column number after one.
 #if FLIB_LATE
 // Later convention: "#" and "\"; digits and blanks only, "\" counting the
@@ -43,7 +52,7 @@ bool column_number(std::string_view rest, char mark, int32_t& icol) {
   });
   if (!digits_only) return false;
   int32_t n = 0;
-  if (!read_number(rest, n)) return false;
+  if (!whole_number(rest, n)) return false;
   if (mark == '\\') {
     if (n == std::numeric_limits<int32_t>::max()) return false;
     ++n;
@@ -58,7 +67,7 @@ bool is_column_mark(char c) noexcept { return c == '\\'; }
 bool column_number(std::string_view rest, char /*mark*/, int32_t& icol) {
   icol = 0;
   int32_t n = 0;
-  if (!read_number(rest, n)) return false;
+  if (!whole_number(rest, n)) return false;
   icol = n;
   return true;
 }
@@ -83,13 +92,13 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
   std::size_t to = static_cast<std::size_t>(l);
   if (const std::size_t p = spec.find('*'); p != std::string_view::npos) {
     float x = fac;
-    if (read_number(spec.substr(0, p), x)) fac = x;
+    if (whole_number(spec.substr(0, p), x)) fac = x;
     else ok = false;
     from = p + 1;
   }
   if (const std::size_t q = spec.find('+'); q != std::string_view::npos) {
     float x = add;
-    if (read_number(spec.substr(q + 1), x)) add = x;
+    if (whole_number(spec.substr(q + 1), x)) add = x;
     else ok = false;
     to = q;
   }

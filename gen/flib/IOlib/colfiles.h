@@ -34,8 +34,10 @@ inline constexpr std::size_t COLSPEC_NAMELEN = 32;
 // reference is neither a number nor a name.
 //
 // Returns false when a factor, offset or column number is present but cannot
-// be read as a number (that value then keeps its default; an unreadable
-// column number gives icol = 0).
+// be read as one number by the free-format reader's item rule, the whole
+// text of it ("2,5*\3" or "\2 \3" do not read, "abc", "1e400", "nan" and
+// an empty factor neither; that value then keeps its default; an
+// unreadable column number gives icol = 0).
 bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
              int32_t& icol);
 

@@ -115,7 +115,7 @@ std::string stripped(const std::string& s) {
 }  // namespace
 
 // The same texts through the three readers of observation sources.
-TEST(ConstantSources, ObservationTextsReadAsTheFilesValuesRead) {
+TEST(SourceTexts, ObservationTextsReadAsTheFilesValuesRead) {
   struct Case {
     std::string value;
     float time, v, v2;
@@ -133,7 +133,7 @@ TEST(ConstantSources, ObservationTextsReadAsTheFilesValuesRead) {
   const std::string refused[] = {"1992 nan",   "1992 1e400", "1992 0x10",   "1992 1_000", "1992 0,5",
                                  "1992 5.5/w", "1992 inf",   "1992 1.5e",   "1992 5 abc", "-1e400 4",
                                  "5.5.5",      "1992 \xC2\xA0" "5"};
-  TempFolder dir("constant_sources");
+  TempFolder dir("source_texts");
   for (const Case& c : constants) {
     SCOPED_TRACE(c.value);
     using Reader = Got (*)(const TempFolder&, const std::string&);
@@ -177,7 +177,7 @@ TEST(ConstantSources, ObservationTextsReadAsTheFilesValuesRead) {
 // refused: a factor, column or term that does not read, and an additive
 // term, which no reader of observations applies (the record has no field
 // for it), are named; GETOBS, without a message, leaves the record.
-TEST(ConstantSources, ObservationColumnsThatDoNotReadOrAddATermAreRefused) {
+TEST(SourceTexts, ObservationColumnsThatDoNotReadOrAddATermAreRefused) {
   struct Case {
     std::string value, word;
     bool term;
@@ -188,7 +188,7 @@ TEST(ConstantSources, ObservationColumnsThatDoNotReadOrAddATermAreRefused) {
       {"obs.dat;abc*\\2", "abc*\\2", false}, {"obs.dat;1e400*\\2", "1e400*\\2", false},
       {"obs.dat;\\2 \\x", "\\x", false},
   };
-  TempFolder dir("constant_sources");
+  TempFolder dir("source_texts");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     const Got r = readinp(dir, c.value);
@@ -211,7 +211,7 @@ TEST(ConstantSources, ObservationColumnsThatDoNotReadOrAddATermAreRefused) {
 // the constant, however it is spelt; one that does not read is refused
 // with the vector untouched; a first word not written as a number names a
 // file.
-TEST(ConstantSources, YearlyConstantsReadAsTheFilesValuesRead) {
+TEST(SourceTexts, YearlyConstantsReadAsTheFilesValuesRead) {
   enum class Is { constant, refused, file };
   struct Case {
     std::string spec;
@@ -241,6 +241,43 @@ TEST(ConstantSources, YearlyConstantsReadAsTheFilesValuesRead) {
       if (c.is == Is::file) want = invec ? "xINVEC0: File " + text + " does not exist." : "xVARIN02: File  " + text + "  does not exist!";
       EXPECT_EQ(trimmed(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
       EXPECT_EQ(vec, std::vector<float>(3, c.is == Is::constant ? c.x : -7.0f)) << name;
+    }
+  }
+}
+
+// INVEC0 and VARIN02 read a column reference by one rule: the factor, term
+// and column number each read as one number, or the reference is refused
+// with the reader's message and the vector untouched. (The term is not
+// applied by either.) Columns count after the year: \1 is a, \2 is b.
+TEST(SourceTexts, YearlyColumnReferencesReadByOneRule) {
+  TempFolder dir("source_texts");
+  const std::string file = dir.write("series.dat", "! year a b\n2000 1 10\n2001 2 20\n2002 3 30\n");
+  struct Case {
+    std::string part;
+    std::vector<float> want;  // empty: refused
+  };
+  const Case cases[] = {
+      {"\\1", {1, 2, 3}},      {"2*\\2", {20, 40, 60}}, {"\\2+5", {10, 20, 30}}, {"\\ 2", {10, 20, 30}},
+      {"0.5*\\1", {0.5f, 1, 1.5f}},
+      {"abc*\\1", {}},         {"1e400*\\1", {}},       {"nan*\\1", {}},         {"0x2*\\1", {}},
+      {"*\\1", {}},            {"\\+2", {}},            {"\\1e0", {}},           {"2,5*\\1", {}},
+      {"\\1 \\2", {}},         {"\\1+x", {}},           {"\\", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    std::array<char, BRISKO_TEXTLEN> spec{};
+    put_c(spec.data(), spec.size(), file + ";" + c.part);
+    const int32_t ib = 2000, ie = 2002;
+    for (const bool invec : {true, false}) {
+      const std::string name = invec ? "INVEC0" : "VARIN02";
+      std::vector<float> vec(3, -7.0f);
+      std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+      if (invec) INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+      else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
+      const std::string want =
+          c.want.empty() ? "x" + name + ": Column reference  " + c.part + "  for  " + file + "  cannot be read!" : "";
+      EXPECT_EQ(trimmed(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
+      EXPECT_EQ(vec, c.want.empty() ? std::vector<float>(3, -7.0f) : c.want) << name;
     }
   }
 }
