@@ -279,7 +279,9 @@ BRISKO_API void SWHCAP(
     float* wp,                  /* out: wilting point, m3/m3 (only when *ierr = 0) */
     int32_t* ierr);             /* out: 0 ok, 1 code not in the table, -1 more than
                                    160 rows, -2 file missing, unreadable, without
-                                   data or with a record that is not a code and
-                                   four numbers, -3 class number below 1 */
+                                   data (nothing but comments and blank lines, a
+                                   NUL byte read as a blank) or with a record that
+                                   is not a code and four numbers, -3 class number
+                                   below 1 */
 
 #endif
