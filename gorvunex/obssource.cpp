@@ -44,18 +44,12 @@ std::string problem_text(const ObsParse& p, std::string_view key) {
       m += "  !";
       break;
     case ObsProblem::column:
-      m = "Column  ";
-      m += p.word;
-      m += "  of key  ";
-      m += key;
-      m += "  does not read!";
-      break;
     case ObsProblem::term:
       m = "Column  ";
       m += p.word;
       m += "  of key  ";
       m += key;
-      m += "  adds a term: observations take none!";
+      m += p.problem == ObsProblem::term ? "  adds a term: observations take none!" : "  does not read!";
       break;
     case ObsProblem::path:
       m = "Full file name of key  ";

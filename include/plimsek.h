@@ -86,7 +86,9 @@ BRISKO_API int32_t F_MDX(
  * folder is put in front; a column word that does not read gives
  * "xFREADOBS: Column  <word>  does not read!", and one that adds a term,
  * "\2+5", "xFREADOBS: Column  <word>  adds a term: observations take
- * none!"), read with the missing value -999 for the times 1600..2500. A
+ * none!"; the factor is written to the routine's record and not applied
+ * to the values returned), read with the missing
+ * value -999 for the times 1600..2500. A
  * file part starting with "1obsonly" returns the previous constant again;
  * an empty file part writes nothing but the blank message (n keeps its
  * value). On "xFile  <name>  not found" (or a file that cannot be opened)

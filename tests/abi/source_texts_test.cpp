@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadinpCall.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "gorvunex.h"
@@ -26,12 +27,7 @@ namespace {
 
 using record_fields::put;
 using record_fields::put_c;
-
-std::string trimmed(const char* p, std::size_t n) {
-  std::string s(p, strnlen(p, n));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using record_fields::text_of;
 
 // SO4 is the model's variable 1.
 int32_t mdx(const char* name, int32_t len) { return std::string(name, static_cast<std::size_t>(len)) == "SO4     " ? 1 : 0; }
@@ -49,32 +45,13 @@ struct Got {
 
 // READINP of a QVZ input file with the observation key SO4obs.
 Got readinp(const TempFolder& dir, const std::string& value) {
-  const std::string f = dir.write("soil.inp", "SO4obs " + value + "\nthick 2\n");
-  auto par = std::make_unique<FILLIST>();
-  std::memset(par.get(), '#', sizeof(FILLIST));
-  put(par->PROG, 16, "QVZ");
-  put(par->FILE, sizeof par->FILE, f);
-  const int32_t nvar = 1, ib = 1990, ie = 1993;
+  readinp_call::ReadinpCall r(1990, 1993, "QVZ", dir.write("soil.inp", "SO4obs " + value + "\nthick 2\n"));
   const VARDESC vartab[1] = {record_fields::var("SO4", "Sulphate", 0, 10, 5)};
-  std::array<char, 128> site{}, msg{};
-  int32_t iyrb = 0, iyre = 0, nstep = 0, addso4ss = 0, excmod = 0, rcoomod = 0;
-  float thick = 0, bulkdens = 0, cec = 0, eca0 = 0, emg0 = 0, ek0 = 0, bsat0 = 0, expal = 0, cpool0 = 0,
-        cnrat0 = 0, cnratmin = 0, cnratmax = 0, cnratseq = 0, fde = 0, parentca = 0, alox0 = 0, so4admax = 0,
-        so4half = 0, po4admax = 0, po4half = 0, exph = 0, fni = 0;
-  const std::size_t n = 4;
-  std::vector<std::vector<float>> series(9, std::vector<float>(n)), tables(3, std::vector<float>(9 * n));
-  std::vector<float> lgkex(36), rcoopars(3), cmin(9), alapars(2);
-  OUTVAR monfile{}, balfile{};
   OUTVAR obs[1];
   std::memset(obs, '#', sizeof obs);
-  READINP(&nvar, vartab, mdx, par.get(), &ib, &ie, site.data(), &iyrb, &iyre, &nstep, &addso4ss, &thick, &bulkdens,
-          series[0].data(), series[1].data(), &cec, &eca0, &emg0, &ek0, &bsat0, &excmod, lgkex.data(), &expal,
-          series[2].data(), series[3].data(), &cpool0, &cnrat0, &cnratmin, &cnratmax, &cnratseq, &fde, &rcoomod,
-          rcoopars.data(), series[4].data(), series[5].data(), series[6].data(), cmin.data(), tables[0].data(),
-          tables[1].data(), tables[2].data(), &monfile, obs, &parentca, &alox0, &so4admax, &so4half, &po4admax,
-          &po4half, &exph, alapars.data(), &fni, series[7].data(), series[8].data(), &balfile, msg.data());
-  EXPECT_EQ(thick, 2.0f) << value << ": the reading went on";
-  return {trimmed(msg.data(), msg.size()), obs[0].OK == kUntouched, trimmed(obs[0].FILE, 256),
+  r.run(1, vartab, mdx, obs);
+  EXPECT_EQ(r.thick, 2.0f) << value << ": the reading went on";
+  return {text_of(r.msg.data(), r.msg.size()), obs[0].OK == kUntouched, text_of(obs[0].FILE, 256),
           {obs[0].PAR[0], obs[0].PAR[1], obs[0].PAR[2]}};
 }
 
@@ -88,7 +65,7 @@ Got getobs(const TempFolder& dir, const std::string& value) {
   OUTVAR obs[1];
   std::memset(obs, '#', sizeof obs);
   GETOBS(mdx, par.get(), "SO4     ", 8, obs, nullptr);
-  return {"", obs[0].OK == kUntouched, trimmed(obs[0].FILE, 256), {obs[0].PAR[0], obs[0].PAR[1], obs[0].PAR[2]}};
+  return {"", obs[0].OK == kUntouched, text_of(obs[0].FILE, 256), {obs[0].PAR[0], obs[0].PAR[1], obs[0].PAR[2]}};
 }
 
 // FREADOBS of the text: a constant gives one observation; the file a text
@@ -101,7 +78,7 @@ Got freadobs(const TempFolder&, const std::string& value) {
   std::vector<float> yy(1000), sig(1000);
   std::array<char, 128> msg{};
   FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  Got g{trimmed(msg.data(), msg.size()), n == -7, "", {static_cast<float>(iyr[0]), yy[0], sig[0]}};
+  Got g{text_of(msg.data(), msg.size()), n == -7, "", {static_cast<float>(iyr[0]), yy[0], sig[0]}};
   if (n == 1) g.file = "1obsonly";
   return g;
 }
@@ -239,7 +216,7 @@ TEST(SourceTexts, YearlyConstantsReadAsTheFilesValuesRead) {
       std::string want;
       if (c.is == Is::refused) want = "x" + name + ": Cannot read a number from  " + text + "  !";
       if (c.is == Is::file) want = invec ? "xINVEC0: File " + text + " does not exist." : "xVARIN02: File  " + text + "  does not exist!";
-      EXPECT_EQ(trimmed(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
+      EXPECT_EQ(text_of(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
       EXPECT_EQ(vec, std::vector<float>(3, c.is == Is::constant ? c.x : -7.0f)) << name;
     }
   }
@@ -276,7 +253,7 @@ TEST(SourceTexts, YearlyColumnReferencesReadByOneRule) {
       else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
       const std::string want =
           c.want.empty() ? "x" + name + ": Column reference  " + c.part + "  for  " + file + "  cannot be read!" : "";
-      EXPECT_EQ(trimmed(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
+      EXPECT_EQ(text_of(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
       EXPECT_EQ(vec, c.want.empty() ? std::vector<float>(3, -7.0f) : c.want) << name;
     }
   }
