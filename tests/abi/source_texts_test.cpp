@@ -1,6 +1,6 @@
 // A source text is either a constant or a file, by one rule for every
 // reader that takes such a text, through the C interface: READINP's and
-// GETOBS's observation keys, FREADOBS's specification, and the numbers of
+// GETOBS's observation keys, FREADOBS's source text, and the numbers of
 // INVEC0 and VARIN02. A text whose first word is written as a number is a
 // constant, and every word of it reads as every value of a file reads (the
 // free-format reader: E and D exponents, "1.5+2", "+.5"); a text that looks

@@ -61,7 +61,7 @@ bool value_in_range(float x, std::string_view prefix, std::string_view file, std
                     std::string& msg);
 
 // The one rule of every source text that is either a constant or a file
-// (an observation value of READINP and GETOBS, FREADOBS's specification,
+// (an observation value of READINP and GETOBS, FREADOBS's source text,
 // the series texts of INVEC0, VARIN00, VARIN01 and VARIN02). Words end at
 // blanks; TAB and NUL count as blanks.
 //
