@@ -34,8 +34,6 @@ bool known_key(std::string_view key) {
   return false;
 }
 
-std::string cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
-
 // Value text of entry idx.
 std::string_view value_of(const FILLIST& par, int32_t idx) { return flib::fil_line(par, idx); }
 
@@ -92,6 +90,10 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
     const std::string name(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
     std::error_code ec;
     const bool there = std::filesystem::is_regular_file(flib::native_name(name), ec);
+    // A file refused for its encoding: the open says so.
+    flib::OpenError why = flib::OpenError::cannot_open;
+    if (there && !flib::Unit::open_read(name, &why) && !flib::refused_encoding(why).empty())
+      return "xFil2List: File " + std::string(flib::refused_encoding(why)) + ":  " + name;
     return "xFil2List: File  " + name +
            (there ? "  cannot be opened (no free unit, or not readable)!" : "  does not exist!");
   }
@@ -119,7 +121,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
     if (site.size() > kMaxText)
       note = "WReadMet:  SiteInfo is longer than " + std::to_string(kMaxText) +
              " characters: the site text handed out is cut!";
-    p.siteinfo = cut(site, kMaxText);
+    p.siteinfo = std::string(flib::utf8_prefix(site, kMaxText));  // never inside a UTF-8 character
     par.GOT[idx - 1] = -1;
   } else {
     p.siteinfo = std::string();

@@ -112,8 +112,8 @@ Record read_record(flib::Unit& unit, char (&code)[kCodeLength], float (&values)[
   return Record::ok;
 }
 
-// Reads the whole table file into t; SWHCAP_OK after the end of the file,
-// else the error code (t is then empty).
+// Reads the whole table file into t; SWHCAP_OK after the end of the file
+// when it held a record, else the error code (t is then empty).
 std::int32_t read_table(std::string_view file, SoilClassTable& t) {
   t.rows = 0;
   flib::Unit unit = flib::Unit::open_read(file);
@@ -132,6 +132,8 @@ std::int32_t read_table(std::string_view file, SoilClassTable& t) {
     std::copy(std::begin(values), std::end(values), t.awc[rows - 1]);
   }
   unit.close();
+  // Blank lines (NUL bytes read as blanks) and comments alone hold no data.
+  if (rows == 0) return SWHCAP_NO_TABLE;
   t.rows = rows;
   return SWHCAP_OK;
 }

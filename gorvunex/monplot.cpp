@@ -820,13 +820,18 @@ std::string MONPLOT(const MonplotInput& in) {
     const auto mi = static_cast<std::int32_t>(m + 1);
     const CompResult r = PLOTCOMP(ps, file, vars, fr, 1.6f * in.lwidth[m], comparison_dash(mi), work);
     if (r.status != 0) {
-      msg = "xplotcomp: Error in comparison plot" + flib::I2CFMT(mi, 3);
+      if (r.why && !flib::refused_encoding(*r.why).empty())
+        msg = "xplotcomp: File " + std::string(flib::refused_encoding(*r.why)) + ":  " + file;
+      else
+        msg = "xplotcomp: Error in comparison plot" + flib::I2CFMT(mi, 3);
       failed = true;
       break;
     }
     if (r.passed_over > 0)
       msg = "xplotcomp: " + std::to_string(r.passed_over) + (r.passed_over == 1 ? " value" : " values") +
             " passed over (no number there, or not finite) in comparison plot" + flib::I2CFMT(mi, 3);
+    // Which column a variable took, or why it took none, says more.
+    if (!r.note.empty()) msg = "xplotcomp: Comparison plot" + flib::I2CFMT(mi, 3) + ":  " + r.note;
   }
   if (!failed) {
     for (auto& w : fr.win) w.ncurve = 0;

@@ -15,20 +15,22 @@ namespace gorvunex {
 
 namespace {
 
-// One column word through the column-reference parser; false when a factor,
-// term or column number does not read.
-bool column_word(std::string_view word, float& fac, int32_t& icol) {
+// One column word through the column-reference parser: none when it reads
+// and adds no term, else what is wrong with it.
+ObsProblem column_word(std::string_view word, float& fac, int32_t& icol) {
   float add = 0.0f;
   std::string cname;
   bool isname = false;
   fac = 1.0f;
   icol = 1;
-  return flib::COLSPEC(word, fac, add, cname, isname, icol);
+  if (!flib::COLSPEC(word, fac, add, cname, isname, icol)) return ObsProblem::column;
+  // No reader of observations adds a term to their values.
+  return add != 0.0f ? ObsProblem::term : ObsProblem::none;
 }
 
-ObsParse column_problem(std::string_view word) {
+ObsParse column_problem(ObsProblem problem, std::string_view word) {
   ObsParse p;
-  p.problem = ObsProblem::column;
+  p.problem = problem;
   p.word.assign(flib::trim(word));
   return p;
 }
@@ -42,11 +44,12 @@ std::string problem_text(const ObsParse& p, std::string_view key) {
       m += "  !";
       break;
     case ObsProblem::column:
+    case ObsProblem::term:
       m = "Column  ";
       m += p.word;
       m += "  of key  ";
       m += key;
-      m += "  does not read!";
+      m += p.problem == ObsProblem::term ? "  adds a term: observations take none!" : "  does not read!";
       break;
     case ObsProblem::path:
       m = "Full file name of key  ";
@@ -79,13 +82,12 @@ ObsParse parse_obs_value(std::string_view value, std::string_view dir) {
   ObsValue out;
   if (flib::is_constant_spec(value)) {
     out.constant = true;
-    out.nvals = std::min<int32_t>(flib::NITEMS(value), 3);
-    const flib::NumResult r = flib::read_numbers(
-        value, std::span<float>(out.vals.data(), static_cast<std::size_t>(out.nvals)));
-    if (!r.ok() || r.count != static_cast<std::size_t>(out.nvals)) {
+    const int32_t n = flib::constant_numbers(value, out.vals);
+    if (n < 0) {
       res.problem = ObsProblem::number;
       return res;
     }
+    out.nvals = std::min<int32_t>(n, 3);
     res.value = out;
     return res;
   }
@@ -103,11 +105,12 @@ ObsParse parse_obs_value(std::string_view value, std::string_view dir) {
   }
   // An empty column part is a blank word 1: column 1, factor 1.
   const std::string_view word1 = split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{};
-  if (!column_word(word1, out.fac, out.col)) return column_problem(word1);
+  if (const ObsProblem p = column_word(word1, out.fac, out.col); p != ObsProblem::none) return column_problem(p, word1);
   out.col2 = 0;
   if (split.nwords >= 2) {
     float fac2 = 1.0f;
-    if (!column_word(split.words[1], fac2, out.col2)) return column_problem(split.words[1]);
+    if (const ObsProblem p = column_word(split.words[1], fac2, out.col2); p != ObsProblem::none)
+      return column_problem(p, split.words[1]);
   }
   res.value = out;
   return res;

@@ -41,6 +41,7 @@ enum class ObsProblem : uint8_t {
   none,    // it reads (or is blank: nothing to write, nothing wrong)
   number,  // a constant whose items do not all read as numbers
   column,  // a column word whose factor, term or column number does not read
+  term,    // a column word that adds a term ("\2+5"): no reader of observations adds one
   path,    // a full path longer than the record's 256 characters
 };
 
@@ -54,9 +55,10 @@ struct ObsParse {
 // list's directory field, put in front of a relative file part. A blank
 // value gives nothing (and no problem).
 //
-// Constant: the text holds only blanks (TAB and NUL count as blanks), "+",
-// "-", digits and "." (an exponent letter or a comma makes it a file
-// source); its first min(items, 3) numbers are read.
+// Constant or file: the one rule of flib/IOlib/colfiles.h (is_constant_spec:
+// the first word written as a number); every word of a constant must read
+// as a number (constant_numbers), the first three are taken. A column word
+// reads through the column-reference parser and adds no term.
 ObsParse parse_obs_value(std::string_view value, std::string_view dir);
 
 // Writes a parsed value into the record: TYPE always; a constant sets

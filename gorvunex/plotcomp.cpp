@@ -29,17 +29,43 @@ constexpr std::string_view kColumnHeader = MON_COLUMN_HEADER;
 
 bool header_separator(char c) noexcept { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
-// The header's words, each cut or blank-padded to 8 characters.
-std::vector<std::string> header_words(std::string_view header) {
-  std::vector<std::string> words;
+// The header's words, whole.
+std::vector<std::string_view> header_words(std::string_view header) {
+  std::vector<std::string_view> words;
   std::size_t p = 0;
   while (p < header.size()) {
     while (p < header.size() && header_separator(header[p])) ++p;
     const std::size_t b = p;
     while (p < header.size() && !header_separator(header[p])) ++p;
-    if (p > b) words.push_back(flib::padded(header.substr(b, p - b), 8));
+    if (p > b) words.push_back(header.substr(b, p - b));
   }
   return words;
+}
+
+// The word of a header of words that names a variable's column: the word
+// equal to the whole name (the first such). A name that fills its 8
+// characters may stand for a longer word cut to them, as a spreadsheet's
+// header holds "Temperature" for the variable "Temperat": the one word
+// that begins with the name is taken, and `note` says so; when several
+// begin with it, none is taken and `note` says why. words.end() when no
+// word is taken.
+std::vector<std::string_view>::const_iterator word_of(const std::vector<std::string_view>& words,
+                                                     std::string_view name, std::string& note) {
+  const std::string_view whole = flib::trim_right(name);
+  const auto it = std::find(words.begin(), words.end(), whole);
+  if (it != words.end() || whole.size() < name.size()) return it;
+  auto longer = words.end();
+  std::size_t count = 0;
+  for (auto w = words.begin(); w != words.end(); ++w)
+    if (w->size() > whole.size() && w->starts_with(whole) && count++ == 0) longer = w;
+  if (count == 1) {
+    note = std::string(whole) + "  drawn from the column  " + std::string(*longer);
+  } else if (count > 1) {
+    note = std::string(whole) + "  not drawn: no column of that name, " + std::to_string(count) +
+           " columns begin with it";
+    longer = words.end();
+  }
+  return longer;
 }
 
 // One curve of the comparison file being collected: its points in page
@@ -61,8 +87,12 @@ eps::Dash comparison_dash(std::int32_t m) noexcept {
 CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const CompVariable> vars,
                     const MonFrame& frame, float width, const eps::Dash& dash, CurveWork& work) {
   CompResult res;
-  flib::Unit unit = flib::Unit::open_read(file);
-  if (!unit) return res;
+  flib::OpenError why = flib::OpenError::missing;
+  flib::Unit unit = flib::Unit::open_read(file, &why);
+  if (!unit) {
+    res.why = why;
+    return res;
+  }
 
   // Leading comment lines; the last of them (or, without any, the first
   // line) names the columns, read whole. The header lines of a monitoring
@@ -103,7 +133,7 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
 
   // Words of a header: "!count" and "time" stand before the labels' names.
   constexpr std::size_t kLabelsAfter = 2;
-  const std::vector<std::string> words = by_label ? std::vector<std::string>() : header_words(header);
+  const std::vector<std::string_view> words = by_label ? std::vector<std::string_view>() : header_words(header);
   std::vector<Collect> curves;
   for (const CompVariable& v : vars) {
     std::size_t idx = 0;  // 1-based position of its name among the words
@@ -117,7 +147,9 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
       if (it == labels.end()) continue;
       idx = static_cast<std::size_t>(it - labels.begin()) + kLabelsAfter + 1;
     } else {
-      const auto it = std::find(words.begin(), words.end(), v.name);
+      std::string note;
+      const auto it = word_of(words, v.name, note);
+      if (res.note.empty()) res.note = std::move(note);
       if (it == words.end()) continue;
       idx = static_cast<std::size_t>(it - words.begin()) + 1;
     }

@@ -212,7 +212,9 @@ void check_period(const Fetch& f, int32_t first, int32_t last, int32_t nstep) {
 std::string read_site(Fetch& f, const SoilInputs& out) {
   const int32_t i = f.find(K("SiteInfo"));
   const std::string_view site = i > 0 ? flib::trim_blanks(f.value(i)) : std::string_view{};
-  flib::str2byte(flib::padded(site, BRISKO_TEXTLEN), out.siteinfo.data(), out.siteinfo.size());
+  // Cut to the buffer, never inside a UTF-8 character.
+  const std::string_view handed = flib::utf8_prefix(site, out.siteinfo.size() - 1);
+  flib::str2byte(flib::padded(handed, BRISKO_TEXTLEN), out.siteinfo.data(), out.siteinfo.size());
   if (site.size() < out.siteinfo.size()) return {};
   return "WREADINP: SiteInfo is longer than 127 characters: the site text handed out is cut!";
 }
@@ -494,8 +496,11 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
   flib::OpenError why = flib::OpenError::missing;
   const flib::FilReport filled = flib::FIL2LIST(par, &why);
   if (par.N < 0) {
+    const std::string_view name = flib::trim(flib::field_text(par.FILE, FILLIST_LINELEN));
+    if (const std::string_view enc = flib::refused_encoding(why); !enc.empty())
+      return "xREADINP: File " + std::string(enc) + ":  " + std::string(name);
     std::string m = "xREADINP: File  ";
-    m += flib::trim(flib::field_text(par.FILE, FILLIST_LINELEN));
+    m += name;
     m += why == flib::OpenError::missing ? "  does not exist!"
          : why == flib::OpenError::no_unit ? "  cannot be opened: no unit was free!" : "  cannot be opened!";
     return m;

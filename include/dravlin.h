@@ -105,6 +105,17 @@ BRISKO_API void GETMET(
     float* ened,                /* out: [365*ny] global radiation, kJ/m2/d */
     char* errmsg);              /* out: [nchar] blank on success, else "x..." */
 
+/* Text files: a routine that reads a text file reads it line by line, "\n",
+ * "\r\n" or a lone "\r" ending each line and every line whole, and passes
+ * over the UTF-8 byte-order marks at its start (one, or several where marked
+ * files were joined). A file saved as UTF-16 text (known by its byte-order
+ * mark, in either byte order) is not read: READMET and GETMET name the
+ * encoding before the file's name ("xFil2List: File in UTF-16 (save it as
+ * UTF-8):  <name>", "xGetMet: DefMetFile in UTF-16 ..." for the grid,
+ * "xDATIN00: File in UTF-16 ..." for a data file), and GETMET refuses such a
+ * grid even where it would take only its wet days; PICKCLI gives istat -1
+ * and SWHCAP ierr -2. */
+
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
     const char* file,           /* in: [BRISKO_TEXTLEN] grid file name, NUL-ended or
@@ -268,7 +279,9 @@ BRISKO_API void SWHCAP(
     float* wp,                  /* out: wilting point, m3/m3 (only when *ierr = 0) */
     int32_t* ierr);             /* out: 0 ok, 1 code not in the table, -1 more than
                                    160 rows, -2 file missing, unreadable, without
-                                   data or with a record that is not a code and
-                                   four numbers, -3 class number below 1 */
+                                   data (nothing but comments and blank lines, a
+                                   NUL byte read as a blank) or with a record that
+                                   is not a code and four numbers, -3 class number
+                                   below 1 */
 
 #endif

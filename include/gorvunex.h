@@ -29,6 +29,17 @@
  * keeps it so. Code the library calls out to (a model-index function, a
  * model library) runs with cancellation disabled. */
 
+/* Text files: a routine that reads a text file reads it line by line, "\n",
+ * "\r\n" or a lone "\r" ending each line and every line whole, and passes
+ * over the UTF-8 byte-order marks at its start (one, or several where marked
+ * files were joined). A file saved as UTF-16 text (known by its byte-order
+ * mark, in either byte order) is not read: the routine's message names the
+ * encoding before the file's name ("xREADINP: File in UTF-16 (save it as
+ * UTF-8):  <name>", READINP's "Dictionary in UTF-16 ..." for a dictionary,
+ * PREPOBS's "xFile in UTF-16 ...", MONPLOT's "xplotcomp: File in UTF-16
+ * ..."). FIL2LIST, which has no message, gives N = -1 as for a file it
+ * cannot open. */
+
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
  * read whole, with "\n", "\r\n" or a lone "\r" ending each. The record has
@@ -73,12 +84,17 @@ BRISKO_API void PREPOBS(
 /* GETOBS: the observation record of one model output variable from the
  * input-file key "<name>obs" (with K: "<name>obs_<K>") of a parameter list
  * that READINP (or FIL2LIST) filled. The value is one constant observation
- * ("time value [value2]", numbers separated by blanks or TABs: FILE
- * "1obsonly", the first three numbers in PAR[0..2]) or an observation file
+ * ("time value [value2]": its first word written as a number, words
+ * separated by blanks or TABs, each read as a number as every value of the
+ * file reads, "1992 1.5e-3", "1992 2.5D1", "1e3 4"; FILE "1obsonly", the
+ * first three numbers in PAR[0..2]) or an observation file
  * "file[/k];[fac*]\col [\col2]" (FILE its full path with the list's folder
- * in front, TYPE k or "x", COL, COL2, FAC). The value is parsed whole
- * before anything is written: an absent or blank key, a value that does
- * not read, a key longer than FILLIST_KEYLEN characters, K outside
+ * in front, TYPE k or "x", COL, COL2, FAC; a column's additive term,
+ * "\2+5", is refused, since no reader of observations adds one). The value
+ * is parsed whole before anything is written: an absent or blank key, a
+ * value that does not read ("1992 nan", "1992 1e400", "1992 0x10", a column
+ * word that does not read or adds a term), a key longer than FILLIST_KEYLEN
+ * characters, K outside
  * -99..999, a full path longer than OUTVAR_FILELEN characters, or a
  * variable the model does not know leave every record unchanged. The list
  * is not changed. This routine has no message: READINP, which reads the
@@ -171,7 +187,8 @@ BRISKO_API void GETPANES(
  * drawing before the run's own curves: the EPS is finished without them
  * (the observations and the comparison curves before it stay) and msg is
  * "xplotcomp: Error in comparison plot" with the file's number in 3
- * characters. Variable names are compared with the comparison files'
+ * characters ("xplotcomp: File in UTF-16 (save it as UTF-8):  <name>" for a
+ * file saved as UTF-16). Variable names are compared with the comparison files'
  * column names with NUL, TAB and line ends taken as blanks, as MONWRITE
  * writes them: a column header as MONWRITE writes it (every line starting
  * with "!count        ,time", then labels of 13 characters, "    ," and the
@@ -181,7 +198,15 @@ BRISKO_API void GETPANES(
  * that holds another number of items than the counter, the time and one
  * per label passes over the values of every drawn column; any other header by its words (split at blanks, commas,
  * TAB and NUL; the first two stand over the counter and the time, and a
- * name equal to one of them reads the first value column). A
+ * name equal to one of them reads the first value column): the first word
+ * equal to the whole name is its column; a name of 8 characters without
+ * one takes the one longer word that begins with it (a spreadsheet's
+ * "Temperature" for "Temperat"), and msg is "xplotcomp: Comparison plot"
+ * with the file's number in 3 characters, ":  <name>  drawn from the
+ * column  <word>"; where several words begin with it, the variable gets no
+ * comparison curve and msg is "...:  <name>  not drawn: no column of that
+ * name, <k> columns begin with it" (for the first such variable; it stands
+ * over the file's message of values passed over). A
  * monitoring file's column header of several lines (more than 99 columns)
  * names the columns in the order of its lines, and every line of a
  * comparison file is read whole. A value of a drawn column that is no
@@ -392,9 +417,12 @@ BRISKO_API float VAL_CRIT(
  * failed series as the caller left it, also when its factor or gap filling
  * would carry a value beyond the float range); "xREADINP: ..." naming the
  * first observation key whose value found no record, that record as the
- * caller left it (a constant whose items do not all read as numbers, a
- * column word that does not read, a full path longer than OUTVAR_FILELEN
- * characters, a record number beyond nvar); "WREADINP: SiteInfo is longer
+ * caller left it (a constant whose items do not all read as numbers: "No
+ * number in the value of key  <key>  !"; a column word that does not read,
+ * or that adds a term, "\2+5", which no reader of observations takes:
+ * "Column  <word>  of key  <key>  adds a term: observations take none!"; a
+ * full path longer than OUTVAR_FILELEN characters; a record number beyond
+ * nvar); "WREADINP: SiteInfo is longer
  * than 127 characters: the site text handed out is cut!". One exception: with
  * several steps a year the gaps are filled step by step (step s of every
  * year from the same step of the other years), and when a step has no value

@@ -36,6 +36,15 @@
  * keeps it so. Code the library calls out to (a model-index function, a
  * model library) runs with cancellation disabled. */
 
+/* Text files: a routine that reads a text file reads it line by line, "\n",
+ * "\r\n" or a lone "\r" ending each line and every line whole, and passes
+ * over the UTF-8 byte-order marks at its start (one, or several where marked
+ * files were joined). A file saved as UTF-16 text (known by its byte-order
+ * mark, in either byte order) is not read: the message names the encoding
+ * before the file's name, which a short message may cut ("xINVEC0: File in
+ * UTF-16 (save it as UTF-8): <name>", "xVARIN02: File in UTF-16 ...",
+ * FREADOBS's "xFile in UTF-16 ..."). */
+
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
  * part is not empty, else 0 and nothing more is written; FILE = the file
@@ -67,11 +76,19 @@ BRISKO_API int32_t F_MDX(
     char* msg);         /* out: BRISKO_MSGLEN_SHORT bytes */
 
 /* FREADOBS: the observations of one output variable. spec is either a
- * constant observation "time [value [second value]]" (only blanks, TABs, signs,
- * digits and points; numbers not given keep what the previous constant
- * left, the second value is 0 each time; a blank spec gives n = 0), or
- * "file[/k];[fac*]\col [\col2]" naming an observation file (no folder is put
- * in front), read with the missing value -999 for the times 1600..2500. A
+ * constant observation "time [value [second value]]" (its first word
+ * written as a number, words separated by blanks or TABs, each read as a
+ * number as every value of a file reads: "1992 1.5e-3", "1992 2.5D1"; numbers
+ * not given keep what the previous constant left, the second value is 0
+ * each time; a blank spec gives n = 0; a word that does not read, "1992
+ * nan", "1992 1e400", gives "xFREADOBS: Cannot read the observation  <spec>
+ * !"), or "file[/k];[fac*]\col [\col2]" naming an observation file (no
+ * folder is put in front; a column word that does not read gives
+ * "xFREADOBS: Column  <word>  does not read!", and one that adds a term,
+ * "\2+5", "xFREADOBS: Column  <word>  adds a term: observations take
+ * none!"; the factor is written to the routine's record and not applied
+ * to the values returned), read with the missing
+ * value -999 for the times 1600..2500. A
  * file part starting with "1obsonly" returns the previous constant again;
  * an empty file part writes nothing but the blank message (n keeps its
  * value). On "xFile  <name>  not found" (or a file that cannot be opened)
@@ -95,8 +112,14 @@ BRISKO_API void FREADOBS(
     char* msg);         /* out: BRISKO_TEXTLEN bytes */
 
 /* INVEC0: a yearly input vector for the years *ib..*ie from a number (every
- * year gets it) or "file;[fac*]\col" (columns counted after the year; a
- * column name reads column 1; an additive term is not applied). Values of
+ * year gets it; a text whose first word is written as a number, each word
+ * read as every value of a file reads, "1.5e-3", "2.5D1", the first taken;
+ * else "xINVEC0: Cannot read a number from  <spec>  !") or
+ * "file;[fac*]\col" (columns counted after the year; a
+ * column name reads column 1; an additive term is not applied; the column
+ * reference reads by VARIN02's rule, and one that does not read, "abc*\1",
+ * "1e400*\1", "*\1", "\+2", "\1e0", "\1 \2", gives "xINVEC0: Column
+ * reference  <part>  for  <file>  cannot be read!"). Values of
  * -999 or below are gaps; only the file's years *ib..*ie count; gaps are
  * filled linearly, the ends with the nearest valid value. vec is untouched
  * after an "x" message; without any valid year it is -1998 throughout and
@@ -110,14 +133,16 @@ BRISKO_API void INVEC0(
     float* vec,         /* out: [*ie - *ib + 1] values, vec[0] is year *ib */
     char* msg);         /* out: BRISKO_MSGLEN_SHORT bytes */
 
-/* VARIN02: a yearly series for the years *iyrb..*iyre from a number,
- * from "=" (vec[0] becomes -999999, nothing else is written), or from
+/* VARIN02: a yearly series for the years *iyrb..*iyre from a number (read
+ * as INVEC0 reads one), from "=" (vec[0] becomes -999999, nothing else is written), or from
  * "file;[fac*]col" with col "\" and a number (counted after the year) or a
  * name in the file's header (the last leading "!" line without its "!", or
  * the first line; the year's word names column 0). Values of -999 or below
  * are gaps, filled linearly between the nearest valid years of the file
  * (years outside the period count); the factor is applied, an additive term
- * is not. vec is untouched after every "xVARIN02" message; a value that the
+ * is not; a factor, term or column number that does not read as one number
+ * (the examples of INVEC0) gives "xVARIN02: Column reference  <part>  for
+ * <file>  cannot be read!". vec is untouched after every "xVARIN02" message; a value that the
  * factor or the filling carries beyond the float range gives
  * "xVARIN02: File <file>: Value out of range in year <year>". */
 BRISKO_API void VARIN02(

@@ -6,20 +6,17 @@
 #include <cstring>
 #include <mutex>
 
-#include "flib/IOlib/colfiles.h"
 #include "flib/fixtext.h"
 #include "flib/keptlock.h"
-#include "flib/numread.h"
 #include "flib/text.h"
 #include "records.h"
 #include "gorvunex/obsfile.h"
-#include "gorvunex/sourcesplit.h"
+#include "gorvunex/obssource.h"
 
 namespace plimsek {
 
 namespace {
 
-constexpr std::size_t kWordLen = 32;  // column words
 constexpr float kMissing = BRISKO_MISSING_VALUE;
 constexpr int32_t kFirstTime = 1600;
 constexpr int32_t kLastTime = 2500;
@@ -64,19 +61,27 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
   OUTVAR& rec = kept().rec;
   char kind = 'x';
 
-  if (flib::is_constant_spec(spec)) {
-    // Up to three numbers: time, value, second value.
-    const std::size_t k = static_cast<std::size_t>(std::min(flib::NITEMS(spec), 3));
-    std::array<float, 3> v{};
-    if (k > 0 && !flib::read_numbers(spec, std::span<float>(v.data(), k)).ok())
-      return "xFREADOBS: Cannot read the observation  " + trimmed(spec) + "  !";
+  // The one rule of the observation sources (READINP's and GETOBS's too);
+  // the file part is taken as it stands, no folder put in front.
+  const gorvunex::ObsParse parsed = gorvunex::parse_obs_value(spec, {});
+  switch (parsed.problem) {
+    case gorvunex::ObsProblem::none: break;
+    case gorvunex::ObsProblem::number: return "xFREADOBS: Cannot read the observation  " + trimmed(spec) + "  !";
+    case gorvunex::ObsProblem::column: return "xFREADOBS: Column  " + parsed.word + "  does not read!";
+    case gorvunex::ObsProblem::term:
+      return "xFREADOBS: Column  " + parsed.word + "  adds a term: observations take none!";
+    case gorvunex::ObsProblem::path: return "xFREADOBS: File name longer than 256 characters!";
+  }
+  if (!parsed.value || parsed.value->constant) {
+    // Up to three numbers: time, value, second value; a blank text has none.
+    const int32_t k = parsed.value ? parsed.value->nvals : 0;
     flib::put_field(rec.FILE, kConstName);
     rec.OK = 1;
     rec.COL = 1;
     rec.COL2 = 2;
     rec.PAR[2] = 0.0f;
     rec.FAC = 1.0f;
-    std::copy_n(v.begin(), k, rec.PAR);
+    if (k > 0) std::copy_n(parsed.value->vals.begin(), k, rec.PAR);
     if (k == 0) {
       // A blank text: no observation.
       *out.n = 0;
@@ -86,24 +91,14 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
       return {};
     }
   } else {
-    const gorvunex::SpecSplit split = gorvunex::split_spec(spec, OBSSPEC_LEN, kWordLen);
-    if (split.has_kind) kind = split.kind;
-    rec.OK = split.file.empty() ? 0 : 1;
-    if (split.file.empty()) return {};
-    flib::put_field(rec.FILE, split.file);
-    float fac = 1.0f, add = 0.0f;
-    std::string cname;
-    bool isname = false;
-    int32_t icol = 1;
-    flib::COLSPEC(split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{}, fac, add, cname,
-                  isname, icol);
-    rec.FAC = fac;
-    rec.COL = icol;
-    rec.COL2 = 0;
-    if (split.nwords >= 2) {
-      flib::COLSPEC(split.words[1], fac, add, cname, isname, icol);
-      rec.COL2 = icol;
-    }
+    const gorvunex::ObsValue& v = *parsed.value;
+    kind = v.kind;
+    rec.OK = v.has_file ? 1 : 0;
+    if (!v.has_file) return {};
+    flib::put_field(rec.FILE, v.path);
+    rec.FAC = v.fac;
+    rec.COL = v.col;
+    rec.COL2 = v.col2;
   }
 
   // The record as this call left it; the rest of the call reads the copy.

@@ -35,7 +35,11 @@ struct ObsOut {
 // stands (cut or blank-padded to 256 characters). Returns the message: empty
 // on success, else an "x" text.
 //
-// - A text of nothing but blanks, signs, digits and points is a constant
+// - The text is taken apart as READINP and GETOBS take an observation value
+//   (gorvunex/obssource.h parse_obs_value), without a folder in front of
+//   the file part; a value that does not read writes nothing but the
+//   message.
+// - A text whose first word is written as a number is a constant
 //   observation: its first three numbers are time, value and second value;
 //   a number not given keeps what an earlier constant left in the record
 //   (the second value is reset to 0 each time). A blank text returns n = 0.

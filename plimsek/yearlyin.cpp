@@ -24,7 +24,6 @@ constexpr float kPreset = -1998.0f;  // twice the missing value
 // Years without a valid value while the file is read: below every value, so
 // that validity rests on the raw file value alone.
 constexpr float kHole = -std::numeric_limits<float>::infinity();
-constexpr std::size_t kWordLen = 32;
 
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::string s;
@@ -45,7 +44,8 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   if (flib::is_blank(spec)) return "xINVEC0: Empty string.";
   if (flib::is_constant_spec(spec)) {
     float x = 0.0f;
-    if (!flib::read_number(spec, x)) return cat({"xINVEC0: Cannot read a number from  ", flib::trim(spec), "  !"});
+    if (flib::constant_numbers(spec, std::span<float>(&x, 1)) < 1)
+      return cat({"xINVEC0: Cannot read a number from  ", flib::trim(spec), "  !"});
     std::fill(out.begin(), out.end(), x);
     return {};
   }
@@ -56,20 +56,17 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   if (file.empty()) return "xINVEC0: Empty string.";
   if (!flib::file_exists(file)) return cat({"xINVEC0: File ", file, " does not exist."});
 
-  std::array<std::string, 2> words;
-  int32_t nw = 0;
-  flib::SPLITWRD(parts[1], words, kWordLen, nw, ' ');
-  float fac = 1.0f, add = 0.0f;
-  std::string cname;
-  bool isname = false;
-  int32_t icol = 1;
-  flib::COLSPEC(nw >= 1 ? std::string_view(words[0]) : std::string_view{}, fac, add, cname, isname, icol);
-  // A column name is not looked up: it reads the first column.
-  const std::size_t skip = icol > 1 ? static_cast<std::size_t>(icol - 1) : 0;
+  // The column reference by VARIN02's rule; a column name is not looked up:
+  // it reads the first column.
+  flib::ColumnRef ref;
+  if (std::string m = flib::yearly_column("xINVEC0", parts[1], file, ref); !m.empty()) return m;
+  const float fac = ref.fac;
+  const std::size_t skip = ref.icol > 1 ? static_cast<std::size_t>(ref.icol - 1) : 0;
 
   flib::OpenError why{};
   flib::Unit u = flib::Unit::open_read(file, &why);
   if (!u && why == flib::OpenError::no_unit) return cat({"xINVEC0: File ", file, " cannot be opened: no unit was free."});
+  if (!u && !flib::refused_encoding(why).empty()) return cat({"xINVEC0: File ", flib::refused_encoding(why), ": ", file});
   if (!u) return cat({"xINVEC0: File ", file, " cannot be opened."});
 
   std::vector<float> work(static_cast<std::size_t>(ny), kHole);
@@ -88,7 +85,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
     flib::NumStatus st = skip > 0 ? r.skip(skip) : flib::NumStatus::ok;
     if (st == flib::NumStatus::ok) st = r.read(x);
     if (st != flib::NumStatus::ok)
-      return cat({"xINVEC0: File ", file, ": No number in column", flib::I2CFMT(std::max(icol, 1), 4),
+      return cat({"xINVEC0: File ", file, ": No number in column", flib::I2CFMT(std::max(ref.icol, 1), 4),
                   " of data line ", std::to_string(k)});
     if (!(x > kMissing) || year < ib || year > ie) continue;
     if (fac != 1.0f) x = x * fac;

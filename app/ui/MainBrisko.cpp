@@ -603,6 +603,10 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
     ShowError(*refusal);
     return;
   }
+  if (const auto refusal = BriskoSession::MergeFileRefusal(request.dataFile, *content)) {
+    ShowError(refusal->text);
+    return;
+  }
   if (const auto nothing = BriskoSession::NothingToMerge(request.ticks, input, results)) {
     Dlg().ShowMessage(this, nothing->text);
     return;

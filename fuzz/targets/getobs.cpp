@@ -69,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               "reserved bytes written");
   fuzz::check(std::isfinite(r.FAC), "non-finite factor");
   for (float p : r.PAR) fuzz::check(std::isfinite(p), "non-finite constant observation");
-  // A constant ("time value [value2]": blanks, TABs, NULs, signs, digits
-  // and points only). A file source whose name itself starts with the
+  // A text of blanks, TABs, NULs, signs, digits and points only is a
+  // constant ("time value [value2]"; so is any whose first word is written
+  // as a number). A file source whose name itself starts with the
   // constant's mark is written as it stands.
   const std::string_view value = text.substr(0, 256);
   const bool constant =

@@ -155,7 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = fuzz::scratch().write("numbers.txt", text);
     fuzz::FdWatch fds;
     {
-      flib::Unit u = flib::Unit::open_read(path);
+      flib::OpenError why = flib::OpenError::missing;
+      flib::Unit u = flib::Unit::open_read(path, &why);
+      // A text that starts with a UTF-16 byte-order mark is refused as such.
+      if (flib::text_encoding(text) == flib::TextEncoding::utf16) {
+        fuzz::check(!u && why == flib::OpenError::utf16, "a file in UTF-16 is not refused as such");
+        return 0;
+      }
       fuzz::check(static_cast<bool>(u), "a written file cannot be opened");
       fuzz::Guarded<float> fv(want, kFillF);
       check_span(fv, flib::read_numbers(u.number(), fv.span()), "unit float span");

@@ -2,6 +2,9 @@
 // without a list of allowed keywords), PARPREP0 into the two-record form, and
 // the readers of that form on unit 1 (PARFOUND, PARCOPY, YESNO, MADEFILE) and
 // PARSUSED. The input is the parameter file.
+#include <array>
+#include <fstream>
+
 #include "FuzzSupport.h"
 #include "flib/IOlib/parfiles.h"
 #include "flib/IOlib/units.h"
@@ -58,7 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<std::string> any(1);
   flib::PARPREP0(7, file, "!", 0, {any, 16});
   flib::close_unit(7);
-  if (!flib::open_read(1, pairs)) fuzz::fail("cannot read the pairs file");
+  if (!flib::open_read(1, pairs)) {
+    // A first key that starts with the bytes of a UTF-16 byte-order mark
+    // makes the pairs file one that every reader refuses as UTF-16 text.
+    std::array<char, 2> head{};
+    std::streamsize got = 0;
+    {
+      std::ifstream in(pairs, std::ios::binary);
+      in.read(head.data(), head.size());
+      got = in.gcount();
+    }
+    if (flib::text_encoding(std::string_view(head.data(), static_cast<std::size_t>(got))) != flib::TextEncoding::utf16)
+      fuzz::fail("cannot read the pairs file");
+    fuzz::check(flib::GETUNIT() == 101, "a unit was left connected");
+    fds.verify();
+    return 0;
+  }
   if (!flib::open_write(8, s.path("copy.txt"))) fuzz::fail("cannot open the copy file");
   std::string_view first;
   std::string key;

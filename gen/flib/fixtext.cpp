@@ -80,10 +80,31 @@ void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept {
   bytes[k] = '\0';
 }
 
+std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept {
+  if (n >= s.size()) return s;
+  const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto continuation = [&byte](std::size_t i) { return (byte(i) & 0xC0u) == 0x80u; };
+  if (!continuation(n)) return s.substr(0, n);  // the cut falls between characters
+  // The lead byte of the character the cut falls into: at most 3 bytes back,
+  // only continuation bytes between it and the cut.
+  std::size_t lead = n;
+  while (lead > 0 && n - lead < 3 && continuation(lead - 1)) --lead;
+  if (lead == 0) return s.substr(0, n);
+  --lead;
+  const unsigned b = byte(lead);
+  const std::size_t len = b >= 0xF0u && b <= 0xF4u ? 4 : b >= 0xE0u && b <= 0xEFu ? 3 : b >= 0xC2u && b <= 0xDFu ? 2 : 0;
+  // A character of len bytes that starts at lead and goes on beyond the cut,
+  // all its bytes continuation bytes after the lead.
+  if (len == 0 || lead + len <= n || lead + len > s.size()) return s.substr(0, n);
+  for (std::size_t i = lead + 1; i < lead + len; ++i)
+    if (!continuation(i)) return s.substr(0, n);
+  return s.substr(0, lead);
+}
+
 void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept {
   if (buf == nullptr || nmax == 0) return;
   const std::size_t room = nmax - 1;
-  const std::size_t k = std::min(text.size(), room);
+  const std::size_t k = utf8_prefix(text, room).size();
   copy_text(buf, text.data(), k);
   std::memset(buf + k, ' ', room - k);
   buf[room] = '\0';

@@ -60,10 +60,18 @@ std::string byte2str(const char* bytes, std::size_t nmax, std::size_t len);
 // Nothing is written when nmax is 0.
 void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept;
 
+// The first n bytes of a text, or fewer so that no UTF-8 character is cut
+// in two: where the bytes at the cut are a UTF-8 character that goes on
+// beyond it, the cut moves back to that character's start ("...e\xC3\xA9"
+// cut at 2 bytes of its last 3 gives "...e"). Bytes that are no such
+// character (a one-byte code page's letters) are cut where n says.
+std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept;
+
 // Message helper: the text blank-padded to nmax-1 characters and NUL-ended,
 // the form in which every export hands out its message buffer and its other
-// texts (a NUL of the text made a blank). A blank message is nmax-1 blanks
-// and a NUL.
+// texts (a NUL of the text made a blank). A longer text is cut at
+// nmax-1 bytes, or before the UTF-8 character that would be cut there
+// (utf8_prefix). A blank message is nmax-1 blanks and a NUL.
 void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept;
 inline void clear_message(char* buf, std::size_t nmax) noexcept { set_message(buf, nmax, {}); }
 

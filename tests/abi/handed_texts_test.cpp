@@ -24,6 +24,7 @@
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
+#include "plimsek.h"
 
 namespace {
 
@@ -274,3 +275,38 @@ TEST(HandedTexts, ReadinpTextsFromAnInputFileWithNulBytes) {
 }
 
 }  // namespace
+
+// A message cut for its buffer never ends inside a UTF-8 character: a file
+// name with "é" (2 bytes) whose letter would stand across the 63rd byte of
+// INVEC0's 64-byte message, or the 127th of READMET's, is cut before it,
+// the rest of the buffer blanks. (The names are of files that do not
+// exist.)
+TEST(HandedTexts, MessagesAreCutBeforeAUtf8Letter) {
+  const std::string e = "\xC3\xA9";
+  // "xINVEC0: File " is 14 bytes: 48 letters put "é" on bytes 63 and 64.
+  const std::string name = std::string(48, 'a') + e + ".dat";
+  std::array<char, BRISKO_TEXTLEN> spec{};
+  record_fields::put_c(spec.data(), spec.size(), name + ";\\1");
+  const int32_t ib = 2000, ie = 2001;
+  std::vector<float> vec(2, -7.0f);
+  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+  INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+  EXPECT_EQ(std::string(msg.data(), msg.size()), "xINVEC0: File " + std::string(48, 'a') + " " + '\0');
+
+  // READMET: "xFil2List: File  " is 17 bytes: 109 letters put "é" on bytes
+  // 127 and 128.
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), 0, sizeof(FILLIST));
+  std::strcpy(par->PROG, "Brisko");
+  const std::string project = std::string(109, 'b') + e + ".txt";
+  std::memcpy(par->FILE, project.data(), project.size());
+  std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, m{};
+  std::array<char, 2> flag{};
+  float lon = 0, lat = 0, albedo = 0, thsat = 0, thfc = 0, thwp = 0, th1bar = 0, clay = 0, silt = 0, sand = 0,
+        orgc = 0, bulkdens = 0, gddlim = 0;
+  int32_t begyear = 0, metyears = 0, ires[3] = {0, 0, 0}, modbulk = 0;
+  READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
+          temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
+          &modbulk, &bulkdens, &gddlim, m.data());
+  EXPECT_EQ(std::string(m.data(), m.size()), "xFil2List: File  " + std::string(109, 'b') + " " + '\0');
+}

@@ -17,6 +17,7 @@
 
 #include "LongLines.h"
 #include "MonplotCall.h"
+#include "ReadinpCall.h"
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
@@ -27,12 +28,7 @@ namespace {
 using namespace long_lines;
 using record_fields::put;
 using record_fields::put_c;
-
-std::string trimmed(const char* p, std::size_t n) {
-  std::string s(p, strnlen(p, n));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using record_fields::text_of;
 
 // --- gorvunex ---------------------------------------------------------------
 
@@ -45,7 +41,7 @@ std::string fil2list(const TempFolder& dir, const Layout& l) {
   FIL2LIST(par.get());
   std::string s = "N=" + std::to_string(par->N);
   for (int32_t i = 0; i < std::clamp(par->N, 0, 4); ++i)
-    s += " " + trimmed(par->KEY[i], 16) + "=" + trimmed(par->LINE[i], 256);
+    s += " " + text_of(par->KEY[i], 16) + "=" + text_of(par->LINE[i], 256);
   return s;
 }
 
@@ -55,30 +51,11 @@ std::string readinp(const TempFolder& dir, const Layout& l) {
   dir.write("theta.dat", lines(l, {far("!Year", l.at) + "Th", far("1990", l.at) + "0.25", "1991 0.35"}));
   const std::string f = dir.write("soil.inp", lines(l, {"SiteInfo Hilltop", far("period", l.at) + "1990 1991",
                                                         "thick " + far("", l.at) + "0.4", "Theta theta.dat;Th"}));
-  auto par = std::make_unique<FILLIST>();
-  std::memset(par.get(), '#', sizeof(FILLIST));
-  put(par->PROG, 16, "QVZ");
-  put(par->FILE, sizeof par->FILE, f);
-  const int32_t nvar = 0, ib = 1980, ie = 2000;
-  std::array<char, 128> site{}, msg{};
-  int32_t iyrb = -7, iyre = -7, nstep = -7, addso4ss = 0, excmod = 0, rcoomod = 0;
-  float thick = -7, bulkdens = 0, cec = 0, eca0 = 0, emg0 = 0, ek0 = 0, bsat0 = 0, expal = 0, cpool0 = 0,
-        cnrat0 = 0, cnratmin = 0, cnratmax = 0, cnratseq = 0, fde = 0, parentca = 0, alox0 = 0, so4admax = 0,
-        so4half = 0, po4admax = 0, po4half = 0, exph = 0, fni = 0;
-  const std::size_t n = 21;
-  std::vector<std::vector<float>> series(9, std::vector<float>(n)), tables(3, std::vector<float>(9 * n));
-  std::vector<float> lgkex(36), rcoopars(3), cmin(9), alapars(2);
-  OUTVAR monfile{}, balfile{};
-  READINP(&nvar, nullptr, nullptr, par.get(), &ib, &ie, site.data(), &iyrb, &iyre, &nstep, &addso4ss, &thick,
-          &bulkdens, series[0].data(), series[1].data(), &cec, &eca0, &emg0, &ek0, &bsat0, &excmod, lgkex.data(),
-          &expal, series[2].data(), series[3].data(), &cpool0, &cnrat0, &cnratmin, &cnratmax, &cnratseq, &fde,
-          &rcoomod, rcoopars.data(), series[4].data(), series[5].data(), series[6].data(), cmin.data(),
-          tables[0].data(), tables[1].data(), tables[2].data(), &monfile, nullptr, &parentca, &alox0, &so4admax,
-          &so4half, &po4admax, &po4half, &exph, alapars.data(), &fni, series[7].data(), series[8].data(), &balfile,
-          msg.data());
-  return "msg='" + trimmed(msg.data(), 128) + "' site=" + trimmed(site.data(), 128) + " period=" +
-         std::to_string(iyrb) + ".." + std::to_string(iyre) + " thick=" + num(thick) + " theta=" +
-         values(std::span<const float>(series[0]).subspan(10, 2));
+  readinp_call::ReadinpCall r(1980, 2000, "QVZ", f);
+  r.run(0, nullptr, nullptr, nullptr);
+  return "msg='" + text_of(r.msg.data(), 128) + "' site=" + text_of(r.site.data(), 128) + " period=" +
+         std::to_string(r.iyrb) + ".." + std::to_string(r.iyre) + " thick=" + num(r.thick) + " theta=" +
+         values(std::span<const float>(r.series[0]).subspan(10, 2));
 }
 
 // An observation file of two rows, the first with its value far out.
@@ -96,7 +73,7 @@ std::string prepobs(const TempFolder& dir, const Layout& l) {
   std::vector<float> obs(3 * PREPOBS_MAXOBS);
   std::array<char, 128> msg{};
   PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
-  std::string s = "msg='" + trimmed(msg.data(), 128) + "' n=" + std::to_string(n);
+  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
   for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + num(obs[3 * i]) + ":" + num(obs[3 * i + 1]);
   return s;
 }
@@ -139,9 +116,9 @@ std::string monplot(const TempFolder& dir, const Layout& l) {
     rows.push_back(far(std::to_string(k) + " " + t, l.at) + std::to_string(3 + k % 3));
     plain += std::to_string(k) + " " + t + " " + std::to_string(3 + k % 3) + "\n";
   }
-  std::string table = l.start;
+  std::string table;
   for (const std::string& r : rows) table += r + l.eol;
-  const auto [got, eps] = draw(table);
+  const auto [got, eps] = draw(file_text(l, table));
   const auto [want, plain_eps] = draw(plain);
   return got + (eps == plain_eps ? " as plain" : " differs from plain") + " (plain: " + want + ")";
 }
@@ -156,7 +133,7 @@ std::string freadobs(const TempFolder& dir, const Layout& l) {
   std::vector<float> yy(1000), sig(1000);
   std::array<char, 128> msg{};
   FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  std::string s = "msg='" + trimmed(msg.data(), 128) + "' n=" + std::to_string(n);
+  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
   for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + std::to_string(iyr[i]) + ":" + num(yy[i]);
   return s;
 }
@@ -169,7 +146,7 @@ std::string invec0(const TempFolder& dir, const Layout& l) {
   std::vector<float> vec(7, -7.0f);
   std::array<char, BRISKO_MSGLEN_SHORT> msg{};
   INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
-  return "msg='" + trimmed(msg.data(), msg.size()) + "' " + values(vec);
+  return "msg='" + text_of(msg.data(), msg.size()) + "' " + values(vec);
 }
 
 std::string varin02(const TempFolder& dir, const Layout& l) {
@@ -180,7 +157,7 @@ std::string varin02(const TempFolder& dir, const Layout& l) {
   std::vector<float> vec(6, -7.0f);
   std::array<char, BRISKO_MSGLEN_SHORT> msg{};
   VARIN02(&iyrb, &iyre, spec.data(), vec.data(), msg.data());
-  return "msg='" + trimmed(msg.data(), msg.size()) + "' " + values(vec);
+  return "msg='" + text_of(msg.data(), msg.size()) + "' " + values(vec);
 }
 
 // --- dravlin ----------------------------------------------------------------
@@ -201,16 +178,16 @@ std::string readmet(const TempFolder& dir, const Layout& l) {
   READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
           temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
           &modbulk, &bulkdens, &gddlim, msg.data());
-  return "msg='" + trimmed(msg.data(), 128) + "' site=" + trimmed(site.data(), 128) + " lat=" + num(lat) +
+  return "msg='" + text_of(msg.data(), 128) + "' site=" + text_of(site.data(), 128) + " lat=" + num(lat) +
          " lon=" + num(lon) + " years=" + std::to_string(metyears);
 }
 
 // Daily temperature, precipitation and sunshine from one column file whose
 // header names the column far out, its first line holding the value far out.
 std::string getmet(const TempFolder& dir, const Layout& l) {
-  std::string s = l.start + far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
+  std::string s = far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
   for (int d = 2; d <= 365; ++d) s += std::to_string(d) + " 10" + l.eol;
-  const std::string f = dir.write("met.dat", s);
+  const std::string f = dir.write("met.dat", file_text(l, s));
   const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
   std::array<char, 128> grid{}, temp{}, prec{}, sun{}, msg{};
   for (char* b : {temp.data(), prec.data(), sun.data()}) put_c(b, 128, f + ";value");
@@ -218,7 +195,7 @@ std::string getmet(const TempFolder& dir, const Layout& l) {
   std::vector<float> tempd(365, -7), precd(365, -7), psund(365, -7), ened(365, -7);
   GETMET(&nchar, grid.data(), temp.data(), prec.data(), sun.data(), &lon, &lat, &ny, ires, tempd.data(),
          precd.data(), psund.data(), ened.data(), msg.data());
-  return "msg='" + trimmed(msg.data(), 128) + "' t1=" + num(tempd[0]) + " t365=" + num(tempd[364]) +
+  return "msg='" + text_of(msg.data(), 128) + "' t1=" + num(tempd[0]) + " t365=" + num(tempd[364]) +
          " p1=" + num(precd[0]) + " s1=" + num(psund[0]);
 }
 
@@ -286,3 +263,47 @@ TEST(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); 
 TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
 
 TEST(LongLines, EveryLineEndAfterAByteOrderMark) { expect_every_line_end_after_a_byte_order_mark(readers()); }
+
+// Each reader's files saved as UTF-16: refused, and the message (where the
+// reader has one) names the encoding before the file's name; nothing of the
+// caller's is written (the outputs as each reader above presets them).
+// INVEC0's and VARIN02's messages have 64 bytes: the name is cut there.
+TEST(LongLines, FilesInUtf16AreRefused) {
+  const std::string enc = "in UTF-16 (save it as UTF-8):";
+  const auto cut = [](const std::string& m, std::size_t n) { return m.substr(0, n - 1); };
+  const std::vector<Refusal> wants{
+      {"FIL2LIST", [](const std::string&) { return std::string("N=-1"); }},
+      {"READINP",
+       [&](const std::string& d) {
+         return "msg='xREADINP: File " + enc + "  " + d + "/soil.inp' site= period=-7..-7 thick=-7 theta=0 0";
+       }},
+      {"PREPOBS", [&](const std::string& d) { return "msg='xFile " + enc + "  " + d + "/obs.dat' n=-7"; }},
+      {"MONPLOT comparison file",
+       [&](const std::string& d) {
+         return "msg='xplotcomp: File " + enc + "  " + d +
+                "/earlier.mon' dashed curves=0 differs from plain (plain: msg='' dashed curves=1)";
+       }},
+      {"FREADOBS", [&](const std::string& d) { return "msg='xFile " + enc + "  " + d + "/obs.dat' n=-7"; }},
+      {"INVEC0",
+       [&](const std::string& d) {
+         return "msg='" + cut("xINVEC0: File " + enc + " " + d + "/y.dat", BRISKO_MSGLEN_SHORT) +
+                "' -7 -7 -7 -7 -7 -7 -7";
+       }},
+      {"VARIN02",
+       [&](const std::string& d) {
+         return "msg='" + cut("xVARIN02: File " + enc + "  " + d + "/dep.dat", BRISKO_MSGLEN_SHORT) +
+                "' -7 -7 -7 -7 -7 -7";
+       }},
+      {"READMET",
+       [&](const std::string& d) {
+         return "msg='xFil2List: File " + enc + "  " + d + "/project.txt' site= lat=-1 lon=-1 years=0";
+       }},
+      {"GETMET",
+       [&](const std::string& d) {
+         return "msg='xDATIN00: File " + enc + "  " + d + "/met.dat' t1=-7 t365=-7 p1=-7 s1=-7";
+       }},
+      {"PICKCLI", [](const std::string&) { return std::string("istat=-1 t1=0 p2=0 w1=0 s12=0"); }},
+      {"SWHCAP", [](const std::string&) { return std::string("ierr=-2 fc=-7.000"); }},
+  };
+  expect_utf16_refused(readers(), wants);
+}

@@ -410,6 +410,7 @@ TEST(ProjectFile, ValueLongerThanTheListHoldsIsRefused) {
 TEST(ProjectFile, WhatDoesNotFitIsSaid) {
   TempFolder dir;
   dir.write("aliases/for/the/project/dict.txt", "Lat Latitude\nLon Longitude_in_degrees\n");
+  dir.write("wide.txt", utf16_text("Lat Latitude\r\n"));
   const std::string head = "Latitude 52.5\nLongitude 5.5\n";
   const std::string site = std::string(100, 'a') + std::string(100, 'b');
   std::string many;
@@ -427,6 +428,9 @@ TEST(ProjectFile, WhatDoesNotFitIsSaid) {
        site.substr(0, 127)},
       {"a site text of 127 characters fits", "SiteInfo " + site.substr(0, 127) + "\n" + head, "", 52.5f,
        site.substr(0, 127)},
+      {"a UTF-8 letter across the cut: cut before it", "SiteInfo " + std::string(126, 'a') + "\xC3\xA9t\n" + head,
+       "WReadMet:  SiteInfo is longer than 127 characters: the site text handed out is cut!", 52.5f,
+       std::string(126, 'a')},
       {"a failure after the site text comes first", "SiteInfo " + site + "\nLatitude 52.5\n",
        "xReadMet: Longitude of location [degrees] missing!", 52.5f, site.substr(0, 127)},
       {"a key of 17 characters", head + "SunshineUnitsXYZ1 x\n",
@@ -440,6 +444,8 @@ TEST(ProjectFile, WhatDoesNotFitIsSaid) {
        "xReadMet:  Key  Longitude_in_degrees  from the dictionary is longer than 16 characters!", -1, "#"},
       {"a dictionary that cannot be read", "Dictionary @DIR@/none\n" + head,
        "xReadMet:  Dictionary  @DIR@/none  cannot be read!", -1, "#"},
+      {"a dictionary saved as UTF-16", "Dictionary @DIR@/wide.txt\n" + head,
+       "xReadMet:  Dictionary in UTF-16 (save it as UTF-8):  @DIR@/wide.txt", -1, "#"},
       {"an output name whose 127th and 128th characters look like a flag", head + "outfile /" +
        std::string(125, 'o') + "/x" + std::string(72, 'o') + "\n",
        "xReadMet:  File name of outfile longer than 127 characters:  /" + std::string(125, 'o') + "/x" +

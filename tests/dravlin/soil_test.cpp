@@ -206,11 +206,17 @@ TEST_F(SoilTable, RowLimit) {
 
 TEST_F(SoilTable, FailedReads) {
   struct Row {
-    const char* text;
+    std::string text;
     const char* what;
   } rows[] = {
       {"! only comments\n! nothing else\n", "no data line"},
       {"", "empty file"},
+      // files without data whose lines are no comments
+      {"\n", "one blank line"},
+      {std::string(6, '\0'), "NUL bytes only"},
+      {"\r\n  \t\r\n", "blank lines"},
+      {"! codes\n\n\n", "a comment and blank lines"},
+      {"\xEF\xBB\xBF\n", "a byte-order mark and a blank line"},
       {"SL 1 2 abc 4\n", "a record that is not a code and four numbers"},
       {"SL 1 2 3 4\nLS 1 2\n", "a record cut short by the end of the file"},
       {"SL 1 , , 3 4\n", "a record with null items"},

@@ -71,9 +71,12 @@ TEST_F(Varin00, ConstantsFillThePeriod) {
   EXPECT_EQ(run("12.5", 2, 4, 20.0f, msg), (V{100, 12.5f, 12.5f, 12.5f, 500, 600}));
   EXPECT_EQ(msg, "");
   EXPECT_EQ(run(" -3 ", 1, 1, -99.0f, msg), (V{-3, 200, 300, 400, 500, 600}));
-  // worked example: "-1.5e3" is a file name
-  run("-1.5e3", 1, 3, -99.0f, msg);
-  EXPECT_EQ(msg, "xVARIN00: File  -1.5e3  does not exist!");
+  // "-1.5e3" is a number as a file's values read it (the worked example of
+  // a file name once); a first word not written as a number names a file
+  EXPECT_EQ(run("-1.5e3", 1, 3, -99.0f, msg), (V{-1500, -1500, -1500, 400, 500, 600}));
+  EXPECT_EQ(msg, "");
+  run("1.5e3.dat", 1, 3, -99.0f, msg);
+  EXPECT_EQ(msg, "xVARIN00: File  1.5e3.dat  does not exist!");
 }
 
 TEST_F(Varin00, GapsAreFilledFromTheirNeighbours) {

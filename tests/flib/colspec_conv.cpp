@@ -3,6 +3,7 @@
 // marks a column number too and "\" counts the leading year column.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "flib/IOlib/colfiles.h"
@@ -75,11 +76,30 @@ TEST(ColSpec, ColumnNumbers) {
   for (const auto& c : cases) check(c);
 }
 
+// A constant's first word is written as a number, whatever its value; its
+// words read as every value of a file reads.
 TEST(ColSpec, ConstantSources) {
   EXPECT_TRUE(flib::is_constant_spec("12.5"));
   EXPECT_TRUE(flib::is_constant_spec(" -3 +4.\t"));
-  EXPECT_FALSE(flib::is_constant_spec("-1.5e3"));  // "e" makes it a file name
+  EXPECT_TRUE(flib::is_constant_spec("-1.5e3"));
+  EXPECT_TRUE(flib::is_constant_spec("1992 1.5D3"));
+  EXPECT_TRUE(flib::is_constant_spec("1e400 x"));  // a constant that does not read
+  EXPECT_TRUE(flib::is_constant_spec(" \t"));
   EXPECT_FALSE(flib::is_constant_spec("data.txt;2"));
+  EXPECT_FALSE(flib::is_constant_spec("1992.dat"));
+  EXPECT_FALSE(flib::is_constant_spec("e5"));
+  EXPECT_FALSE(flib::is_constant_spec("nan 4"));
+  EXPECT_FALSE(flib::is_constant_spec("12;\\2"));
+
+  std::array<float, 3> v{-7, -7, -7};
+  EXPECT_EQ(flib::constant_numbers("1992\t1.5e-3 2.5D1 1.5+2", v), 4);
+  EXPECT_EQ(v, (std::array<float, 3>{1992.0f, 1.5e-3f, 25.0f}));
+  for (const char* bad : {"1992 nan", "1992 1e400", "1992 0x10", "1992 0,5", "1 2 3 4 /"}) {
+    std::array<float, 3> u{-7, -7, -7};
+    EXPECT_EQ(flib::constant_numbers(bad, u), -1) << bad;
+    EXPECT_EQ(u, (std::array<float, 3>{-7, -7, -7})) << bad << ": nothing written";
+  }
+  EXPECT_EQ(flib::constant_numbers("  ", v), 0);
 }
 
 }  // namespace

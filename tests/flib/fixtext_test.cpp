@@ -47,6 +47,42 @@ TEST(FixText, BlankMessageIsBlanksAndNul) {
   EXPECT_EQ(msg[127], '\0');
 }
 
+// A text cut for a buffer never ends inside a UTF-8 character: the cut
+// moves back to the start of a character of 2, 3 or 4 bytes that goes on
+// beyond it; bytes that are no such character are cut where asked.
+TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
+  struct Case {
+    std::string text;
+    std::size_t n;
+    std::string want;
+  };
+  const std::string e = "\xC3\xA9";          // é, 2 bytes
+  const std::string euro = "\xE2\x82\xAC";    // €, 3 bytes
+  const std::string g = "\xF0\x9D\x84\x9E";  // G clef, 4 bytes
+  const Case cases[] = {
+      {"abc", 2, "ab"},
+      {"abc", 5, "abc"},
+      {"a" + e + "b", 2, "a"},          // inside é
+      {"a" + e + "b", 3, "a" + e},      // after é
+      {"a" + euro, 2, "a"},             // after the lead byte of €
+      {"a" + euro, 3, "a"},             // inside €
+      {"a" + euro, 4, "a" + euro},
+      {"a" + g, 2, "a"}, {"a" + g, 3, "a"}, {"a" + g, 4, "a"}, {"a" + g, 5, "a" + g},
+      {"a\xE9" "b", 2, "a\xE9"},         // Latin-1 é: one byte, one character
+      {"a\xE9\xE9", 2, "a\xE9"},
+      {"a\xC3" "b", 2, "a\xC3"},         // a lead byte followed by no continuation
+      {"a\xA9\xA9", 2, "a\xA9"},        // continuation bytes without a lead
+      {"a\xC3\xA9\xA9", 3, "a\xC3\xA9"},  // é, then a stray continuation byte
+      {"\xC3\xA9", 1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(flib::utf8_prefix(c.text, c.n), c.want) << c.text << " " << c.n;
+
+  // A message cut for its buffer, blank-padded after the character.
+  std::array<char, 5> msg{};
+  flib::set_message(msg.data(), msg.size(), "ab" + euro);
+  EXPECT_EQ(std::string(msg.data(), 5), std::string("ab  \0", 5));
+}
+
 TEST(FixText, PutFieldCutsAndPads) {
   std::array<char, 4> f{};
   flib::put_field(f, "ab");

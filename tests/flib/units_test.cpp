@@ -93,30 +93,38 @@ TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
 // A UTF-8 byte-order mark at the start of a file is no part of its first
 // line: read, rewound, stepped back over, from a file read whole and from
 // one read in windows, with each kind of line end.
+//
+// Marked files joined into one start with several marks: each is passed
+// over like one (100 marks run past the first piece of the start that a
+// file read in windows looks at).
 TEST_F(Units, ByteOrderMarkIsPassedOver) {
   const std::string bom = "\xEF\xBB\xBF";
-  for (const std::string eol : {"\n", "\r\n", "\r"}) {
-    for (const std::size_t filler : {std::size_t{0}, std::size_t{300000}}) {
-      const std::string second = filler == 0 ? "second" : std::string(filler, 's');
-      const std::string f = write("bom.txt", bom + "!first" + eol + second + eol + "third");
-      flib::Unit u = flib::Unit::open_read(f);
-      ASSERT_TRUE(u);
-      std::string_view line;
-      ASSERT_TRUE(u.read_line(line));
-      EXPECT_EQ(line, "!first") << filler;
-      ASSERT_TRUE(u.read_line(line));
-      EXPECT_EQ(line.size(), second.size());
-      EXPECT_EQ(u.backspace(5), 2) << "back to the first line, and no further";
-      ASSERT_TRUE(u.read_line(line));
-      EXPECT_EQ(line, "!first") << "after stepping back";
-      u.rewind();
-      EXPECT_EQ(flib::SKIPCOM(u.number(), "!"), 1) << "the first line is a comment line";
-      u.backspace();
-      ASSERT_TRUE(u.read_line(line));
-      EXPECT_EQ(line, "!first") << "stepped back to the header comment";
-      u.rewind();
-      ASSERT_TRUE(u.read_line(line));
-      EXPECT_EQ(line, "!first") << "after rewinding";
+  for (const std::size_t marks : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{100}}) {
+    std::string start;
+    for (std::size_t k = 0; k < marks; ++k) start += bom;
+    for (const std::string eol : {"\n", "\r\n", "\r"}) {
+      for (const std::size_t filler : {std::size_t{0}, std::size_t{300000}}) {
+        const std::string second = filler == 0 ? "second" : std::string(filler, 's');
+        const std::string f = write("bom.txt", start + "!first" + eol + second + eol + "third");
+        flib::Unit u = flib::Unit::open_read(f);
+        ASSERT_TRUE(u);
+        std::string_view line;
+        ASSERT_TRUE(u.read_line(line));
+        EXPECT_EQ(line, "!first") << marks << " marks, " << filler;
+        ASSERT_TRUE(u.read_line(line));
+        EXPECT_EQ(line.size(), second.size());
+        EXPECT_EQ(u.backspace(5), 2) << "back to the first line, and no further";
+        ASSERT_TRUE(u.read_line(line));
+        EXPECT_EQ(line, "!first") << "after stepping back";
+        u.rewind();
+        EXPECT_EQ(flib::SKIPCOM(u.number(), "!"), 1) << "the first line is a comment line";
+        u.backspace();
+        ASSERT_TRUE(u.read_line(line));
+        EXPECT_EQ(line, "!first") << "stepped back to the header comment";
+        u.rewind();
+        ASSERT_TRUE(u.read_line(line));
+        EXPECT_EQ(line, "!first") << "after rewinding";
+      }
     }
   }
   // Only at the start: elsewhere the bytes belong to the line; a file of
@@ -128,6 +136,31 @@ TEST_F(Units, ByteOrderMarkIsPassedOver) {
   EXPECT_EQ(line, bom + "b");
   flib::Unit e = flib::Unit::open_read(write("only.txt", bom));
   EXPECT_FALSE(e.read_line(line));
+}
+
+// A file saved as UTF-16 (its byte-order mark in either order) is not
+// opened for reading, whether read whole or in windows, on the lowest free
+// unit or on a given one; the reason says so and nothing stays connected.
+// The two bytes elsewhere, or one of them alone, are bytes like any other.
+TEST_F(Units, Utf16FilesAreNotOpenedForReading) {
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    for (const std::size_t filler : {std::size_t{0}, std::size_t{4}, std::size_t{300000}}) {
+      const std::string f = write("u16.txt", mark + std::string(filler, 'a'));
+      flib::OpenError why = flib::OpenError::missing;
+      EXPECT_FALSE(flib::Unit::open_read(f, &why)) << filler;
+      EXPECT_EQ(why, flib::OpenError::utf16) << filler;
+      EXPECT_EQ(flib::refused_encoding(why), "in UTF-16 (save it as UTF-8)");
+      EXPECT_FALSE(flib::open_read(150, f));
+      EXPECT_FALSE(flib::unit_connected(150));
+      EXPECT_EQ(flib::GETUNIT(), 101) << "no unit left connected";
+    }
+  }
+  for (const std::string& text : {std::string("\xFF"), std::string("a\n\xFF\xFE\n"), std::string("\xFE")}) {
+    flib::Unit u = flib::Unit::open_read(write("bytes.txt", text));
+    ASSERT_TRUE(u) << text;
+  }
+  EXPECT_TRUE(flib::refused_encoding(flib::OpenError::missing).empty());
+  EXPECT_TRUE(flib::refused_encoding(flib::OpenError::cannot_open).empty());
 }
 
 TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {

@@ -116,8 +116,9 @@ TEST(GetObs, FileSourceTexts) {
       {"starting with ';'", ";\\3", 0, "", 'x', 3, 0, 1.0f},
       {"without ';'", "obs.dat", -1, "/data/obs.dat", 'x', 1, 0, 1.0f},
       {"blanks after ';'", "obs.dat;    ", -1, "/data/obs.dat", 'x', 1, 0, 1.0f},
-      {"an exponent makes a file", "1990 4.5e1", -1, "/data/1990 4.5e1", 'x', 1, 0, 1.0f},
-      {"a TAB with a letter makes a file", "1990\ta", -1, "/data/1990\ta", 'x', 1, 0, 1.0f},
+      // (an exponent letter makes no file: "1990 4.5e1" is a constant)
+      {"a first word that is no number makes a file", "1990a 4.5", -1, "/data/1990a 4.5", 'x', 1, 0, 1.0f},
+      {"a TAB after a word that is no number", "a\t1990", -1, "/data/a\t1990", 'x', 1, 0, 1.0f},
       {"'.' anchors", "./obs.dat;\\2", -1, "./obs.dat", 'x', 2, 0, 1.0f},
       {"'\\' anchors", "\\obs\\o.dat;\\2", -1, "\\obs\\o.dat", 'x', 2, 0, 1.0f},
       {"a drive letter anchors", "C:\\o.dat;\\2", -1, "C:\\o.dat", 'x', 2, 0, 1.0f},

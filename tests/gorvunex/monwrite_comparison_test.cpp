@@ -339,6 +339,61 @@ TEST_F(MonwriteComparison, OtherHeadersNameTheColumnsByWords) {
   EXPECT_EQ(plot(dir, r, 3, hand_file(3, "!count time A B time")), plot(dir, r, 3, sevens.write(dir, "sevens.mon", {3})));
 }
 
+// A header of words from elsewhere (a spreadsheet's export) may hold words
+// longer than the 8 characters of a variable's name. The word equal to the
+// whole name is its column; a longer word whose first 8 characters are the
+// name is taken only when it is the one such word, and the message names
+// it; when several are, the variable gets no curve and the message says
+// why. Variable 1 is "Temperat"; its value stands in the column the case
+// names, other columns hold 7.
+TEST_F(MonwriteComparison, AWordLongerThanTheNameIsNeverTakenInSilence) {
+  TempFolder dir("monwrite_long_words");
+  ModelRun r(2);
+  put(r.vartab[0].NAME, 8, "Temperat");
+  const std::vector<std::string> own = plot(dir, r, 1, r.write(dir, "own.mon", {1}));
+  // "counter time" and the items after them, the value of variable 1 at
+  // item `at` (1-based after the time), 7 elsewhere.
+  auto hand_file = [&](const std::string& header, int32_t at, int32_t items) {
+    std::ifstream in(r.write(dir, "own1.mon", {1}));
+    std::string text = header + "\n";
+    for (std::string l; std::getline(in, l);) {
+      if (l.starts_with("!")) continue;
+      std::string line = l.substr(0, 19);
+      for (int32_t k = 1; k <= items; ++k) line += k == at ? " " + l.substr(19) : " 7";
+      text += line + "\n";
+    }
+    return dir.write("hand.mon", text);
+  };
+  struct Case {
+    const char* what;
+    std::string header;
+    int32_t at, items;
+    std::string msg;  // "": the curve of variable 1's own file, message blank
+  };
+  const std::string plot1 = "xplotcomp: Comparison plot  1:  Temperat";
+  const Case cases[] = {
+      {"the word of the whole name, after a longer one", "!count time Temperature Temperat", 2, 2, ""},
+      {"the word of the whole name, before a longer one", "!count time Temperat Temperature", 1, 2, ""},
+      {"one longer word: taken and named", "!count time X Temperature", 2, 2,
+       plot1 + "  drawn from the column  Temperature"},
+      {"one longer word of many characters", "!count time " + std::string("Temperat") + std::string(80, 'u'), 1, 1,
+       (plot1 + "  drawn from the column  Temperat" + std::string(80, 'u')).substr(0, 127)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plot(dir, r, 1, hand_file(c.header, c.at, c.items), c.msg), own) << c.what;
+  // The plot with a comparison file that has no column of the name.
+  const std::vector<std::string> none = plot(dir, r, 1, hand_file("!count time X Y", 1, 2));
+  // Several longer words: none is taken, the curve is left out.
+  EXPECT_EQ(plot(dir, r, 1, hand_file("!count time Temperature1 Temperature2", 1, 2),
+                 plot1 + "  not drawn: no column of that name, 2 columns begin with it"),
+            none);
+  // A shorter name is no cut word: "Temp" takes no "Temperature", silently,
+  // as a name no column has.
+  put(r.vartab[0].NAME, 8, "Temp");
+  EXPECT_EQ(plot(dir, r, 1, hand_file("!count time Temperature", 1, 1)),
+            plot(dir, r, 1, hand_file("!count time X", 1, 1)));
+}
+
 // Values that are not finite: MONWRITE writes them as "NaN", "Infinity" and
 // "-Infinity" in their fields; read back, each touches its own column only:
 // the columns to its right keep that time point, and the message counts

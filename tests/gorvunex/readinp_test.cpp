@@ -875,7 +875,11 @@ TEST_F(ReadInp, WhatTheListCannotHoldIsRefused) {
          EXPECT_EQ(s.thick, kCaller);
          EXPECT_EQ(s.site[0], '#');
        }},
+      {"a dictionary saved as UTF-16", "QVZ", "Dictionary @DIR@/wide.txt\nth 0.4\n",
+       "xREADINP: Dictionary in UTF-16 (save it as UTF-8):  @DIR@/wide.txt",
+       [](const Soil& s) { EXPECT_EQ(s.thick, kCaller); }},
   };
+  file(utf16_text("th thick\r\n"), "wide.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Soil s(1990, 1993);
@@ -955,6 +959,14 @@ TEST_F(ReadInp, SiteTextLongerThanItsBufferIsNamed) {
       {"127 characters fit", "SiteInfo " + site.substr(0, 127) + "\nthick 2\n", "", site.substr(0, 127)},
       {"an observation that does not read comes first", "SiteInfo " + site + "\nthick 2\nSO4obs 1992 5.5.5\n",
        "xREADINP: No number in the value of key  SO4obs  !", site.substr(0, 127)},
+      // 126 letters and "é" (2 bytes in UTF-8): cut before the letter, not
+      // inside it; the blank of the buffer's padding after the cut
+      {"a UTF-8 letter across the cut", "SiteInfo " + std::string(126, 'a') + "\xC3\xA9tienne\nthick 2\n",
+       "WREADINP: SiteInfo is longer than 127 characters: the site text handed out is cut!",
+       std::string(126, 'a') + " "},
+      {"a letter of 4 bytes across the cut", "SiteInfo " + std::string(125, 'a') + "\xF0\x9D\x84\x9E\nthick 2\n",
+       "WREADINP: SiteInfo is longer than 127 characters: the site text handed out is cut!",
+       std::string(125, 'a') + "  "},
   };
   for (const Site& c : cases) {
     SCOPED_TRACE(c.what);

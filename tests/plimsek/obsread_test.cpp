@@ -163,7 +163,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
   const Case cases[] = {
       {missing + ";\\1", "xFile  " + missing + "  not found"},
       {"1990,4.5", "xFile  1990,4.5  not found"},    // a comma makes it a file reference
-      {"1e3 4", "xFile  1e3 4  not found"},          // and an exponent letter
+      {"e3 4", "xFile  e3 4  not found"},            // and a first word that is no number
       {tmp.dir(), "xFile  " + tmp.dir() + "  cannot be opened for reading"},
   };
   for (const Case& c : cases) {

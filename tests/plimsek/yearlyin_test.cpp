@@ -106,7 +106,6 @@ TEST(Invec0, WorkedExamples) {
       {1990, 1992, "12.5", {12.5f, 12.5f, 12.5f}, "a constant"},
       {1990, 1992, "  -3.25  7", {-3.25f, -3.25f, -3.25f}, "a second number is ignored"},
       {1989, 1995, f + ";\\1", {10, 10, 20, 30, 40, 40, 40}, "gaps filled linearly, ends held"},
-      {1989, 1995, f + ";\\1 \\2", {10, 10, 20, 30, 40, 40, 40}, "a second word is ignored"},
       {1990, 1993, g + ";\\1", {10, 20, 30, 40}, "-999 and below are missing; outside years ignored"},
       {1989, 1995, f + ";2*\\1", {20, 20, 40, 60, 80, 80, 80}, "a factor doubles"},
       {1989, 1995, f + ";2*\\1+100", {20, 20, 40, 60, 80, 80, 80}, "an additive term changes nothing"},
@@ -149,6 +148,9 @@ TEST(Invec0, FailuresLeaveTheVectorUntouched) {
       {1990, 1992, badyear + ";\\1", "xINVEC0: File*"},
       {1990, 1992, short_line + ";\\2", "xINVEC0: File*"},
       {1990, 1992, tmp.dir() + ";\\1", "xINVEC0: File*"},  // a folder
+      // a second word is refused, not passed over: the reference does not
+      // read as one (VARIN02's rule)
+      {1990, 1992, f + ";\\1 \\2", "xINVEC0: Column reference  \\1 \\2  for*"},
   };
   for (const Case& c : cases) {
     std::string msg;

@@ -32,6 +32,14 @@ inline std::string padded(std::string s, std::size_t n) {
 // bytes, then the NUL.
 inline std::string handed(std::string s, std::size_t n) { return padded(std::move(s), n - 1) + '\0'; }
 
+// The text a caller reads from a buffer (or field) of n bytes that a routine
+// filled: up to the first NUL, without the trailing blanks.
+inline std::string text_of(const char* buf, std::size_t n) {
+  std::string s(buf, strnlen(buf, n));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
 // The text NUL-ended in a buffer of n bytes (cut at n - 1; NULs behind it).
 inline void put_c(char* buf, std::size_t n, std::string_view s) {
   std::memset(buf, 0, n);

@@ -30,6 +30,15 @@ std::string_view slice(std::string_view s, std::size_t from, std::size_t to) noe
   return from < to ? s.substr(from, to - from) : std::string_view{};
 }
 
+// A text (blanks, TAB and NUL around it passed over) that is one number as
+// the free-format reader reads an item: "2,5" or "2 3" are none, where the
+// first item of the text would be 2.
+template <class T>
+bool whole_number(std::string_view text, T& x) noexcept {
+  const std::string_view item = trim(text);
+  return !item.empty() && parse_item(item, x);
+}
+
 // The column marks of COLSPEC and the column number after one.
 #if FLIB_LATE
 // Later convention: "#" and "\"; digits and blanks only, "\" counting the
@@ -43,7 +52,7 @@ bool column_number(std::string_view rest, char mark, int32_t& icol) {
   });
   if (!digits_only) return false;
   int32_t n = 0;
-  if (!read_number(rest, n)) return false;
+  if (!whole_number(rest, n)) return false;
   if (mark == '\\') {
     if (n == std::numeric_limits<int32_t>::max()) return false;
     ++n;
@@ -58,7 +67,7 @@ bool is_column_mark(char c) noexcept { return c == '\\'; }
 bool column_number(std::string_view rest, char /*mark*/, int32_t& icol) {
   icol = 0;
   int32_t n = 0;
-  if (!read_number(rest, n)) return false;
+  if (!whole_number(rest, n)) return false;
   icol = n;
   return true;
 }
@@ -83,13 +92,13 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
   std::size_t to = static_cast<std::size_t>(l);
   if (const std::size_t p = spec.find('*'); p != std::string_view::npos) {
     float x = fac;
-    if (read_number(spec.substr(0, p), x)) fac = x;
+    if (whole_number(spec.substr(0, p), x)) fac = x;
     else ok = false;
     from = p + 1;
   }
   if (const std::size_t q = spec.find('+'); q != std::string_view::npos) {
     float x = add;
-    if (read_number(spec.substr(q + 1), x)) add = x;
+    if (whole_number(spec.substr(q + 1), x)) add = x;
     else ok = false;
     to = q;
   }
@@ -113,10 +122,42 @@ int32_t header_word(int32_t unit, int32_t ncom, std::string_view name) {
   return WORDNUM(header, name, kHeaderSeps);
 }
 
+namespace {
+
+bool is_digit_char(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The word that starts at or after `from` (empty at the end); from moves past it.
+std::string_view next_word(std::string_view s, std::size_t& from) noexcept {
+  while (from < s.size() && is_white(s[from])) ++from;
+  const std::size_t b = from;
+  while (from < s.size() && !is_white(s[from])) ++from;
+  return s.substr(b, from - b);
+}
+
+}  // namespace
+
 bool is_constant_spec(std::string_view spec) noexcept {
-  return std::all_of(spec.begin(), spec.end(), [](char c) {
-    return is_white(c) || c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-  });
+  std::size_t at = 0;
+  const std::string_view first = next_word(spec, at);
+  if (first.empty()) return true;  // blank
+  const auto numeric = [](char c) { return is_digit_char(c) || c == '+' || c == '-' || c == '.'; };
+  return numeric(first[0]) && std::all_of(first.begin(), first.end(), [&](char c) {
+           return numeric(c) || c == 'e' || c == 'E' || c == 'd' || c == 'D';
+         });
+}
+
+int32_t constant_numbers(std::string_view spec, std::span<float> out) noexcept {
+  // Every word first, so that a text that does not read writes nothing.
+  int32_t count = 0;
+  std::size_t at = 0;
+  for (std::string_view w = next_word(spec, at); !w.empty(); w = next_word(spec, at)) {
+    float x = 0.0f;
+    if (!parse_item(w, x)) return -1;
+    if (count < std::numeric_limits<int32_t>::max()) ++count;
+  }
+  at = 0;
+  for (float& x : out.first(std::min(out.size(), static_cast<std::size_t>(count)))) (void)parse_item(next_word(spec, at), x);
+  return count;
 }
 
 bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
@@ -140,6 +181,7 @@ std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len
   OpenError why{};
   Unit u = Unit::open_read(name, &why);
   if (!u) {
+    if (!refused_encoding(why).empty()) return "GETHEAD: File " + std::string(refused_encoding(why)) + ":  " + std::string(name);
     std::string m = "GETHEAD: File  ";
     m += name;
     if (why == OpenError::missing) m += "  does not exist!";
@@ -184,7 +226,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
 
   if (is_constant_spec(spec)) {
     float x = 0.0f;
-    if (!read_number(spec, x)) {
+    if (constant_numbers(spec, std::span<float>(&x, 1)) < 1) {
       errmsg = "xVARIN00: Cannot read a number from  ";
       errmsg += trim(spec);
       errmsg += "  !";
@@ -220,6 +262,10 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   Unit u = Unit::open_read(file, &why);
   if (!u) {
     const bool no_unit = why == OpenError::no_unit;
+    if (!refused_encoding(why).empty()) {
+      errmsg = "xVARIN00: File " + std::string(refused_encoding(why)) + ":  " + std::string(file);
+      return;
+    }
     errmsg = no_unit ? "xVARIN00: No free unit to open  " : "xVARIN00: File  ";
     errmsg += file;
     errmsg += no_unit ? "  !" : "  cannot be opened!";

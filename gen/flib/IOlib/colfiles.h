@@ -34,8 +34,10 @@ inline constexpr std::size_t COLSPEC_NAMELEN = 32;
 // reference is neither a number nor a name.
 //
 // Returns false when a factor, offset or column number is present but cannot
-// be read as a number (that value then keeps its default; an unreadable
-// column number gives icol = 0).
+// be read as one number by the free-format reader's item rule, the whole
+// text of it ("2,5*\3" or "\2 \3" do not read, "abc", "1e400", "nan" and
+// an empty factor neither; that value then keeps its default; an
+// unreadable column number gives icol = 0).
 bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
              int32_t& icol);
 
@@ -58,9 +60,26 @@ int32_t header_word(int32_t unit, int32_t ncom, std::string_view name);
 bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
                     std::string& msg);
 
-// True when the source text (TAB and NUL taken as blanks) consists only of
-// the characters " +-0123456789." and is therefore a constant, not a file.
+// The one rule of every source text that is either a constant or a file
+// (an observation value of READINP and GETOBS, FREADOBS's source text,
+// the series texts of INVEC0, VARIN00, VARIN01 and VARIN02). Words end at
+// blanks; TAB and NUL count as blanks.
+//
+// True when the text is a constant, not a file: it is blank, or its first
+// word is written as a number is, whatever its value: a sign, a decimal
+// point or a digit first, then nothing but digits, signs, points and the
+// exponent letters E and D ("1992", "1.5e-3", "2.5D1", "+.5", "1e400",
+// "5.5.5"; not "1992.dat", "e5" or "nan"). A text with ";" in its first
+// word names a file.
 bool is_constant_spec(std::string_view spec) noexcept;
+
+// The numbers of a constant: every word read as one number by the
+// free-format reader (parse_item: the spellings every value of a file
+// reads, "1.5e-3", "2.5D1", "1.5+2", "+.5"; not "nan", "1e400", "0x10" or
+// the decimal comma of "0,5"), the first out.size() of them into out.
+// Returns the count of words, or -1 when one does not read (out then holds
+// nothing it did not hold before).
+int32_t constant_numbers(std::string_view spec, std::span<float> out) noexcept;
 
 // Where the builds differ: the earlier build (gorvunex, plimsek) holds the
 // series reader VARIN00, the later build (dravlin) reads columns in its

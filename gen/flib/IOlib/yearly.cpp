@@ -91,12 +91,18 @@ Unit open_data(std::string_view file, std::string_view prefix, std::string& msg)
   Unit u = Unit::open_read(file, &why);
   if (!u) {
     if (why == OpenError::no_unit) msg = cat({prefix, "No free unit to open  ", file, "  !"});
+    else if (!refused_encoding(why).empty()) msg = cat({prefix, "File ", refused_encoding(why), ":  ", file});
     else msg = cat({prefix, "File  ", file, "  cannot be opened!"});
   }
   return u;
 }
 
 }  // namespace
+
+std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref) {
+  if (COLSPEC(part, ref.fac, ref.add, ref.cname, ref.isname, ref.icol)) return {};
+  return cat({prefix, ": Column reference  ", trim(part), "  for  ", file, "  cannot be read!"});
+}
 
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
                         int32_t iyre, int32_t nstep, float xmiss, std::span<float> vec) {
@@ -113,7 +119,8 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
 
   if (is_constant_spec(spec)) {
     float x = 0.0f;
-    if (!read_number(spec, x)) return cat({pfx, "Cannot read a number from  ", trim(spec), "  !"});
+    if (constant_numbers(spec, std::span<float>(&x, 1)) < 1)
+      return cat({pfx, "Cannot read a number from  ", trim(spec), "  !"});
     std::fill(out.begin(), out.end(), x);
     return {};
   }
@@ -142,10 +149,13 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   skip = icol > 2 ? static_cast<std::size_t>(icol - 2) : 0;
 #else
   if (!file_exists(file)) return cat({pfx, "File  ", file, "  does not exist!"});
-  std::string cname;
-  bool isname = false;
-  if (!COLSPEC(parts[1], fac, add, cname, isname, icol))
-    return cat({pfx, "Column reference  ", trim(parts[1]), "  for  ", file, "  cannot be read!"});
+  ColumnRef ref;
+  if (std::string m = yearly_column(caller.prefix, parts[1], file, ref); !m.empty()) return m;
+  fac = ref.fac;
+  add = ref.add;
+  icol = ref.icol;
+  const std::string& cname = ref.cname;
+  const bool isname = ref.isname;
   Unit u = open_data(file, pfx, msg);
   if (!u) return msg;
   u.rewind();

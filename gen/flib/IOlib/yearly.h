@@ -37,7 +37,8 @@ struct YearlyCaller {
 
 // The shared reader. vec holds the positions n0 .. n0 + vec.size() - 1.
 // Lines, the header's included, are read whole, however long.
-// spec: a constant (only blanks, signs, digits and points), the file part "="
+// spec: a constant (flib/IOlib/colfiles.h is_constant_spec: its first word
+// written as a number; the first number is taken), the file part "="
 // (sets position IYRB to -999999 and nothing else), or 'file;column' with the
 // column reference of COLSPEC. Returns an empty text on success, otherwise an
 // "x" message that starts with the caller's prefix (in dravlin's build a
@@ -59,6 +60,23 @@ struct YearlyCaller {
 //   read_yearly(spec, {"xVARIN02", false}, iyrb, iyrb, iyre, 1, -999.0f, vec)
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
                         int32_t iyre, int32_t nstep, float xmiss, std::span<float> vec);
+
+// A yearly series text's column reference ("[fac*]\col[+add]", or a
+// column name), the one rule of the earlier build's series readers (VARIN01,
+// VARIN02 through read_yearly, and plimsek's INVEC0): the whole column part
+// through COLSPEC. Returns an empty text, or, when a factor, term or column
+// number is there but does not read (the whole text of it as one number:
+// "abc*\1", "1e400*\1", "*\1", "\+2", "\1e0", "\1 \2"),
+//   "<prefix>: Column reference  <part>  for  <file>  cannot be read!"
+// (the reference then holds COLSPEC's defaults for what did not read).
+struct ColumnRef {
+  float fac = 1.0f;
+  float add = 0.0f;
+  std::string cname;  // a column name (isname), not yet looked up
+  bool isname = false;
+  int32_t icol = 1;
+};
+std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref);
 
 // VARIN01: the yearly series reader of the library's parameter lists (prefix
 // "xVARIN01", additive term applied). IYRB below N0 gives

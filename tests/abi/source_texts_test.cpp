@@ -1,0 +1,260 @@
+// A source text is either a constant or a file, by one rule for every
+// reader that takes such a text, through the C interface: READINP's and
+// GETOBS's observation keys, FREADOBS's source text, and the numbers of
+// INVEC0 and VARIN02. A text whose first word is written as a number is a
+// constant, and every word of it reads as every value of a file reads (the
+// free-format reader: E and D exponents, "1.5+2", "+.5"); a text that looks
+// like a constant but does not read ("1992 nan", "1992 1e400") is refused
+// by each reader's own channel, never taken as a file name. The expected
+// numbers are the decimal texts as float literals.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ReadinpCall.h"
+#include "RecordFields.h"
+#include "TempFolder.h"
+#include "gorvunex.h"
+#include "plimsek.h"
+
+namespace {
+
+using record_fields::put;
+using record_fields::put_c;
+using record_fields::text_of;
+
+// SO4 is the model's variable 1.
+int32_t mdx(const char* name, int32_t len) { return std::string(name, static_cast<std::size_t>(len)) == "SO4     " ? 1 : 0; }
+
+constexpr int32_t kUntouched = 0x23232323;  // a record filled with '#'
+
+// What a reader made of a text: the constant's numbers, the file it names,
+// or its message with the record as the caller left it.
+struct Got {
+  std::string msg;
+  bool untouched = false;     // the record (or n) as the caller left it
+  std::string file;           // the record's file name
+  std::array<float, 3> par{};  // a constant's numbers
+};
+
+// READINP of a QVZ input file with the observation key SO4obs.
+Got readinp(const TempFolder& dir, const std::string& value) {
+  readinp_call::ReadinpCall r(1990, 1993, "QVZ", dir.write("soil.inp", "SO4obs " + value + "\nthick 2\n"));
+  const VARDESC vartab[1] = {record_fields::var("SO4", "Sulphate", 0, 10, 5)};
+  OUTVAR obs[1];
+  std::memset(obs, '#', sizeof obs);
+  r.run(1, vartab, mdx, obs);
+  EXPECT_EQ(r.thick, 2.0f) << value << ": the reading went on";
+  return {text_of(r.msg.data(), r.msg.size()), obs[0].OK == kUntouched, text_of(obs[0].FILE, 256),
+          {obs[0].PAR[0], obs[0].PAR[1], obs[0].PAR[2]}};
+}
+
+// GETOBS of the key SO4obs from a list FIL2LIST filled (no message: a text
+// that does not read leaves the record as it was).
+Got getobs(const TempFolder& dir, const std::string& value) {
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), 0, sizeof(FILLIST));
+  put(par->FILE, sizeof par->FILE, dir.write("keys.txt", "SO4obs " + value + "\n"));
+  FIL2LIST(par.get());
+  OUTVAR obs[1];
+  std::memset(obs, '#', sizeof obs);
+  GETOBS(mdx, par.get(), "SO4     ", 8, obs, nullptr);
+  return {"", obs[0].OK == kUntouched, text_of(obs[0].FILE, 256), {obs[0].PAR[0], obs[0].PAR[1], obs[0].PAR[2]}};
+}
+
+// FREADOBS of the text: a constant gives one observation; the file a text
+// names shows in the reader's message (no such file here).
+Got freadobs(const TempFolder&, const std::string& value) {
+  std::array<char, BRISKO_OBSSPECLEN> spec{};
+  put_c(spec.data(), spec.size(), value);
+  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
+  std::vector<int32_t> iyr(1000);
+  std::vector<float> yy(1000), sig(1000);
+  std::array<char, 128> msg{};
+  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
+  Got g{text_of(msg.data(), msg.size()), n == -7, "", {static_cast<float>(iyr[0]), yy[0], sig[0]}};
+  if (n == 1) g.file = "1obsonly";
+  return g;
+}
+
+// The text without its leading and trailing blanks and TABs.
+std::string stripped(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(" \t");
+  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+}  // namespace
+
+// The same texts through the three readers of observation sources.
+TEST(SourceTexts, ObservationTextsReadAsTheFilesValuesRead) {
+  struct Case {
+    std::string value;
+    float time, v, v2;
+  };
+  // Constants: each reads, whatever number spelling the file's values may use.
+  const Case constants[] = {
+      {"1992 1.5e-3", 1992.0f, 1.5e-3f, 0.0f}, {"1992 2.5E1", 1992.0f, 25.0f, 0.0f},
+      {"1992 1.5D3", 1992.0f, 1500.0f, 0.0f},   {"1992 1.5d3 0.25", 1992.0f, 1500.0f, 0.25f},
+      {"1e3 4", 1000.0f, 4.0f, 0.0f},           {"1992 +.5", 1992.0f, 0.5f, 0.0f},
+      {"1992 1.5+2", 1992.0f, 150.0f, 0.0f},    {"1992 -1e-400", 1992.0f, -0.0f, 0.0f},
+      {"1992\t7\t-8", 1992.0f, 7.0f, -8.0f},    {"1992 5 6 7", 1992.0f, 5.0f, 6.0f},
+  };
+  const std::string readinp_refusal = "xREADINP: No number in the value of key  SO4obs  !";
+  // Texts that look like a constant (a number first) and do not read.
+  const std::string refused[] = {"1992 nan",   "1992 1e400", "1992 0x10",   "1992 1_000", "1992 0,5",
+                                 "1992 5.5/w", "1992 inf",   "1992 1.5e",   "1992 5 abc", "-1e400 4",
+                                 "5.5.5",      "1992 \xC2\xA0" "5"};
+  TempFolder dir("source_texts");
+  for (const Case& c : constants) {
+    SCOPED_TRACE(c.value);
+    using Reader = Got (*)(const TempFolder&, const std::string&);
+    const std::pair<const char*, Reader> readers[] = {{"READINP", readinp}, {"GETOBS", getobs}};
+    for (const auto& [name, run] : readers) {
+      const Got g = run(dir, c.value);
+      EXPECT_EQ(g.msg, "") << name;
+      EXPECT_EQ(g.file, "1obsonly") << name;
+      EXPECT_EQ(g.par[0], c.time) << name;
+      EXPECT_EQ(g.par[1], c.v) << name;
+      EXPECT_EQ(std::signbit(g.par[1]), std::signbit(c.v)) << name;
+      EXPECT_EQ(g.par[2], c.v2) << name;
+    }
+    const Got f = freadobs(dir, c.value);
+    EXPECT_EQ(f.msg, "");
+    EXPECT_EQ(f.file, "1obsonly") << "n = 1";
+    EXPECT_EQ(f.par[0], std::trunc(c.time));
+    EXPECT_EQ(f.par[1], c.v);
+    EXPECT_EQ(f.par[2], c.v2);
+  }
+  for (const std::string& value : refused) {
+    SCOPED_TRACE(value);
+    const Got r = readinp(dir, value);
+    EXPECT_EQ(r.msg, readinp_refusal);
+    EXPECT_TRUE(r.untouched);
+    EXPECT_TRUE(getobs(dir, value).untouched);
+    const Got f = freadobs(dir, value);
+    EXPECT_EQ(f.msg, "xFREADOBS: Cannot read the observation  " + value + "  !");
+    EXPECT_TRUE(f.untouched);
+  }
+  // A first word that is not written as a number names a file, as before.
+  for (const std::string value : {"1992.dat", "nan 4", "obs1992"}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(readinp(dir, value).file, dir.dir() + "/" + value);
+    EXPECT_EQ(getobs(dir, value).file, dir.dir() + "/" + value);
+    EXPECT_EQ(freadobs(dir, value).msg, "xFile  " + value + "  not found");
+  }
+}
+
+// A column word of an observation file either reads, or the source is
+// refused: a factor, column or term that does not read, and an additive
+// term, which no reader of observations applies (the record has no field
+// for it), are named; GETOBS, without a message, leaves the record.
+TEST(SourceTexts, ObservationColumnsThatDoNotReadOrAddATermAreRefused) {
+  struct Case {
+    std::string value, word;
+    bool term;
+  };
+  const Case cases[] = {
+      {"obs.dat;\\2+5", "\\2+5", true},     {"obs.dat;3*\\2+5", "3*\\2+5", true},
+      {"obs.dat;\\2 \\3+1", "\\3+1", true}, {"obs.dat;\\+2", "\\+2", false},
+      {"obs.dat;abc*\\2", "abc*\\2", false}, {"obs.dat;1e400*\\2", "1e400*\\2", false},
+      {"obs.dat;\\2 \\x", "\\x", false},
+  };
+  TempFolder dir("source_texts");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Got r = readinp(dir, c.value);
+    EXPECT_EQ(r.msg, "xREADINP: Column  " + c.word + "  of key  SO4obs  " +
+                         (c.term ? "adds a term: observations take none!" : "does not read!"));
+    EXPECT_TRUE(r.untouched);
+    EXPECT_TRUE(getobs(dir, c.value).untouched);
+    const Got f = freadobs(dir, c.value);
+    EXPECT_EQ(f.msg, "xFREADOBS: Column  " + c.word + "  " +
+                         (c.term ? "adds a term: observations take none!" : "does not read!"));
+    EXPECT_TRUE(f.untouched);
+  }
+  // A term of 0 adds nothing: the column is taken.
+  const Got zero = readinp(dir, "obs.dat;\\2+0");
+  EXPECT_EQ(zero.msg, "");
+  EXPECT_EQ(zero.file, dir.dir() + "/obs.dat");
+}
+
+// The numbers of INVEC0 and VARIN02 follow the same rule: every year gets
+// the constant, however it is spelt; one that does not read is refused
+// with the vector untouched; a first word not written as a number names a
+// file.
+TEST(SourceTexts, YearlyConstantsReadAsTheFilesValuesRead) {
+  enum class Is { constant, refused, file };
+  struct Case {
+    std::string spec;
+    Is is;
+    float x = 0;
+  };
+  const Case cases[] = {
+      {"1.5e-3", Is::constant, 1.5e-3f}, {"2.5D1", Is::constant, 25.0f}, {" +.5 ", Is::constant, 0.5f},
+      {"1.5+2", Is::constant, 150.0f},   {"3.5\t4", Is::constant, 3.5f},  {"1e400", Is::refused},
+      {"3.5 abc", Is::refused},          {"-", Is::refused},              {"nan", Is::file},
+      {"0,5", Is::file},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    std::array<char, BRISKO_TEXTLEN> spec{};
+    put_c(spec.data(), spec.size(), c.spec);
+    const int32_t ib = 2000, ie = 2002;
+    for (const bool invec : {true, false}) {
+      std::vector<float> vec(3, -7.0f);
+      std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+      if (invec) INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+      else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
+      const std::string name = invec ? "INVEC0" : "VARIN02";
+      const std::string text(stripped(c.spec));
+      std::string want;
+      if (c.is == Is::refused) want = "x" + name + ": Cannot read a number from  " + text + "  !";
+      if (c.is == Is::file) want = invec ? "xINVEC0: File " + text + " does not exist." : "xVARIN02: File  " + text + "  does not exist!";
+      EXPECT_EQ(text_of(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
+      EXPECT_EQ(vec, std::vector<float>(3, c.is == Is::constant ? c.x : -7.0f)) << name;
+    }
+  }
+}
+
+// INVEC0 and VARIN02 read a column reference by one rule: the factor, term
+// and column number each read as one number, or the reference is refused
+// with the reader's message and the vector untouched. (The term is not
+// applied by either.) Columns count after the year: \1 is a, \2 is b.
+TEST(SourceTexts, YearlyColumnReferencesReadByOneRule) {
+  TempFolder dir("source_texts");
+  const std::string file = dir.write("series.dat", "! year a b\n2000 1 10\n2001 2 20\n2002 3 30\n");
+  struct Case {
+    std::string part;
+    std::vector<float> want;  // empty: refused
+  };
+  const Case cases[] = {
+      {"\\1", {1, 2, 3}},      {"2*\\2", {20, 40, 60}}, {"\\2+5", {10, 20, 30}}, {"\\ 2", {10, 20, 30}},
+      {"0.5*\\1", {0.5f, 1, 1.5f}},
+      {"abc*\\1", {}},         {"1e400*\\1", {}},       {"nan*\\1", {}},         {"0x2*\\1", {}},
+      {"*\\1", {}},            {"\\+2", {}},            {"\\1e0", {}},           {"2,5*\\1", {}},
+      {"\\1 \\2", {}},         {"\\1+x", {}},           {"\\", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    std::array<char, BRISKO_TEXTLEN> spec{};
+    put_c(spec.data(), spec.size(), file + ";" + c.part);
+    const int32_t ib = 2000, ie = 2002;
+    for (const bool invec : {true, false}) {
+      const std::string name = invec ? "INVEC0" : "VARIN02";
+      std::vector<float> vec(3, -7.0f);
+      std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+      if (invec) INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+      else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
+      const std::string want =
+          c.want.empty() ? "x" + name + ": Column reference  " + c.part + "  for  " + file + "  cannot be read!" : "";
+      EXPECT_EQ(text_of(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
+      EXPECT_EQ(vec, c.want.empty() ? std::vector<float>(3, -7.0f) : c.want) << name;
+    }
+  }
+}
