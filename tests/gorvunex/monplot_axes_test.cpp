@@ -215,8 +215,10 @@ MonplotCall one_variable(const VARDESC& d, float v) {
 // for a tick that is not zero, no "-0.000". The expected texts are those
 // of monplot_axis_labels.py (exact decimal arithmetic on the numbers as
 // written, Python's fractions and decimal), pasted: the formats' own
-// examples, the axes of the reported pages, and the common axes 0 to 1, 2,
-// 5, ..., 1000 in 2 to 10 intervals.
+// examples, the axes of the reported pages, axes whose ticks need more
+// digits than their 32-bit floats hold (the general form: no label shows a
+// digit its tick does not hold) beside axes whose floats hold every digit,
+// and the common axes 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
 TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
   const Axis table[] = {
       {"0", "1", 4, {"0", "0.25", "0.50", "0.75", "1.00"}},
@@ -249,6 +251,14 @@ TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
       {"-3e9", "3e9", 6, {"-0.3000E+10", "-0.2000E+10", "-0.1000E+10", "0", "0.1000E+10", "0.2000E+10", "0.3000E+10"}},
       {"-9.487e8", "2.518e8", 5, {"-948700000", "-708600000", "-468500000", "-228400000", "11700000", "251800000"}},
       {"0", "9.876e8", 4, {"0", "246900000", "493800000", "740700000", "987600000"}},
+      {"1", "1e9", 4, {"1.000", "0.2500E+09", "0.5000E+09", "0.7500E+09", "0.1000E+10"}},
+      {"0.25", "2e6", 4, {"0.2500", "0.5000E+06", "0.1000E+07", "0.1500E+07", "0.2000E+07"}},
+      {"1", "2e8", 2, {"1.000", "0.1000E+09", "0.2000E+09"}},
+      {"1", "1e7", 4, {"1.000", "0.2500E+07", "0.5000E+07", "0.7500E+07", "0.1000E+08"}},
+      {"-1e9", "1", 4, {"-0.1000E+10", "-0.7500E+09", "-0.5000E+09", "-0.2500E+09", "1.000"}},
+      {"1e6", "1000001", 4, {"1000000.00", "1000000.25", "1000000.50", "1000000.75", "1000001.00"}},
+      {"0.5", "1e8", 1, {"0.5", "100000000.0"}},
+      {"0", "1e9", 4, {"0", "250000000", "500000000", "750000000", "1000000000"}},
       {"0", "1", 2, {"0", "0.5", "1.0"}},
       {"0", "1", 3, {"0", "0.3333", "0.6667", "1.000"}},
       {"0", "1", 4, {"0", "0.25", "0.50", "0.75", "1.00"}},
