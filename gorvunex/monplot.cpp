@@ -427,10 +427,11 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
   std::string label;
   if (in.iset.size() > 1) label = flib::I2CFMT(in.iset[s], 2) + ":";
   label += flib::N_2_C(value, "(g12.4)");
-  // The labels of many data sets stack down off the page.
-  const float ylab = top - 0.003f - static_cast<float>(k - 1) * 1.2f * kMonSmall;
-  if (!fr.box.holds_y(static_cast<double>(ylab))) return;
-  mon_text(ps, -7, w.x + fr.wpane - 0.003f, ylab, kMonSmall, label);
+  // The labels of the window's curves stack down from its top right corner,
+  // smaller where they would not fit in it.
+  const float step = curve_label_step(fr, w.nvar * static_cast<std::int32_t>(in.iset.size()));
+  const float ylab = top - 0.003f - static_cast<float>(k - 1) * 1.2f * step;
+  mon_text(ps, -7, w.x + fr.wpane - 0.003f, ylab, curve_label_size(fr, step, label), label);
 }
 
 }  // namespace
@@ -484,9 +485,9 @@ std::string MONPLOT(const MonplotInput& in) {
   if (!eps::PSOPEN_N(ps, "by Monplot", 0.0f, 0.0f, 1.0f, hpage, 1.0f))
     return "xMonplot: Cannot create EPS file " + name;
   eps::PSFONT(ps, kMonFont);
-  draw_page(ps, in, fr, labels, hpage, desc);
+  draw_page(ps, in, fr, labels, desc);
 
-  std::string msg;
+  std::string msg = labels.unfit;
   // Observations of every data set and variable.
   std::vector<OBSPOINT> obs;
   SpotSet spots(MONPLOT_MARKER / 10.0f);

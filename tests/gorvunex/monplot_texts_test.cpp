@@ -1,0 +1,313 @@
+// Every text of the monitoring plot whole on the page and outside the other
+// windows, through the C boundary of libgorvunex.so, over page aspects,
+// window counts, legends and titles of every length the fields hold. The
+// texts are measured by ghostscript (the ink of every string it shows and
+// the white box behind a text, ghostscript::text_marks), not by the plot's
+// own arithmetic; the windows are the frames the file draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Ghostscript.h"
+#include "MonplotCall.h"
+#include "TempFolder.h"
+#include "eps_fixture.h"
+#include "flib/numtext.h"
+#include "gorvunex.h"
+
+namespace {
+
+using namespace monplot_call;
+using epstest::fixed_time;
+using epstest::read_lines;
+
+// A box in points.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// By more than `tol` points each way.
+bool overlap(const Box& a, const Box& b, double tol) {
+  return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > tol && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > tol;
+}
+
+// The windows' frames of a page ("h w x y RS" in page units), in points.
+std::vector<Box> frames_of(const std::string& path, double& scale) {
+  double ox = 0, oy = 0;
+  scale = 0;
+  std::vector<Box> out;
+  bool body = false;
+  for (const std::string& l : read_lines(path)) {
+    std::istringstream f(l);
+    if (!body && l.size() > 2 && l.compare(l.size() - 2, 2, " T") == 0) f >> ox >> oy;
+    if (l.rfind("sA 0", 0) == 0) {
+      std::istringstream g(l.substr(4));
+      g >> scale;
+    }
+    if (l == "0 setlinewidth 0 SG newpath") body = true;
+    if (body && l.size() > 3 && l.compare(l.size() - 3, 3, " RS") == 0 && l[0] != '(') {
+      double h = 0, w = 0, x = 0, y = 0;
+      f >> h >> w >> x >> y;
+      out.push_back({ox + scale * x, oy + scale * y, ox + scale * (x + w), oy + scale * (y + h)});
+    }
+  }
+  return out;
+}
+
+// One text as ghostscript paints it: the marks that share an anchor, one
+// after the other (a white box and its string, the pieces of sub- and
+// superscripts).
+struct Painted {
+  Box box;
+  double ax = 0, ay = 0;
+  std::string text;
+};
+std::vector<Painted> painted_texts(const std::string& path) {
+  std::vector<Painted> out;
+  for (const ghostscript::Mark& m : ghostscript::text_marks(path)) {
+    const bool same = !out.empty() && std::fabs(out.back().ax - m.ax) < 0.01 && std::fabs(out.back().ay - m.ay) < 0.01;
+    if (!same) out.push_back({{1e30, 1e30, -1e30, -1e30}, m.ax, m.ay, ""});
+    Painted& p = out.back();
+    p.text += m.text;
+    if (!m.ink) continue;
+    p.box = {std::min(p.box.x0, m.x0), std::min(p.box.y0, m.y0), std::max(p.box.x1, m.x1), std::max(p.box.y1, m.y1)};
+  }
+  std::erase_if(out, [](const Painted& p) { return p.box.x0 > p.box.x1; });  // blanks only
+  return out;
+}
+
+// What is wrong with the texts of a page: a text beyond the page's box, over
+// a window other than its own, or over a title (or a title over another).
+// A text belongs to the window whose frame lies nearest to its anchor, within
+// 0.012 page units (value labels stand 0.003 left of it, time labels 0.003
+// below, legends 0.003 above or a few thousandths more, curve labels
+// inside): the titles to none.
+std::vector<std::string> text_faults(const std::string& path) {
+  constexpr double kTol = 0.3;        // points: rounding of the written positions
+  constexpr double kHalfLine = 0.25;  // the frames' half line width, points
+  const std::string head = read_bytes(path);
+  const ghostscript::Box page = ghostscript::parse_box(head);
+  double scale = 0;
+  const std::vector<Box> frames = frames_of(path, scale);
+  std::vector<std::string> faults;
+  const std::vector<Painted> texts = painted_texts(path);
+  if (!page.found || texts.empty()) return {"no page box or no text"};
+  const auto owner = [&](const Painted& t) {
+    int best = -1;
+    double dist = 0.012 * scale;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Box& f = frames[k];
+      const double d = std::max({f.x0 - t.ax, t.ax - f.x1, f.y0 - t.ay, t.ay - f.y1, 0.0});
+      if (d <= dist) {
+        dist = d;
+        best = static_cast<int>(k);
+      }
+    }
+    return best;
+  };
+  for (const Painted& t : texts) {
+    const Box& b = t.box;
+    if (b.x0 < page.llx - kTol || b.y0 < page.lly - kTol || b.x1 > page.urx + kTol || b.y1 > page.ury + kTol)
+      faults.push_back("beyond the page: " + t.text);
+    const int own = owner(t);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Box wide{frames[k].x0 - kHalfLine, frames[k].y0 - kHalfLine, frames[k].x1 + kHalfLine,
+                     frames[k].y1 + kHalfLine};
+      if (static_cast<int>(k) != own && overlap(b, wide, kTol))
+        faults.push_back("over window " + std::to_string(k + 1) + ": " + t.text);
+    }
+    if (own >= 0) continue;
+    for (const Painted& u : texts)
+      if (&u != &t && overlap(b, u.box, kTol)) faults.push_back("over the title " + t.text + ": " + u.text);
+  }
+  return faults;
+}
+
+// ---- the pages ---------------------------------------------------------------
+
+struct Axis {
+  float lo, hi;
+  int32_t n;
+};
+struct TimeAx {
+  float start, end;
+  int32_t nstep, ntick, lstep;
+  const char* fmt;
+  char nolab;
+};
+
+const std::string kLong64 = "Soil solution concentration of dissolved organic carbon in mg/l";
+const std::string kTitle112 =
+    "Long-term monitoring of soil solution chemistry at the experimental plots of the upper catchment, 1990 to 2020";
+
+struct Spec {
+  float aspect = 1.414f;
+  int32_t windows = 1, nvar = 1;  // variables in each window
+  int legends = 0;                // 0 short, 1 solutes, 2 "window w variable k ...", 3 64 characters
+  int titles = 0;                 // 0 short, 1 a title of 112 characters, 2 a long second title
+  int32_t nset = 1;
+  int axis = 0, time = 0;
+};
+
+const Axis kAxes[] = {{0.0f, 0.5f, 5},   {1.0f, 1.0e9f, 4},    {0.0f, 1.0e9f, 4},      {-2.5e-8f, 2.5e-8f, 4},
+                      {0.0f, 5.0e-9f, 4}, {273.15f, 313.15f, 4}, {10.0f, 0.0f, 5},      {-50.0f, -10.0f, 4},
+                      {3.0f, 8.0f, 5},    {-2.0e-4f, 2.0e-4f, 4}, {0.0f, 100.0f, 4}};
+const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '}, {0, 7, 24, 14, 1, "(f4.1)", ' '},
+                         {1990, 2020, 12, 6, 1, "(i4)", ' '}, {1900, 2100, 1, 10, 1, "(i4)", ' '},
+                         {2000, 2010, 1, 10, 1, "(i4)", 'n'}};
+
+std::string legend(int kind, int32_t w, int32_t k) {
+  static const char* const solutes[] = {"bicarbonate (ueq/l)", "calcium (ueq/l)",  "magnesium (ueq/l)",
+                                        "sodium (ueq/l)",      "potassium (ueq/l)", "ammonium (ueq/l)",
+                                        "sulphate (ueq/l)",    "nitrate (ueq/l)",   "chloride (ueq/l)"};
+  static const char* const shorts[] = {"Soil water", "K_sat", "SO_4 flux", "pH", "Base saturation (%)", "T (K)"};
+  switch (kind) {
+    case 1: return solutes[k % 9];
+    case 2: return "window " + std::to_string(w + 1) + " variable " + std::to_string(k + 1) + " of the run";
+    case 3: return kLong64;
+    default: return shorts[(w + k) % 6];
+  }
+}
+
+MonplotCall page(const Spec& s) {
+  MonplotCall c;
+  c.pageasp = s.aspect;
+  const std::string t1 = s.titles == 1 ? kTitle112 : "Soil chemistry";
+  const std::string t2 = s.titles == 2 ? "Second title of the run: scenario B, deposition reduced by half" : "Run 3";
+  std::strncpy(c.title1.data(), t1.c_str(), 127);
+  std::strncpy(c.title2.data(), t2.c_str(), 127);
+  c.idate = 1;
+  c.igrid = 200;
+  c.labmode = -1;
+  const TimeAx& t = kTimes[static_cast<std::size_t>(s.time)];
+  c.taxis.START = t.start;
+  c.taxis.END = t.end;
+  c.taxis.NTICK = t.ntick;
+  c.taxis.LSTEP = t.lstep;
+  c.taxis.NOLAB = t.nolab;
+  record_fields::put(c.taxis.FMT, 8, t.fmt);
+  c.nstep = t.nstep;
+  constexpr int32_t kPoints = 25;
+  c.ie = kPoints;
+  c.npt = kPoints;
+  for (int32_t p = 0; p < kPoints; ++p)
+    c.time.push_back(t.start + (t.end - t.start) * static_cast<float>(p) / static_cast<float>(kPoints - 1));
+  int32_t j = 0;
+  for (int32_t w = 0; w < s.windows; ++w)
+    for (int32_t k = 0; k < s.nvar; ++k, ++j) {
+      const Axis& a = kAxes[static_cast<std::size_t>(s.axis + w) % std::size(kAxes)];
+      c.vartab.push_back(var("V" + std::to_string(j + 1), legend(s.legends, w, k), a.lo, a.hi, a.n));
+      c.ivar.push_back(j + 1);
+      c.iwin.push_back(w + 1);
+      c.cumul.push_back(0);
+    }
+  c.nvd = j;
+  c.n = j;
+  c.nset = s.nset;
+  c.iset.clear();
+  for (int32_t q = 1; q <= s.nset; ++q) c.iset.push_back(q);
+  for (int32_t q = 0; q < s.nset; ++q)
+    for (int32_t v = 0; v < j; ++v) {
+      const VARDESC& d = c.vartab[static_cast<std::size_t>(v)];
+      for (int32_t p = 0; p < kPoints; ++p)
+        c.data.push_back(d.YMIN + (d.YMAX - d.YMIN) * (0.5f + 0.4f * std::sin(0.4f * static_cast<float>(p + v + q))));
+    }
+  c.obs.assign(static_cast<std::size_t>(j * s.nset), OUTVAR{});
+  return c;
+}
+
+class MonplotTexts : public ::testing::Test {
+ protected:
+  void SetUp() override { flib::set_clock(&fixed_time); }
+  void TearDown() override { flib::set_clock(nullptr); }
+  TempFolder folder_{"monplot_texts"};
+};
+
+// Pages of aspect 0.25 to 12 with 1 to 25 windows of 1 to 9 variables:
+// short legends, the nine solutes of a chemistry page, legends of 31
+// characters and of 64 (the field's whole length); titles of a few words,
+// of 112 characters, and a long second title; one or two data sets (their
+// curves' value labels stack in the windows); value axes whose labels are
+// up to 11 characters wide, and yearly, hourly, monthly, century and
+// unlabelled time axes. On every page every text is whole and outside the
+// other windows, and no text lies over a title; or, where nothing fits,
+// MONPLOT says so. Nothing fits only where the page is more than four times
+// as wide as high or the legends are 64 characters long: every other page
+// fits.
+TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  const float aspects[] = {0.25f, 0.5f, 0.7071f, 1.0f, 1.414f, 2.0f, 4.0f, 8.0f, 12.0f};
+  const int32_t windows[] = {1, 2, 3, 4, 5, 6, 9, 12, 16, 25};
+  std::vector<Spec> specs;
+  int id = 0;
+  for (const float a : aspects)
+    for (const int32_t w : windows) {
+      if ((id++ % 3) != 0 && w != 25 && w != 1) continue;  // a third of the grid, all of its edges
+      Spec s;
+      s.aspect = a;
+      s.windows = w;
+      s.nvar = 1 + (id * 5 + w) % 9;
+      s.legends = id % 4;
+      s.titles = id % 3;
+      s.nset = id % 5 == 0 ? 2 : 1;
+      s.axis = id % static_cast<int>(std::size(kAxes));
+      s.time = id % static_cast<int>(std::size(kTimes));
+      specs.push_back(s);
+    }
+  // The pages of the reports: nine solutes a window in the right-hand
+  // column, 25 windows of legends "window 15 ...", the title of 112
+  // characters, 1..1e9 at aspect 12, wide labels of right-hand windows.
+  specs.push_back({1.414f, 2, 9, 1, 0, 1, 0, 0});
+  specs.push_back({0.7071f, 4, 9, 1, 0, 1, 8, 2});
+  specs.push_back({1.414f, 25, 2, 2, 0, 1, 0, 0});
+  specs.push_back({0.7071f, 25, 1, 2, 1, 1, 5, 3});
+  specs.push_back({1.414f, 3, 2, 0, 1, 1, 0, 1});
+  specs.push_back({12.0f, 1, 1, 0, 0, 1, 1, 0});
+  specs.push_back({12.0f, 2, 1, 0, 2, 1, 1, 4});
+  specs.push_back({1.414f, 6, 1, 0, 0, 1, 1, 0});
+  specs.push_back({2.0f, 4, 3, 0, 0, 1, 3, 2});
+
+  std::vector<std::string> paths(specs.size()), msgs(specs.size());
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    MonplotCall c = page(specs[i]);
+    paths[i] = folder_.path("p" + std::to_string(i) + ".eps");
+    msgs[i] = c.run(paths[i]);
+  }
+  std::vector<std::vector<std::string>> faults(specs.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (std::size_t i = next++; i < specs.size(); i = next++) faults[i] = text_faults(paths[i]);
+    });
+  for (std::thread& t : threads) t.join();
+
+  int fitted = 0;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const Spec& s = specs[i];
+    SCOPED_TRACE("aspect " + std::to_string(s.aspect) + ", " + std::to_string(s.windows) + " windows of " +
+                 std::to_string(s.nvar) + ", legends " + std::to_string(s.legends) + ", titles " +
+                 std::to_string(s.titles) + ", sets " + std::to_string(s.nset) + ", axis " + std::to_string(s.axis) +
+                 ", time " + std::to_string(s.time));
+    EXPECT_EQ(ghostscript::check_valid(paths[i]), "");
+    const bool unfit = msgs[i].starts_with("xMonplot: The ") && msgs[i].ends_with(" do not fit on this page!");
+    if (!unfit) {
+      EXPECT_EQ(msgs[i], "");
+      for (const std::string& f : faults[i]) ADD_FAILURE() << f;
+      ++fitted;
+    } else {
+      EXPECT_TRUE(s.aspect > 4.0f || s.legends == 3) << msgs[i];
+      EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
+    }
+  }
+  EXPECT_GT(fitted, static_cast<int>(specs.size()) * 3 / 4);
+}
+
+}  // namespace
