@@ -63,7 +63,7 @@ std::optional<Named> named_time(std::string_view text) {
 // format such as (i4) or (f4.1) may round): at that instant, or in the
 // middle of its unit where every label of the axis names a whole unit (a
 // year's label over its year). The grid lines stand at the ticks' times as
-// their labels name them (an unlabelled tick's as its label would), the
+// their labels name them (a tick between labels as its label would), the
 // start of a whole unit's label.
 PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
   PageLabels lab;
@@ -95,9 +95,11 @@ PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
     }
     lab.centred = whole;
   }
+  // An axis without a label (none asked for, or none in its range): the
+  // ticks' own times.
   for (std::int32_t l = 1; l <= ax.ntick; ++l) {
     const float v = tick_time(l);
-    lab.grid.push_back(labelled ? named_of(v, flib::N_2_C(v, ax.fmt)) : v);
+    lab.grid.push_back(lab.time.empty() ? v : named_of(v, flib::N_2_C(v, ax.fmt)));
   }
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
