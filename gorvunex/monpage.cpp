@@ -384,6 +384,27 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
     frames[static_cast<std::size_t>(k)] = {w.x, w.y, w.x + fr.wpane, w.y + fr.hpane};
   }
   const auto frame_span = std::span<const eps::TextBox>(frames.data(), static_cast<std::size_t>(fr.nwin));
+  const auto widened = [clear](const eps::TextBox& f) {
+    return eps::TextBox{f.x0 - clear, f.y0 - clear, f.x1 + clear, f.y1 + clear};
+  };
+  // The gap that keeps box b of window k apart from box o of window v:
+  // between the columns where the windows share a row, between the rows
+  // where they share a column, else the one that needs less; false where
+  // the boxes keep apart.
+  const auto part = [&](const eps::TextBox& b, std::int32_t k, const eps::TextBox& o, std::int32_t v) {
+    const eps::TextBox wide = widened(o);
+    if (!overlap(b, wide)) return false;
+    const auto col = [&fr](std::int32_t i) { return i % fr.ncol; };
+    const auto row = [&fr](std::int32_t i) { return i / fr.ncol; };
+    const float dx = std::min(b.x1 - wide.x0, wide.x1 - b.x0);
+    const float dy = std::min(b.y1 - wide.y0, wide.y1 - b.y0);
+    if (row(v) == row(k) || (col(v) != col(k) && dx <= dy)) {
+      n.hgap = std::max(n.hgap, dx);
+    } else {
+      n.vgap = std::max(n.vgap, dy);
+    }
+    return true;
+  };
   for (const Placed& p : texts) {
     if (p.box.empty()) continue;
     const eps::TextBox& b = p.box;
@@ -408,25 +429,36 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
       name(p);
     // Outside every other window (the titles: below).
     if (p.win < 0) continue;
-    for (std::size_t v = 0; v < frame_span.size(); ++v) {
-      if (static_cast<std::int32_t>(v) == p.win) continue;
-      const eps::TextBox& f = frame_span[v];
-      const eps::TextBox wide{f.x0 - clear, f.y0 - clear, f.x1 + clear, f.y1 + clear};
-      if (!overlap(b, wide)) continue;
-      name(p);
-      const auto col = [&fr](std::int32_t k) { return k % fr.ncol; };
-      const auto row = [&fr](std::int32_t k) { return k / fr.ncol; };
-      const auto vi = static_cast<std::int32_t>(v);
-      const float dx = std::min(b.x1 - wide.x0, wide.x1 - b.x0);
-      const float dy = std::min(b.y1 - wide.y0, wide.y1 - b.y0);
-      const bool by_columns = row(vi) == row(p.win) || (col(vi) != col(p.win) && dx <= dy);
-      if (by_columns) {
-        n.hgap = std::max(n.hgap, dx);
-      } else {
-        n.vgap = std::max(n.vgap, dy);
+    for (std::size_t v = 0; v < frame_span.size(); ++v)
+      if (static_cast<std::int32_t>(v) != p.win && part(b, p.win, frame_span[v], static_cast<std::int32_t>(v))) name(p);
+  }
+  // Apart from the texts of the other windows, compared where the boxes
+  // around each window's texts meet. A legend longer than its room may run
+  // on over the legends and the labels beside the next window of its row
+  // (as the legends of a window lie over each other).
+  std::array<eps::TextBox, MONPLOT_MAXWIN> around{};
+  std::array<bool, MONPLOT_MAXWIN> any{};
+  for (const Placed& p : texts) {
+    if (p.win < 0 || p.box.empty()) continue;
+    const auto k = static_cast<std::size_t>(p.win);
+    eps::TextBox& a = around[k];
+    a = any[k] ? eps::TextBox{std::min(a.x0, p.box.x0), std::min(a.y0, p.box.y0), std::max(a.x1, p.box.x1),
+                              std::max(a.y1, p.box.y1)}
+               : p.box;
+    any[k] = true;
+  }
+  for (std::size_t k = 0; k < frame_span.size(); ++k)
+    for (std::size_t v = k + 1; v < frame_span.size(); ++v) {
+      if (!any[k] || !any[v] || !overlap(around[k], widened(around[v]))) continue;
+      for (const Placed& p : texts) {
+        if (p.win != static_cast<std::int32_t>(k) || p.box.empty()) continue;
+        for (const Placed& q : texts)
+          if (q.win == static_cast<std::int32_t>(v) && !q.box.empty() &&
+              !((p.kind == 'l' || q.kind == 'l') && p.win / fr.ncol == q.win / fr.ncol) &&
+              part(p.box, p.win, q.box, q.win))
+            name(p);
       }
     }
-  }
   for (const eps::TextBox& f : frame_span)  // no window under a title
     for (const Placed& t : texts)
       if (t.win < 0 && across(t.box, f) && f.y1 > t.box.y0 - clear) {
@@ -524,6 +556,17 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
     const Needs n = needs(fr, texts, hpage, kClear);
     o = Overhang{std::max(o.left, n.edge.left), std::max(o.right, n.edge.right), std::max(o.bottom, n.edge.bottom),
                  std::max(o.top, n.edge.top)};
+    // The windows fill the usable area from its top left corner: what it
+    // holds beyond them at the right and below (a grid limited by the other
+    // side) is taken into the margin first, so that the margin's growth
+    // moves the windows.
+    float right = 0.0f, low = hpage;
+    for (std::int32_t k = 0; k < fr.nwin; ++k) {
+      right = std::max(right, fr.win[static_cast<std::size_t>(k)].x + fr.wpane);
+      low = std::min(low, fr.win[static_cast<std::size_t>(k)].y);
+    }
+    if (o.right > 0.0f) page.fright = std::max(page.fright, 1.0f - right);
+    if (o.bottom > 0.0f) page.fbottom = std::max(page.fbottom, low / hpage);
     bool grew = o.any() && grow(o, 0.8f);
     if (n.hgap > 0.0f && page.hgap < kMostGap) {
       page.hgap = std::min(kMostGap, page.hgap + (n.hgap + kSpare) / fr.wpane);

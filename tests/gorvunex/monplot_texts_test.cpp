@@ -84,7 +84,10 @@ std::vector<Painted> painted_texts(const std::string& path) {
 }
 
 // What is wrong with the texts of a page: a text beyond the page's box, over
-// a window other than its own, or over a title (or a title over another).
+// a window other than its own, over a text of another window, or over a
+// title (or a title over another). A legend longer than its room may run
+// on over the legends and labels beside the next window of its row, as the
+// legends of a window lie over each other.
 // A text belongs to the window whose frame lies nearest to its anchor, within
 // 0.012 page units (value labels stand 0.003 left of it, time labels 0.003
 // below, legends 0.003 above or a few thousandths more, curve labels
@@ -112,6 +115,20 @@ std::vector<std::string> text_faults(const std::string& path) {
     }
     return best;
   };
+  std::vector<int> owners;
+  for (const Painted& t : texts) owners.push_back(owner(t));
+  const auto legend = [&](std::size_t i) { return texts[i].ay > frames[static_cast<std::size_t>(owners[i])].y1; };
+  const auto same_row = [&](std::size_t i, std::size_t j) {
+    const Box& a = frames[static_cast<std::size_t>(owners[i])];
+    const Box& b = frames[static_cast<std::size_t>(owners[j])];
+    return std::fabs(a.y0 - b.y0) < 0.5 && std::fabs(a.y1 - b.y1) < 0.5;
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      if (owners[i] >= 0 && owners[j] >= 0 && owners[i] != owners[j] &&
+          !((legend(i) || legend(j)) && same_row(i, j)) && overlap(texts[i].box, texts[j].box, kTol))
+        faults.push_back("over a text of window " + std::to_string(owners[j] + 1) + ": " + texts[i].text + " over " +
+                         texts[j].text);
   for (const Painted& t : texts) {
     const Box& b = t.box;
     if (b.x0 < page.llx - kTol || b.y0 < page.lly - kTol || b.x1 > page.urx + kTol || b.y1 > page.ury + kTol)
