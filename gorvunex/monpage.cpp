@@ -405,6 +405,10 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
     }
     return true;
   };
+  std::vector<const Placed*> titles;
+  std::array<std::vector<const Placed*>, MONPLOT_MAXWIN> by_window;
+  for (const Placed& p : texts)
+    if (!p.box.empty()) (p.win < 0 ? titles : by_window[static_cast<std::size_t>(p.win)]).push_back(&p);
   for (const Placed& p : texts) {
     if (p.box.empty()) continue;
     const eps::TextBox& b = p.box;
@@ -416,13 +420,13 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
       n.edge.top = std::max(n.edge.top, b.y1 - hpage);
     }
     // Nothing under a title: what shares its x-range stays below it.
-    for (const Placed& t : texts) {
-      if (t.win >= 0 || &t == &p || !across(t.box, b)) continue;
-      if (p.win < 0 && overlap(t.box, b)) {  // titles over each other: no margin helps
+    for (const Placed* t : titles) {
+      if (t == &p || !across(t->box, b)) continue;
+      if (p.win < 0 && overlap(t->box, b)) {  // titles over each other: no margin helps
         name(p);
         n.stuck = true;
       }
-      if (p.win >= 0) n.edge.top = std::max(n.edge.top, b.y1 - (t.box.y0 - clear));
+      if (p.win >= 0) n.edge.top = std::max(n.edge.top, b.y1 - (t->box.y0 - clear));
     }
     if (n.edge.left > before.left || n.edge.right > before.right || n.edge.bottom > before.bottom ||
         n.edge.top > before.top)
@@ -437,33 +441,26 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
   // on over the legends and the labels beside the next window of its row
   // (as the legends of a window lie over each other).
   std::array<eps::TextBox, MONPLOT_MAXWIN> around{};
-  std::array<bool, MONPLOT_MAXWIN> any{};
-  for (const Placed& p : texts) {
-    if (p.win < 0 || p.box.empty()) continue;
-    const auto k = static_cast<std::size_t>(p.win);
-    eps::TextBox& a = around[k];
-    a = any[k] ? eps::TextBox{std::min(a.x0, p.box.x0), std::min(a.y0, p.box.y0), std::max(a.x1, p.box.x1),
-                              std::max(a.y1, p.box.y1)}
-               : p.box;
-    any[k] = true;
-  }
+  for (std::size_t k = 0; k < frame_span.size(); ++k)
+    for (const Placed* p : by_window[k]) {
+      eps::TextBox& a = around[k];
+      a = a.empty() ? p->box
+                    : eps::TextBox{std::min(a.x0, p->box.x0), std::min(a.y0, p->box.y0), std::max(a.x1, p->box.x1),
+                                   std::max(a.y1, p->box.y1)};
+    }
   for (std::size_t k = 0; k < frame_span.size(); ++k)
     for (std::size_t v = k + 1; v < frame_span.size(); ++v) {
-      if (!any[k] || !any[v] || !overlap(around[k], widened(around[v]))) continue;
-      for (const Placed& p : texts) {
-        if (p.win != static_cast<std::int32_t>(k) || p.box.empty()) continue;
-        for (const Placed& q : texts)
-          if (q.win == static_cast<std::int32_t>(v) && !q.box.empty() &&
-              !((p.kind == 'l' || q.kind == 'l') && p.win / fr.ncol == q.win / fr.ncol) &&
-              part(p.box, p.win, q.box, q.win))
-            name(p);
-      }
+      if (!overlap(around[k], widened(around[v]))) continue;
+      const bool same_row = k / static_cast<std::size_t>(fr.ncol) == v / static_cast<std::size_t>(fr.ncol);
+      for (const Placed* p : by_window[k])
+        for (const Placed* q : by_window[v])
+          if (!(same_row && (p->kind == 'l' || q->kind == 'l')) && part(p->box, p->win, q->box, q->win)) name(*p);
     }
   for (const eps::TextBox& f : frame_span)  // no window under a title
-    for (const Placed& t : texts)
-      if (t.win < 0 && across(t.box, f) && f.y1 > t.box.y0 - clear) {
-        n.edge.top = std::max(n.edge.top, f.y1 - (t.box.y0 - clear));
-        name(t);
+    for (const Placed* t : titles)
+      if (across(t->box, f) && f.y1 > t->box.y0 - clear) {
+        n.edge.top = std::max(n.edge.top, f.y1 - (t->box.y0 - clear));
+        name(*t);
       }
   return n;
 }
