@@ -331,6 +331,7 @@ float legend_y(const MonFrame& fr, std::int32_t k, float x, float fs, std::strin
 void place_texts(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab, std::span<const std::string> desc,
                  std::vector<Placed>& out) {
   out.clear();
+  std::vector<eps::TextBox> time_boxes;
   for (const PageTitle& t : lab.titles)
     if (!flib::is_blank(t.text)) out.push_back({box_of(t.just, t.x, t.y, t.size, t.text), -1, 'T'});
   const float fs = label_size(fr.ncol);
@@ -343,9 +344,13 @@ void place_texts(const MonplotInput& in, const MonFrame& fr, const PageLabels& l
                             fs, v.text),
                      k, 'v'});
     }
-    if (gets_time_labels(fr, lab, k))
-      for (const TimeLabel& t : lab.time)
-        if (const auto xl = time_label_x(fr, lab, w, t)) out.push_back({box_of(4, *xl, w.y - kLabelGap, fs, t.text), k, 't'});
+    if (gets_time_labels(fr, lab, k)) {
+      if (time_boxes.empty())  // the same texts under every window that has them
+        for (const TimeLabel& t : lab.time) time_boxes.push_back(eps::text_box(4, fs, t.text));
+      for (std::size_t i = 0; i < lab.time.size(); ++i)
+        if (const auto xl = time_label_x(fr, lab, w, lab.time[i]))
+          out.push_back({time_boxes[i].moved(*xl, w.y - kLabelGap), k, 't'});
+    }
     std::int32_t pos = 0;
     for (std::size_t j = 0; j < in.iwin.size(); ++j) {
       if (in.iwin[j] != k + 1) continue;
@@ -369,6 +374,9 @@ struct Needs {
 };
 Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, float clear) {
   Needs n;
+  // Within the page by the rounding of the anchors, which the text lines
+  // write to three decimals.
+  const float edge = clear > 0.0f ? 0.0005f : 0.0f;
   const auto name = [&n](const Placed& p) {
     if (!n.what.empty()) return;
     if (p.win < 0) {
@@ -407,17 +415,34 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
   };
   std::vector<const Placed*> titles;
   std::array<std::vector<const Placed*>, MONPLOT_MAXWIN> by_window;
-  for (const Placed& p : texts)
-    if (!p.box.empty()) (p.win < 0 ? titles : by_window[static_cast<std::size_t>(p.win)]).push_back(&p);
+  std::array<eps::TextBox, MONPLOT_MAXWIN> around{};  // the box around each window's texts
+  for (const Placed& p : texts) {
+    if (p.box.empty()) continue;
+    if (p.win < 0) {
+      titles.push_back(&p);
+      continue;
+    }
+    const auto k = static_cast<std::size_t>(p.win);
+    by_window[k].push_back(&p);
+    eps::TextBox& a = around[k];
+    a = a.empty() ? p.box
+                  : eps::TextBox{std::min(a.x0, p.box.x0), std::min(a.y0, p.box.y0), std::max(a.x1, p.box.x1),
+                                 std::max(a.y1, p.box.y1)};
+  }
+  // The other windows that a window's texts reach.
+  std::array<std::vector<std::int32_t>, MONPLOT_MAXWIN> reached;
+  for (std::size_t k = 0; k < frame_span.size(); ++k)
+    for (std::size_t v = 0; v < frame_span.size(); ++v)
+      if (v != k && overlap(around[k], widened(frame_span[v]))) reached[k].push_back(static_cast<std::int32_t>(v));
   for (const Placed& p : texts) {
     if (p.box.empty()) continue;
     const eps::TextBox& b = p.box;
     const Overhang before = n.edge;
     if (p.win >= 0) {
-      n.edge.left = std::max(n.edge.left, -b.x0);
-      n.edge.right = std::max(n.edge.right, b.x1 - 1.0f);
-      n.edge.bottom = std::max(n.edge.bottom, -b.y0);
-      n.edge.top = std::max(n.edge.top, b.y1 - hpage);
+      n.edge.left = std::max(n.edge.left, edge - b.x0);
+      n.edge.right = std::max(n.edge.right, b.x1 + edge - 1.0f);
+      n.edge.bottom = std::max(n.edge.bottom, edge - b.y0);
+      n.edge.top = std::max(n.edge.top, b.y1 + edge - hpage);
     }
     // Nothing under a title: what shares its x-range stays below it.
     for (const Placed* t : titles) {
@@ -433,28 +458,38 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
       name(p);
     // Outside every other window (the titles: below).
     if (p.win < 0) continue;
-    for (std::size_t v = 0; v < frame_span.size(); ++v)
-      if (static_cast<std::int32_t>(v) != p.win && part(b, p.win, frame_span[v], static_cast<std::int32_t>(v))) name(p);
+    for (const std::int32_t v : reached[static_cast<std::size_t>(p.win)])
+      if (part(b, p.win, frame_span[static_cast<std::size_t>(v)], v)) name(p);
   }
   // Apart from the texts of the other windows, compared where the boxes
   // around each window's texts meet. A legend longer than its room may run
   // on over the legends and the labels beside the next window of its row
-  // (as the legends of a window lie over each other).
-  std::array<eps::TextBox, MONPLOT_MAXWIN> around{};
-  for (std::size_t k = 0; k < frame_span.size(); ++k)
-    for (const Placed* p : by_window[k]) {
-      eps::TextBox& a = around[k];
-      a = a.empty() ? p->box
-                    : eps::TextBox{std::min(a.x0, p->box.x0), std::min(a.y0, p->box.y0), std::max(a.x1, p->box.x1),
-                                   std::max(a.y1, p->box.y1)};
-    }
+  // (as the legends of a window lie over each other), and the time labels
+  // of a crowded axis over those of the next window.
+  std::vector<const Placed*> near_k, near_v;  // the texts of each window that reach the other's
   for (std::size_t k = 0; k < frame_span.size(); ++k)
     for (std::size_t v = k + 1; v < frame_span.size(); ++v) {
       if (!overlap(around[k], widened(around[v]))) continue;
       const bool same_row = k / static_cast<std::size_t>(fr.ncol) == v / static_cast<std::size_t>(fr.ncol);
+      near_k.clear();
+      near_v.clear();
       for (const Placed* p : by_window[k])
-        for (const Placed* q : by_window[v])
-          if (!(same_row && (p->kind == 'l' || q->kind == 'l')) && part(p->box, p->win, q->box, q->win)) name(*p);
+        if (overlap(p->box, widened(around[v]))) near_k.push_back(p);
+      for (const Placed* q : by_window[v])
+        if (overlap(q->box, widened(around[k]))) near_v.push_back(q);
+      // Across x in order: each text meets those that begin before it ends.
+      std::sort(near_v.begin(), near_v.end(), [](const Placed* a, const Placed* b) { return a->box.x0 < b->box.x0; });
+      float widest = 0.0f;
+      for (const Placed* q : near_v) widest = std::max(widest, q->box.x1 - q->box.x0);
+      for (const Placed* p : near_k) {
+        const float from = p->box.x0 - clear - widest;
+        auto q = std::lower_bound(near_v.begin(), near_v.end(), from,
+                                  [](const Placed* a, float x) { return a->box.x0 < x; });
+        for (; q != near_v.end() && (*q)->box.x0 < p->box.x1 + clear; ++q)
+          if (!(p->kind == 't' && (*q)->kind == 't') && !(same_row && (p->kind == 'l' || (*q)->kind == 'l')) &&
+              part(p->box, p->win, (*q)->box, (*q)->win))
+            name(*p);
+      }
     }
   for (const eps::TextBox& f : frame_span)  // no window under a title
     for (const Placed* t : titles)
@@ -548,11 +583,9 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
         continue;
       first_stage = false;
     }
-    Overhang o = overhang(in, fr, lab, desc, hpage);
     place_texts(in, fr, lab, desc, texts);
     const Needs n = needs(fr, texts, hpage, kClear);
-    o = Overhang{std::max(o.left, n.edge.left), std::max(o.right, n.edge.right), std::max(o.bottom, n.edge.bottom),
-                 std::max(o.top, n.edge.top)};
+    const Overhang& o = n.edge;
     // The windows fill the usable area from its top left corner: what it
     // holds beyond them at the right and below (a grid limited by the other
     // side) is taken into the margin first, so that the margin's growth

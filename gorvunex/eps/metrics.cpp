@@ -150,10 +150,15 @@ TextBox text_box(std::int32_t just, float height, std::string_view text) {
   const double fs = as_written(static_cast<double>(fsf), 4);
   const double hw = as_written(static_cast<double>(height), 3);
 
+  // A text without markers is its own plain text (most labels: no copy).
+  const std::string_view trimmed = flib::trim(text);
   std::string plain;
   std::vector<TextSegment> segments;
-  split_markup(flib::trim(text), plain, segments);
-  const std::string_view p = plain;
+  std::string_view p = trimmed;
+  if (trimmed.find_first_of("^_") != std::string_view::npos) {
+    split_markup(trimmed, plain, segments);
+    p = plain;
+  }
   // Go: from the anchor back by half the width per column step, down by
   // half the letter height per row step.
   const double width = advance(p) * fs;
