@@ -239,8 +239,9 @@ constexpr float kClear = 0.002f;
 constexpr float kTitleSize = 0.024f;  // the first title's letter height
 constexpr float kTitleTop = 0.01f;    // from the page's top edge down to the titles' line
 
+// The box of a text drawn at x, y: at its anchor as the text line writes it.
 eps::TextBox box_of(std::int32_t just, float x, float y, float size, std::string_view text) {
-  return eps::text_box(just, size, text).moved(x, y);
+  return eps::text_box(just, size, text).moved(eps::anchor_as_written(x), eps::anchor_as_written(y));
 }
 bool overlap(const eps::TextBox& a, const eps::TextBox& b) noexcept {
   return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -349,7 +350,7 @@ void place_texts(const MonplotInput& in, const MonFrame& fr, const PageLabels& l
         for (const TimeLabel& t : lab.time) time_boxes.push_back(eps::text_box(4, fs, t.text));
       for (std::size_t i = 0; i < lab.time.size(); ++i)
         if (const auto xl = time_label_x(fr, lab, w, lab.time[i]))
-          out.push_back({time_boxes[i].moved(*xl, w.y - kLabelGap), k, 't'});
+          out.push_back({time_boxes[i].moved(eps::anchor_as_written(*xl), eps::anchor_as_written(w.y - kLabelGap)), k, 't'});
     }
     std::int32_t pos = 0;
     for (std::size_t j = 0; j < in.iwin.size(); ++j) {
@@ -374,9 +375,6 @@ struct Needs {
 };
 Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, float clear) {
   Needs n;
-  // Within the page by the rounding of the anchors, which the text lines
-  // write to three decimals.
-  const float edge = clear > 0.0f ? 0.0005f : 0.0f;
   const auto name = [&n](const Placed& p) {
     if (!n.what.empty()) return;
     if (p.win < 0) {
@@ -439,10 +437,10 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
     const eps::TextBox& b = p.box;
     const Overhang before = n.edge;
     if (p.win >= 0) {
-      n.edge.left = std::max(n.edge.left, edge - b.x0);
-      n.edge.right = std::max(n.edge.right, b.x1 + edge - 1.0f);
-      n.edge.bottom = std::max(n.edge.bottom, edge - b.y0);
-      n.edge.top = std::max(n.edge.top, b.y1 + edge - hpage);
+      n.edge.left = std::max(n.edge.left, -b.x0);
+      n.edge.right = std::max(n.edge.right, b.x1 - 1.0f);
+      n.edge.bottom = std::max(n.edge.bottom, -b.y0);
+      n.edge.top = std::max(n.edge.top, b.y1 - hpage);
     }
     // Nothing under a title: what shares its x-range stays below it.
     for (const Placed* t : titles) {

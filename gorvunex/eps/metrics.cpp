@@ -140,6 +140,8 @@ float text_width(float height, std::string_view text) {
   return static_cast<float>(advance(plain) * as_written(static_cast<double>(height / 0.7f), 4));
 }
 
+float anchor_as_written(float v) noexcept { return static_cast<float>(as_written(static_cast<double>(v), 3)); }
+
 TextBox text_box(std::int32_t just, float height, std::string_view text) {
   if (flib::is_blank(text)) return {};
   if (just == 0 || just > 9 || just < -9) just = 3;

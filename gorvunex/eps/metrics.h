@@ -24,6 +24,10 @@ struct TextBox {
 // place as 3 does.
 TextBox text_box(std::int32_t just, float height, std::string_view text);
 
+// A text's anchor coordinate as the text line writes it (three decimals):
+// where the text is drawn.
+float anchor_as_written(float v) noexcept;
+
 // The advance width of the text, markup markers taken out, with every
 // character at the font size of the letter height `height`: the width the
 // text line places by (page units).
