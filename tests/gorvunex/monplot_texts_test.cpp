@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "eps_fixture.h"
 #include "flib/numtext.h"
 #include "gorvunex.h"
+#include "monplot_page.h"
 
 namespace {
 
@@ -158,17 +161,20 @@ struct TimeAx {
   int32_t nstep, ntick, lstep;
   const char* fmt;
   char nolab;
+  float res = 1.0f;  // the step of the times the format shows
 };
 
 const std::string kLong64 = "Soil solution concentration of dissolved organic carbon in mg/l";
 const std::string kTitle112 =
     "Long-term monitoring of soil solution chemistry at the experimental plots of the upper catchment, 1990 to 2020";
+// The field's whole length.
+const std::string kTitle127 = kTitle112 + ", plots A to D, Q";
 
 struct Spec {
   float aspect = 1.414f;
   int32_t windows = 1, nvar = 1;  // variables in each window
   int legends = 0;                // 0 short, 1 solutes, 2 "window w variable k ...", 3 64 characters
-  int titles = 0;                 // 0 short, 1 a title of 112 characters, 2 a long second title
+  int titles = 0;  // 0 short, 1 a title of 112 characters, 2 a long second title, 3 127 characters and both
   int32_t nset = 1;
   int axis = 0, time = 0;
 };
@@ -176,9 +182,14 @@ struct Spec {
 const Axis kAxes[] = {{0.0f, 0.5f, 5},   {1.0f, 1.0e9f, 4},    {0.0f, 1.0e9f, 4},      {-2.5e-8f, 2.5e-8f, 4},
                       {0.0f, 5.0e-9f, 4}, {273.15f, 313.15f, 4}, {10.0f, 0.0f, 5},      {-50.0f, -10.0f, 4},
                       {3.0f, 8.0f, 5},    {-2.0e-4f, 2.0e-4f, 4}, {0.0f, 100.0f, 4}};
-const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '}, {0, 7, 24, 14, 1, "(f4.1)", ' '},
-                         {1990, 2020, 12, 6, 1, "(i4)", ' '}, {1900, 2100, 1, 10, 1, "(i4)", ' '},
-                         {2000, 2010, 1, 10, 1, "(i4)", 'n'}};
+// Yearly in steps of two years, hourly in days labelled every half day,
+// monthly, a century, unlabelled; days of a year in twelve ticks that fall
+// between the days, three years in three ticks that fall between the years,
+// quarter days labelled every half day in (f5.2).
+const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '},        {0, 7, 24, 14, 1, "(f4.1)", ' ', 0.1f},
+                         {1990, 2020, 12, 6, 1, "(i4)", ' '},        {1900, 2100, 1, 10, 1, "(i4)", ' '},
+                         {2000, 2010, 1, 10, 1, "(i4)", 'n'},        {1, 365, 1, 12, 1, "(i3)", ' '},
+                         {2000, 2003, 1, 3, 1, "(i4)", ' '},         {0, 7, 24, 28, 2, "(f5.2)", ' ', 0.01f}};
 
 std::string legend(int kind, int32_t w, int32_t k) {
   static const char* const solutes[] = {"bicarbonate (ueq/l)", "calcium (ueq/l)",  "magnesium (ueq/l)",
@@ -196,8 +207,8 @@ std::string legend(int kind, int32_t w, int32_t k) {
 MonplotCall page(const Spec& s) {
   MonplotCall c;
   c.pageasp = s.aspect;
-  const std::string t1 = s.titles == 1 ? kTitle112 : "Soil chemistry";
-  const std::string t2 = s.titles == 2 ? "Second title of the run: scenario B, deposition reduced by half" : "Run 3";
+  const std::string t1 = s.titles == 1 ? kTitle112 : s.titles == 3 ? kTitle127 : "Soil chemistry";
+  const std::string t2 = s.titles >= 2 ? "Second title of the run: scenario B, deposition reduced by half" : "Run 3";
   std::strncpy(c.title1.data(), t1.c_str(), 127);
   std::strncpy(c.title2.data(), t2.c_str(), 127);
   c.idate = 1;
@@ -240,91 +251,197 @@ MonplotCall page(const Spec& s) {
   return c;
 }
 
+// Where the time labels and the grid lines of a page stand, by the curves'
+// own time mapping: the curves of a window run from the first time (their
+// leftmost vertex) to the last (their rightmost). A label that shows a
+// fraction of the time unit stands at the instant it names; where every
+// label names a whole unit, each stands in the middle of its unit. Every
+// vertical grid line stands at a time a label names (a whole unit's label:
+// its start), or, where ticks lie between the labels, at a time the labels'
+// format shows exactly.
+std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, float first, float last) {
+  using monplot_page::Frame;
+  using monplot_page::Text;
+  const monplot_page::Page pg = monplot_page::read_page(path);
+  std::vector<std::string> faults;
+  for (const Frame& f : pg.frames) {
+    // The time labels hung from the top centre just below this frame.
+    std::vector<const Text*> labels;
+    for (const Text& t : pg.texts)
+      if (t.v == 2 && t.h == 1 && t.y <= f.y && t.y > f.y - 0.01f && t.x > f.x - 1e-3f && t.x < f.x + f.w + 1e-3f)
+        labels.push_back(&t);
+    if (labels.empty()) continue;
+    float x0 = 1e30f, x1 = -1e30f;
+    for (const monplot_page::Polyline& l : pg.lines) {
+      // A curve: not a grid line (a thinned curve of a small window may
+      // keep its two ends only).
+      if (l.size() < 2 || (l.size() == 2 && (l[0][0] == l[1][0] || l[0][1] == l[1][1]))) continue;
+      bool inside = true;
+      for (const auto& v : l)
+        inside = inside && v[0] >= f.x - 1e-4f && v[0] <= f.x + f.w + 1e-4f && v[1] >= f.y && v[1] <= f.y + f.h;
+      if (!inside) continue;
+      for (const auto& v : l) x0 = std::min(x0, v[0]), x1 = std::max(x1, v[0]);
+    }
+    if (!(x1 > x0)) {
+      faults.push_back("no curve in a window with time labels");
+      continue;
+    }
+    const double unit = (static_cast<double>(x1) - x0) / (static_cast<double>(last) - first);  // a time unit
+    const auto x_of = [&](double t) { return x0 + (t - first) * unit; };
+    bool whole = true;
+    std::vector<double> named;
+    for (const Text* t : labels) {
+      const std::string& s = t->text;
+      const std::size_t point = s.find('.');
+      whole = whole && s.find_first_of("EeDd") == std::string::npos &&
+              (point == std::string::npos || point + 1 == s.size() || !std::isdigit(static_cast<unsigned char>(s[point + 1])));
+      named.push_back(std::strtod(s.c_str(), nullptr));
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const double want = x_of(named[i]) + (whole ? 0.5 * unit : 0.0);
+      if (std::fabs(labels[i]->x - want) > 1e-3)  // anchors written to three decimals
+        faults.push_back("time label " + labels[i]->text + " at " + std::to_string(labels[i]->x) + ", its time at " +
+                         std::to_string(want));
+    }
+    for (const monplot_page::Polyline& l : pg.lines) {
+      if (!(l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f &&
+            std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f && l[0][0] > f.x && l[0][0] < f.x + f.w))
+        continue;
+      const double x = l[0][0];
+      constexpr double kTol = 2e-4;  // page units: the lines are written to four decimals
+      bool at_label = false;
+      for (const double v : named) at_label = at_label || std::fabs(x - x_of(v)) <= kTol;
+      const double t = first + (x - x0) / unit;
+      const double shown = std::round(t / static_cast<double>(ax.res)) * static_cast<double>(ax.res);
+      if (!at_label && !(ax.lstep > 1 && std::fabs(x - x_of(shown)) <= kTol))
+        faults.push_back("grid line at time " + std::to_string(t) + ", no labelled time");
+    }
+  }
+  return faults;
+}
+
 class MonplotTexts : public ::testing::Test {
  protected:
   void SetUp() override { flib::set_clock(&fixed_time); }
   void TearDown() override { flib::set_clock(nullptr); }
+
+  // Renders every page and judges it: on every page every text is whole
+  // and outside the other windows, and no text lies over a title; or,
+  // where nothing fits, MONPLOT says so, and only on pages more than four
+  // times as wide as high or with legends of 64 characters. On every page,
+  // fitted or not, the time labels and grid lines stand at their times.
+  // Returns how many pages fit.
+  int check(const std::vector<Spec>& specs) {
+    std::vector<std::string> paths(specs.size()), msgs(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      MonplotCall c = page(specs[i]);
+      paths[i] = folder_.path("p" + std::to_string(i) + ".eps");
+      msgs[i] = c.run(paths[i]);
+    }
+    std::vector<std::vector<std::string>> faults(specs.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        for (std::size_t i = next++; i < specs.size(); i = next++) faults[i] = text_faults(paths[i]);
+      });
+    for (std::thread& t : threads) t.join();
+
+    int fitted = 0;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      const Spec& s = specs[i];
+      SCOPED_TRACE("aspect " + std::to_string(s.aspect) + ", " + std::to_string(s.windows) + " windows of " +
+                   std::to_string(s.nvar) + ", legends " + std::to_string(s.legends) + ", titles " +
+                   std::to_string(s.titles) + ", sets " + std::to_string(s.nset) + ", axis " +
+                   std::to_string(s.axis) + ", time " + std::to_string(s.time));
+      EXPECT_EQ(ghostscript::check_valid(paths[i]), "");
+      const TimeAx& t = kTimes[static_cast<std::size_t>(s.time)];
+      if (t.nolab != 'n')
+        for (const std::string& f : time_faults(paths[i], t, t.start, t.end)) ADD_FAILURE() << f;
+      const bool unfit = msgs[i].starts_with("xMonplot: The ") && msgs[i].ends_with(" do not fit on this page!");
+      if (!unfit) {
+        EXPECT_EQ(msgs[i], "");
+        for (const std::string& f : faults[i]) ADD_FAILURE() << f;
+        ++fitted;
+      } else {
+        EXPECT_TRUE(s.aspect > 4.0f || s.legends == 3) << msgs[i];
+        EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
+      }
+    }
+    return fitted;
+  }
+
+  // Every window count of 1 to 25 at each aspect, each page with its own
+  // variables a window, legends, titles, data sets, value axes and time
+  // axis.
+  static std::vector<Spec> grid(std::initializer_list<float> aspects) {
+    const int32_t windows[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 16, 20, 25};
+    std::vector<Spec> specs;
+    int id = 0;
+    for (const float a : aspects)
+      for (const int32_t w : windows) {
+        ++id;
+        Spec s;
+        s.aspect = a;
+        s.windows = w;
+        s.nvar = 1 + (id * 5 + w) % 9;
+        s.legends = id % 4;
+        s.titles = id % 4;
+        s.nset = id % 5 == 0 ? 2 : 1;
+        s.axis = (id * 7) % static_cast<int>(std::size(kAxes));
+        s.time = (id * 3 + w) % static_cast<int>(std::size(kTimes));
+        specs.push_back(s);
+      }
+    return specs;
+  }
+
   TempFolder folder_{"monplot_texts"};
 };
 
-// Pages of aspect 0.25 to 12 with 1 to 25 windows of 1 to 9 variables:
+// Pages of aspect 0.25 to 1.414 with 1 to 25 windows of 1 to 9 variables:
 // short legends, the nine solutes of a chemistry page, legends of 31
 // characters and of 64 (the field's whole length); titles of a few words,
-// of 112 characters, and a long second title; one or two data sets (their
-// curves' value labels stack in the windows); value axes whose labels are
-// up to 11 characters wide, and yearly, hourly, monthly, century and
-// unlabelled time axes. On every page every text is whole and outside the
-// other windows, and no text lies over a title; or, where nothing fits,
-// MONPLOT says so. Nothing fits only where the page is more than four times
-// as wide as high or the legends are 64 characters long: every other page
-// fits.
+// of 112 and of 127 characters, and a long second title; one or two data
+// sets (their curves' value labels stack in the windows); value axes whose
+// labels are up to 11 characters wide; yearly, hourly, daily, monthly,
+// century and unlabelled time axes. Nothing fits only where the legends are
+// 64 characters long.
 TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
   if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
-  const float aspects[] = {0.25f, 0.5f, 0.7071f, 1.0f, 1.414f, 2.0f, 4.0f, 8.0f, 12.0f};
-  const int32_t windows[] = {1, 2, 3, 4, 5, 6, 9, 12, 16, 25};
-  std::vector<Spec> specs;
-  int id = 0;
-  for (const float a : aspects)
-    for (const int32_t w : windows) {
-      if ((id++ % 3) != 0 && w != 25 && w != 1) continue;  // a third of the grid, all of its edges
-      Spec s;
-      s.aspect = a;
-      s.windows = w;
-      s.nvar = 1 + (id * 5 + w) % 9;
-      s.legends = id % 4;
-      s.titles = id % 3;
-      s.nset = id % 5 == 0 ? 2 : 1;
-      s.axis = id % static_cast<int>(std::size(kAxes));
-      s.time = id % static_cast<int>(std::size(kTimes));
-      specs.push_back(s);
-    }
+  std::vector<Spec> specs = grid({0.25f, 0.5f, 0.7071f, 1.0f, 1.414f});
   // The pages of the reports: nine solutes a window in the right-hand
   // column, 25 windows of legends "window 15 ...", the title of 112
-  // characters, 1..1e9 at aspect 12, wide labels of right-hand windows.
+  // characters, wide labels of right-hand windows.
   specs.push_back({1.414f, 2, 9, 1, 0, 1, 0, 0});
   specs.push_back({0.7071f, 4, 9, 1, 0, 1, 8, 2});
   specs.push_back({1.414f, 25, 2, 2, 0, 1, 0, 0});
   specs.push_back({0.7071f, 25, 1, 2, 1, 1, 5, 3});
   specs.push_back({1.414f, 3, 2, 0, 1, 1, 0, 1});
+  specs.push_back({1.414f, 6, 1, 0, 0, 1, 1, 0});
+  specs.push_back({1.414f, 4, 1, 0, 3, 1, 1, 1});
+  specs.push_back({0.7071f, 6, 2, 0, 0, 1, 9, 7});
+  EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
+}
+
+// The same on pages of aspect 2 to 4: only the legends of 64 characters
+// may not fit.
+TEST_F(MonplotTexts, EveryTextIsWholeOnWidePages) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  std::vector<Spec> specs = grid({2.0f, 3.0f, 4.0f});
+  specs.push_back({2.0f, 4, 3, 0, 0, 1, 3, 2});
+  specs.push_back({4.0f, 25, 9, 1, 3, 1, 9, 1});
+  EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
+}
+
+// Pages of aspect 8 to 24, far wider than high: the texts fit where the
+// windows leave them room, else MONPLOT says that nothing fits; "1000000000"
+// at aspect 12 is whole.
+TEST_F(MonplotTexts, EveryTextIsWholeOrToldOnVeryWidePages) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  std::vector<Spec> specs = grid({8.0f, 12.0f, 16.0f, 24.0f});
   specs.push_back({12.0f, 1, 1, 0, 0, 1, 1, 0});
   specs.push_back({12.0f, 2, 1, 0, 2, 1, 1, 4});
-  specs.push_back({1.414f, 6, 1, 0, 0, 1, 1, 0});
-  specs.push_back({2.0f, 4, 3, 0, 0, 1, 3, 2});
-
-  std::vector<std::string> paths(specs.size()), msgs(specs.size());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    MonplotCall c = page(specs[i]);
-    paths[i] = folder_.path("p" + std::to_string(i) + ".eps");
-    msgs[i] = c.run(paths[i]);
-  }
-  std::vector<std::vector<std::string>> faults(specs.size());
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t)
-    threads.emplace_back([&] {
-      for (std::size_t i = next++; i < specs.size(); i = next++) faults[i] = text_faults(paths[i]);
-    });
-  for (std::thread& t : threads) t.join();
-
-  int fitted = 0;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const Spec& s = specs[i];
-    SCOPED_TRACE("aspect " + std::to_string(s.aspect) + ", " + std::to_string(s.windows) + " windows of " +
-                 std::to_string(s.nvar) + ", legends " + std::to_string(s.legends) + ", titles " +
-                 std::to_string(s.titles) + ", sets " + std::to_string(s.nset) + ", axis " + std::to_string(s.axis) +
-                 ", time " + std::to_string(s.time));
-    EXPECT_EQ(ghostscript::check_valid(paths[i]), "");
-    const bool unfit = msgs[i].starts_with("xMonplot: The ") && msgs[i].ends_with(" do not fit on this page!");
-    if (!unfit) {
-      EXPECT_EQ(msgs[i], "");
-      for (const std::string& f : faults[i]) ADD_FAILURE() << f;
-      ++fitted;
-    } else {
-      EXPECT_TRUE(s.aspect > 4.0f || s.legends == 3) << msgs[i];
-      EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
-    }
-  }
-  EXPECT_GT(fitted, static_cast<int>(specs.size()) * 3 / 4);
+  check(specs);
 }
 
 }  // namespace
