@@ -166,12 +166,6 @@ struct MonFrame {
   double wide_ypos(const MonWindow& w, double v) const noexcept {
     return static_cast<double>(w.y) + (v - static_cast<double>(w.ymin)) * static_cast<double>(w.yscale);
   }
-  // Page position of the time label of time t: where the curves put t, and
-  // half a time unit on, so that the label stands in the middle of the unit
-  // it names (a year's label over its year).
-  double label_xpos(const MonWindow& w, float t) const noexcept {
-    return xpos(w, t) + 0.5 * static_cast<double>(tscale);
-  }
   bool in_window(float t) const noexcept { return tfirst <= t && t <= tlast; }
 
   // True when every page position (x[i], y[i]) lies in window w (its edges

@@ -136,6 +136,52 @@ double shortest_value(float x) {
   return decimal_value(parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
 }
 
+// The decimal m * 10^e with the trailing zeros of m taken into e.
+Decimal normal(Wide m, int e) noexcept {
+  if (m == 0) return Decimal{};
+  while (m % 10 == 0) {
+    m /= 10;
+    ++e;
+  }
+  return Decimal{m, e};
+}
+
+// True when the float nearest to m * 10^e stands for that number: the
+// shortest decimal that reads back as the float (the one N_2_C writes) is
+// m * 10^e itself.
+bool float_holds(Wide m, int e) {
+  std::string text = m < 0 ? "-" : "";
+  std::string digits;
+  for (Wide a = m < 0 ? -m : m; a > 0; a /= 10) digits.push_back(static_cast<char>('0' + static_cast<int>(a % 10)));
+  text.append(digits.rbegin(), digits.rend());
+  text += "e" + std::to_string(e);
+  float f = 0.0f;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), f);
+  if (read.ec != std::errc() || !std::isfinite(f)) return false;
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+  const Decimal got = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  const Decimal want = normal(m, e);
+  return got.m == want.m && got.e == want.e;
+}
+
+// True when every tick of the axis, written with d decimals, is a number its
+// 32-bit float holds (float_holds): else a label would show digits the float
+// does not have (the tick 250000000.75 is the float 250000000). The ticks
+// are (ia n + j span) / n, j = 0..n, in units of 10^e0, each with at most d
+// decimals; numbers of up to 6 significant digits always hold.
+bool ticks_held(Wide ia, Wide ib, Wide span, Wide n, int e0, int d) {
+  const int k = e0 + d;  // a tick times 10^d is the tick in units of 10^e0 times 10^k
+  const Wide top = std::max(ia < 0 ? -ia : ia, ib < 0 ? -ib : ib);
+  if (digit_count(top) + k <= 6) return true;
+  for (Wide j = 0; j <= n; ++j) {
+    const Wide units_n = ia * n + j * span;
+    const Wide m = k >= 0 ? units_n * pow10_wide(k) / n : units_n / (n * pow10_wide(-k));
+    if (m != 0 && !float_holds(m, -d)) return false;
+  }
+  return true;
+}
+
 // Characters of the label v * 10^e0 (e0 <= 0) written with d decimals.
 int label_width(Wide v, int e0, int d) noexcept {
   return (v < 0 ? 1 : 0) + digit_count(v / pow10_wide(-e0)) + (d > 0 ? 1 + d : 0);
@@ -252,6 +298,7 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
     const bool spacing = k >= 0 ? (span * pow10_wide(k)) % steps == 0 : span % (steps * pow10_wide(-k)) == 0;
     if (!ends || !spacing) continue;
     const int width = std::max(label_width(ia, e0, d), label_width(ib, e0, d));
+    if (!ticks_held(ia, ib, span, steps, e0, d)) break;  // more digits than the floats hold
     if (d == 0) {
       // Whole numbers within the 32-bit range, which N_2_C writes.
       if (top > kLargestWhole) break;
@@ -267,12 +314,40 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
 
 float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
   if (n < 1) return xmin;
-  const double dn = static_cast<double>(n), dk = static_cast<double>(k);
-  double lo = static_cast<double>(xmin), hi = static_cast<double>(xmax);
-  if (std::isfinite(xmin) && std::isfinite(xmax)) {
-    lo = decimal_value(written_decimal(xmin));
-    hi = decimal_value(written_decimal(xmax));
+  if (std::isfinite(xmin) && std::isfinite(xmax) && k >= 0 && k <= n) {
+    // Exactly: (a (n - k) + b k) / n of the written ends a and b, in units
+    // of 10^e0, then the float nearest to it (from 30 decimals of the
+    // quotient: no tick lies that close to the middle between two floats).
+    const Decimal a = written_decimal(xmin), b = written_decimal(xmax);
+    const int e0 = std::min(a.e, b.e);
+    // Ends some 18 decades apart at most: a float's 9 digits times 10^18
+    // times any n stay within 128 bits.
+    constexpr int kMostShift = 18;
+    if (a.e - e0 <= kMostShift && b.e - e0 <= kMostShift) {
+      const Wide num = a.m * pow10_wide(a.e - e0) * (n - k) + b.m * pow10_wide(b.e - e0) * k;
+      if (num == 0) return 0.0f;
+      const Wide wn = n;
+      Wide q = (num < 0 ? -num : num) / wn, r = (num < 0 ? -num : num) % wn;
+      std::string digits;
+      for (; q > 0; q /= 10) digits.push_back(static_cast<char>('0' + static_cast<int>(q % 10)));
+      if (digits.empty()) digits = "0";
+      std::string text = num < 0 ? "-" : "";
+      text.append(digits.rbegin(), digits.rend());
+      text += '.';
+      constexpr int kDecimals = 30;
+      for (int i = 0; i < kDecimals; ++i) {
+        r *= 10;
+        text.push_back(static_cast<char>('0' + static_cast<int>(r / wn)));
+        r %= wn;
+      }
+      text += "e" + std::to_string(e0);
+      float f = 0.0f;
+      const auto read = std::from_chars(text.data(), text.data() + text.size(), f);
+      if (read.ec == std::errc()) return f;  // beyond the floats: as below
+    }
   }
+  const double dn = static_cast<double>(n), dk = static_cast<double>(k);
+  const double lo = static_cast<double>(xmin), hi = static_cast<double>(xmax);
   // Weighed between the ends: each end itself at k = 0 and n, and no
   // overflow between ends near the largest float.
   const double v = ((dn - dk) * lo + dk * hi) / dn;

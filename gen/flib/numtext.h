@@ -27,7 +27,10 @@ FLIB_NS_BEGIN
 // label needs; otherwise "(g12.4)", with more significant digits (up to a
 // float's 7: "(g15.7)") where four would show two labels alike. Whole or D
 // decimals is decided in exact decimal arithmetic on the numbers the ends
-// were written as (273.15, not the binary noise of its float).
+// were written as (273.15, not the binary noise of its float), and only
+// where the 32-bit float of every label's value holds it (reads as it: the
+// tick 250000000.75 of 1..1e9 in 4 is the float 250000000, so that axis
+// gets the general form).
 std::string GETFMT(float xmin, float xmax, std::int32_t n);
 
 // The value of tick K (0..N) of that axis, XMIN + K (XMAX - XMIN) / N, as

@@ -6,6 +6,7 @@
 #include "draw.h"
 #include "figures.h"
 #include "legend.h"
+#include "metrics.h"
 #include "overlay.h"
 #include "shapes.h"
 #include "state.h"

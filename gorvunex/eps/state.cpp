@@ -69,38 +69,54 @@ EpsLine& EpsLine::i(std::int64_t v, int w) {
   return *this;
 }
 
+namespace {
+
+// The code of a letter of code page 850 in the prolog's re-encoding vector,
+// or -1 for a byte that is no such letter.
+int letter_code(unsigned char c) noexcept {
+  switch (c) {
+    // The letters of code page 850 that the prolog's re-encoding vector
+    // holds, put at the codes it gives their glyphs.
+    case 132: return 0321;  // a umlaut
+    case 148: return 0322;  // o umlaut
+    case 134: return 0323;  // a ring
+    case 129: return 0324;  // u umlaut
+    case 130: return 0325;  // e acute
+    case 138: return 0326;  // e grave
+    case 147: return 0327;  // o circumflex
+    case 142: return 0331;  // A umlaut
+    case 153: return 0332;  // O umlaut
+    case 143: return 0333;  // A ring
+    case 154: return 0334;  // U umlaut
+    case 144: return 0335;  // E acute
+    case 212: return 0336;  // E grave
+    case 226: return 0337;  // O circumflex
+    case 230: return 0346;  // micro sign
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+unsigned char font_code(unsigned char c) noexcept {
+  const int code = letter_code(c);
+  return code < 0 ? c : static_cast<unsigned char>(code);
+}
+
 EpsLine& EpsLine::str(std::string_view raw) {
   for (const char ch : raw) {
     const auto c = static_cast<unsigned char>(ch);
-    const char* esc = nullptr;
-    switch (c) {
-      case '(': esc = "\\050"; break;
-      case ')': esc = "\\051"; break;
-      case '\\': esc = "\\\\"; break;
-      // The letters of code page 850 that the prolog's re-encoding vector
-      // holds, put at the codes it gives their glyphs.
-      case 132: esc = "\\321"; break;  // a umlaut
-      case 148: esc = "\\322"; break;  // o umlaut
-      case 134: esc = "\\323"; break;  // a ring
-      case 129: esc = "\\324"; break;  // u umlaut
-      case 130: esc = "\\325"; break;  // e acute
-      case 138: esc = "\\326"; break;  // e grave
-      case 147: esc = "\\327"; break;  // o circumflex
-      case 142: esc = "\\331"; break;  // A umlaut
-      case 153: esc = "\\332"; break;  // O umlaut
-      case 143: esc = "\\333"; break;  // A ring
-      case 154: esc = "\\334"; break;  // U umlaut
-      case 144: esc = "\\335"; break;  // E acute
-      case 212: esc = "\\336"; break;  // E grave
-      case 226: esc = "\\337"; break;  // O circumflex
-      case 230: esc = "\\346"; break;  // micro sign
-      default: break;
-    }
-    if (esc != nullptr) {
-      buf_.append(esc);
-    } else if (c < 32) {
-      const char oct[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                           static_cast<char>('0' + (c & 7))};
+    const int letter = letter_code(c);
+    const unsigned code = letter < 0 ? c : static_cast<unsigned>(letter);
+    if (c == '(') {
+      buf_.append("\\050");
+    } else if (c == ')') {
+      buf_.append("\\051");
+    } else if (c == '\\') {
+      buf_.append("\\\\");
+    } else if (letter >= 0 || c < 32) {
+      const char oct[4] = {'\\', static_cast<char>('0' + (code >> 6)), static_cast<char>('0' + ((code >> 3) & 7)),
+                           static_cast<char>('0' + (code & 7))};
       buf_.append(oct, 4);
     } else {
       buf_.push_back(ch);

@@ -32,6 +32,11 @@
 
 namespace gorvunex::eps {
 
+// The code under which the prolog's re-encoded font holds the glyph of a
+// byte of a text: the accented letters of code page 850 move to the codes
+// of scandvec, every other byte keeps its own.
+unsigned char font_code(unsigned char c) noexcept;
+
 // One line of EPS text under construction: number fields, literal text and
 // PostScript string bodies, appended in order.
 class EpsLine {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "flib/numtext.h"
@@ -185,6 +187,10 @@ TEST(Getfmt, AxisLabelFormats) {
       {1000.0f, 1001.0f, 3, "(g13.5)", "four digits would show 1000.3 and 1000.7 as 1000. and 1001."},
       {0.0f, 9.0f * 0.1f, 9, "(f 4.1)", "9 x 0.1 in floats lands one float above 0.9: read as 0.9"},
       {0.0f, 0.9000001f, 9, "(g12.4)", "0.9000001 as written: 7 decimals"},
+      {1.0f, 1.0e9f, 4, "(g12.4)", "the tick 250000000.75 is the float 250000000 (was f14.2: 250000000.00)"},
+      {1.0f, 1.0e7f, 4, "(g12.4)", "the tick 7500000.25 is the float 7500000 (was f12.2)"},
+      {1.0e6f, 1000001.0f, 4, "(f10.2)", "1000000.25 is a float of its own: its decimals stay"},
+      {0.0f, 1.0e9f, 4, "(i10)  ", "whole ticks that are floats of their own"},
       {0.0f, 1.0f, 0, "(g12.4)", "no steps: infinite spacing, no whole number"},
       {0.0f, std::numeric_limits<float>::infinity(), 4, "(g12.4)", "infinite bound: the search ends"},
       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 4, "(g12.4)", "NaN bound: the search ends"},
@@ -192,6 +198,92 @@ TEST(Getfmt, AxisLabelFormats) {
   for (const auto& c : cases)
     EXPECT_EQ(flib::GETFMT(c.xmin, c.xmax, c.n), c.fmt)
         << c.xmin << ".." << c.xmax << " in " << c.n << " (" << c.source << ")";
+}
+
+// A decimal m * 10^e, exactly.
+struct Exact {
+  __int128 m = 0;
+  int e = 0;
+};
+__int128 pow10_128(int k) {
+  __int128 p = 1;
+  while (k-- > 0) p *= 10;
+  return p;
+}
+// The number a label text shows ("-12.50", "7", "0.2500E+09"), exactly.
+Exact read_label(const std::string& text) {
+  Exact x;
+  bool neg = false, point = false;
+  std::size_t i = text.find_first_not_of(' ');
+  if (text[i] == '-') neg = true, ++i;
+  for (; i < text.size() && text[i] != ' ' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    x.m = 10 * x.m + (text[i] - '0');
+    if (point) --x.e;
+  }
+  if (i < text.size() && text[i] == 'E') x.e += std::stoi(text.substr(i + 1));
+  if (neg) x.m = -x.m;
+  return x;
+}
+// a * 10^ea == b * 10^eb, exactly (exponents a few dozen apart at most).
+bool same(__int128 a, int ea, __int128 b, int eb) {
+  const int e = std::min(ea, eb);
+  return a * pow10_128(ea - e) == b * pow10_128(eb - e);
+}
+
+// Random axes whose ends are short decimals from 1e-7 to 1e11 (as a
+// modeller writes them) in 1 to 12 intervals: every label in whole or fixed
+// form shows exactly its tick lo + k (hi - lo) / n (exact decimal
+// arithmetic here) and exactly the number its 32-bit tick reads as (the
+// float's shortest decimal); other axes take the general form. So no label
+// shows a digit its tick does not hold, on any axis of the class.
+TEST(Getfmt, NoLabelShowsADigitItsTickDoesNotHold) {
+  std::mt19937 rng(48);
+  std::uniform_int_distribution<int> mant(-9999, 9999), expo(-7, 8), intervals(1, 12), digits(1, 4);
+  int fixed = 0, general = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const auto end = [&](int& m, int& e) {
+      const int keep = digits(rng);
+      m = mant(rng);
+      for (int d = 4; d > keep; --d) m /= 10;
+      e = expo(rng);
+    };
+    int ma = 0, ea = 0, mb = 0, eb = 0;
+    end(ma, ea);
+    end(mb, eb);
+    if (ma == mb && ea == eb) continue;
+    const int n = intervals(rng);
+    const std::string ta = std::to_string(ma) + "e" + std::to_string(ea), tb = std::to_string(mb) + "e" + std::to_string(eb);
+    float lo = 0.0f, hi = 0.0f;
+    std::from_chars(ta.data(), ta.data() + ta.size(), lo);
+    std::from_chars(tb.data(), tb.data() + tb.size(), hi);
+    const std::string fmt = flib::GETFMT(lo, hi, n);
+    if (fmt[1] == 'g') {
+      ++general;
+      continue;
+    }
+    ++fixed;
+    for (int k = 0; k <= n; ++k) {
+      const float tick = flib::axis_tick(lo, hi, n, k);
+      const std::string label = flib::N_2_C(tick, fmt);
+      const Exact shown = read_label(label);
+      // The exact tick: label * n == lo (n - k) + hi k.
+      const int e = std::min(ea, eb);
+      const __int128 rhs = static_cast<__int128>(ma) * pow10_128(ea - e) * (n - k) +
+                           static_cast<__int128>(mb) * pow10_128(eb - e) * k;
+      EXPECT_TRUE(same(shown.m * n, shown.e, rhs, e)) << label << " for tick " << k << " of " << ta << ".." << tb << " in " << n;
+      // The float's own decimal.
+      char buf[48];
+      const auto r = std::to_chars(buf, buf + sizeof buf, tick, std::chars_format::scientific);
+      const Exact own = read_label(std::string(buf, r.ptr).replace(std::string(buf, r.ptr).find('e'), 1, "E"));
+      EXPECT_TRUE(same(shown.m, shown.e, own.m, own.e)) << label << " shows digits the float " << buf << " does not hold (" << ta << ".." << tb << " in " << n << ")";
+    }
+  }
+  EXPECT_GT(fixed, 1000);
+  EXPECT_GT(general, 1000);
 }
 
 TEST(Getfmt, NoAxisLabelPrintsAsAsterisks) {

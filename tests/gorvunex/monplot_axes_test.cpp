@@ -23,79 +23,20 @@
 #include "eps_fixture.h"
 #include "flib/numtext.h"
 #include "gorvunex.h"
+#include "monplot_page.h"
 
 namespace {
 
 using namespace monplot_call;
 using epstest::fixed_time;
-using epstest::read_lines;
+using monplot_page::Frame;
+using monplot_page::Page;
+using monplot_page::Polyline;
+using monplot_page::Text;
+using monplot_page::find_text;
+using monplot_page::read_page;
 
 // ---- what a page shows ---------------------------------------------------------
-
-// A text of the page as the plot writes it: "(text) size v h x y W".
-struct Text {
-  std::string text;
-  int v = 0, h = 0;  // placement: 1 2 middle right (value labels), 2 1 top centre (time labels)
-  float x = 0, y = 0;
-};
-// A window's frame: "h w x y RS".
-struct Frame {
-  float x = 0, y = 0, w = 0, h = 0;
-};
-// A polyline: the points of consecutive lines that continue a path begun
-// with "M", up to its "S".
-using Polyline = std::vector<std::array<float, 2>>;
-
-struct Page {
-  std::vector<Text> texts;
-  std::vector<Frame> frames;
-  std::vector<Polyline> lines;
-  std::vector<std::string> raw;  // the drawing lines
-};
-
-Page read_page(const std::string& path) {
-  Page pg;
-  bool body = false;
-  Polyline cur;
-  for (const std::string& line : read_lines(path)) {
-    if (line == "0 setlinewidth 0 SG newpath") {
-      body = true;
-      continue;
-    }
-    if (!body || line == "showpage") continue;
-    pg.raw.push_back(line);
-    if (line.rfind("(", 0) == 0) {
-      Text t;
-      const std::size_t close = line.rfind(')');
-      t.text = line.substr(1, close - 1);
-      std::istringstream rest(line.substr(close + 1));
-      float size = 0;
-      rest >> size >> t.v >> t.h >> t.x >> t.y;
-      pg.texts.push_back(t);
-      continue;
-    }
-    std::istringstream tok(line);
-    std::vector<float> num;
-    for (std::string w; tok >> w;) {
-      char* end = nullptr;
-      const float v = std::strtof(w.c_str(), &end);
-      if (end != w.c_str() && *end == '\0') {
-        num.push_back(v);
-        continue;
-      }
-      if ((w == "M" || w == "L") && num.size() >= 2) {
-        if (w == "M" && !cur.empty()) pg.lines.push_back(cur), cur.clear();
-        cur.push_back({num[num.size() - 2], num.back()});
-      } else if (w == "S" || w == "CP") {
-        if (!cur.empty()) pg.lines.push_back(cur), cur.clear();
-      } else if (w == "RS" && num.size() >= 4) {
-        pg.frames.push_back({num[2], num[3], num[1], num[0]});
-      }
-      num.clear();
-    }
-  }
-  return pg;
-}
 
 // The value labels of a window, from its lowest tick up.
 std::vector<std::string> value_labels(const Page& pg, const Frame& f) {
@@ -108,12 +49,6 @@ std::vector<std::string> value_labels(const Page& pg, const Frame& f) {
   std::vector<std::string> out;
   for (const Text* t : found) out.push_back(t->text);
   return out;
-}
-
-const Text* find_text(const Page& pg, const std::string& s) {
-  for (const Text& t : pg.texts)
-    if (t.text == s) return &t;
-  return nullptr;
 }
 
 // The pixels of a page rendered at one pixel a point (550 a page width) in
@@ -215,8 +150,10 @@ MonplotCall one_variable(const VARDESC& d, float v) {
 // for a tick that is not zero, no "-0.000". The expected texts are those
 // of monplot_axis_labels.py (exact decimal arithmetic on the numbers as
 // written, Python's fractions and decimal), pasted: the formats' own
-// examples, the axes of the reported pages, and the common axes 0 to 1, 2,
-// 5, ..., 1000 in 2 to 10 intervals.
+// examples, the axes of the reported pages, axes whose ticks need more
+// digits than their 32-bit floats hold (the general form: no label shows a
+// digit its tick does not hold) beside axes whose floats hold every digit,
+// and the common axes 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
 TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
   const Axis table[] = {
       {"0", "1", 4, {"0", "0.25", "0.50", "0.75", "1.00"}},
@@ -249,6 +186,14 @@ TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
       {"-3e9", "3e9", 6, {"-0.3000E+10", "-0.2000E+10", "-0.1000E+10", "0", "0.1000E+10", "0.2000E+10", "0.3000E+10"}},
       {"-9.487e8", "2.518e8", 5, {"-948700000", "-708600000", "-468500000", "-228400000", "11700000", "251800000"}},
       {"0", "9.876e8", 4, {"0", "246900000", "493800000", "740700000", "987600000"}},
+      {"1", "1e9", 4, {"1.000", "0.2500E+09", "0.5000E+09", "0.7500E+09", "0.1000E+10"}},
+      {"0.25", "2e6", 4, {"0.2500", "0.5000E+06", "0.1000E+07", "0.1500E+07", "0.2000E+07"}},
+      {"1", "2e8", 2, {"1.000", "0.1000E+09", "0.2000E+09"}},
+      {"1", "1e7", 4, {"1.000", "0.2500E+07", "0.5000E+07", "0.7500E+07", "0.1000E+08"}},
+      {"-1e9", "1", 4, {"-0.1000E+10", "-0.7500E+09", "-0.5000E+09", "-0.2500E+09", "1.000"}},
+      {"1e6", "1000001", 4, {"1000000.00", "1000000.25", "1000000.50", "1000000.75", "1000001.00"}},
+      {"0.5", "1e8", 1, {"0.5", "100000000.0"}},
+      {"0", "1e9", 4, {"0", "250000000", "500000000", "750000000", "1000000000"}},
       {"0", "1", 2, {"0", "0.5", "1.0"}},
       {"0", "1", 3, {"0", "0.3333", "0.6667", "1.000"}},
       {"0", "1", 4, {"0", "0.25", "0.50", "0.75", "1.00"}},
@@ -374,7 +319,10 @@ TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
     int32_t nint, windows;
     float aspect;
     std::string longest;  // a value label of the first window
+    bool titles = true;
   };
+  // A page ten times as wide as high holds the labels and legends of three
+  // windows in a row, but not titles over them as well (the page test).
   const Case cases[] = {
       {"0.00100 left of the window", 0.0f, 0.001f, 4, 1, 1.414f, "0.00100"},
       {"-1000 left of the window", -1500.0f, 1000.0f, 5, 1, 1.414f, "-1000"},
@@ -382,14 +330,16 @@ TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
       {"aspect 2: time labels below", 0.0f, 10.0f, 5, 1, 2.0f, "10"},
       {"aspect 3", 0.0f, 10.0f, 5, 2, 3.0f, "10"},
       {"aspect 5", -1500.0f, 1000.0f, 5, 1, 5.0f, "-1000"},
-      {"aspect 10", 0.0f, 10.0f, 5, 3, 10.0f, "10"},
+      {"aspect 10, no titles", 0.0f, 10.0f, 5, 3, 10.0f, "10", false},
       {"a tall page", 0.0f, 0.001f, 4, 4, 0.5f, "0.00100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MonplotCall p;
-    std::strcpy(p.title1.data(), "Inside the box");
-    std::strcpy(p.title2.data(), "Run");
+    if (c.titles) {
+      std::strcpy(p.title1.data(), "Inside the box");
+      std::strcpy(p.title2.data(), "Run");
+    }
     p.pageasp = c.aspect;
     p.nvd = 1;
     p.n = c.windows;
@@ -426,11 +376,12 @@ TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
   EXPECT_FLOAT_EQ(pg.frames[0].w, 0.91f);
 }
 
-// A page 4 times as wide as high with four windows in a row: legends of
-// letters stand 0.0015 below the top edge with the default margins, and the
-// page keeps them (the panes GETPANES gives); a legend with an accented
-// capital (the ring of an A rises 0.95 of the font size) would reach past
-// the top, and the windows move down until it lies inside the box.
+// A page 4 times as wide as high with four windows in a row and no titles:
+// legends of letters stand 0.0015 below the top edge with the default
+// margins, and the page keeps them (the panes GETPANES gives); a legend with
+// an accented capital (the ring of an A rises 0.95 of the font size) would
+// reach past the top, and the windows move down until it lies inside the
+// box.
 TEST_F(MonplotAxes, LegendsThatFitKeepTheDefaultLayout) {
   int32_t mode = 1, npane = 4, ncol = 0, nrow = 0;
   float wpage = 1.0f, hpage = 0.25f, fl = 0.06f, fr = 0.03f, ft = 0.07f, fb = 0.03f, asp = 1.618f, hg = 0.3f,
@@ -441,7 +392,6 @@ TEST_F(MonplotAxes, LegendsThatFitKeepTheDefaultLayout) {
   for (const bool accented : {false, true}) {
     SCOPED_TRACE(accented ? "accented capital" : "letters");
     MonplotCall p;
-    std::strcpy(p.title1.data(), "Wide");
     p.pageasp = 4.0f;
     p.taxis.NOLAB = 'n';
     p.nvd = 4;
@@ -478,28 +428,53 @@ TEST_F(MonplotAxes, LegendsThatFitKeepTheDefaultLayout) {
 // ---- time labels where the curves put their time -----------------------------------
 
 // A zigzag curve with one point per time step (every point kept by the
-// thinning): the time labels stand where the curve draws their time, and
-// half a time unit on, in the middle of the unit they name. So on a yearly
-// plot 2015..2020 the label 2018 stands over the year of the 2018 point and
-// 2020 inside the frame; with monthly points the label of a year stands
-// over its middle; on a daily axis whose labels fall between the days, each
-// stands where its own time lies.
-TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
+// thinning), and the grid: every time label stands where the curve draws
+// the time its text names, a label of a whole unit ("2018") in the middle
+// of its unit and a label that shows a fraction of the unit ("0.5", "1.0")
+// at that instant; every vertical grid line stands where the curve draws
+// the time of a tick as its label names it (a whole unit's line at the
+// start of the unit). So on a yearly plot 2015..2020 the label 2018 stands
+// over the year of the 2018 point and 2020 inside the frame, with lines at
+// the starts of 2016..2020; on hourly data with time in days the label
+// "2.0" stands over the point of day 2.0 and the line every half day under
+// the labels; a format that rounds the ticks (2016.67 in (i4)) puts the
+// label "2017" and its line at 2017.
+TEST_F(MonplotAxes, TimeLabelsAndGridLinesStandWhereTheCurvesPutTheirTime) {
   struct Case {
     const char* what;
     float start, end;
-    int32_t nstep, ntick;
+    int32_t nstep, ntick, lstep;
     const char* fmt;
-    std::vector<std::pair<float, std::string>> labels;  // time named, text
+    bool centred;                                         // labels in the middle of their unit
+    std::vector<std::pair<float, std::string>> labels;    // time named, text
+    std::vector<float> grid;                              // times of the vertical lines
   };
   const Case cases[] = {
-      {"yearly 2015..2020", 2015.0f, 2020.0f, 1, 5, "(i4)",
+      {"yearly 2015..2020", 2015.0f, 2020.0f, 1, 5, 1, "(i4)", true,
        {{2015.0f, "2015"}, {2016.0f, "2016"}, {2017.0f, "2017"}, {2018.0f, "2018"}, {2019.0f, "2019"},
-        {2020.0f, "2020"}}},
-      {"monthly 2000..2004", 2000.0f, 2004.0f, 12, 4, "(i4)",
-       {{2000.0f, "2000"}, {2001.0f, "2001"}, {2002.0f, "2002"}, {2003.0f, "2003"}, {2004.0f, "2004"}}},
-      {"days 0..9, labels between the days", 0.0f, 9.0f, 1, 5, "(f4.1)",
-       {{0.0f, "0"}, {1.8f, "1.8"}, {3.6f, "3.6"}, {5.4f, "5.4"}, {7.2f, "7.2"}, {9.0f, "9.0"}}},
+        {2020.0f, "2020"}},
+       {2016.0f, 2017.0f, 2018.0f, 2019.0f, 2020.0f}},
+      {"yearly 2000..2003 in 3", 2000.0f, 2003.0f, 1, 3, 1, "(i4)", true,
+       {{2000.0f, "2000"}, {2001.0f, "2001"}, {2002.0f, "2002"}, {2003.0f, "2003"}}, {2001.0f, 2002.0f, 2003.0f}},
+      {"monthly 2000..2004", 2000.0f, 2004.0f, 12, 4, 1, "(i4)", true,
+       {{2000.0f, "2000"}, {2001.0f, "2001"}, {2002.0f, "2002"}, {2003.0f, "2003"}, {2004.0f, "2004"}},
+       {2001.0f, 2002.0f, 2003.0f, 2004.0f}},
+      {"yearly 2015..2020 in 3, ticks rounded by (i4)", 2015.0f, 2020.0f, 1, 3, 1, "(i4)", true,
+       {{2015.0f, "2015"}, {2017.0f, "2017"}, {2018.0f, "2018"}, {2020.0f, "2020"}}, {2017.0f, 2018.0f, 2020.0f}},
+      {"days 0..9, labels between the days", 0.0f, 9.0f, 1, 5, 1, "(f4.1)", false,
+       {{0.0f, "0"}, {1.8f, "1.8"}, {3.6f, "3.6"}, {5.4f, "5.4"}, {7.2f, "7.2"}, {9.0f, "9.0"}},
+       {1.8f, 3.6f, 5.4f, 7.2f, 9.0f}},
+      {"hourly, days 0..7 in half days", 0.0f, 7.0f, 24, 14, 1, "(f4.1)", false,
+       {{0.0f, "0"}, {0.5f, "0.5"}, {1.0f, "1.0"}, {1.5f, "1.5"}, {2.0f, "2.0"}, {2.5f, "2.5"}, {3.0f, "3.0"},
+        {3.5f, "3.5"}, {4.0f, "4.0"}, {4.5f, "4.5"}, {5.0f, "5.0"}, {5.5f, "5.5"}, {6.0f, "6.0"}, {6.5f, "6.5"},
+        {7.0f, "7.0"}},
+       {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f}},
+      {"hourly, quarter days labelled every half day in (f5.2)", 0.0f, 7.0f, 24, 28, 2, "(f5.2)", false,
+       {{0.0f, "0"}, {0.5f, "0.50"}, {1.0f, "1.00"}, {1.5f, "1.50"}, {2.0f, "2.00"}, {2.5f, "2.50"}, {3.0f, "3.00"},
+        {3.5f, "3.50"}, {4.0f, "4.00"}, {4.5f, "4.50"}, {5.0f, "5.00"}, {5.5f, "5.50"}, {6.0f, "6.00"},
+        {6.5f, "6.50"}, {7.0f, "7.00"}},
+       {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 2.75f, 3.0f, 3.25f, 3.5f,
+        3.75f, 4.0f, 4.25f, 4.5f, 4.75f, 5.0f, 5.25f, 5.5f, 5.75f, 6.0f, 6.25f, 6.5f, 6.75f, 7.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -507,7 +482,8 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
     p.taxis.START = c.start;
     p.taxis.END = c.end;
     p.taxis.NTICK = c.ntick;
-    p.taxis.LSTEP = 1;
+    p.taxis.LSTEP = c.lstep;
+    p.igrid = 200;
     record_fields::put(p.taxis.FMT, 8, c.fmt);
     p.nstep = c.nstep;
     const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
@@ -533,14 +509,25 @@ TEST_F(MonplotAxes, TimeLabelsStandWhereTheCurvesPutTheirTime) {
     ASSERT_EQ(curve.size(), static_cast<std::size_t>(points));
     const float unit = (curve.back()[0] - curve.front()[0]) / (c.end - c.start);  // page units a time unit
     const auto x_of = [&](float t) { return curve.front()[0] + (t - c.start) * unit; };
+    std::size_t time_labels = 0;
+    for (const Text& t : pg.texts) time_labels += t.v == 2 && t.h == 1 && t.y < f.y ? 1 : 0;
+    EXPECT_EQ(time_labels, c.labels.size());
     for (const auto& [t, label] : c.labels) {
       const Text* lt = find_text(pg, label);
       ASSERT_NE(lt, nullptr) << label;
       EXPECT_EQ(lt->v, 2);  // hung from its top centre
       EXPECT_EQ(lt->h, 1);
-      EXPECT_NEAR(lt->x, x_of(t) + 0.5f * unit, 1e-3f) << label;  // written with 3 decimals
+      EXPECT_NEAR(lt->x, x_of(t) + (c.centred ? 0.5f * unit : 0.0f), 1e-3f) << label;  // written with 3 decimals
       EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
     }
+    // The vertical grid lines: two-point lines from the frame's bottom to
+    // its top.
+    std::vector<float> lines;
+    for (const Polyline& l : pg.lines)
+      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f && std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f)
+        lines.push_back(l[0][0]);
+    EXPECT_EQ(lines.size(), c.grid.size());
+    for (std::size_t k = 0; k < std::min(lines.size(), c.grid.size()); ++k) EXPECT_NEAR(lines[k], x_of(c.grid[k]), 1.5e-4f) << c.grid[k];
   }
 }
 

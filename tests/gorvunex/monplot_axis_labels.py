@@ -11,6 +11,10 @@ from their binary floats:
 - else, when they are not all whole, the fewest decimals D (1..6) in which
   every tick is exact: each tick with D decimals, a 0 before the point of
   magnitudes below 1 (unless a label would pass 16 characters);
+- both only where every tick is a number its 32-bit float holds: the
+  shortest decimal that reads back as the float nearest to the tick is the
+  tick itself (the tick 250000000.75 is the float 250000000: no label may
+  show it);
 - else S significant digits, S = 4 unless two ticks would read alike (then
   5, 6 or 7), in the general form: a magnitude that rounds to 0.1 .. below
   10^S in fixed point with S - K decimals (K the digits before the point,
@@ -40,6 +44,10 @@ AXES = [
     # Limits that are no float (-9.487e8 is stored as -948700032): the
     # labels show the numbers written, not the float's last digits.
     ("-9.487e8", "2.518e8", 5), ("0", "9.876e8", 4),
+    # Ticks with more digits than their floats hold: the general form. And
+    # neighbours whose floats hold every digit keep theirs.
+    ("1", "1e9", 4), ("0.25", "2e6", 4), ("1", "2e8", 2), ("1", "1e7", 4), ("-1e9", "1", 4),
+    ("1e6", "1000001", 4), ("0.5", "1e8", 1), ("0", "1e9", 4),
 ]
 # The common axes: 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
 COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "500", "1000")
@@ -49,6 +57,36 @@ COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "
 def ticks(lo, hi, n):
     a, b = Fraction(Decimal(lo)), Fraction(Decimal(hi))
     return [a + k * (b - a) / n for k in range(n + 1)]
+
+
+def float32(v):
+    """The 32-bit float nearest to the fraction v (ties to even), as a fraction."""
+    if v == 0:
+        return Fraction(0)
+    a = abs(v)
+    e = 0  # 2^e <= a < 2^(e+1)
+    while a >= Fraction(2) ** (e + 1):
+        e += 1
+    while a < Fraction(2) ** e:
+        e -= 1
+    unit = Fraction(2) ** (max(e, -126) - 23)  # spacing of the floats there
+    q, r = divmod(a, unit)
+    if r > unit / 2 or (r == unit / 2 and q % 2 == 1):
+        q += 1
+    return (q * unit) * (1 if v > 0 else -1)
+
+
+def shortest(f):
+    """The shortest decimal that reads back as the float f (a fraction)."""
+    for p in range(1, 10):
+        t = Fraction(Decimal("%.*e" % (p - 1, float(f))))
+        if float32(t) == f:
+            return t
+    return f
+
+
+def held(v):
+    return v == 0 or shortest(float32(v)) == v
 
 
 def fixed(v, d):
@@ -85,10 +123,11 @@ def general(v, s):
 def labels(lo, hi, n):
     t = ticks(lo, hi, n)
     whole = all(v.denominator == 1 for v in t)
-    if whole and max(abs(v) for v in t) < 2 ** 31:
+    exact = all(held(v) for v in t)
+    if whole and exact and max(abs(v) for v in t) < 2 ** 31:
         return [str(v.numerator) for v in t]
     for d in range(1, 7):
-        if not whole and all((v * 10 ** d).denominator == 1 for v in t):
+        if exact and not whole and all((v * 10 ** d).denominator == 1 for v in t):
             texts = [fixed(v, d) for v in t]
             if max(len(x) for x in texts) <= 16:  # a label field holds 16 characters
                 return texts

@@ -313,9 +313,10 @@ TEST_F(MonplotOffPage, CurvesCrossThePageWhereTheyDo) {
 
 // Elements placed by count rather than by value: the arrows of 150 data
 // sets in one window stand ever farther to the right (a second of a
-// window's width apart), their value labels stack ever farther down, and
-// the time labels of a first tick far before the axis start (-2e9, every
-// 2e9th tick) lie far to the left. Those beyond the page box are left out.
+// window's width apart), and the time labels of a first tick far before the
+// axis start (-2e9, every 2e9th tick) lie far to the left: those beyond
+// the page box are left out. Their value labels stack down from the
+// window's top, set so small that all 150 stay in the window.
 TEST_F(MonplotOffPage, ArrowsAndLabelsBeyondThePageBoxAreLeftOut) {
   Call c;
   c.nset = 150;
@@ -331,17 +332,21 @@ TEST_F(MonplotOffPage, ArrowsAndLabelsBeyondThePageBoxAreLeftOut) {
   std::size_t arrows = 0, labels = 0, time_labels = 0;
   for (const std::string& l : lines) {
     arrows += l == "CP S";
-    // A curve's value label: " 1:" and its value, on a white box.
-    labels += l.find(':') != std::string::npos && l.size() > 3 && l.compare(l.size() - 3, 3, " WB") == 0;
+    // A curve's value label: " 1:" and its value, on a white box, anchored
+    // at its top right ("... x y WB").
+    if (l.find(':') != std::string::npos && l.size() > 3 && l.compare(l.size() - 3, 3, " WB") == 0) {
+      ++labels;
+      std::istringstream f(l.substr(l.rfind(')') + 1));
+      float size = 0, x = 0, y = 0;
+      int v = 0, h = 0;
+      f >> size >> v >> h >> x >> y;
+      EXPECT_GT(y - size, kY) << l;
+      EXPECT_LE(y, kY + kHp) << l;
+    }
     time_labels += l.rfind("(2000)", 0) == 0;
   }
   EXPECT_EQ(arrows, 4u);
-  // Labels from y + Hp - 0.003 down in steps of 0.0144 to the box's lower
-  // edge at -1: k - 1 <= (y + Hp + 0.997) / 0.0144.
-  const double top = static_cast<double>(kY + kHp);
-  const double room = (top + 0.997) / 0.0144;
-  ASSERT_GT(std::fabs(room - std::round(room)), 0.01);  // no label on the edge
-  EXPECT_EQ(labels, static_cast<std::size_t>(std::floor(room)) + 1);
+  EXPECT_EQ(labels, 150u);
   EXPECT_EQ(time_labels, 1u);  // tick 0; tick -2e9 is left out
   judge_files();
 }
@@ -485,8 +490,9 @@ Call random_call(Random& r, const TempFolder& folder, int id) {
 // A few hundred random plots: each either refused with an "xMonplot"
 // message and no file, or a finished file that ghostscript runs to its end
 // (at 2400 dpi, where its device range is thirty times narrower than at the
-// default 72) and that writes no position beyond the page box. Ghostscript
-// runs four at a time.
+// default 72) and that writes no position beyond the page box; on a page
+// too narrow or too low for its texts the file comes with the message that
+// they do not fit. Ghostscript runs four at a time.
 TEST_F(MonplotOffPage, RandomPlotsWithFarValuesRunInGhostscript) {
   constexpr int kPlots = 300;
   Random r(29);
@@ -497,7 +503,7 @@ TEST_F(MonplotOffPage, RandomPlotsWithFarValuesRunInGhostscript) {
     Call c = random_call(r, folder_, id);
     const std::string path = folder_.path("r" + std::to_string(id) + ".eps");
     const std::string msg = c.run(path);
-    if (msg.rfind("xMonplot", 0) == 0) {
+    if (msg.rfind("xMonplot", 0) == 0 && !msg.ends_with(" do not fit on this page!")) {
       ++refused;
       EXPECT_FALSE(std::filesystem::exists(path)) << msg;
       continue;

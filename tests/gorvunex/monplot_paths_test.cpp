@@ -77,12 +77,11 @@ Layout layout(int nwin) {
 
 // One call over MonplotCall's defaults (a yearly axis 2000..2010 of 10
 // intervals labelled every second tick; no grid, marker, zero line, value
-// labels or date), titled "Paths".
+// labels or date), with the second title "Run" and no first title: a
+// centred title would stand over the legend of the top right window of
+// five, and the windows would move down below it.
 struct Plot : MonplotCall {
-  Plot() {
-    std::strcpy(title1.data(), "Paths");
-    std::strcpy(title2.data(), "Run");
-  }
+  Plot() { std::strcpy(title2.data(), "Run"); }
   // Variables: (vartab entry, window) pairs; the table and the data are
   // sized for `sets` data sets of `points` rows each, all values 0.
   void variables(std::vector<VARDESC> table, std::vector<std::pair<int32_t, int32_t>> plotted, int32_t sets,
@@ -496,10 +495,12 @@ TEST_F(MonplotPaths, GridLinesInTheirGrayOrNone) {
     for (int w = 1; w <= 5; ++w) {
       SCOPED_TRACE(w);
       const float x = L.x(w), y = L.y(w);
-      // Vertical lines at the 9 inner ticks of 10, horizontal lines at the
+      // Vertical lines at the times of ticks 1..10, 2001..2010: the axis
+      // 2000..2010 spans 11 years of W / 11, and a year's line stands at
+      // the start of the year its label names. Horizontal lines at the
       // inner value intervals.
       std::vector<float> vx, hy;
-      for (int k = 1; k < 10; ++k) vx.push_back(x + static_cast<float>(k) * L.w / 10.0f);
+      for (int k = 1; k <= 10; ++k) vx.push_back(x + static_cast<float>(k) * L.w / 11.0f);
       for (int k = 1; k < kFiveNy[static_cast<std::size_t>(w - 1)]; ++k)
         hy.push_back(y + static_cast<float>(k) * L.h / static_cast<float>(kFiveNy[static_cast<std::size_t>(w - 1)]));
       expect_positions(verticals(pg, c.colour, x, y, L.w, L.h), vx, "verticals");
@@ -509,8 +510,9 @@ TEST_F(MonplotPaths, GridLinesInTheirGrayOrNone) {
     EXPECT_EQ(thin, want);
   }
 
-  // The gray grid on the page: a pixel on the line between the ticks 3 and
-  // 4 of window 1 below its curve's value, and none next to it.
+  // The gray grid on the page: a pixel on the line of tick 3 (2003, at
+  // 3 W / 11) of window 1 below its curve's value, and none between it and
+  // tick 4.
   if (!ghostscript::available()) return;
   Plot p = five_windows();
   p.igrid = 120;
@@ -521,9 +523,10 @@ TEST_F(MonplotPaths, GridLinesInTheirGrayOrNone) {
   const int py = static_cast<int>((L.y(1) + 0.25f * L.h) * 550.0f);
   int gray = 0;
   for (int dx = -1; dx <= 1; ++dx)
-    gray += img.pixel(static_cast<int>((L.x(1) + 0.3f * L.w) * 550.0f) + dx, py) == std::array<int, 3>{120, 120, 120};
+    gray += img.pixel(static_cast<int>((L.x(1) + 3.0f * L.w / 11.0f) * 550.0f) + dx, py) ==
+            std::array<int, 3>{120, 120, 120};
   EXPECT_GE(gray, 1);
-  EXPECT_EQ(img.pixel(static_cast<int>((L.x(1) + 0.35f * L.w) * 550.0f), py), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(img.pixel(static_cast<int>((L.x(1) + 0.32f * L.w) * 550.0f), py), (std::array<int, 3>{255, 255, 255}));
 }
 
 TEST_F(MonplotPaths, MarkerLineInEveryWindowWhileItsTimeLiesOnTheAxis) {
@@ -937,7 +940,26 @@ TEST_F(MonplotPaths, CenturyOfMonthlySoilOutputWithScenariosObservationsAndAnEar
   ASSERT_EQ(p.run(path), "");
   expect_gs_ok(path);
   const Page pg = read_page(path);
-  const Layout L = layout(4);
+  // The windows as drawn: 2 x 2 equal panes; not those of the default
+  // layout (layout(4)): the top row stands lower, as the title stands over
+  // the legend of window 2, and the panes are narrower, as window 2's
+  // second legend reaches past the right edge with the default margins.
+  ASSERT_EQ(pg.rects.size(), 4u);
+  const Layout d4 = layout(4);
+  struct Frames {
+    std::vector<Rect> r;
+    float w = 0, h = 0;
+    float x(int p) const { return r[static_cast<std::size_t>(p - 1)].x; }
+    float y(int p) const { return r[static_cast<std::size_t>(p - 1)].y; }
+  } L{pg.rects, pg.rects[0].w, pg.rects[0].h};
+  for (int w = 1; w <= 4; ++w) {
+    EXPECT_FLOAT_EQ(L.r[static_cast<std::size_t>(w - 1)].w, L.w);
+    EXPECT_FLOAT_EQ(L.r[static_cast<std::size_t>(w - 1)].h, L.h);
+  }
+  EXPECT_LT(L.y(1) + L.h, d4.y(1) + d4.h);
+  EXPECT_LT(L.w, d4.w);
+  EXPECT_FLOAT_EQ(L.x(1), L.x(3));
+  EXPECT_FLOAT_EQ(L.y(1), L.y(2));
   // A time t lies at x + (t - 1900) W / 101 (101 years of 12 steps).
   auto xp = [&](int w, float t) { return L.x(w) + (t - 1900.0f) * L.w / 101.0f; };
   auto yp = [&](int w, const VARDESC& d, float v) { return L.y(w) + (v - d.YMIN) / (d.YMAX - d.YMIN) * L.h; };

@@ -758,13 +758,15 @@ TEST_F(Monplot, NulPaddedNamesFindTheirComparisonColumns) {
 }
 
 // The largest counts that pass: 1000 intervals on both axes and 1001 time
-// labels. Grid lines: 999 vertical in each of the two windows, 999
-// horizontal in window 1 (NO3, 1000 intervals) and 4 in window 2 (5
-// intervals); besides them one marker line per window and the zero line of
-// window 2 (-5..10): 3004 single segments.
+// labels. Grid lines: 1000 vertical in each of the two windows (the ticks
+// 2000.009 .. 2009.000 of the axis 2000..2009, named by their labels in
+// (f8.3); the axis spans 10 years), 999 horizontal in window 1 (NO3, 1000
+// intervals) and 4 in window 2 (5 intervals); besides them one marker line
+// per window and the zero line of window 2 (-5..10): 3006 single segments.
 TEST_F(Monplot, ThousandIntervalsAreDrawn) {
   Plot p;
   p.taxis.NTICK = 1000;
+  put(p.taxis.FMT, 8, "(f8.3)");
   p.vartab[1].NINT = 1000;
   const std::string path = folder_.path("thousand.eps");
   p.name(path);
@@ -776,23 +778,25 @@ TEST_F(Monplot, ThousandIntervalsAreDrawn) {
     if (count_lines({l}, " M") == 1 && l.find(" M", l.find(" M") + 2) == std::string::npos &&
         l.size() > 4 && l.compare(l.size() - 4, 4, " L S") == 0)
       ++segments;
-  EXPECT_EQ(segments, 3004u);
+  EXPECT_EQ(segments, 3006u);
 }
 
 // Extreme but finite inputs: every call either refuses with an "x" message
 // and creates no file, or writes a file that ghostscript runs and that holds
-// no text of a value that is not finite.
+// no text of a value that is not finite (on a page a hundred times as wide
+// as high, with the message that its texts do not fit).
 TEST_F(Monplot, ExtremeFiniteInputsRefuseOrDrawAValidFile) {
   constexpr float kMax = std::numeric_limits<float>::max();
   struct Case {
     const char* what;
     void (*set)(Plot&);
     bool refused;
+    bool unfit = false;  // drawn with the message that the texts do not fit
   };
   const Case cases[] = {
       {"page aspect 1e-10", [](Plot& p) { p.pageasp = 1e-10f; }, true},
       {"page aspect 0.01", [](Plot& p) { p.pageasp = 0.01f; }, false},
-      {"page aspect 100", [](Plot& p) { p.pageasp = 100.0f; }, false},
+      {"page aspect 100", [](Plot& p) { p.pageasp = 100.0f; }, false, true},
       {"page aspect 1e10", [](Plot& p) { p.pageasp = 1e10f; }, true},
       {"page aspect smallest normal float", [](Plot& p) { p.pageasp = std::numeric_limits<float>::min(); }, true},
       {"page aspect largest float", [](Plot& p) { p.pageasp = kMax; }, true},
@@ -867,7 +871,11 @@ TEST_F(Monplot, ExtremeFiniteInputsRefuseOrDrawAValidFile) {
       EXPECT_FALSE(std::filesystem::exists(path));
       continue;
     }
-    EXPECT_EQ(msg, "");
+    if (c.unfit) {
+      EXPECT_TRUE(msg.starts_with("xMonplot: The ") && msg.ends_with(" do not fit on this page!")) << msg;
+    } else {
+      EXPECT_EQ(msg, "");
+    }
     ASSERT_TRUE(std::filesystem::exists(path));
     expect_gs_ok(path);
     EXPECT_EQ(non_finite_texts(read_lines(path)), std::vector<std::string>{});

@@ -14,6 +14,8 @@
 //   ghostscript::check_each(fs)   check(f) of each file, four gs runs at a
 //                                 time
 //   ghostscript::text(f)          the text shown, as the txtwrite device reads it
+//   ghostscript::text_marks(f)    the ink of every string shown and every
+//                                 white box behind a text, in points
 //   ghostscript::render(f)        the page cropped to the box at 72 dpi, one
 //                                 pixel per point; pixel(x, y) takes points
 //                                 from the box's lower-left corner
@@ -175,6 +177,73 @@ inline std::vector<std::string> check_each(const std::vector<std::string>& files
 
 inline std::string text(const std::string& path) {
   return run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", path}).out;
+}
+
+// What ghostscript paints for the texts of a file, in points of the page
+// (default user space): for every `show`, the box of its glyphs' ink (the
+// outlines' box; none for a string of blanks), and for every white fill
+// (the box a text paints behind it) that fill's box; each with the text's
+// anchor, the origin of the coordinate system it was drawn in (texts are
+// drawn translated to their anchor). Measured by the interpreter from the
+// fonts it uses, whatever the file's own arithmetic says.
+struct Mark {
+  bool white = false;                  // a white fill, else the ink of a show
+  bool ink = false;                    // the show painted something
+  double ax = 0, ay = 0;               // anchor
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string text;                    // the shown string
+};
+
+inline std::vector<Mark> text_marks(const std::string& path) {
+  static const char* const hook = R"PS(
+/brisko_show /show load def /brisko_fill /fill load def
+/brisko_pt { transform matrix defaultmatrix itransform } bind def
+/brisko_n { 24 string cvs print ( ) print } bind def
+/brisko_box { 8 dict begin /u exch def /r exch def /b exch def /l exch def
+  /X0 1e30 def /Y0 1e30 def /X1 -1e30 def /Y1 -1e30 def
+  [l b r b l u r u] aload pop
+  4 { brisko_pt dup Y0 lt {dup /Y0 exch def} if dup Y1 gt {dup /Y1 exch def} if pop
+      dup X0 lt {dup /X0 exch def} if dup X1 gt {dup /X1 exch def} if pop } repeat
+  X0 brisko_n Y0 brisko_n X1 brisko_n Y1 brisko_n end } bind def
+/brisko_anchor { 0 0 brisko_pt exch brisko_n brisko_n } bind def
+/show { gsave (INK ) print brisko_anchor
+  currentpoint newpath moveto dup false charpath flattenpath pathbbox
+  4 copy exch 4 -1 roll sub 3 1 roll sub mul 0 eq { pop pop pop pop (none none none none ) print } { brisko_box } ifelse
+  dup print (\n) print grestore brisko_show } def
+/fill { currentgray 1 eq { gsave (WHITE ) print brisko_anchor flattenpath pathbbox brisko_box (\n) print grestore } if
+  brisko_fill } def
+)PS";
+  const Run r = run({"-q", "-dNODISPLAY", "-dNOEPS", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-c", hook, "-f", path});
+  std::vector<Mark> marks;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) {
+    const bool white = line.rfind("WHITE ", 0) == 0;
+    if (!white && line.rfind("INK ", 0) != 0) continue;
+    std::istringstream f(line.substr(white ? 6 : 4));
+    Mark m;
+    m.white = white;
+    std::string v[6];
+    for (std::string& s : v) f >> s;
+    m.ax = std::stod(v[0]);
+    m.ay = std::stod(v[1]);
+    m.ink = white || v[2] != "none";
+    if (m.ink) {
+      m.x0 = std::stod(v[2]);
+      m.y0 = std::stod(v[3]);
+      m.x1 = std::stod(v[4]);
+      m.y1 = std::stod(v[5]);
+    }
+    if (!white) {  // the string after the six fields, each ended by one blank
+      std::size_t p = 4;
+      for (int k = 0; k < 6; ++k) {
+        const std::size_t b = line.find(' ', p);
+        p = b == std::string::npos ? line.size() : b + 1;
+      }
+      m.text = line.substr(p);
+    }
+    marks.push_back(m);
+  }
+  return marks;
 }
 
 struct Image {

@@ -1,0 +1,709 @@
+// The page of the monitoring plot before its data.
+#include "monpage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "eps/draw.h"
+#include "eps/metrics.h"
+#include "eps/shapes.h"
+#include "eps/text.h"
+#include "flib/fixtext.h"
+#include "flib/numtext.h"
+#include "panes.h"
+
+namespace gorvunex {
+
+void mon_text(eps::PlotState& ps, std::int32_t just, float x, float y, float size, std::string_view t) {
+  eps::PSTEXT(ps, just, kMonFont, x, y, 0.0f, size, t);
+}
+
+namespace {
+
+constexpr eps::Rgb kMarkerColour = {0, 200, 0};
+
+// ---- axis labels ---------------------------------------------------------
+
+constexpr float kLabelGap = 0.003f;  // between a label and its window's edge
+
+// The letter height of the axis labels and legends on a page of ncol columns.
+float label_size(std::int32_t ncol) noexcept {
+  return 0.017f * std::min(1.0f, std::sqrt(2.0f / static_cast<float>(ncol)));
+}
+
+// The time a time label's text names: the number it shows (0.2018E+04 is
+// 2018), and whether that is a whole time unit (no digit of the text lies
+// below the units: "2018", "2018.", not "1.0" or "0.5"). Nothing for a text
+// that shows no number (asterisks).
+struct Named {
+  double value = 0.0;
+  bool whole = false;
+};
+std::optional<Named> named_time(std::string_view text) {
+  std::string t(flib::trim(text));
+  std::replace(t.begin(), t.end(), 'D', 'E');
+  std::replace(t.begin(), t.end(), 'd', 'E');
+  if (t.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
+  // The place of the last digit: decimals after the point, less the exponent.
+  const std::size_t e = std::min(t.find_first_of("Ee"), t.size());
+  const std::size_t point = t.find('.');
+  const long decimals = point < e ? static_cast<long>(e - point - 1) : 0;
+  const long exponent = e < t.size() ? std::strtol(t.c_str() + e + 1, nullptr, 10) : 0;
+  return Named{v, exponent - decimals >= 0};
+}
+
+// The texts of the labels, from the axis and the windows' value ranges, and
+// the times of the axis's ticks. Tick L of the axis lies at start + (end -
+// start) L / NTICK; a label stands at the time its text names (which a
+// format such as (i4) or (f4.1) may round): at that instant, or in the
+// middle of its unit where every label of the axis names a whole unit (a
+// year's label over its year). The grid lines stand at the ticks' times as
+// their labels name them (a tick between labels as its label would), the
+// start of a whole unit's label.
+PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
+  PageLabels lab;
+  const TimeAxis& ax = in.taxis;
+  const auto tick_time = [&](std::int64_t l) {
+    return static_cast<float>(fr.start) +
+           static_cast<float>((static_cast<std::int64_t>(fr.end) - fr.start) * l) / static_cast<float>(ax.ntick);
+  };
+  const bool labelled = ax.labels && ax.ntick > 0 && ax.lstep > 0;
+  // The time a tick's label names; the tick's own time where it has no
+  // label, or one that shows no number.
+  const auto named_of = [&](float v, const std::string& text) {
+    const auto n = named_time(text);
+    return n ? static_cast<float>(n->value) : v;
+  };
+  if (labelled) {
+    bool whole = true;
+    const std::int64_t count = (static_cast<std::int64_t>(ax.ntick) - ax.lfirst + ax.lstep) / ax.lstep;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const float v = tick_time(ax.lfirst + i * ax.lstep);
+      std::string text = flib::N_2_C(v, ax.fmt);
+      const auto n = named_time(text);
+      whole = whole && n && n->whole;
+      // A label the one before names again (a format that rounds the ticks
+      // to their unit) would stand on it.
+      const float t = named_of(v, text);
+      if (!lab.time.empty() && lab.time.back().t == t && lab.time.back().text == text) continue;
+      lab.time.push_back(TimeLabel{t, std::move(text)});
+    }
+    lab.centred = whole;
+  }
+  // An axis without a label (none asked for, or none in its range): the
+  // ticks' own times.
+  for (std::int32_t l = 1; l <= ax.ntick; ++l) {
+    const float v = tick_time(l);
+    lab.grid.push_back(lab.time.empty() ? v : named_of(v, flib::N_2_C(v, ax.fmt)));
+  }
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    if (w.nvar == 0) continue;
+    const std::string fmt = flib::GETFMT(w.ymin, w.ymax, w.ny);
+    for (std::int32_t i = 0; i <= w.ny; ++i) {
+      // Not ymin + i (ymax - ymin) / ny in floats: that lands beside the
+      // tick by units of its last place, which a label shows where the
+      // limits are large beside the step (-128 for the zero tick of
+      // -1.5e9..1.5e9), and overflows near the largest float.
+      const float v = flib::axis_tick(w.ymin, w.ymax, w.ny, i);
+      if (!std::isfinite(v)) continue;
+      lab.value[static_cast<std::size_t>(k)].push_back(ValueLabel{i, flib::N_2_C(v, fmt)});
+    }
+  }
+  return lab;
+}
+
+// Where a time label stands in window w (its anchor, the top of its middle):
+// where the curves put the time it names, and half a unit on for the labels
+// of whole units. Nothing where that lies beside the window (a label of a
+// tick before the axis start).
+std::optional<float> time_label_x(const MonFrame& fr, const PageLabels& lab, const MonWindow& w,
+                                  const TimeLabel& t) noexcept {
+  const double x = fr.xpos(w, t.t) + (lab.centred ? 0.5 * static_cast<double>(fr.tscale) : 0.0);
+  constexpr double kEdge = 1e-4;  // rounding at the window's edges
+  if (!(static_cast<double>(w.x) - kEdge <= x && x <= static_cast<double>(w.x + fr.wpane) + kEdge)) return std::nullopt;
+  return static_cast<float>(x);
+}
+
+// Window k (0-based) gets the time labels: no window lies below it.
+bool gets_time_labels(const MonFrame& fr, const PageLabels& lab, std::int32_t k) noexcept {
+  return k + 1 > fr.nwin - fr.ncol && !lab.time.empty();
+}
+
+// The first value label of a window: the lowest is left out where it would
+// meet the first time label.
+std::int32_t first_value_tick(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab,
+                              std::int32_t k) noexcept {
+  const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+  return gets_time_labels(fr, lab, k) && w.ny > 1 && in.taxis.lfirst == 0 ? 1 : 0;
+}
+
+// ---- page layout ------------------------------------------------------------
+
+// The width of a label drawn in Helvetica, in font sizes, from the font's
+// metrics (a character that no number text holds counts as a whole font
+// size).
+float helvetica_width(std::string_view text) noexcept {
+  float w = 0.0f;
+  for (const char c : flib::trim(text)) {
+    switch (c) {
+      case ' ': case '.': w += 0.278f; break;
+      case '*': w += 0.389f; break;
+      case '+': w += 0.584f; break;
+      case '-': w += 0.333f; break;
+      case 'E': w += 0.667f; break;
+      case 'D': w += 0.722f; break;
+      default: w += c >= '0' && c <= '9' ? 0.556f : 1.0f; break;
+    }
+  }
+  return w;
+}
+// How far the ink of a number rises above and sinks below its baseline, in
+// font sizes.
+constexpr float kNumberRise = 0.73f, kNumberSink = 0.03f;
+
+// How far the ink of a legend rises above its baseline, in font sizes: the
+// tallest of its letters and signs, 0.78 (a dollar sign, a small accented
+// letter) or 0.96 with an accented capital (the ring of an A); a
+// superscript, drawn at 0.8 of the size and raised by 0.4, reaches higher.
+float legend_rise(std::string_view text) noexcept {
+  constexpr float kLetters = 0.78f, kCapitals = 0.96f;
+  float rise = kLetters;
+  bool superscript = false;
+  char before = ' ';
+  for (const char c : text) {
+    switch (static_cast<unsigned char>(c)) {
+      case 142: case 143: case 144: case 153: case 154: case 212: case 226:  // accented capitals of code page 850
+        rise = kCapitals;
+        break;
+      default: break;
+    }
+    superscript = superscript || (c == '^' && before != '\\');
+    before = c;
+  }
+  return superscript ? 0.4f + 0.8f * rise : rise;
+}
+
+// How far the labels reach beyond the page's edges (page units, 0 where they
+// stay on it): the value labels left of each window, the time labels below
+// the lowest windows, the legends above the highest.
+struct Overhang {
+  float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+  bool any() const noexcept { return left > 0.0f || right > 0.0f || bottom > 0.0f || top > 0.0f; }
+};
+Overhang overhang(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab,
+                  std::span<const std::string> desc, float hpage) {
+  const float fs = label_size(fr.ncol);
+  const float font = fs / 0.7f;  // the font size of the letter height fs
+  Overhang o;
+  const auto reach = [&](float left, float right, float bottom, float top) {
+    o.left = std::max(o.left, -left);
+    o.right = std::max(o.right, right - 1.0f);
+    o.bottom = std::max(o.bottom, -bottom);
+    o.top = std::max(o.top, top - hpage);
+  };
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
+      if (v.tick < first_value_tick(in, fr, lab, k)) continue;
+      const float yc = w.y + static_cast<float>(v.tick) * fr.hpane / static_cast<float>(w.ny);
+      const float base = yc - 0.5f * fs;  // placed by its middle
+      reach(w.x - kLabelGap - helvetica_width(v.text) * font, w.x, base - kNumberSink * font,
+            base + kNumberRise * font);
+    }
+    if (gets_time_labels(fr, lab, k)) {
+      const float base = w.y - kLabelGap - fs;  // hung from its top
+      for (const TimeLabel& t : lab.time) {
+        const auto xl = time_label_x(fr, lab, w, t);
+        if (!xl) continue;  // not drawn
+        const float half = 0.5f * helvetica_width(t.text) * font;
+        reach(*xl - half, *xl + half, base - kNumberSink * font, base);
+      }
+    }
+    for (std::size_t j = 0; j < in.iwin.size(); ++j)
+      if (in.iwin[j] == k + 1) reach(w.x, w.x, w.y, w.y + fr.hpane + kLabelGap + legend_rise(desc[j]) * font);
+  }
+  return o;
+}
+
+// ---- texts kept apart --------------------------------------------------------
+
+// The least room between a text and a window or another title it must not
+// touch (page units; the frames' half line width included).
+constexpr float kClear = 0.002f;
+constexpr float kTitleSize = 0.024f;  // the first title's letter height
+constexpr float kTitleTop = 0.01f;    // from the page's top edge down to the titles' line
+
+// The box of a text drawn at x, y: at its anchor as the text line writes it.
+eps::TextBox box_of(std::int32_t just, float x, float y, float size, std::string_view text) {
+  return eps::text_box(just, size, text).moved(eps::anchor_as_written(x), eps::anchor_as_written(y));
+}
+bool overlap(const eps::TextBox& a, const eps::TextBox& b) noexcept {
+  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+bool across(const eps::TextBox& a, const eps::TextBox& b) noexcept {  // they share an x-range
+  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1;
+}
+
+// The largest letter height up to `size` at which the text, placed at x,
+// lies within lo..hi across.
+float fitting_size(std::int32_t just, float x, float size, std::string_view text, float lo, float hi) {
+  const auto fits = [&](float s) {
+    const eps::TextBox b = box_of(just, x, 0.0f, s, text);
+    return b.empty() || (b.x0 >= lo && b.x1 <= hi);
+  };
+  if (fits(size)) return size;
+  const eps::TextBox b = box_of(just, x, 0.0f, size, text);
+  float s = size;
+  if (b.x0 < lo && b.x0 < x) s = std::min(s, size * (x - lo) / (x - b.x0));
+  if (b.x1 > hi && b.x1 > x) s = std::min(s, size * (hi - x) / (b.x1 - x));
+  // The sizes as the text line writes them round: down in small steps.
+  while (s > 1e-4f && !fits(s)) s *= 0.99f;
+  return std::max(s, 0.0f);
+}
+
+// The titles: the second title at the left and the date at the right, both
+// small, and the first title centred between them on the same line where it
+// fits there at no less than the small size; else on a line of its own
+// below them. A title too wide for its room is set smaller until it fits
+// (the page's titles stand within 0.02 of its edges).
+std::array<PageTitle, 3> plan_titles(const MonplotInput& in, float hpage) {
+  constexpr float kLeft = 0.02f, kRight = 1.0f - 0.02f;
+  std::array<PageTitle, 3> t;
+  PageTitle& first = t[0];
+  PageTitle& second = t[1];
+  PageTitle& date = t[2];
+  const float ytop = hpage - kTitleTop;
+  first = PageTitle{std::string(in.title1), 4, 0.5f, ytop, kTitleSize};
+  second = PageTitle{std::string(in.title2), 1, kLeft, ytop, kMonSmall};
+  if (in.date) date = PageTitle{flib::DATETIME(0), 7, kRight, ytop, kMonSmall};
+  const auto box = [](const PageTitle& p) { return box_of(p.just, p.x, p.y, p.size, p.text); };
+  const eps::TextBox bd = box(date);
+  const float right = bd.empty() ? kRight : bd.x0 - kClear;
+  second.size = fitting_size(second.just, second.x, second.size, second.text, kLeft, right);
+  const eps::TextBox b2 = box(second);
+  if (flib::is_blank(first.text)) return t;
+  const float left = b2.empty() ? kLeft : b2.x1 + kClear;
+  const float half = std::min(0.5f - left, right - 0.5f);
+  const float s = half > 0.0f ? fitting_size(first.just, first.x, kTitleSize, first.text, 0.5f - half, 0.5f + half) : 0.0f;
+  if (s >= kMonSmall || (b2.empty() && bd.empty())) {
+    first.size = b2.empty() && bd.empty() ? fitting_size(first.just, first.x, kTitleSize, first.text, kLeft, kRight) : s;
+    return t;
+  }
+  // A line of its own, its top below the others' ink.
+  first.size = fitting_size(first.just, first.x, kTitleSize, first.text, kLeft, kRight);
+  const float below = std::min(b2.empty() ? ytop : b2.y0, bd.empty() ? ytop : bd.y0) - kClear;
+  const eps::TextBox b1 = eps::text_box(first.just, first.size, first.text);
+  first.y = below - (b1.empty() ? 0.0f : b1.y1);
+  return t;
+}
+
+// One text of the page and its window (-1: a title).
+struct Placed {
+  eps::TextBox box;
+  std::int32_t win = -1;
+  char kind = 'T';  // 'v' value label, 't' time label, 'l' legend, 'T' title
+};
+
+// The baseline of a legend of window k that starts at x: just above the
+// window; raised by what its letters reach below the baseline (parentheses,
+// a g) where it runs on over another window of its row, so that it stays
+// outside that window.
+float legend_y(const MonFrame& fr, std::int32_t k, float x, float fs, std::string_view text) {
+  const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+  const float top = w.y + fr.hpane;
+  const float y = top + kLabelGap;
+  const eps::TextBox b = box_of(-3, x, y, fs, text);
+  if (b.empty() || b.y0 >= top + kClear) return y;
+  const std::int32_t first = k / fr.ncol * fr.ncol, last = std::min(fr.nwin, first + fr.ncol);
+  for (std::int32_t v = first; v < last; ++v) {
+    const MonWindow& o = fr.win[static_cast<std::size_t>(v)];
+    if (v != k && b.x1 > o.x - kClear && b.x0 < o.x + fr.wpane + kClear) return y + (top + kClear - b.y0);
+  }
+  return y;
+}
+
+// Every text of the page where the layout puts it.
+void place_texts(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab, std::span<const std::string> desc,
+                 std::vector<Placed>& out) {
+  out.clear();
+  std::vector<eps::TextBox> time_boxes;
+  for (const PageTitle& t : lab.titles)
+    if (!flib::is_blank(t.text)) out.push_back({box_of(t.just, t.x, t.y, t.size, t.text), -1, 'T'});
+  const float fs = label_size(fr.ncol);
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    const std::int32_t k0 = first_value_tick(in, fr, lab, k);
+    for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
+      if (v.tick < k0) continue;
+      out.push_back({box_of(8, w.x - kLabelGap, w.y + static_cast<float>(v.tick) * fr.hpane / static_cast<float>(w.ny),
+                            fs, v.text),
+                     k, 'v'});
+    }
+    if (gets_time_labels(fr, lab, k)) {
+      if (time_boxes.empty())  // the same texts under every window that has them
+        for (const TimeLabel& t : lab.time) time_boxes.push_back(eps::text_box(4, fs, t.text));
+      for (std::size_t i = 0; i < lab.time.size(); ++i)
+        if (const auto xl = time_label_x(fr, lab, w, lab.time[i]))
+          out.push_back({time_boxes[i].moved(eps::anchor_as_written(*xl), eps::anchor_as_written(w.y - kLabelGap)), k, 't'});
+    }
+    std::int32_t pos = 0;
+    for (std::size_t j = 0; j < in.iwin.size(); ++j) {
+      if (in.iwin[j] != k + 1) continue;
+      const float x = w.x + static_cast<float>(pos) * fr.wpane / static_cast<float>(w.nvar);
+      out.push_back({box_of(-3, x, legend_y(fr, k, x, fs, desc[j]), fs, desc[j]), k, 'l'});
+      ++pos;
+    }
+  }
+}
+
+// What the texts of a layout still need (page units): room beyond the
+// page's edges (or, for what lies under a title, below it), and wider gaps
+// between the columns or rows where a text lies over another window. The
+// first text that needs room is named.
+struct Needs {
+  Overhang edge;
+  float hgap = 0.0f, vgap = 0.0f;
+  std::string what;
+  bool stuck = false;  // a need no margin or gap meets (titles over each other)
+  bool any() const noexcept { return edge.any() || hgap > 0.0f || vgap > 0.0f; }
+};
+Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, float clear) {
+  Needs n;
+  const auto name = [&n](const Placed& p) {
+    if (!n.what.empty()) return;
+    if (p.win < 0) {
+      n.what = "The titles do not";
+      return;
+    }
+    const char* kind = p.kind == 'v' ? "value labels" : p.kind == 't' ? "time labels" : "legends";
+    n.what = std::string("The ") + kind + " of window" + flib::I2CFMT(p.win + 1, 3) + " do not";
+  };
+  std::array<eps::TextBox, MONPLOT_MAXWIN> frames{};
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    frames[static_cast<std::size_t>(k)] = {w.x, w.y, w.x + fr.wpane, w.y + fr.hpane};
+  }
+  const auto frame_span = std::span<const eps::TextBox>(frames.data(), static_cast<std::size_t>(fr.nwin));
+  const auto widened = [clear](const eps::TextBox& f) {
+    return eps::TextBox{f.x0 - clear, f.y0 - clear, f.x1 + clear, f.y1 + clear};
+  };
+  // The gap that keeps box b of window k apart from box o of window v:
+  // between the columns where the windows share a row, between the rows
+  // where they share a column, else the one that needs less; false where
+  // the boxes keep apart.
+  const auto part = [&](const eps::TextBox& b, std::int32_t k, const eps::TextBox& o, std::int32_t v) {
+    const eps::TextBox wide = widened(o);
+    if (!overlap(b, wide)) return false;
+    const auto col = [&fr](std::int32_t i) { return i % fr.ncol; };
+    const auto row = [&fr](std::int32_t i) { return i / fr.ncol; };
+    const float dx = std::min(b.x1 - wide.x0, wide.x1 - b.x0);
+    const float dy = std::min(b.y1 - wide.y0, wide.y1 - b.y0);
+    if (row(v) == row(k) || (col(v) != col(k) && dx <= dy)) {
+      n.hgap = std::max(n.hgap, dx);
+    } else {
+      n.vgap = std::max(n.vgap, dy);
+    }
+    return true;
+  };
+  std::vector<const Placed*> titles;
+  std::array<std::vector<const Placed*>, MONPLOT_MAXWIN> by_window;
+  std::array<eps::TextBox, MONPLOT_MAXWIN> around{};  // the box around each window's texts
+  for (const Placed& p : texts) {
+    if (p.box.empty()) continue;
+    if (p.win < 0) {
+      titles.push_back(&p);
+      continue;
+    }
+    const auto k = static_cast<std::size_t>(p.win);
+    by_window[k].push_back(&p);
+    eps::TextBox& a = around[k];
+    a = a.empty() ? p.box
+                  : eps::TextBox{std::min(a.x0, p.box.x0), std::min(a.y0, p.box.y0), std::max(a.x1, p.box.x1),
+                                 std::max(a.y1, p.box.y1)};
+  }
+  // The other windows that a window's texts reach.
+  std::array<std::vector<std::int32_t>, MONPLOT_MAXWIN> reached;
+  for (std::size_t k = 0; k < frame_span.size(); ++k)
+    for (std::size_t v = 0; v < frame_span.size(); ++v)
+      if (v != k && overlap(around[k], widened(frame_span[v]))) reached[k].push_back(static_cast<std::int32_t>(v));
+  for (const Placed& p : texts) {
+    if (p.box.empty()) continue;
+    const eps::TextBox& b = p.box;
+    const Overhang before = n.edge;
+    if (p.win >= 0) {
+      n.edge.left = std::max(n.edge.left, -b.x0);
+      n.edge.right = std::max(n.edge.right, b.x1 - 1.0f);
+      n.edge.bottom = std::max(n.edge.bottom, -b.y0);
+      n.edge.top = std::max(n.edge.top, b.y1 - hpage);
+    }
+    // Nothing under a title: what shares its x-range stays below it.
+    for (const Placed* t : titles) {
+      if (t == &p || !across(t->box, b)) continue;
+      if (p.win < 0 && overlap(t->box, b)) {  // titles over each other: no margin helps
+        name(p);
+        n.stuck = true;
+      }
+      if (p.win >= 0) n.edge.top = std::max(n.edge.top, b.y1 - (t->box.y0 - clear));
+    }
+    if (n.edge.left > before.left || n.edge.right > before.right || n.edge.bottom > before.bottom ||
+        n.edge.top > before.top)
+      name(p);
+    // Outside every other window (the titles: below).
+    if (p.win < 0) continue;
+    for (const std::int32_t v : reached[static_cast<std::size_t>(p.win)])
+      if (part(b, p.win, frame_span[static_cast<std::size_t>(v)], v)) name(p);
+  }
+  // Apart from the texts of the other windows, compared where the boxes
+  // around each window's texts meet. A legend longer than its room may run
+  // on over the legends and the labels beside the next window of its row
+  // (as the legends of a window lie over each other), and the time labels
+  // of a crowded axis over those of the next window.
+  std::vector<const Placed*> near_k, near_v;  // the texts of each window that reach the other's
+  for (std::size_t k = 0; k < frame_span.size(); ++k)
+    for (std::size_t v = k + 1; v < frame_span.size(); ++v) {
+      if (!overlap(around[k], widened(around[v]))) continue;
+      const bool same_row = k / static_cast<std::size_t>(fr.ncol) == v / static_cast<std::size_t>(fr.ncol);
+      near_k.clear();
+      near_v.clear();
+      for (const Placed* p : by_window[k])
+        if (overlap(p->box, widened(around[v]))) near_k.push_back(p);
+      for (const Placed* q : by_window[v])
+        if (overlap(q->box, widened(around[k]))) near_v.push_back(q);
+      // Across x in order: each text meets those that begin before it ends.
+      std::sort(near_v.begin(), near_v.end(), [](const Placed* a, const Placed* b) { return a->box.x0 < b->box.x0; });
+      float widest = 0.0f;
+      for (const Placed* q : near_v) widest = std::max(widest, q->box.x1 - q->box.x0);
+      for (const Placed* p : near_k) {
+        const float from = p->box.x0 - clear - widest;
+        auto q = std::lower_bound(near_v.begin(), near_v.end(), from,
+                                  [](const Placed* a, float x) { return a->box.x0 < x; });
+        for (; q != near_v.end() && (*q)->box.x0 < p->box.x1 + clear; ++q)
+          if (!(p->kind == 't' && (*q)->kind == 't') && !(same_row && (p->kind == 'l' || (*q)->kind == 'l')) &&
+              part(p->box, p->win, (*q)->box, (*q)->win))
+            name(*p);
+      }
+    }
+  for (const eps::TextBox& f : frame_span)  // no window under a title
+    for (const Placed* t : titles)
+      if (across(t->box, f) && f.y1 > t->box.y0 - clear) {
+        n.edge.top = std::max(n.edge.top, f.y1 - (t->box.y0 - clear));
+        name(*t);
+      }
+  return n;
+}
+
+}  // namespace
+
+// The window table and the layout; the message of a used window without a
+// value range. The layout is that of the default margins unless a label
+// would reach beyond the page there: the margin on that side then grows
+// until the labels fit (the windows keep at least half the page each way).
+std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t end, float hpage,
+                        std::span<const std::string> desc, MonFrame& fr, PageLabels& lab) {
+  fr = MonFrame{};
+  for (const std::int32_t w : in.iwin) fr.nwin = std::max(fr.nwin, w);
+  for (std::size_t j = 0; j < in.ivar.size(); ++j) {
+    MonWindow& w = fr.win[static_cast<std::size_t>(in.iwin[j] - 1)];
+    const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
+    ++w.nvar;
+    w.ymin = std::min(w.ymin, d.YMIN);
+    w.ymax = std::max(w.ymax, d.YMAX);
+    w.ny = std::max(w.ny, d.NINT);
+  }
+  fr.start = start;
+  fr.end = end;
+  fr.first = static_cast<std::int64_t>(start) + in.nskip;
+  fr.tfirst = static_cast<float>(fr.first);
+  fr.tlast = static_cast<float>(end);
+  fr.nblock = in.nblock;
+  fr.box = PageBox::around_page(hpage);
+  lab = page_labels(in, fr);
+  lab.titles = plan_titles(in, hpage);
+
+  PageSpec page{.wpage = 1.0f, .hpage = hpage, .fleft = 0.06f, .fright = 0.03f, .ftop = 0.07f,
+                .fbottom = 0.03f, .aspect = 1.618f, .hgap = 0.3f, .vgap = 0.18f};
+  constexpr float kMostGap = 4.0f;  // between columns or rows, in panes
+  constexpr int kPasses = 12;       // a grid that changes with the margins settles in few
+  std::vector<Placed> texts;
+  const auto layout = [&] {
+    PaneGrid grid;
+    std::array<float, MONPLOT_MAXWIN> xp{}, yp{};
+    GETPANES(1, fr.nwin, page, grid, xp, yp);
+    fr.wpane = grid.wpane;
+    fr.hpane = grid.hpane;
+    fr.ncol = std::max(grid.ncol, 1);
+    for (std::int32_t k = 0; k < fr.nwin; ++k) {
+      MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+      w.x = xp[static_cast<std::size_t>(k)];
+      w.y = hpage - yp[static_cast<std::size_t>(k)];
+    }
+    // One time unit spans nstep steps of the axis.
+    const float xscale = fr.wpane / static_cast<float>((static_cast<std::int64_t>(end) - start + 1) * in.nstep);
+    fr.tscale = static_cast<float>(in.nstep) * xscale;
+  };
+  // The margins grow by the reach beyond the page, a little more so that
+  // rounding does not leave a sliver, and together up to `most` of the page
+  // each way; false where they cannot.
+  constexpr float kSpare = 0.001f;
+  const auto grow = [&](const Overhang& o, float most) {
+    const float across = most - page.fleft - page.fright;
+    const float down = most - page.ftop - page.fbottom;
+    const float left = o.left > 0.0f ? o.left + kSpare : 0.0f, right = o.right > 0.0f ? o.right + kSpare : 0.0f;
+    const float bottom = o.bottom > 0.0f ? (o.bottom + kSpare) / hpage : 0.0f;
+    const float top = o.top > 0.0f ? (o.top + kSpare) / hpage : 0.0f;
+    if ((left + right > 0.0f && across <= 0.0f) || (bottom + top > 0.0f && down <= 0.0f)) return false;
+    const float fa = std::min(1.0f, across / std::max(left + right, 1e-30f));
+    const float fd = std::min(1.0f, down / std::max(bottom + top, 1e-30f));
+    page.fleft += fa * left;
+    page.fright += fa * right;
+    page.fbottom += fd * bottom;
+    page.ftop += fd * top;
+    return true;
+  };
+  // First the labels' reach beyond the page, each side's margin growing
+  // until they fit, the windows keeping half the page each way: the layout
+  // of every page whose texts already keep apart. Then what still touches:
+  // room below the titles, gaps between the windows as wide as the labels
+  // that stand in them, and the margins up to a fifth of the page for the
+  // windows.
+  bool first_stage = true;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    layout();
+    if (first_stage) {
+      constexpr int kFirstPasses = 6;
+      if (const Overhang o = overhang(in, fr, lab, desc, hpage); o.any() && pass < kFirstPasses && grow(o, 0.5f))
+        continue;
+      first_stage = false;
+    }
+    place_texts(in, fr, lab, desc, texts);
+    const Needs n = needs(fr, texts, hpage, kClear);
+    const Overhang& o = n.edge;
+    // The windows fill the usable area from its top left corner: what it
+    // holds beyond them at the right and below (a grid limited by the other
+    // side) is taken into the margin first, so that the margin's growth
+    // moves the windows.
+    float right = 0.0f, low = hpage;
+    for (std::int32_t k = 0; k < fr.nwin; ++k) {
+      right = std::max(right, fr.win[static_cast<std::size_t>(k)].x + fr.wpane);
+      low = std::min(low, fr.win[static_cast<std::size_t>(k)].y);
+    }
+    if (o.right > 0.0f) page.fright = std::max(page.fright, 1.0f - right);
+    if (o.bottom > 0.0f) page.fbottom = std::max(page.fbottom, low / hpage);
+    bool grew = o.any() && grow(o, 0.8f);
+    if (n.hgap > 0.0f && page.hgap < kMostGap) {
+      page.hgap = std::min(kMostGap, page.hgap + (n.hgap + kSpare) / fr.wpane);
+      grew = true;
+    }
+    if (n.vgap > 0.0f && page.vgap < kMostGap) {
+      page.vgap = std::min(kMostGap, page.vgap + (n.vgap + kSpare) / fr.hpane);
+      grew = true;
+    }
+    if (!grew) break;
+  }
+  layout();
+  // Texts that still touch what they must not, or lie beyond the page.
+  place_texts(in, fr, lab, desc, texts);
+  if (const Needs n = needs(fr, texts, hpage, 0.0f); n.any() || n.stuck)
+    lab.unfit = "xMonplot: " + (n.what.empty() ? std::string("The labels do not") : n.what) + " fit on this page!";
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    w.yscale = fr.hpane / (w.ymax - w.ymin);
+    if (w.nvar > 0 && !(std::isfinite(w.yscale) && w.yscale != 0.0f))
+      return "xMonplot: No value range in window" + flib::I2CFMT(k + 1, 3) + "!";
+  }
+  return {};
+}
+
+float curve_label_step(const MonFrame& fr, std::int32_t count) {
+  // The lowest label's ink (a digit's, and the white box) above the
+  // window's lower edge; from the top, 0.003 down to the first label's top.
+  const auto fits = [&](float s) {
+    const float y = fr.hpane - 0.003f - static_cast<float>(std::max(count, 1) - 1) * 1.2f * s;
+    return y + eps::text_box(-7, s, "0").y0 >= kClear;
+  };
+  float s = kMonSmall;
+  while (s > 1e-4f && !fits(s)) s *= 0.98f;
+  return s;
+}
+
+float curve_label_size(const MonFrame& fr, float step, std::string_view label) {
+  const float room = fr.wpane - 0.003f - kClear;  // from the right edge, 0.003 in
+  float s = step;
+  while (s > 1e-4f && -eps::text_box(-7, s, label).x0 > room) s *= 0.98f;
+  return s;
+}
+
+// Titles, then each window's grid, marker, zero line, frame, labels and
+// legend.
+void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, const PageLabels& lab,
+               std::span<const std::string> desc) {
+  for (const PageTitle& t : lab.titles) mon_text(ps, t.just, t.x, t.y, t.size, t.text);
+
+  const float fs = label_size(fr.ncol);
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    const float x = w.x, y = w.y, wp = fr.wpane, hp = fr.hpane;
+    if (in.igrid < 255) {
+      eps::PSGRAY(ps, in.igrid);
+      eps::PSWIDTH(ps, 0.0f);
+      // A line at each tick's time inside the window (the window's left
+      // edge is the axis start), once where two ticks name the same time.
+      float last = x;
+      for (const float g : lab.grid) {
+        const auto xv = static_cast<float>(fr.xpos(w, g));
+        if (!(xv > last && xv < x + wp)) continue;
+        eps::PSSEGMENT(ps, xv, y, xv, y + hp);
+        last = xv;
+      }
+      for (std::int32_t i = 1; w.nvar > 0 && i < w.ny; ++i) {
+        const float yv = y + static_cast<float>(i) * hp / static_cast<float>(w.ny);
+        eps::PSSEGMENT(ps, x, yv, x + wp, yv);
+      }
+    }
+    eps::PSWIDTH(ps, 1.0f);
+    if (static_cast<float>(fr.start) <= in.tmark && in.tmark <= static_cast<float>(fr.end)) {
+      eps::PSRGB(ps, kMarkerColour);
+      const auto xm = static_cast<float>(fr.xpos(w, in.tmark));  // within the window
+      eps::PSSEGMENT(ps, xm, y, xm, y + hp);
+    }
+    eps::PSBLACK(ps);
+    if (w.nvar > 0 && in.zerow >= 0.0f && static_cast<double>(w.ymin) * static_cast<double>(w.ymax) < 0.0) {
+      eps::PSWIDTH(ps, in.zerow);
+      const float yz = y - w.ymin * w.yscale;
+      eps::PSSEGMENT(ps, x, yz, x + wp, yz);
+    }
+    eps::PSWIDTH(ps, 0.5f);
+    eps::PSBOX(ps, x, y, wp, hp, 0);
+    eps::PSWIDTH(ps, 0.0f);
+
+    if (gets_time_labels(fr, lab, k)) {
+      for (const TimeLabel& t : lab.time)
+        if (const auto xl = time_label_x(fr, lab, w, t)) mon_text(ps, 4, *xl, y - kLabelGap, fs, t.text);
+    }
+    const std::int32_t k0 = first_value_tick(in, fr, lab, k);
+    for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
+      if (v.tick < k0) continue;
+      mon_text(ps, 8, x - kLabelGap, y + static_cast<float>(v.tick) * hp / static_cast<float>(w.ny), fs, v.text);
+    }
+    // Legend: the variables of this window in argument order, in the
+    // colours of their curves.
+    std::int32_t pos = 0;
+    for (std::size_t j = 0; j < in.iwin.size(); ++j) {
+      if (in.iwin[j] != k + 1) continue;
+      eps::PSRGB(ps, in.coltab[static_cast<std::size_t>(pos)]);
+      const float xl = x + static_cast<float>(pos) * wp / static_cast<float>(w.nvar);
+      mon_text(ps, -3, xl, legend_y(fr, k, xl, fs, desc[j]), fs, desc[j]);
+      ++pos;
+    }
+    eps::PSBLACK(ps);
+  }
+}
+
+
+}  // namespace gorvunex

@@ -1,0 +1,447 @@
+// Every text of the monitoring plot whole on the page and outside the other
+// windows, through the C boundary of libgorvunex.so, over page aspects,
+// window counts, legends and titles of every length the fields hold. The
+// texts are measured by ghostscript (the ink of every string it shows and
+// the white box behind a text, ghostscript::text_marks), not by the plot's
+// own arithmetic; the windows are the frames the file draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Ghostscript.h"
+#include "MonplotCall.h"
+#include "TempFolder.h"
+#include "eps_fixture.h"
+#include "flib/numtext.h"
+#include "gorvunex.h"
+#include "monplot_page.h"
+
+namespace {
+
+using namespace monplot_call;
+using epstest::fixed_time;
+using epstest::read_lines;
+
+// A box in points.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// By more than `tol` points each way.
+bool overlap(const Box& a, const Box& b, double tol) {
+  return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > tol && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > tol;
+}
+
+// The windows' frames of a page ("h w x y RS" in page units), in points.
+std::vector<Box> frames_of(const std::string& path, double& scale) {
+  double ox = 0, oy = 0;
+  scale = 0;
+  std::vector<Box> out;
+  bool body = false;
+  for (const std::string& l : read_lines(path)) {
+    std::istringstream f(l);
+    if (!body && l.size() > 2 && l.compare(l.size() - 2, 2, " T") == 0) f >> ox >> oy;
+    if (l.rfind("sA 0", 0) == 0) {
+      std::istringstream g(l.substr(4));
+      g >> scale;
+    }
+    if (l == "0 setlinewidth 0 SG newpath") body = true;
+    if (body && l.size() > 3 && l.compare(l.size() - 3, 3, " RS") == 0 && l[0] != '(') {
+      double h = 0, w = 0, x = 0, y = 0;
+      f >> h >> w >> x >> y;
+      out.push_back({ox + scale * x, oy + scale * y, ox + scale * (x + w), oy + scale * (y + h)});
+    }
+  }
+  return out;
+}
+
+// One text as ghostscript paints it: the marks that share an anchor, one
+// after the other (a white box and its string, the pieces of sub- and
+// superscripts).
+struct Painted {
+  Box box;
+  double ax = 0, ay = 0;
+  std::string text;
+};
+std::vector<Painted> painted_texts(const std::string& path) {
+  std::vector<Painted> out;
+  for (const ghostscript::Mark& m : ghostscript::text_marks(path)) {
+    const bool same = !out.empty() && std::fabs(out.back().ax - m.ax) < 0.01 && std::fabs(out.back().ay - m.ay) < 0.01;
+    if (!same) out.push_back({{1e30, 1e30, -1e30, -1e30}, m.ax, m.ay, ""});
+    Painted& p = out.back();
+    p.text += m.text;
+    if (!m.ink) continue;
+    p.box = {std::min(p.box.x0, m.x0), std::min(p.box.y0, m.y0), std::max(p.box.x1, m.x1), std::max(p.box.y1, m.y1)};
+  }
+  std::erase_if(out, [](const Painted& p) { return p.box.x0 > p.box.x1; });  // blanks only
+  return out;
+}
+
+// What is wrong with the texts of a page: a text beyond the page's box, over
+// a window other than its own, over a text of another window, or over a
+// title (or a title over another). A legend longer than its room may run
+// on over the legends and labels beside the next window of its row, as the
+// legends of a window lie over each other.
+// A text belongs to the window whose frame lies nearest to its anchor, within
+// 0.012 page units (value labels stand 0.003 left of it, time labels 0.003
+// below, legends 0.003 above or a few thousandths more, curve labels
+// inside): the titles to none.
+std::vector<std::string> text_faults(const std::string& path) {
+  constexpr double kTol = 0.3;        // points: rounding of the written positions
+  constexpr double kHalfLine = 0.25;  // the frames' half line width, points
+  const std::string head = read_bytes(path);
+  const ghostscript::Box page = ghostscript::parse_box(head);
+  double scale = 0;
+  const std::vector<Box> frames = frames_of(path, scale);
+  std::vector<std::string> faults;
+  const std::vector<Painted> texts = painted_texts(path);
+  if (!page.found || texts.empty()) return {"no page box or no text"};
+  const auto owner = [&](const Painted& t) {
+    int best = -1;
+    double dist = 0.012 * scale;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Box& f = frames[k];
+      const double d = std::max({f.x0 - t.ax, t.ax - f.x1, f.y0 - t.ay, t.ay - f.y1, 0.0});
+      if (d <= dist) {
+        dist = d;
+        best = static_cast<int>(k);
+      }
+    }
+    return best;
+  };
+  std::vector<int> owners;
+  for (const Painted& t : texts) owners.push_back(owner(t));
+  const auto legend = [&](std::size_t i) { return texts[i].ay > frames[static_cast<std::size_t>(owners[i])].y1; };
+  const auto same_row = [&](std::size_t i, std::size_t j) {
+    const Box& a = frames[static_cast<std::size_t>(owners[i])];
+    const Box& b = frames[static_cast<std::size_t>(owners[j])];
+    return std::fabs(a.y0 - b.y0) < 0.5 && std::fabs(a.y1 - b.y1) < 0.5;
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      if (owners[i] >= 0 && owners[j] >= 0 && owners[i] != owners[j] &&
+          !((legend(i) || legend(j)) && same_row(i, j)) && overlap(texts[i].box, texts[j].box, kTol))
+        faults.push_back("over a text of window " + std::to_string(owners[j] + 1) + ": " + texts[i].text + " over " +
+                         texts[j].text);
+  for (const Painted& t : texts) {
+    const Box& b = t.box;
+    if (b.x0 < page.llx - kTol || b.y0 < page.lly - kTol || b.x1 > page.urx + kTol || b.y1 > page.ury + kTol)
+      faults.push_back("beyond the page: " + t.text);
+    const int own = owner(t);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Box wide{frames[k].x0 - kHalfLine, frames[k].y0 - kHalfLine, frames[k].x1 + kHalfLine,
+                     frames[k].y1 + kHalfLine};
+      if (static_cast<int>(k) != own && overlap(b, wide, kTol))
+        faults.push_back("over window " + std::to_string(k + 1) + ": " + t.text);
+    }
+    if (own >= 0) continue;
+    for (const Painted& u : texts)
+      if (&u != &t && overlap(b, u.box, kTol)) faults.push_back("over the title " + t.text + ": " + u.text);
+  }
+  return faults;
+}
+
+// ---- the pages ---------------------------------------------------------------
+
+struct Axis {
+  float lo, hi;
+  int32_t n;
+};
+struct TimeAx {
+  float start, end;
+  int32_t nstep, ntick, lstep;
+  const char* fmt;
+  char nolab;
+  float res = 1.0f;  // the step of the times the format shows
+};
+
+const std::string kLong64 = "Soil solution concentration of dissolved organic carbon in mg/l";
+const std::string kTitle112 =
+    "Long-term monitoring of soil solution chemistry at the experimental plots of the upper catchment, 1990 to 2020";
+// The field's whole length.
+const std::string kTitle127 = kTitle112 + ", plots A to D, Q";
+
+struct Spec {
+  float aspect = 1.414f;
+  int32_t windows = 1, nvar = 1;  // variables in each window
+  int legends = 0;                // 0 short, 1 solutes, 2 "window w variable k ...", 3 64 characters
+  int titles = 0;  // 0 short, 1 a title of 112 characters, 2 a long second title, 3 127 characters and both
+  int32_t nset = 1;
+  int axis = 0, time = 0;
+};
+
+const Axis kAxes[] = {{0.0f, 0.5f, 5},   {1.0f, 1.0e9f, 4},    {0.0f, 1.0e9f, 4},      {-2.5e-8f, 2.5e-8f, 4},
+                      {0.0f, 5.0e-9f, 4}, {273.15f, 313.15f, 4}, {10.0f, 0.0f, 5},      {-50.0f, -10.0f, 4},
+                      {3.0f, 8.0f, 5},    {-2.0e-4f, 2.0e-4f, 4}, {0.0f, 100.0f, 4}};
+// Yearly in steps of two years, hourly in days labelled every half day,
+// monthly, a century, unlabelled; days of a year in twelve ticks that fall
+// between the days, three years in three ticks that fall between the years,
+// quarter days labelled every half day in (f5.2).
+const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '},        {0, 7, 24, 14, 1, "(f4.1)", ' ', 0.1f},
+                         {1990, 2020, 12, 6, 1, "(i4)", ' '},        {1900, 2100, 1, 10, 1, "(i4)", ' '},
+                         {2000, 2010, 1, 10, 1, "(i4)", 'n'},        {1, 365, 1, 12, 1, "(i3)", ' '},
+                         {2000, 2003, 1, 3, 1, "(i4)", ' '},         {0, 7, 24, 28, 2, "(f5.2)", ' ', 0.01f}};
+
+std::string legend(int kind, int32_t w, int32_t k) {
+  static const char* const solutes[] = {"bicarbonate (ueq/l)", "calcium (ueq/l)",  "magnesium (ueq/l)",
+                                        "sodium (ueq/l)",      "potassium (ueq/l)", "ammonium (ueq/l)",
+                                        "sulphate (ueq/l)",    "nitrate (ueq/l)",   "chloride (ueq/l)"};
+  static const char* const shorts[] = {"Soil water", "K_sat", "SO_4 flux", "pH", "Base saturation (%)", "T (K)"};
+  switch (kind) {
+    case 1: return solutes[k % 9];
+    case 2: return "window " + std::to_string(w + 1) + " variable " + std::to_string(k + 1) + " of the run";
+    case 3: return kLong64;
+    default: return shorts[(w + k) % 6];
+  }
+}
+
+MonplotCall page(const Spec& s) {
+  MonplotCall c;
+  c.pageasp = s.aspect;
+  const std::string t1 = s.titles == 1 ? kTitle112 : s.titles == 3 ? kTitle127 : "Soil chemistry";
+  const std::string t2 = s.titles >= 2 ? "Second title of the run: scenario B, deposition reduced by half" : "Run 3";
+  std::strncpy(c.title1.data(), t1.c_str(), 127);
+  std::strncpy(c.title2.data(), t2.c_str(), 127);
+  c.idate = 1;
+  c.igrid = 200;
+  c.labmode = -1;
+  const TimeAx& t = kTimes[static_cast<std::size_t>(s.time)];
+  c.taxis.START = t.start;
+  c.taxis.END = t.end;
+  c.taxis.NTICK = t.ntick;
+  c.taxis.LSTEP = t.lstep;
+  c.taxis.NOLAB = t.nolab;
+  record_fields::put(c.taxis.FMT, 8, t.fmt);
+  c.nstep = t.nstep;
+  constexpr int32_t kPoints = 25;
+  c.ie = kPoints;
+  c.npt = kPoints;
+  for (int32_t p = 0; p < kPoints; ++p)
+    c.time.push_back(t.start + (t.end - t.start) * static_cast<float>(p) / static_cast<float>(kPoints - 1));
+  int32_t j = 0;
+  for (int32_t w = 0; w < s.windows; ++w)
+    for (int32_t k = 0; k < s.nvar; ++k, ++j) {
+      const Axis& a = kAxes[static_cast<std::size_t>(s.axis + w) % std::size(kAxes)];
+      c.vartab.push_back(var("V" + std::to_string(j + 1), legend(s.legends, w, k), a.lo, a.hi, a.n));
+      c.ivar.push_back(j + 1);
+      c.iwin.push_back(w + 1);
+      c.cumul.push_back(0);
+    }
+  c.nvd = j;
+  c.n = j;
+  c.nset = s.nset;
+  c.iset.clear();
+  for (int32_t q = 1; q <= s.nset; ++q) c.iset.push_back(q);
+  for (int32_t q = 0; q < s.nset; ++q)
+    for (int32_t v = 0; v < j; ++v) {
+      const VARDESC& d = c.vartab[static_cast<std::size_t>(v)];
+      for (int32_t p = 0; p < kPoints; ++p)
+        c.data.push_back(d.YMIN + (d.YMAX - d.YMIN) * (0.5f + 0.4f * std::sin(0.4f * static_cast<float>(p + v + q))));
+    }
+  c.obs.assign(static_cast<std::size_t>(j * s.nset), OUTVAR{});
+  return c;
+}
+
+// Where the time labels and the grid lines of a page stand, by the curves'
+// own time mapping: the curves of a window run from the first time (their
+// leftmost vertex) to the last (their rightmost). A label that shows a
+// fraction of the time unit stands at the instant it names; where every
+// label names a whole unit, each stands in the middle of its unit. Every
+// vertical grid line stands at a time a label names (a whole unit's label:
+// its start), or, where ticks lie between the labels, at a time the labels'
+// format shows exactly.
+std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, float first, float last) {
+  using monplot_page::Frame;
+  using monplot_page::Text;
+  const monplot_page::Page pg = monplot_page::read_page(path);
+  std::vector<std::string> faults;
+  for (const Frame& f : pg.frames) {
+    // The time labels hung from the top centre just below this frame.
+    std::vector<const Text*> labels;
+    for (const Text& t : pg.texts)
+      if (t.v == 2 && t.h == 1 && t.y <= f.y && t.y > f.y - 0.01f && t.x > f.x - 1e-3f && t.x < f.x + f.w + 1e-3f)
+        labels.push_back(&t);
+    if (labels.empty()) continue;
+    float x0 = 1e30f, x1 = -1e30f;
+    for (const monplot_page::Polyline& l : pg.lines) {
+      // A curve: not a grid line (a thinned curve of a small window may
+      // keep its two ends only).
+      if (l.size() < 2 || (l.size() == 2 && (l[0][0] == l[1][0] || l[0][1] == l[1][1]))) continue;
+      bool inside = true;
+      for (const auto& v : l)
+        inside = inside && v[0] >= f.x - 1e-4f && v[0] <= f.x + f.w + 1e-4f && v[1] >= f.y && v[1] <= f.y + f.h;
+      if (!inside) continue;
+      for (const auto& v : l) x0 = std::min(x0, v[0]), x1 = std::max(x1, v[0]);
+    }
+    if (!(x1 > x0)) {
+      faults.push_back("no curve in a window with time labels");
+      continue;
+    }
+    const double unit = (static_cast<double>(x1) - x0) / (static_cast<double>(last) - first);  // a time unit
+    const auto x_of = [&](double t) { return x0 + (t - first) * unit; };
+    bool whole = true;
+    std::vector<double> named;
+    for (const Text* t : labels) {
+      const std::string& s = t->text;
+      const std::size_t point = s.find('.');
+      whole = whole && s.find_first_of("EeDd") == std::string::npos &&
+              (point == std::string::npos || point + 1 == s.size() || !std::isdigit(static_cast<unsigned char>(s[point + 1])));
+      named.push_back(std::strtod(s.c_str(), nullptr));
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const double want = x_of(named[i]) + (whole ? 0.5 * unit : 0.0);
+      if (std::fabs(labels[i]->x - want) > 1e-3)  // anchors written to three decimals
+        faults.push_back("time label " + labels[i]->text + " at " + std::to_string(labels[i]->x) + ", its time at " +
+                         std::to_string(want));
+    }
+    for (const monplot_page::Polyline& l : pg.lines) {
+      if (!(l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f &&
+            std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f && l[0][0] > f.x && l[0][0] < f.x + f.w))
+        continue;
+      const double x = l[0][0];
+      constexpr double kTol = 2e-4;  // page units: the lines are written to four decimals
+      bool at_label = false;
+      for (const double v : named) at_label = at_label || std::fabs(x - x_of(v)) <= kTol;
+      const double t = first + (x - x0) / unit;
+      const double shown = std::round(t / static_cast<double>(ax.res)) * static_cast<double>(ax.res);
+      if (!at_label && !(ax.lstep > 1 && std::fabs(x - x_of(shown)) <= kTol))
+        faults.push_back("grid line at time " + std::to_string(t) + ", no labelled time");
+    }
+  }
+  return faults;
+}
+
+class MonplotTexts : public ::testing::Test {
+ protected:
+  void SetUp() override { flib::set_clock(&fixed_time); }
+  void TearDown() override { flib::set_clock(nullptr); }
+
+  // Renders every page and judges it: on every page every text is whole
+  // and outside the other windows, and no text lies over a title; or,
+  // where nothing fits, MONPLOT says so, and only on pages more than four
+  // times as wide as high or with legends of 64 characters. On every page,
+  // fitted or not, the time labels and grid lines stand at their times.
+  // Returns how many pages fit.
+  int check(const std::vector<Spec>& specs) {
+    std::vector<std::string> paths(specs.size()), msgs(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      MonplotCall c = page(specs[i]);
+      paths[i] = folder_.path("p" + std::to_string(i) + ".eps");
+      msgs[i] = c.run(paths[i]);
+    }
+    std::vector<std::vector<std::string>> faults(specs.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        for (std::size_t i = next++; i < specs.size(); i = next++) faults[i] = text_faults(paths[i]);
+      });
+    for (std::thread& t : threads) t.join();
+
+    int fitted = 0;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      const Spec& s = specs[i];
+      SCOPED_TRACE("aspect " + std::to_string(s.aspect) + ", " + std::to_string(s.windows) + " windows of " +
+                   std::to_string(s.nvar) + ", legends " + std::to_string(s.legends) + ", titles " +
+                   std::to_string(s.titles) + ", sets " + std::to_string(s.nset) + ", axis " +
+                   std::to_string(s.axis) + ", time " + std::to_string(s.time));
+      EXPECT_EQ(ghostscript::check_valid(paths[i]), "");
+      const TimeAx& t = kTimes[static_cast<std::size_t>(s.time)];
+      if (t.nolab != 'n')
+        for (const std::string& f : time_faults(paths[i], t, t.start, t.end)) ADD_FAILURE() << f;
+      const bool unfit = msgs[i].starts_with("xMonplot: The ") && msgs[i].ends_with(" do not fit on this page!");
+      if (!unfit) {
+        EXPECT_EQ(msgs[i], "");
+        for (const std::string& f : faults[i]) ADD_FAILURE() << f;
+        ++fitted;
+      } else {
+        EXPECT_TRUE(s.aspect > 4.0f || s.legends == 3) << msgs[i];
+        EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
+      }
+    }
+    return fitted;
+  }
+
+  // Every window count of 1 to 25 at each aspect, each page with its own
+  // variables a window, legends, titles, data sets, value axes and time
+  // axis.
+  static std::vector<Spec> grid(std::initializer_list<float> aspects) {
+    const int32_t windows[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 16, 20, 25};
+    std::vector<Spec> specs;
+    int id = 0;
+    for (const float a : aspects)
+      for (const int32_t w : windows) {
+        ++id;
+        Spec s;
+        s.aspect = a;
+        s.windows = w;
+        s.nvar = 1 + (id * 5 + w) % 9;
+        s.legends = id % 4;
+        s.titles = id % 4;
+        s.nset = id % 5 == 0 ? 2 : 1;
+        s.axis = (id * 7) % static_cast<int>(std::size(kAxes));
+        s.time = (id * 3 + w) % static_cast<int>(std::size(kTimes));
+        specs.push_back(s);
+      }
+    return specs;
+  }
+
+  TempFolder folder_{"monplot_texts"};
+};
+
+// Pages of aspect 0.25 to 1.414 with 1 to 25 windows of 1 to 9 variables:
+// short legends, the nine solutes of a chemistry page, legends of 31
+// characters and of 64 (the field's whole length); titles of a few words,
+// of 112 and of 127 characters, and a long second title; one or two data
+// sets (their curves' value labels stack in the windows); value axes whose
+// labels are up to 11 characters wide; yearly, hourly, daily, monthly,
+// century and unlabelled time axes. Nothing fits only where the legends are
+// 64 characters long.
+TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  std::vector<Spec> specs = grid({0.25f, 0.5f, 0.7071f, 1.0f, 1.414f});
+  // The pages of the reports: nine solutes a window in the right-hand
+  // column, 25 windows of legends "window 15 ...", the title of 112
+  // characters, wide labels of right-hand windows.
+  specs.push_back({1.414f, 2, 9, 1, 0, 1, 0, 0});
+  specs.push_back({0.7071f, 4, 9, 1, 0, 1, 8, 2});
+  specs.push_back({1.414f, 25, 2, 2, 0, 1, 0, 0});
+  specs.push_back({0.7071f, 25, 1, 2, 1, 1, 5, 3});
+  specs.push_back({1.414f, 3, 2, 0, 1, 1, 0, 1});
+  specs.push_back({1.414f, 6, 1, 0, 0, 1, 1, 0});
+  specs.push_back({1.414f, 4, 1, 0, 3, 1, 1, 1});
+  specs.push_back({0.7071f, 6, 2, 0, 0, 1, 9, 7});
+  EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
+}
+
+// The same on pages of aspect 2 to 4: only the legends of 64 characters
+// may not fit.
+TEST_F(MonplotTexts, EveryTextIsWholeOnWidePages) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  std::vector<Spec> specs = grid({2.0f, 3.0f, 4.0f});
+  specs.push_back({2.0f, 4, 3, 0, 0, 1, 3, 2});
+  specs.push_back({4.0f, 25, 9, 1, 3, 1, 9, 1});
+  EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
+}
+
+// Pages of aspect 8 to 24, far wider than high: the texts fit where the
+// windows leave them room, else MONPLOT says that nothing fits; "1000000000"
+// at aspect 12 is whole.
+TEST_F(MonplotTexts, EveryTextIsWholeOrToldOnVeryWidePages) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  std::vector<Spec> specs = grid({8.0f, 12.0f, 16.0f, 24.0f});
+  specs.push_back({12.0f, 1, 1, 0, 0, 1, 1, 0});
+  specs.push_back({12.0f, 2, 1, 0, 2, 1, 1, 4});
+  check(specs);
+}
+
+}  // namespace
