@@ -20,12 +20,19 @@
 /* Threads: every routine may be called from any thread, and calls from
  * several threads give what the same calls give one after another. The
  * library keeps one thing between calls: the soil-class table of SWHCAP
- * (read by a call with bit 0 of readflag set, serving the later calls);
- * queries of the table run side by side, and a call that reads a new table
- * waits only for the queries under way, and only to put it in place.
- * Everything else runs side by side with any other call: work space, open
- * files and the random generator of each monthly-to-daily conversion
- * (MAKDAILY, GETMET) are each call's own. *
+ * (read by a call with bit 0 of readflag set, serving the later calls). A
+ * query reads the table in place without a lock and writes nothing that
+ * another thread reads, so queries run side by side on every core; a call
+ * that reads a new table reads it apart and puts it in place whole (a query
+ * sees the old table or the new one, never a mix). Everything else runs
+ * side by side with any other call: work space, open files and the random
+ * generator of each monthly-to-daily conversion (MAKDAILY, GETMET) are each
+ * call's own. *
+ * fork(): a process whose other threads are inside routines of the library
+ * may fork, and the child may call every routine: the library's locks are
+ * taken before the process is copied and given back on both sides
+ * (pthread_atfork), so the child finds everything the library keeps whole
+ * and unlocked (as far as the C library's own locks allow). *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes

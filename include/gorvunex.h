@@ -21,6 +21,11 @@
  * calls give one after another. The model-index function given to READINP
  * and GETOBS runs without any lock of the library: it may call any routine
  * of the three libraries, on its own thread or by waiting for another one. *
+ * fork(): a process whose other threads are inside routines of the library
+ * may fork, and the child may call every routine: the library's locks (of
+ * its table of open files) are taken before the process is copied and
+ * given back on both sides (pthread_atfork), so the child finds nothing
+ * held (as far as the C library's own locks allow). *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes

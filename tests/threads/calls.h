@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -462,7 +463,10 @@ inline Blob soil_inputs(const Inputs& in, MDXFN mdx = model_index) {
 
 // --- plimsek ---
 
-inline Blob plimsek_values(const Inputs& in) {
+// f_mdx: F_MDX of a copy of plimsek beside a stand-in QVZ library that
+// answers 5 for every name (mdxhook.c), loaded before; by default the
+// library's own F_MDX, beside which no model library lies.
+inline Blob plimsek_values(const Inputs& in, decltype(&F_MDX) f_mdx = nullptr) {
   Blob b;
   OUTVAR rec{};
   GETSCAFICOL(("data" + std::to_string(in.t) + ".dat/t;2*\\3+1 4").c_str(), &rec);
@@ -475,8 +479,12 @@ inline Blob plimsek_values(const Inputs& in) {
   float xlo = 0, xhi = 0;
   GETNICEINT(&lo, &hi, &xlo, &xhi);
   b.value(xlo).value(xhi);
-  // No model library lies beside the library: the message says so.
   char msg[64];
+  if (f_mdx != nullptr) {
+    const int32_t idx = f_mdx("QVZ", "TEMP", msg);
+    return b.value(idx).add(msg, sizeof msg).expect(idx == 5 && blank(msg, sizeof msg));
+  }
+  // No model library lies beside the library: the message says so.
   b.value(F_MDX("QVZ", "TEMP", msg)).add(msg, sizeof msg).expect(std::string(msg).rfind("xf_MDX: Cannot load", 0) == 0);
   return b;
 }
@@ -507,6 +515,35 @@ inline Blob observations(const Inputs& in) {
     b.add(msg, sizeof msg).expect(blank(msg, sizeof msg) && n >= 1);
   }
   return b;
+}
+
+// Every export, in groups that belong together; the thread tests run each
+// group on its own inputs and compare what it hands out with a run on one
+// thread.
+struct Call {
+  const char* name;
+  std::function<Blob(const Inputs&)> run;
+};
+
+inline const std::vector<Call>& calls() {
+  static const std::vector<Call> all{
+      {"INVEC0, VARIN02", yearly_inputs},
+      {"MAKDAILY", makdaily},
+      {"READINP, READINPW", [](const Inputs& in) { return soil_inputs(in); }},
+      {"GETMET", getmet},
+      {"FIL2LIST, GETOBS, PREPOBS", list_and_observations},
+      {"FREADOBS", observations},
+      {"SOLCONST, SUNDOWN, TOPENE, GRNDENE, GRNDSUN, TOPPAR", solar},
+      {"MONWRITE, MONPLOT, GETPANES", monitoring_files},
+      {"GETSCAFICOL, EFROMLOG, LOGFROME, GETNICEINT, F_MDX", [](const Inputs& in) { return plimsek_values(in); }},
+      {"READMET", readmet},
+      {"DRAVLIN, SEASON", water_balance},
+      {"PICKCLI", pickcli},
+      {"PEDO_RHO, MUALVGEN, SWHCAP", soil},
+      {"FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX, ORGALL, SEASALTS, EXCEED, MINPOLY, SHFTPOLY, VAL_CRIT",
+       chemistry},
+  };
+  return all;
 }
 
 }  // namespace thread_calls
