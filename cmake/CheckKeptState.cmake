@@ -5,9 +5,10 @@
 #     .bss, .tdata and .tbss sections, read from its symbol table with
 #     readelf, whatever its type: a lock, a table, a plain pointer, a
 #     thread's own) belongs to a row of the list; a guard variable of a
-#     static belongs to the static's row. The bytes of those sections that
-#     no symbol covers are alignment only (less than 64 bytes at a time), so
-#     no unnamed object hides there;
+#     static belongs to the static's row. With UNNAMED on (builds without a
+#     sanitizer, whose checks add data of their own without names), the
+#     bytes of those sections that no symbol covers are alignment only (less
+#     than 64 bytes at a time), so no unnamed object hides there;
 #   - every row names objects that one of the libraries has, in a file that
 #     guards them as the row says (KeptMutex: the file declares one;
 #     "published": a flib::Published table; "per thread": thread_local;
@@ -183,7 +184,12 @@ foreach(_lib IN LISTS LIBS)
   endif()
 
   # No unnamed writable bytes: between the objects only alignment.
-  foreach(_n IN LISTS _writable)
+  if(DEFINED UNNAMED AND NOT UNNAMED)
+    set(_writable_checked "")
+  else()
+    set(_writable_checked ${_writable})
+  endif()
+  foreach(_n IN LISTS _writable_checked)
     list(SORT _sec_syms_${_n})
     set(_pos ${_sec_from_${_n}})
     foreach(_s IN LISTS _sec_syms_${_n} ITEMS "end")

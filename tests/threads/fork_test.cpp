@@ -31,6 +31,15 @@ namespace {
 
 using namespace thread_calls;
 
+// This compiler's AddressSanitizer runtime takes no lock of its allocator
+// around fork(): a child waits for ever for an allocator lock that a thread
+// of the parent held (every child that hung under it waited there).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr int kThreads = 16;
 constexpr int kChildren = 60;
 constexpr auto kChildDeadline = std::chrono::seconds(15);
@@ -77,6 +86,7 @@ End wait_for(pid_t pid, std::string& how) {
 }
 
 TEST(Fork, AChildCallsEveryExportWhileOtherThreadsAreInsideCalls) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator is not safe across fork()";
   TempFolder root("brisko_fork");
   std::vector<Inputs> inputs;
   for (int t = 0; t <= kThreads; ++t) inputs.emplace_back(root, t);
