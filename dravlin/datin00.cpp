@@ -62,7 +62,10 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   flib::OpenError why{};
   flib::Unit unit = flib::Unit::open_read(file, &why);
   if (!unit) {
-    errmsg = (why == flib::OpenError::no_unit ? "xDATIN00: No free unit to open  " : "xDATIN00: Cannot open  ") + file;
+    if (const std::string_view enc = flib::refused_encoding(why); !enc.empty())
+      errmsg = "xDATIN00: File " + std::string(enc) + ":  " + file;
+    else
+      errmsg = (why == flib::OpenError::no_unit ? "xDATIN00: No free unit to open  " : "xDATIN00: Cannot open  ") + file;
     return;
   }
   const int32_t ncom = flib::SKIPCOM(unit.number(), "!");

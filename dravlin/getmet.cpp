@@ -117,13 +117,18 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   // wet days, sunshine. The wet days serve monthly precipitation data too.
   std::array<std::array<float, 12>, 5> cell{};
   int32_t istat = PICKCLI_NO_CELL;
+  flib::OpenError grid_why = flib::OpenError::missing;
   const bool grid_named = !flib::is_blank(defmetfile);
   if (grid_named) {
     const std::string_view grid = flib::trim(defmetfile);
     if (flib::trim_blanks(defmetfile).size() > kGridNameMax)
       return "xGetMet: DefMetFile name longer than " + std::to_string(kGridNameMax) +
              " characters!";
-    PICKCLI(grid, longitude, latitude, cell[0], cell[1], cell[2], cell[3], cell[4], istat);
+    PICKCLI(grid, longitude, latitude, cell[0], cell[1], cell[2], cell[3], cell[4], istat, &grid_why);
+    // A grid in an encoding no reader reads is refused, even where only its
+    // wet days would be taken.
+    if (istat < 0 && !flib::refused_encoding(grid_why).empty())
+      return "xGetMet: DefMetFile " + std::string(flib::refused_encoding(grid_why)) + ":  " + std::string(grid);
     if (istat == PICKCLI_FOUND)
       for (std::size_t i = 0; i < nmon; ++i) wetdm[i] = cell[3][i % 12];
   }

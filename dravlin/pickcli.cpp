@@ -131,8 +131,8 @@ Scan scan_record(flib::Unit& unit, int32_t ix, int32_t iy, int32_t& i, int32_t& 
 
 void PICKCLI(std::string_view file, float longitude, float latitude, std::span<float, 12> tempm,
              std::span<float, 12> precm, std::span<float, 12> auxm, std::span<float, 12> wetm,
-             std::span<float, 12> sunm, int32_t& istat) {
-  flib::Unit unit = flib::Unit::open_read(file);
+             std::span<float, 12> sunm, int32_t& istat, flib::OpenError* why) {
+  flib::Unit unit = flib::Unit::open_read(file, why);
   if (!unit) {
     istat = PICKCLI_NO_DATA;
     return;

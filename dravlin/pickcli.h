@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "flib/IOlib/units.h"
+
 namespace dravlin {
 
 // Status of PICKCLI.
@@ -21,9 +23,11 @@ enum : int32_t {
 // header (the last comment line, or the first line) with a word and the six
 // numbers X0 Y0 - - DX DY, then records "I J" and 60 values, which may span
 // several lines. Records are read straight into the groups, so after status
-// 1 they hold the last record read; after status -1 they are untouched.
+// 1 they hold the last record read; after status -1 they are untouched. A
+// file that cannot be opened gives status -1 and, when `why` is given, the
+// reason in *why (a file in UTF-16 among them).
 void PICKCLI(std::string_view file, float longitude, float latitude, std::span<float, 12> tempm,
              std::span<float, 12> precm, std::span<float, 12> auxm, std::span<float, 12> wetm,
-             std::span<float, 12> sunm, int32_t& istat);
+             std::span<float, 12> sunm, int32_t& istat, flib::OpenError* why = nullptr);
 
 }  // namespace dravlin

@@ -92,6 +92,10 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
     const std::string name(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
     std::error_code ec;
     const bool there = std::filesystem::is_regular_file(flib::native_name(name), ec);
+    // A file refused for its encoding: the open says so.
+    flib::OpenError why = flib::OpenError::cannot_open;
+    if (there && !flib::Unit::open_read(name, &why) && !flib::refused_encoding(why).empty())
+      return "xFil2List: File " + std::string(flib::refused_encoding(why)) + ":  " + name;
     return "xFil2List: File  " + name +
            (there ? "  cannot be opened (no free unit, or not readable)!" : "  does not exist!");
   }

@@ -820,7 +820,10 @@ std::string MONPLOT(const MonplotInput& in) {
     const auto mi = static_cast<std::int32_t>(m + 1);
     const CompResult r = PLOTCOMP(ps, file, vars, fr, 1.6f * in.lwidth[m], comparison_dash(mi), work);
     if (r.status != 0) {
-      msg = "xplotcomp: Error in comparison plot" + flib::I2CFMT(mi, 3);
+      if (r.why && !flib::refused_encoding(*r.why).empty())
+        msg = "xplotcomp: File " + std::string(flib::refused_encoding(*r.why)) + ":  " + file;
+      else
+        msg = "xplotcomp: Error in comparison plot" + flib::I2CFMT(mi, 3);
       failed = true;
       break;
     }

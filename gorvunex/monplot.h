@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "eps/draw.h"
 #include "eps/state.h"
+#include "flib/IOlib/units.h"
 #include "records.h"
 
 namespace gorvunex {
@@ -342,6 +344,8 @@ struct CompVariable {
 struct CompResult {
   std::int32_t status = 1;        // 0 drawn, 1 no data line / file not readable
   std::int64_t passed_over = 0;   // values of drawn columns that are no finite number or not on their line
+  // The file could not be opened: why (a file in UTF-16 among the reasons).
+  std::optional<flib::OpenError> why;
 };
 
 // PLOTCOMP: draws the curves of the comparison file `file` (a table in the

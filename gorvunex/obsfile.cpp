@@ -120,6 +120,8 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
   flib::Unit unit = flib::Unit::open_read(name, &why);
   if (!unit && why == flib::OpenError::no_unit)
     return "xFile  " + std::string(name) + "  cannot be opened for reading: no unit was free";
+  if (const std::string_view enc = flib::refused_encoding(why); !unit && !enc.empty())
+    return "xFile " + std::string(enc) + ":  " + std::string(name);
   if (!unit) return "xFile  " + std::string(name) + "  cannot be opened for reading";
   if (opened) *opened = true;
 

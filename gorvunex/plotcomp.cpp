@@ -61,8 +61,12 @@ eps::Dash comparison_dash(std::int32_t m) noexcept {
 CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const CompVariable> vars,
                     const MonFrame& frame, float width, const eps::Dash& dash, CurveWork& work) {
   CompResult res;
-  flib::Unit unit = flib::Unit::open_read(file);
-  if (!unit) return res;
+  flib::OpenError why = flib::OpenError::missing;
+  flib::Unit unit = flib::Unit::open_read(file, &why);
+  if (!unit) {
+    res.why = why;
+    return res;
+  }
 
   // Leading comment lines; the last of them (or, without any, the first
   // line) names the columns, read whole. The header lines of a monitoring

@@ -112,6 +112,17 @@ BRISKO_API void GETMET(
     float* ened,                /* out: [365*ny] global radiation, kJ/m2/d */
     char* errmsg);              /* out: [nchar] blank on success, else "x..." */
 
+/* Text files: a routine that reads a text file reads it line by line, "\n",
+ * "\r\n" or a lone "\r" ending each line and every line whole, and passes
+ * over the UTF-8 byte-order marks at its start (one, or several where marked
+ * files were joined). A file saved as UTF-16 text (known by its byte-order
+ * mark, in either byte order) is not read: READMET and GETMET name the
+ * encoding before the file's name ("xFil2List: File in UTF-16 (save it as
+ * UTF-8):  <name>", "xGetMet: DefMetFile in UTF-16 ..." for the grid,
+ * "xDATIN00: File in UTF-16 ..." for a data file), and GETMET refuses such a
+ * grid even where it would take only its wet days; PICKCLI gives istat -1
+ * and SWHCAP ierr -2. */
+
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
     const char* file,           /* in: [BRISKO_TEXTLEN] grid file name, NUL-ended or

@@ -34,6 +34,17 @@
  * keeps it so. Code the library calls out to (a model-index function, a
  * model library) runs with cancellation disabled. */
 
+/* Text files: a routine that reads a text file reads it line by line, "\n",
+ * "\r\n" or a lone "\r" ending each line and every line whole, and passes
+ * over the UTF-8 byte-order marks at its start (one, or several where marked
+ * files were joined). A file saved as UTF-16 text (known by its byte-order
+ * mark, in either byte order) is not read: the routine's message names the
+ * encoding before the file's name ("xREADINP: File in UTF-16 (save it as
+ * UTF-8):  <name>", READINP's "Dictionary in UTF-16 ..." for a dictionary,
+ * PREPOBS's "xFile in UTF-16 ...", MONPLOT's "xplotcomp: File in UTF-16
+ * ..."). FIL2LIST, which has no message, gives N = -1 as for a file it
+ * cannot open. */
+
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
  * read whole, with "\n", "\r\n" or a lone "\r" ending each. The record has

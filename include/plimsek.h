@@ -44,6 +44,15 @@
  * keeps it so. Code the library calls out to (a model-index function, a
  * model library) runs with cancellation disabled. */
 
+/* Text files: a routine that reads a text file reads it line by line, "\n",
+ * "\r\n" or a lone "\r" ending each line and every line whole, and passes
+ * over the UTF-8 byte-order marks at its start (one, or several where marked
+ * files were joined). A file saved as UTF-16 text (known by its byte-order
+ * mark, in either byte order) is not read: the message names the encoding
+ * before the file's name, which a short message may cut ("xINVEC0: File in
+ * UTF-16 (save it as UTF-8): <name>", "xVARIN02: File in UTF-16 ...",
+ * FREADOBS's "xFile in UTF-16 ..."). */
+
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
  * part is not empty, else 0 and nothing more is written; FILE = the file

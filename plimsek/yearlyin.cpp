@@ -70,6 +70,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   flib::OpenError why{};
   flib::Unit u = flib::Unit::open_read(file, &why);
   if (!u && why == flib::OpenError::no_unit) return cat({"xINVEC0: File ", file, " cannot be opened: no unit was free."});
+  if (!u && !flib::refused_encoding(why).empty()) return cat({"xINVEC0: File ", flib::refused_encoding(why), ": ", file});
   if (!u) return cat({"xINVEC0: File ", file, " cannot be opened."});
 
   std::vector<float> work(static_cast<std::size_t>(ny), kHole);

@@ -22,6 +22,7 @@
 #include "THydrology.h"
 #include "Ugenfuncs.h"
 #include "Uoptions.h"
+#include "flib/lineends.h"
 
 namespace {
 
@@ -541,6 +542,14 @@ std::optional<std::string> BriskoSession::ReadMergeFile(const QString& fileName)
   const QByteArray content = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return content.toStdString();
+}
+
+std::optional<BriskoSession::Message> BriskoSession::MergeFileRefusal(const QString& fileName,
+                                                                       std::string_view content) {
+  const std::string_view enc = flib::encoding_refusal(flib::text_encoding(content));
+  if (enc.empty()) return std::nullopt;
+  return Message{"The QVZ file " + fileName + " is " + TextOfBytes(std::string(enc)) + " !" + QString::fromLatin1(kUnchanged),
+                 true};
 }
 
 std::optional<BriskoSession::Message> BriskoSession::MergeRefusal() const {

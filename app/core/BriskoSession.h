@@ -176,6 +176,10 @@ public:
   // The bytes of the chosen data file; a message when it cannot be read
   // (regular files only).
   static std::optional<std::string> ReadMergeFile(const QString& fileName);
+  // Why the data file read cannot take a merge: it is in an encoding the
+  // merge does not write (UTF-16), so that lines written into it would
+  // corrupt it.
+  static std::optional<Message> MergeFileRefusal(const QString& fileName, std::string_view content);
   // Why no merge can start: there are no results of the project shown.
   std::optional<Message> MergeRefusal() const;
   // Merges the rows chosen into the data file (and writes the yearly file

@@ -73,7 +73,9 @@ void HelpBrowser::ReadHeader(const std::string& fileName) {
     bytes.resize(old + got);
     atEnd = got < want;  // the end of the file, or a read error
     flib::LineEnds ends(bytes);
-    std::size_t pos = first ? flib::bom_length(bytes) : 0;  // a byte-order mark is no part of the first line
+    if (const std::string_view enc = flib::encoding_refusal(flib::text_encoding(bytes)); first && !enc.empty())
+      throw EBriskoError("Help header file " + fileName + " is " + std::string(enc) + " !");
+    std::size_t pos = first ? flib::bom_length(bytes) : 0;  // byte-order marks are no part of the first line
     first = false;
     while (!tooMany && pos < bytes.size()) {
       const flib::LineSpan s = ends.at(pos);

@@ -529,6 +529,10 @@ void TForm1::MergeresultsintoQVZdatafile1Click() {
     ShowError("Cannot open QVZ file for read...");
     return;
   }
+  if (const auto refusal = BriskoSession::MergeFileRefusal(request.dataFile, *content)) {
+    ShowError(refusal->text);
+    return;
+  }
   request.content = std::move(*content);
 
   // 5. Output resolution (the dialog's own result is not looked at).

@@ -4,6 +4,7 @@
 // NCOL, NROW, LDIM and ANGLE; after a line "%%" follows the grid file, after
 // another the mask file.
 #include "FuzzSupport.h"
+#include "flib/lineends.h"
 #include "flib/IOlib/auxfiles.h"
 #include "flib/IOlib/units.h"
 #include "flib/console.h"
@@ -54,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   flib::NONEMPFI(grid);
   std::string msg;
   flib::REMCOM2(grid, s.path("r2.txt"), "!", msg);
-  fuzz::check(msg.empty(), "REMCOM2: the copy failed", msg);
-  fuzz::check(flib::REMCOM(grid, s.path("r1.txt"), "!").empty(), "REMCOM: the copy failed");
+  // A grid saved as UTF-16 is refused by name; every other file is copied.
+  const bool utf16 = flib::text_encoding(parts[1]) == flib::TextEncoding::utf16;
+  const std::string refused = "File in UTF-16 (save it as UTF-8):  " + grid;
+  fuzz::check(utf16 ? msg == "xREMCOM2: " + refused : msg.empty(), "REMCOM2: the copy failed", msg);
+  const std::string copied = flib::REMCOM(grid, s.path("r1.txt"), "!");
+  fuzz::check(utf16 ? copied == "xREMCOM: " + refused : copied.empty(), "REMCOM: the copy failed", copied);
   flib::DELFILE(s.path("r1.txt"));
   flib::DELFILE(s.path("r2.txt"));
   fuzz::check(flib::GETUNIT() == 101, "a unit was left connected");

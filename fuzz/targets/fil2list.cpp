@@ -1,7 +1,10 @@
 // FIL2LIST (gorvunex export): a keyword file (part 0) and the dictionary of
 // key aliases it may name (part 1, the file "dict" in the working folder, so
 // that "Dictionary dict" finds it).
+#include <memory>
+
 #include "FuzzSupport.h"
+#include "flib/lineends.h"
 #include "gorvunex.h"
 
 namespace {
@@ -35,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rec.verify("the FILLIST record");
 
   const FILLIST& r = rec[0];
+  // A keyword file saved as UTF-16 is not read: N = -1, nothing else written.
+  if (flib::text_encoding(parts[0]) == flib::TextEncoding::utf16) {
+    fuzz::check(r.N == -1, "a file in UTF-16 read as a list");
+    auto rest = std::make_unique<FILLIST>(r);
+    rest->N = b.N;
+    fuzz::check(std::memcmp(rest.get(), &b, sizeof b) == 0, "a record written for a file in UTF-16");
+    return 0;
+  }
   fuzz::check(r.N >= 0 && r.N <= FILLIST_NREAD, "N outside 0..206 for a file that exists");
   fuzz::check(std::memcmp(r.PROG, b.PROG, sizeof r.PROG) == 0, "PROG changed");
   fuzz::check(std::memcmp(r.FILE, b.FILE, sizeof r.FILE) == 0, "FILE changed");

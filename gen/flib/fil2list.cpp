@@ -64,7 +64,7 @@ void note_long_key(FilReport& rep, int32_t i, std::string_view text, bool from_d
 // (the keys stay as read).
 bool apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname, FilReport& rep) {
   if (n <= 0) return true;
-  Unit u = Unit::open_read(dictname);
+  Unit u = Unit::open_read(dictname, &rep.dictionary_why);
   if (!u) return false;
 
   // Entry keys sorted for lookup, each with its pending replacement.
@@ -127,6 +127,13 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix) {
     m += r.first_left_out;
     m += "  on!";
   } else if (r.dictionary_unread) {
+    if (const std::string_view enc = refused_encoding(r.dictionary_why); !enc.empty()) {
+      m += "Dictionary ";
+      m += enc;
+      m += ":  ";
+      m += r.dictionary;
+      return m;
+    }
     m += "Dictionary  ";
     m += r.dictionary;
     m += "  cannot be read!";

@@ -51,6 +51,7 @@ struct FilReport {
   // A dictionary was named, but it cannot be opened: no key was renamed.
   bool dictionary_unread = false;
   std::string dictionary;
+  OpenError dictionary_why = OpenError::missing;  // why it cannot be opened
 
   bool clean() const noexcept { return long_value == 0 && long_key == 0 && !left_out && !dictionary_unread; }
 };

@@ -41,10 +41,34 @@ struct LineSpan {
 // The UTF-8 byte-order mark.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Bytes of a byte-order mark at the start of a file whose first bytes are
-// `start` (3 or 0).
+// Bytes of the UTF-8 byte-order marks at the start of a text whose first
+// bytes are `start`: 0, 3, or a multiple of 3 where marked files were
+// joined into one (each mark passed over like one).
 constexpr std::size_t bom_length(std::string_view start) noexcept {
-  return start.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
+  std::size_t n = 0;
+  while (start.substr(n, kUtf8Bom.size()) == kUtf8Bom) n += kUtf8Bom.size();
+  return n;
+}
+
+// How the bytes of a text file stand for its characters, as far as its
+// start tells. The readers read ASCII, UTF-8 or a one-byte code page; a file
+// saved as "Unicode" text by some editors is UTF-16, two bytes a character,
+// known by its byte-order mark (FF FE little-endian, FE FF big-endian). Read
+// byte by byte its every other byte would be a NUL: such a file is refused
+// with a message that names its encoding, never read as empty or as garbage.
+enum class TextEncoding { bytes, utf16 };
+
+// The encoding of a text whose first bytes are `start`.
+constexpr TextEncoding text_encoding(std::string_view start) noexcept {
+  return start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF") ? TextEncoding::utf16 : TextEncoding::bytes;
+}
+
+// What a reader's message says of a file in an encoding it refuses, between
+// what the file is to it and its name, which may be cut off a short message
+// ("xINVEC0: File in UTF-16 (save it as UTF-8): <name>"); empty for the
+// bytes it reads.
+constexpr std::string_view encoding_refusal(TextEncoding e) noexcept {
+  return e == TextEncoding::utf16 ? "in UTF-16 (save it as UTF-8)" : "";
 }
 
 // Index of the first "\n" or "\r" in p[from, n), or n: one pass over the

@@ -139,9 +139,9 @@ std::string monplot(const TempFolder& dir, const Layout& l) {
     rows.push_back(far(std::to_string(k) + " " + t, l.at) + std::to_string(3 + k % 3));
     plain += std::to_string(k) + " " + t + " " + std::to_string(3 + k % 3) + "\n";
   }
-  std::string table = l.start;
+  std::string table;
   for (const std::string& r : rows) table += r + l.eol;
-  const auto [got, eps] = draw(table);
+  const auto [got, eps] = draw(file_text(l, table));
   const auto [want, plain_eps] = draw(plain);
   return got + (eps == plain_eps ? " as plain" : " differs from plain") + " (plain: " + want + ")";
 }
@@ -208,9 +208,9 @@ std::string readmet(const TempFolder& dir, const Layout& l) {
 // Daily temperature, precipitation and sunshine from one column file whose
 // header names the column far out, its first line holding the value far out.
 std::string getmet(const TempFolder& dir, const Layout& l) {
-  std::string s = l.start + far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
+  std::string s = far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
   for (int d = 2; d <= 365; ++d) s += std::to_string(d) + " 10" + l.eol;
-  const std::string f = dir.write("met.dat", s);
+  const std::string f = dir.write("met.dat", file_text(l, s));
   const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
   std::array<char, 128> grid{}, temp{}, prec{}, sun{}, msg{};
   for (char* b : {temp.data(), prec.data(), sun.data()}) put_c(b, 128, f + ";value");
@@ -286,3 +286,47 @@ TEST(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); 
 TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
 
 TEST(LongLines, EveryLineEndAfterAByteOrderMark) { expect_every_line_end_after_a_byte_order_mark(readers()); }
+
+// Each reader's files saved as UTF-16: refused, and the message (where the
+// reader has one) names the encoding before the file's name; nothing of the
+// caller's is written (the outputs as each reader above presets them).
+// INVEC0's and VARIN02's messages have 64 bytes: the name is cut there.
+TEST(LongLines, FilesInUtf16AreRefused) {
+  const std::string enc = "in UTF-16 (save it as UTF-8):";
+  const auto cut = [](const std::string& m, std::size_t n) { return m.substr(0, n - 1); };
+  const std::vector<Refusal> wants{
+      {"FIL2LIST", [](const std::string&) { return std::string("N=-1"); }},
+      {"READINP",
+       [&](const std::string& d) {
+         return "msg='xREADINP: File " + enc + "  " + d + "/soil.inp' site= period=-7..-7 thick=-7 theta=0 0";
+       }},
+      {"PREPOBS", [&](const std::string& d) { return "msg='xFile " + enc + "  " + d + "/obs.dat' n=-7"; }},
+      {"MONPLOT comparison file",
+       [&](const std::string& d) {
+         return "msg='xplotcomp: File " + enc + "  " + d +
+                "/earlier.mon' dashed curves=0 differs from plain (plain: msg='' dashed curves=1)";
+       }},
+      {"FREADOBS", [&](const std::string& d) { return "msg='xFile " + enc + "  " + d + "/obs.dat' n=-7"; }},
+      {"INVEC0",
+       [&](const std::string& d) {
+         return "msg='" + cut("xINVEC0: File " + enc + " " + d + "/y.dat", BRISKO_MSGLEN_SHORT) +
+                "' -7 -7 -7 -7 -7 -7 -7";
+       }},
+      {"VARIN02",
+       [&](const std::string& d) {
+         return "msg='" + cut("xVARIN02: File " + enc + "  " + d + "/dep.dat", BRISKO_MSGLEN_SHORT) +
+                "' -7 -7 -7 -7 -7 -7";
+       }},
+      {"READMET",
+       [&](const std::string& d) {
+         return "msg='xFil2List: File " + enc + "  " + d + "/project.txt' site= lat=-1 lon=-1 years=0";
+       }},
+      {"GETMET",
+       [&](const std::string& d) {
+         return "msg='xDATIN00: File " + enc + "  " + d + "/met.dat' t1=-7 t365=-7 p1=-7 s1=-7";
+       }},
+      {"PICKCLI", [](const std::string&) { return std::string("istat=-1 t1=0 p2=0 w1=0 s12=0"); }},
+      {"SWHCAP", [](const std::string&) { return std::string("ierr=-2 fc=-7.000"); }},
+  };
+  expect_utf16_refused(readers(), wants);
+}

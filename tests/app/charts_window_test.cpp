@@ -586,6 +586,24 @@ TEST_F(MergeWindow, Refusals) {
   EXPECT_EQ(dialogs.messages[0], "Cannot open QVZ file for read...");
   EXPECT_FALSE(QFile::exists(dir.filePath("missing.dat")));
 
+  // a data file saved as UTF-16 (either byte order): lines written into it
+  // would corrupt it; refused before anything is asked, every byte kept
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    const QString wide = dir.filePath("wide.dat");
+    const std::string utf16 = utf16_text("rf_min 0.3\r\n", mark[0] == '\xFF');
+    WriteAll(wide, utf16);
+    dialogs.messages.clear();
+    dialogs.executed = 0;
+    dialogs.files = {wide};
+    Answer({0}, 0);
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "The QVZ file " + wide + " is in UTF-16 (save it as UTF-8) !\nThe QVZ file is unchanged.");
+    EXPECT_EQ(dialogs.executed, 1) << "only the choice of rows was asked";
+    EXPECT_EQ(read_bytes(wide.toStdString()), utf16);
+    QFile::remove(wide);
+  }
+
   // a FIFO or a device is no data file: refused at once (a FIFO used to block
   // the open for ever, /dev/zero to be read until memory ran out); the alarm
   // ends a test that hangs

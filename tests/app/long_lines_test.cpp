@@ -3,8 +3,10 @@
 // through the real engine, its values as the window takes them), the
 // sibling model's data file as the merge takes it, and the help topic index.
 // The wanted item stands beyond character 256, 512, 1024 and 100,000 of its
-// line, or the lines end in "\n", "\r\n" or a lone "\r"; each reader must
-// give what the plain file gives (worked out by hand from the files below).
+// line, or the lines end in "\n", "\r\n" or a lone "\r", or byte-order marks
+// stand before the first line; each reader must give what the plain file
+// gives (worked out by hand from the files below). The same files saved as
+// UTF-16 are refused with a message that names the encoding.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +15,8 @@
 
 #include "LongLines.h"
 #include "TempFolder.h"
+#include "core/BriskoSession.h"
+#include "core/Errors.h"
 #include "core/HelpBrowser.h"
 #include "core/MergeQVZ.h"
 #include "core/THydrology.h"
@@ -26,11 +30,17 @@ THydrology& store() {
   return *h;
 }
 
-// The project file: numbers and texts as the store and the window take them.
+// The project file: numbers and texts as the store and the window take them,
+// or the engine's message when it refuses the file.
 std::string project(const TempFolder& dir, const Layout& l) {
   THydrology& h = store();
-  h.ReadInputFile(dir.write("p.txt", lines(l, {"SiteInfo Hilltop", far("Latitude", l.at) + "52.5",
-                                               "Longitude " + far("", l.at) + "5.5", "MetYears 3"})));
+  try {
+    h.ReadInputFile(dir.write("p.txt", lines(l, {"SiteInfo Hilltop", far("Latitude", l.at) + "52.5",
+                                                 "Longitude " + far("", l.at) + "5.5", "MetYears 3"})));
+  } catch (const EBriskoError& e) {
+    std::string m = e.what();
+    return "refused: " + m.erase(m.find_last_not_of(' ') + 1);  // the message buffer's blanks
+  }
   bool read = false;
   std::string site;
   h.GetKeywordText("SiteInfo", read, site);
@@ -39,16 +49,21 @@ std::string project(const TempFolder& dir, const Layout& l) {
 }
 
 // The merge of rf_min into a data file: the merged text with each of the
-// file's line ends shown as "|", the long line as "<note>".
+// file's line ends shown as "|", the long line as "<note>"; byte-order marks
+// stay in front. A data file the merge refuses gives the refusal.
 std::string merge(const TempFolder&, const Layout& l) {
   const std::string note = far("note", l.at) + "x";
   brisko::MergeSettings s;
   s.selected[0] = true;
   s.fields[0] = "0.5432";
   s.date = "13/12/2026";
-  const std::string merged = brisko::MergeDataText(lines(l, {"rf_min 0.3", note, "TempC 8"}), s);
+  const std::string data = lines(l, {"rf_min 0.3", note, "TempC 8"});
+  if (const auto refusal = BriskoSession::MergeFileRefusal("qvz.dat", data))
+    return "refused: " + refusal->text.toStdString();
+  const std::string merged = brisko::MergeDataText(data, s);
+  if (!merged.starts_with(l.start)) return "the byte-order marks are not in front";
   std::string out;
-  for (std::size_t p = 0; p < merged.size();) {
+  for (std::size_t p = l.start.size(); p < merged.size();) {
     if (merged.compare(p, l.eol.size(), l.eol) == 0) {
       out += '|';
       p += l.eol.size();
@@ -65,7 +80,11 @@ std::string merge(const TempFolder&, const Layout& l) {
 // The help topic index, two topics.
 std::string help(const TempFolder& dir, const Layout& l) {
   HelpBrowser h;
-  h.ReadHeader(dir.write("Brisko.h", lines(l, {"#define Albedo 40", "#define Latitude 12"})));
+  try {
+    h.ReadHeader(dir.write("Brisko.h", lines(l, {"#define Albedo 40", "#define Latitude 12"})));
+  } catch (const EBriskoError& e) {
+    return std::string("refused: ") + e.what();
+  }
   return "count=" + std::to_string(h.Count()) + " Albedo=" + std::to_string(h.FindTopic("Albedo")) +
          " Latitude=" + std::to_string(h.FindTopic("Latitude"));
 }
@@ -88,3 +107,16 @@ const std::vector<Reader>& readers() {
 TEST(ProgramLongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); }
 
 TEST(ProgramLongLines, EveryLineEnd) { expect_every_line_end(readers()); }
+
+TEST(ProgramLongLines, EveryLineEndAfterByteOrderMarks) { expect_every_line_end_after_a_byte_order_mark(readers()); }
+
+TEST(ProgramLongLines, FilesInUtf16AreRefused) {
+  const std::string enc = "in UTF-16 (save it as UTF-8)";
+  const std::vector<Refusal> wants{
+      {"project file", [&](const std::string& d) { return "refused: Fil2List: File " + enc + ":  " + d + "/p.txt"; }},
+      {"merge",
+       [&](const std::string&) { return "refused: The QVZ file qvz.dat is " + enc + " !\nThe QVZ file is unchanged."; }},
+      {"help index", [&](const std::string& d) { return "refused: Help header file " + d + "/Brisko.h is " + enc + " !"; }},
+  };
+  expect_utf16_refused(readers(), wants);
+}

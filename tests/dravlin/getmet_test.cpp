@@ -148,6 +148,8 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
   const std::string comments = dir.write("c.new", "! only comments\n");
   const std::string temp = column_file(dir, "t.dat", 12, 5.0f);
   const std::string shortp = column_file(dir, "p.dat", 5, 60.0f);
+  // A grid and a data file saved as UTF-16.
+  const std::string wide = dir.write("wide.new", utf16_text("! test grid\r\n! 5 50 1 1 1 1\r\n"));
   struct Row {
     std::string grid, temp, prec;
     float lon;
@@ -162,6 +164,8 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
       {grid, temp, shortp, 5.5f, "xDATIN00: Not enough data in  " + shortp},
       {grid, dir.path("no.dat") + ";#1", "", 5.5f,
        "xDATIN00: File  " + dir.path("no.dat") + "  does not exist!"},
+      {wide, temp, "", 5.5f, "xGetMet: DefMetFile in UTF-16 (save it as UTF-8):  " + wide},
+      {grid, wide, "", 5.5f, "xDATIN00: File in UTF-16 (save it as UTF-8):  " + wide},
   };
   for (const Row& r : rows) {
     GetMet g;
@@ -171,6 +175,17 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
     g.lon = r.lon;
     EXPECT_EQ(g.run(), r.msg);
     EXPECT_TRUE(g.untouched()) << r.msg;
+  }
+  // A grid saved as UTF-16 is refused even where only its wet days would be
+  // taken (every series from a file).
+  {
+    GetMet g;
+    GetMet::set(g.grid, wide);
+    GetMet::set(g.temp, temp);
+    GetMet::set(g.prec, column_file(dir, "p12.dat", 12, 60.0f));
+    GetMet::set(g.sun, column_file(dir, "s12.dat", 12, 50.0f));
+    EXPECT_EQ(g.run(), "xGetMet: DefMetFile in UTF-16 (save it as UTF-8):  " + wide);
+    EXPECT_TRUE(g.untouched());
   }
   // A shorter text length: the message is cut to nchar - 1 characters and a NUL.
   {

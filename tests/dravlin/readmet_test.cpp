@@ -410,6 +410,7 @@ TEST(ProjectFile, ValueLongerThanTheListHoldsIsRefused) {
 TEST(ProjectFile, WhatDoesNotFitIsSaid) {
   TempFolder dir;
   dir.write("aliases/for/the/project/dict.txt", "Lat Latitude\nLon Longitude_in_degrees\n");
+  dir.write("wide.txt", utf16_text("Lat Latitude\r\n"));
   const std::string head = "Latitude 52.5\nLongitude 5.5\n";
   const std::string site = std::string(100, 'a') + std::string(100, 'b');
   std::string many;
@@ -440,6 +441,8 @@ TEST(ProjectFile, WhatDoesNotFitIsSaid) {
        "xReadMet:  Key  Longitude_in_degrees  from the dictionary is longer than 16 characters!", -1, "#"},
       {"a dictionary that cannot be read", "Dictionary @DIR@/none\n" + head,
        "xReadMet:  Dictionary  @DIR@/none  cannot be read!", -1, "#"},
+      {"a dictionary saved as UTF-16", "Dictionary @DIR@/wide.txt\n" + head,
+       "xReadMet:  Dictionary in UTF-16 (save it as UTF-8):  @DIR@/wide.txt", -1, "#"},
       {"an output name whose 127th and 128th characters look like a flag", head + "outfile /" +
        std::string(125, 'o') + "/x" + std::string(72, 'o') + "\n",
        "xReadMet:  File name of outfile longer than 127 characters:  /" + std::string(125, 'o') + "/x" +

@@ -130,6 +130,58 @@ TEST_F(Units, ByteOrderMarkIsPassedOver) {
   EXPECT_FALSE(e.read_line(line));
 }
 
+// Marked files joined into one start with several marks: each is passed
+// over like one, in a file read whole and in one read in windows (where 100
+// marks run past the first piece of the start that is looked at).
+TEST_F(Units, SeveralByteOrderMarksArePassedOverLikeOne) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const int marks : {2, 3, 100}) {
+    for (const std::size_t filler : {std::size_t{0}, std::size_t{300000}}) {
+      std::string start;
+      for (int k = 0; k < marks; ++k) start += bom;
+      const std::string second = filler == 0 ? "second" : std::string(filler, 's');
+      flib::Unit u = flib::Unit::open_read(write("marks.txt", start + "!first\r\n" + second + "\r\n"));
+      ASSERT_TRUE(u) << marks;
+      std::string_view line;
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << marks << " marks, " << filler;
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line.size(), second.size());
+      EXPECT_EQ(u.backspace(5), 2) << "back to the first line, and no further";
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << "after stepping back";
+      u.rewind();
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "!first") << "after rewinding";
+    }
+  }
+}
+
+// A file saved as UTF-16 (its byte-order mark in either order) is not
+// opened for reading, whether read whole or in windows, on the lowest free
+// unit or on a given one; the reason says so and nothing stays connected.
+// The two bytes elsewhere, or one of them alone, are bytes like any other.
+TEST_F(Units, Utf16FilesAreNotOpenedForReading) {
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    for (const std::size_t filler : {std::size_t{0}, std::size_t{4}, std::size_t{300000}}) {
+      const std::string f = write("u16.txt", mark + std::string(filler, 'a'));
+      flib::OpenError why = flib::OpenError::missing;
+      EXPECT_FALSE(flib::Unit::open_read(f, &why)) << filler;
+      EXPECT_EQ(why, flib::OpenError::utf16) << filler;
+      EXPECT_EQ(flib::refused_encoding(why), "in UTF-16 (save it as UTF-8)");
+      EXPECT_FALSE(flib::open_read(150, f));
+      EXPECT_FALSE(flib::unit_connected(150));
+      EXPECT_EQ(flib::GETUNIT(), 101) << "no unit left connected";
+    }
+  }
+  for (const std::string& text : {std::string("\xFF"), std::string("a\n\xFF\xFE\n"), std::string("\xFE")}) {
+    flib::Unit u = flib::Unit::open_read(write("bytes.txt", text));
+    ASSERT_TRUE(u) << text;
+  }
+  EXPECT_TRUE(flib::refused_encoding(flib::OpenError::missing).empty());
+  EXPECT_TRUE(flib::refused_encoding(flib::OpenError::cannot_open).empty());
+}
+
 TEST_F(Units, OpenRefusesBadNumbersConnectedUnitsAndMissingFiles) {
   const std::string f = write("a.txt", "x\n");
   EXPECT_FALSE(flib::open_read(0, f));

@@ -875,7 +875,11 @@ TEST_F(ReadInp, WhatTheListCannotHoldIsRefused) {
          EXPECT_EQ(s.thick, kCaller);
          EXPECT_EQ(s.site[0], '#');
        }},
+      {"a dictionary saved as UTF-16", "QVZ", "Dictionary @DIR@/wide.txt\nth 0.4\n",
+       "xREADINP: Dictionary in UTF-16 (save it as UTF-8):  @DIR@/wide.txt",
+       [](const Soil& s) { EXPECT_EQ(s.thick, kCaller); }},
   };
+  file(utf16_text("th thick\r\n"), "wide.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Soil s(1990, 1993);

@@ -18,6 +18,18 @@ inline std::string read_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An ASCII text as a file saved as UTF-16 holds it: the byte-order mark (FF
+// FE little-endian, FE FF big-endian), then each character as two bytes.
+inline std::string utf16_text(const std::string& ascii, bool little_endian = true) {
+  std::string s = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : ascii) {
+    if (!little_endian) s += '\0';
+    s += c;
+    if (little_endian) s += '\0';
+  }
+  return s;
+}
+
 class TempFolder {
  public:
   // The folder is named <prefix>_XXXXXX, the X's made unique by mkdtemp.

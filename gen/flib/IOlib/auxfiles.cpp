@@ -33,6 +33,7 @@ Unit open_in(std::string_view routine, std::string_view file, std::string& msg) 
   if (u) return u;
   if (why == OpenError::missing) msg = cat({"x", routine, ": File  ", file, "  does not exist!"});
   else if (why == OpenError::no_unit) msg = cat({"x", routine, ": No free unit to open  ", file, "  !"});
+  else if (!refused_encoding(why).empty()) msg = cat({"x", routine, ": File ", refused_encoding(why), ":  ", file});
   else msg = cat({"x", routine, ": File  ", file, "  cannot be opened!"});
   return u;
 }

@@ -140,6 +140,7 @@ std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len
   OpenError why{};
   Unit u = Unit::open_read(name, &why);
   if (!u) {
+    if (!refused_encoding(why).empty()) return "GETHEAD: File " + std::string(refused_encoding(why)) + ":  " + std::string(name);
     std::string m = "GETHEAD: File  ";
     m += name;
     if (why == OpenError::missing) m += "  does not exist!";
@@ -220,6 +221,10 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   Unit u = Unit::open_read(file, &why);
   if (!u) {
     const bool no_unit = why == OpenError::no_unit;
+    if (!refused_encoding(why).empty()) {
+      errmsg = "xVARIN00: File " + std::string(refused_encoding(why)) + ":  " + std::string(file);
+      return;
+    }
     errmsg = no_unit ? "xVARIN00: No free unit to open  " : "xVARIN00: File  ";
     errmsg += file;
     errmsg += no_unit ? "  !" : "  cannot be opened!";

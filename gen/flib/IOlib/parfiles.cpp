@@ -51,6 +51,7 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
   if (!u) {
     if (why == OpenError::missing) return cat({"x", routine, ": File  ", file, "  does not exist!"});
     if (why == OpenError::no_unit) return cat({"x", routine, ": No free unit to open  ", file, "  !"});
+    if (!refused_encoding(why).empty()) return cat({"x", routine, ": File ", refused_encoding(why), ":  ", file});
     return cat({"x", routine, ": File  ", file, "  cannot be opened!"});
   }
   const char mark = skip.empty() ? ' ' : skip[0];

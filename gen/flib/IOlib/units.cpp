@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "flib/fixtext.h"
@@ -79,7 +80,7 @@ struct UnitFile {
   std::string scratch;     // bytes before the window, when stepping back
   std::uint64_t sbeg = 0;  // file offset of scratch
   std::size_t slen = 0;    // bytes of scratch in use
-  std::uint64_t start = 0;  // file offset of the first line (after a byte-order mark)
+  std::uint64_t start = 0;  // file offset of the first line (after the byte-order marks)
   std::uint64_t pos = 0;    // file offset of the next line
   std::FILE* out = nullptr;
   bool failed = false;  // a write went wrong
@@ -302,11 +303,20 @@ int64_t prev_line_end(UnitFile& f, std::uint64_t q) noexcept {
   return -1;
 }
 
+// The reason a file is not read for its first bytes: an encoding the
+// readers refuse (flib/lineends.h).
+std::optional<OpenError> refused_for(std::string_view start) noexcept {
+  if (text_encoding(start) == TextEncoding::utf16) return OpenError::utf16;
+  return std::nullopt;
+}
+
 // Opens the contents of the file for reading: a small file is read whole, a
 // large one is read in windows as the lines are wanted (the unit then keeps
 // fd; otherwise it is closed here). Only regular files are read: a FIFO would
-// wait for a writer for ever and a device such as /dev/zero never ends.
-bool load(int fd, UnitFile& f) {
+// wait for a writer for ever and a device such as /dev/zero never ends. A
+// file in an encoding the readers refuse is not opened (false, `refused`
+// says why). The first line starts after the UTF-8 byte-order marks.
+bool load(int fd, UnitFile& f, std::optional<OpenError>& refused) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -321,13 +331,23 @@ bool load(int fd, UnitFile& f) {
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.size = static_cast<std::uint64_t>(st.st_size);
-    std::array<char, kUtf8Bom.size()> head{};
-    f.start = f.pos = bom_length(std::string_view(head.data(), read_at(fd, head.data(), head.size(), 0)));
+    // The start, in pieces of whole marks as long as it holds nothing else.
+    std::array<char, 64 * kUtf8Bom.size()> head{};
+    std::uint64_t at = 0;
+    for (;;) {
+      const std::string_view h(head.data(), read_at(fd, head.data(), head.size(), at));
+      if (at == 0 && (refused = refused_for(h))) return false;  // the unit's file closes fd
+      const std::size_t marks = bom_length(h);
+      at += marks;
+      if (marks < head.size()) break;
+    }
+    f.start = f.pos = at;
     return true;
   }
   const bool ok = read_all(fd, f.window[0], static_cast<std::size_t>(st.st_size) + 1);
   ::close(fd);
   if (!ok) return false;
+  if ((refused = refused_for(f.window[0]))) return false;
   f.size = f.window[0].size();
   f.wlen = f.window[0].size();
   f.start = f.pos = bom_length(f.window[0]);
@@ -464,19 +484,20 @@ std::string_view unit_name(int32_t unit) noexcept {
 namespace {
 
 // The file of a unit opened for reading, writing or replacing; null when it
-// cannot be opened (nothing is then left behind).
-std::unique_ptr<UnitFile> file_to_read(std::string_view name) {
+// cannot be opened (nothing is then left behind). `refused` tells a reason
+// that the file itself gives (its encoding).
+std::unique_ptr<UnitFile> file_to_read(std::string_view name, std::optional<OpenError>& refused) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
   f->reading = true;
   if (f->name.empty() || is_folder(f->name)) return nullptr;
   const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
-  if (!load(fd, *f)) return nullptr;  // load keeps fd or closes it
+  if (!load(fd, *f, refused)) return nullptr;  // load keeps fd or closes it
   return f;
 }
 
-std::unique_ptr<UnitFile> file_to_write(std::string_view name) {
+std::unique_ptr<UnitFile> file_to_write(std::string_view name, std::optional<OpenError>& /*refused*/) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
   if (f->name.empty() || is_folder(f->name)) return nullptr;
@@ -486,7 +507,7 @@ std::unique_ptr<UnitFile> file_to_write(std::string_view name) {
   return f;
 }
 
-std::unique_ptr<UnitFile> file_to_replace(std::string_view name) {
+std::unique_ptr<UnitFile> file_to_replace(std::string_view name, std::optional<OpenError>& /*refused*/) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
   if (f->name.empty()) return nullptr;
@@ -548,7 +569,8 @@ int32_t connect_free(std::unique_ptr<UnitFile> f) {
 template <class Open>
 bool open_unit(int32_t unit, std::string_view name, Open file) {
   if (unit < 1 || unit > kLastUnit || is_connected(unit)) return false;
-  std::unique_ptr<UnitFile> f = file(name);
+  std::optional<OpenError> refused;
+  std::unique_ptr<UnitFile> f = file(name, refused);
   return f && connect(unit, std::move(f));
 }
 
@@ -573,12 +595,17 @@ Unit open_free(std::string_view name, Open file, OpenError* why) {
       seen = t.closings;
     }
     errno = 0;
-    std::unique_ptr<UnitFile> f = file(name);
+    std::optional<OpenError> refused;
+    std::unique_ptr<UnitFile> f = file(name, refused);
     const int err = errno;
     if (f) {
       const int32_t n = connect_free(std::move(f));
       if (n > 0) return Unit(n);
       if (why) *why = OpenError::no_unit;  // no memory for a block of units
+      return Unit();
+    }
+    if (refused) {
+      if (why) *why = *refused;
       return Unit();
     }
     if (err != EMFILE && err != ENFILE) {

@@ -11,7 +11,11 @@
 // Lines: "\n", "\r\n" and a lone "\r" each end a line (flib/lineends.h), so no
 // carriage return reaches a line's text; a line is handed out whole, however
 // long; a UTF-8 byte-order mark at the file's start is passed over (reading,
-// rewinding and stepping back start after it). A line handed out stays valid until the next operation on that unit.
+// rewinding and stepping back start after it), and so are several (files
+// joined with their marks). A file in UTF-16 (known by its byte-order mark)
+// is not opened for reading: OpenError says so, and the reader's message
+// names the encoding (refused_encoding). A line handed out stays valid until
+// the next operation on that unit.
 // Reading never allocates per line.
 //
 // Unit is the owning handle: the file is closed when the handle goes out of
@@ -33,6 +37,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/lineends.h"
 #include "flib/ns.h"
 #include "flib/numread.h"
 
@@ -105,7 +110,16 @@ enum class OpenError {
   missing,      // no file of that name
   cannot_open,  // there, but not a regular file, or not readable or writable
   no_unit,      // no unit was free: the process had no file descriptor left
+  utf16,        // for reading: a text in UTF-16 (it starts FF FE or FE FF)
 };
+
+// For a file refused for its encoding, the words a reader's message puts
+// between what the file is to it and its name (flib/lineends.h
+// encoding_refusal: "xINVEC0: File in UTF-16 (save it as UTF-8): <name>");
+// empty for every other reason.
+constexpr std::string_view refused_encoding(OpenError why) noexcept {
+  return why == OpenError::utf16 ? encoding_refusal(TextEncoding::utf16) : std::string_view();
+}
 
 // Owning handle of a connected unit.
 class Unit {

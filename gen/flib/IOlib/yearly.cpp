@@ -91,6 +91,7 @@ Unit open_data(std::string_view file, std::string_view prefix, std::string& msg)
   Unit u = Unit::open_read(file, &why);
   if (!u) {
     if (why == OpenError::no_unit) msg = cat({prefix, "No free unit to open  ", file, "  !"});
+    else if (!refused_encoding(why).empty()) msg = cat({prefix, "File ", refused_encoding(why), ":  ", file});
     else msg = cat({prefix, "File  ", file, "  cannot be opened!"});
   }
   return u;
