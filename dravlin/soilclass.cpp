@@ -117,8 +117,13 @@ Record read_record(flib::Unit& unit, char (&code)[kCodeLength], float (&values)[
 // else the error code (t is then empty).
 std::int32_t read_table(std::string_view file, SoilClassTable& t) {
   t.rows = 0;
-  flib::Unit unit = flib::Unit::open_read(file);
-  if (!unit) return SWHCAP_NO_TABLE;
+  flib::OpenError why = flib::OpenError::missing;
+  flib::Unit unit = flib::Unit::open_read(file, &why);
+  if (!unit) {
+    return why == flib::OpenError::missing   ? SWHCAP_NO_TABLE
+           : why == flib::OpenError::no_unit ? SWHCAP_NO_UNIT
+                                             : SWHCAP_NOT_OPENED;
+  }
   unit.rewind();
   if (flib::SKIPCOM(unit.number(), "!") < 0) return SWHCAP_NO_TABLE;
   int rows = 0;

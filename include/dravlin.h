@@ -120,8 +120,18 @@ BRISKO_API void GETMET(
  * encoding before the file's name ("xFil2List: File in UTF-16 (save it as
  * UTF-8):  <name>", "xGetMet: DefMetFile in UTF-16 ..." for the grid,
  * "xDATIN00: File in UTF-16 ..." for a data file), and GETMET refuses such a
- * grid even where it would take only its wet days; PICKCLI gives istat -1
- * and SWHCAP ierr -2. */
+ * grid even where it would take only its wet days; PICKCLI gives istat -2
+ * and SWHCAP ierr -4, as for any file that is there but cannot be read. */
+
+/* Files that cannot be opened: a routine says why through its own channel,
+ * never taking a file that is there for a missing one, an empty one or a
+ * default: READMET's "xFil2List: File  <name>  does not exist!" or "...
+ * cannot be opened: <why>!", GETMET's "xGetMet: DefMetFile  <name>  cannot
+ * be opened: <why>!" (also where it would take only the grid's wet days)
+ * and "xDATIN00: File  <name>  cannot be opened: <why>!", with <why> "not
+ * readable", "not a file", "no unit was free" (the process had no file
+ * descriptor left, for 2 s) or "the system refused it"; PICKCLI and SWHCAP,
+ * which have no message, give codes of their own. */
 
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
@@ -135,7 +145,11 @@ BRISKO_API void PICKCLI(
     float* wetm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] wet days */
     float* sunm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] relative sunshine, % */
     int32_t* istat);            /* out: 0 found, 1 no record for the cell,
-                                   -1 no data or unreadable file */
+                                   -1 no such file, or no data or header in it,
+                                   -2 the file is there but cannot be read (no
+                                   permission, not a regular file, UTF-16),
+                                   -3 the file is there but no unit (file
+                                   descriptor) was free */
 
 /* MAKDAILY: monthly to daily series for ny years. Reseeds the random
  * generator with 13,13 on every call, so results are reproducible. */
@@ -285,8 +299,12 @@ BRISKO_API void SWHCAP(
     float* fc,                  /* out: field capacity, m3/m3 (only when *ierr = 0) */
     float* wp,                  /* out: wilting point, m3/m3 (only when *ierr = 0) */
     int32_t* ierr);             /* out: 0 ok, 1 code not in the table, -1 more than
-                                   160 rows, -2 file missing, unreadable, without
+                                   160 rows, -2 no such file, or a file without
                                    data or with a record that is not a code and
-                                   four numbers, -3 class number below 1 */
+                                   four numbers, -3 class number below 1, -4 the
+                                   file is there but cannot be read (no
+                                   permission, not a regular file, UTF-16), -5
+                                   the file is there but no unit (file
+                                   descriptor) was free */
 
 #endif

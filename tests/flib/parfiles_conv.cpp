@@ -116,7 +116,8 @@ TEST_F(ParFiles, ParagetRefusals) {
   EXPECT_EQ(flib::PARAGET(none, "!", 0, {dict, 16}, *par), "xPARAGET: File  " + none + "  does not exist!");
   EXPECT_EQ(par->N, 0);
   EXPECT_EQ(file(), none);
-  EXPECT_EQ(flib::PARAGET(tmp.dir(), "!", 0, {dict, 16}, *par), "xPARAGET: File  " + tmp.dir() + "  does not exist!");
+  EXPECT_EQ(flib::PARAGET(tmp.dir(), "!", 0, {dict, 16}, *par),
+            "xPARAGET: File  " + tmp.dir() + "  cannot be opened: not a file!");
 }
 
 TEST_F(ParFiles, ParagetStopsAtAFullList) {

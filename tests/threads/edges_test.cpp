@@ -9,10 +9,13 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -39,6 +42,7 @@ constexpr bool kSanitized = false;
 
 using record_fields::put;
 using record_fields::put_c;
+using record_fields::var;
 
 // Open file descriptors of the process.
 std::size_t open_descriptors() {
@@ -143,27 +147,211 @@ TEST(CancelledThreads, EndWhenTheCallReturnsAndTheReaderWorksAgain) {
 }
 
 // The text of a message buffer without its trailing blanks.
-std::string text_of(const std::string& bytes, std::size_t at) {
+std::string text_of_blob(const std::string& bytes, std::size_t at) {
   const std::string m = bytes.substr(at, 127);
   return m.substr(0, m.find_last_not_of(' ') + 1);
 }
 
-// Uses up every file descriptor the process may have, then asks readers of
-// the three libraries for files that are there.
+// What each reader of the three libraries answers for a file that is there
+// while the process has no file descriptor left (or, for the second file
+// of a call, one): never "does not exist" or "not found", never a result
+// given as success, and the reason in its own channel, "no unit was free"
+// in a message, its code where it has none.
+struct Answer {
+  const char* reader;
+  std::string got;   // what it handed out, as text
+  std::string want;  // a piece the answer must hold
+};
+
+std::string text_of(const char* msg, std::size_t len) {
+  std::string m(msg, strnlen(msg, len));
+  return m.substr(0, m.find_last_not_of(' ') + 1);
+}
+
+std::string write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// A page of one variable over two years, into the thread's EPS file.
+monplot_call::MonplotCall plot(const thread_calls::Inputs& in) {
+  monplot_call::MonplotCall p;
+  p.name(in.epsfile);
+  p.nvd = 1;
+  p.n = 1;
+  p.ivar = {1};
+  p.cumul = {0};
+  p.iwin = {1};
+  p.vartab = {var("pH", "acidity", 3, 8, 5)};
+  p.ib = 1;
+  p.ie = 2;
+  p.npt = 2;
+  p.time = {2000, 2001};
+  p.data = {5, 6};
+  p.obs.resize(1);
+  return p;
+}
+
+// A list of the water keys, filled while descriptors were free; READINPW
+// reads its mDOCw series from the file the list names.
+std::unique_ptr<FILLIST> water_list(const thread_calls::Inputs& in) {
+  auto par = std::make_unique<FILLIST>();
+  std::memset(par.get(), ' ', sizeof(FILLIST));
+  put(par->PROG, sizeof par->PROG, "QVZ");
+  put_c(par->FILE, sizeof par->FILE,
+        write_file(in.dir + "water.txt", "Area_c 1\nOrgmodw 0\nOrgparw 1 2 3\nmDOCw yearly.dat;\\1\n"));
+  FIL2LIST(par.get());
+  return par;
+}
+
+// The readers, each on a thread of its own (each waits its 2 s for a
+// descriptor side by side with the others). The child works in the
+// thread's folder, so that the short messages of INVEC0 and VARIN02 hold
+// the whole reason.
+std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water) {
+  std::vector<std::function<Answer()>> readers{
+      [&] { return Answer{"PREPOBS", prepobs(in.obs), "-7 0.000000 xFile  " + in.obs + "  cannot be opened for reading: no unit was free"}; },
+      [&] { return Answer{"FREADOBS", freadobs(in.obs), "-7 0.000000 xFile  " + in.obs + "  cannot be opened for reading: no unit was free"}; },
+      [&] {
+        return Answer{"READINP", text_of_blob(thread_calls::soil_inputs(in).bytes(), 128),
+                      "xREADINP: File  " + in.soil_input + "  cannot be opened: no unit was free!"};
+      },
+      [&] {
+        int32_t iyrb = 1990, iyre = 1994, nstep = 1, orgmod = -7;
+        float areac = 0, areal = 0, depthl = 0, pco2 = 0, expal = 0, lgk = 0;
+        std::array<float, 9> ret{};
+        std::array<float, 3> orgpar{};
+        std::array<float, 2> alapar{};
+        std::vector<float> mdoc(5, -7.0f);
+        const int32_t ib = 1990, ie = 1994;
+        char msg[BRISKO_TEXTLEN];
+        READINPW(&water, &ib, &ie, &iyrb, &iyre, &nstep, &areac, &areal, &depthl, &pco2, &expal, &lgk, ret.data(),
+                 &orgmod, orgpar.data(), mdoc.data(), alapar.data(), msg);
+        return Answer{"READINPW", text_of(msg, sizeof msg), "yearly.dat  cannot be opened: no unit was free!"};
+      },
+      [&] {
+        return Answer{"READMET", text_of_blob(thread_calls::readmet(in).bytes(), 6 * 128),
+                      "xFil2List: File  " + in.project + "  cannot be opened: no unit was free!"};
+      },
+      [&] {
+        auto par = std::make_unique<FILLIST>();
+        std::memset(par.get(), ' ', sizeof(FILLIST));
+        put_c(par->FILE, sizeof par->FILE, in.list);
+        FIL2LIST(par.get());
+        return Answer{"FIL2LIST", "N=" + std::to_string(par->N), "N=" + std::to_string(FILLIST_NO_UNIT)};
+      },
+      [&] {
+        const std::string b = thread_calls::getmet(in).bytes();
+        return Answer{"GETMET", text_of_blob(b, b.size() - 128),
+                      "xGetMet: DefMetFile  " + in.grid + "  cannot be opened: no unit was free!"};
+      },
+      [&] {
+        char name[BRISKO_TEXTLEN];
+        put_c(name, sizeof name, in.grid);
+        const float lon = 5.5f, lat = 50.5f;
+        float t[12], p[12], a[12], w[12], u[12];
+        int32_t istat = 99;
+        PICKCLI(name, &lon, &lat, t, p, a, w, u, &istat);
+        return Answer{"PICKCLI", "istat=" + std::to_string(istat), "istat=-3"};
+      },
+      [&] {
+        char file[BRISKO_TEXTLEN], code[2] = {'S', 'L'};
+        put_c(file, sizeof file, in.soils);
+        int32_t flag = 1, cls = 1, ierr = 99;
+        const float clay = 20, silt = 30, oc = 1;
+        float sat = -7, fc = -7, wp = -7;
+        SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fc, &wp, &ierr);
+        return Answer{"SWHCAP", "ierr=" + std::to_string(ierr) + " fc=" + std::to_string(fc), "ierr=-5 fc=-7.000000"};
+      },
+      [&] {
+        const int32_t ib = 1989, ie = 1996;
+        std::array<float, 8> vec{};
+        vec.fill(-7.0f);
+        char msg[BRISKO_MSGLEN_SHORT];
+        INVEC0(&ib, &ie, "yearly.dat;\\1", vec.data(), msg);
+        return Answer{"INVEC0", text_of(msg, sizeof msg) + (vec[0] == -7.0f ? "" : " written"),
+                      "xINVEC0: File yearly.dat cannot be opened: no unit was free."};
+      },
+      [&] {
+        const int32_t ib = 1989, ie = 1996;
+        std::array<float, 8> vec{};
+        vec.fill(-7.0f);
+        char msg[BRISKO_MSGLEN_SHORT];
+        VARIN02(&ib, &ie, "yearly.dat;2*B", vec.data(), msg);
+        return Answer{"VARIN02", text_of(msg, sizeof msg) + (vec[0] == -7.0f ? "" : " written"),
+                      "xVARIN02: File  yearly.dat  cannot be opened: no unit was free"};
+      },
+      [&] {
+        OUTVAR rec{};
+        rec.OK = 1;
+        const std::string out = in.dir + "never.mon";
+        put(rec.FILE, sizeof rec.FILE, out);
+        put(rec.FMT, sizeof rec.FMT, "");
+        rec.TYPE = ' ';
+        const std::vector<VARDESC> vt{var("pH", "acidity", 3, 8, 5)};
+        const int32_t one = 1, ivar = 1, ib = 1, ie = 2, first = 1, last = 2, nt = 2;
+        const float time[2] = {2000, 2001}, data[2] = {5, 6};
+        MONWRITE(&rec, "site", vt.data(), &one, &ivar, &ib, &ie, &first, &last, &nt, time, data);
+        return Answer{"MONWRITE", ::access(out.c_str(), F_OK) == 0 ? "written" : "not written", "not written"};
+      },
+      [&] {
+        monplot_call::MonplotCall p = plot(in);
+        return Answer{"MONPLOT", p.run(),
+                      "xMonplot: Cannot create EPS file " + in.epsfile + ": no unit was free"};
+      },
+      [&] {
+        char msg[BRISKO_MSGLEN_SHORT];
+        const int32_t idx = F_MDX("QVZ", "TEMP", msg);
+        return Answer{"F_MDX", std::to_string(idx) + " " + text_of(msg, sizeof msg), "0 xf_MDX: Cannot load QVZ.DLL!"};
+      },
+  };
+  std::vector<Answer> answers(readers.size());
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < readers.size(); ++k) threads.emplace_back([&, k] { answers[k] = readers[k](); });
+  for (std::thread& t : threads) t.join();
+  return answers;
+}
+
+// Uses up every file descriptor the process may have, then asks every
+// reader of the three libraries for files that are there; then, with one
+// descriptor free (MONPLOT's page takes it), MONPLOT's comparison file.
 void readers_without_descriptors(const thread_calls::Inputs& in) {
+  if (::chdir(in.dir.c_str()) != 0) std::_Exit(2);
+  const auto water = water_list(in);
+  {
+    // The comparison file: a monitoring file written while descriptors
+    // were free.
+    OUTVAR rec{};
+    rec.OK = 1;
+    put(rec.FILE, sizeof rec.FILE, in.monfile);
+    put(rec.FMT, sizeof rec.FMT, "");
+    rec.TYPE = ' ';
+    const std::vector<VARDESC> vt{var("pH", "acidity", 3, 8, 5)};
+    const int32_t one = 1, ivar = 1, ib = 1, ie = 2, first = 1, last = 2, nt = 2;
+    const float time[2] = {2000, 2001}, data[2] = {5, 6};
+    MONWRITE(&rec, "site", vt.data(), &one, &ivar, &ib, &ie, &first, &last, &nt, time, data);
+  }
   rlimit lim{};
   getrlimit(RLIMIT_NOFILE, &lim);
   lim.rlim_cur = std::min<rlim_t>(lim.rlim_cur, open_descriptors() + 16);
   setrlimit(RLIMIT_NOFILE, &lim);
-  while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+  std::vector<int> taken;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  std::vector<Answer> answers = every_reader(in, *water);
+  // One descriptor free: the page takes it, the comparison file finds none.
+  ::close(taken.back());
+  monplot_call::MonplotCall p = plot(in);
+  put(p.cmp[0].FILE, sizeof p.cmp[0].FILE, in.monfile);
+  p.cmp[0].OK = 1;
+  answers.push_back(Answer{"MONPLOT comparison file", p.run(),
+                           "xplotcomp: File  " + in.monfile + "  cannot be opened: no unit was free!"});
+  bool ok = true;
+  for (const Answer& a : answers) {
+    const bool good = a.got.find(a.want) != std::string::npos && a.got.find("not found") == std::string::npos &&
+                      a.got.find("does not exist") == std::string::npos;
+    ok = ok && good;
+    std::fprintf(stderr, "%s %s: %s\n", good ? "ok  " : "FAIL", a.reader, a.got.c_str());
   }
-  std::string out = "PREPOBS: " + prepobs(in.obs) + "\n";
-  // READINP: site and message come first in what soil_inputs hands out.
-  out += "READINP: " + text_of(thread_calls::soil_inputs(in).bytes(), 128) + "\n";
-  // READMET: the message is its seventh text.
-  out += "READMET: " + text_of(thread_calls::readmet(in).bytes(), 6 * 128) + "\n";
-  std::fputs(out.c_str(), stderr);
-  const bool ok = out.find("not found") == std::string::npos && out.find("does not exist") == std::string::npos;
   std::exit(ok ? 0 : 7);
 }
 
@@ -172,9 +360,7 @@ TEST(NoDescriptorLeft, AFileThatIsThereIsNeverCalledMissing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TempFolder root("brisko_nofd");
   const thread_calls::Inputs in(root, 0);
-  EXPECT_EXIT(readers_without_descriptors(in), testing::ExitedWithCode(0),
-              "PREPOBS: .*no unit was free *\nREADINP: xREADINP: File .* no unit was free!\n"
-              "READMET: xFil2List: File .* cannot be opened \\(no free unit, or not readable\\)!");
+  EXPECT_EXIT(readers_without_descriptors(in), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

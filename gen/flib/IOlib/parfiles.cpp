@@ -48,12 +48,7 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
   const std::string_view file = trim_blanks(fname);
   OpenError why{};
   Unit u = Unit::open_read(file, &why);
-  if (!u) {
-    if (why == OpenError::missing) return cat({"x", routine, ": File  ", file, "  does not exist!"});
-    if (why == OpenError::no_unit) return cat({"x", routine, ": No free unit to open  ", file, "  !"});
-    if (!refused_encoding(why).empty()) return cat({"x", routine, ": File ", refused_encoding(why), ":  ", file});
-    return cat({"x", routine, ": File  ", file, "  cannot be opened!"});
-  }
+  if (!u) return open_failure(cat({"x", routine, ": "}), "File", file, why);
   const char mark = skip.empty() ? ' ' : skip[0];
   std::array<std::string, 2> fields;
   std::string tidy;
