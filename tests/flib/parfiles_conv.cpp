@@ -256,6 +256,17 @@ TEST_F(ParFiles, MadefileFailureKeepsTheOldFile) {
   EXPECT_EQ(read_bytes(out), "a\nb\nc\n\n");
 }
 
+// An output file that cannot be created is said with the reason.
+TEST_F(ParFiles, MadefileSaysWhyItsFileCannotBeCreated) {
+  connect_pairs("list a;b\n");
+  std::string msg;
+  const std::string lost = tmp.path("no/such/folder/out.txt");
+  EXPECT_EQ(flib::MADEFILE("list", lost, 2, msg), 1);
+  EXPECT_EQ(msg, "xMADEFILE: File  " + lost + "  cannot be created: its folder does not exist!");
+  EXPECT_EQ(flib::MADEFILE("list", tmp.dir(), 2, msg), 1);
+  EXPECT_EQ(msg, "xMADEFILE: File  " + tmp.dir() + "  cannot be created: not a file!");
+}
+
 TEST_F(ParFiles, ParsusedEchoesIntoTheCallersUnit) {
   const std::string f = tmp.write("p.par", "! comment\n  alpha  1  \n\nbeta 2\n");
   const std::string report = tmp.path("report.txt");
