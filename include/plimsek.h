@@ -53,6 +53,14 @@
  * UTF-16 (save it as UTF-8): <name>", "xVARIN02: File in UTF-16 ...",
  * FREADOBS's "xFile in UTF-16 ..."). */
 
+/* Files that cannot be opened: the message says why, never taking a file
+ * that is there for a missing one: "xINVEC0: File <name> does not exist."
+ * or "... cannot be opened: <why>.", VARIN02's "xVARIN02: File  <name>
+ * cannot be opened: <why>!", FREADOBS's "xFile  <name>  not found" or
+ * "...  cannot be opened for reading: <why>", with <why> "not readable",
+ * "not a file", "no unit was free" (the process had no file descriptor
+ * left, for 2 s) or "the system refused it". */
+
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
  * part is not empty, else 0 and nothing more is written; FILE = the file

@@ -138,22 +138,23 @@ TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
   for (const OpenCase& c : cases) expect_open_fails(c);
 }
 
+// A failure of reading `in`, and of writing and of replacing `out`, for one
+// reason, with the words of its messages.
+std::vector<OpenCase> every_way(const std::string& in, const std::string& out, flib::OpenError why,
+                                const std::string& reading, const std::string& writing) {
+  return {{"reading", in, OpenCase::read, why, "x: File  " + in + "  cannot be opened: " + reading + "!"},
+          {"writing", out, OpenCase::write, why, "x: File  " + out + "  cannot be created: " + writing + "!"},
+          {"replacing", out, OpenCase::replace, why, "x: File  " + out + "  cannot be created: " + writing + "!"}};
+}
+
 // A file without read permission, and a folder without write permission,
 // as a user other than root sees them (the test drops to "nobody" in a
 // child process when it runs as root, who may read and write anything).
 void opens_without_permission(const std::string& dir) {
   if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
-  const std::string secret = dir + "/secret.txt";
-  const std::string shut = dir + "/shut/out.txt";
-  const std::vector<OpenCase> cases{
-      {"no read permission", secret, OpenCase::read, flib::OpenError::no_access,
-       "x: File  " + secret + "  cannot be opened: not readable!"},
-      {"writing into a folder without write permission", shut, OpenCase::write, flib::OpenError::no_access,
-       "x: File  " + shut + "  cannot be created: not writable!"},
-      {"replacing in a folder without write permission", shut, OpenCase::replace, flib::OpenError::no_access,
-       "x: File  " + shut + "  cannot be created: not writable!"},
-  };
-  for (const OpenCase& c : cases) expect_open_fails(c);
+  for (const OpenCase& c :
+       every_way(dir + "/secret.txt", dir + "/shut/out.txt", flib::OpenError::no_access, "not readable", "not writable"))
+    expect_open_fails(c);
   std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
@@ -175,15 +176,8 @@ void opens_without_descriptors(const std::string& file, const std::string& out) 
   getrlimit(RLIMIT_NOFILE, &lim);
   lim.rlim_cur = 0;
   if (setrlimit(RLIMIT_NOFILE, &lim) != 0) std::_Exit(2);
-  const std::vector<OpenCase> cases{
-      {"reading", file, OpenCase::read, flib::OpenError::no_unit,
-       "x: File  " + file + "  cannot be opened: no unit was free!"},
-      {"writing", out, OpenCase::write, flib::OpenError::no_unit,
-       "x: File  " + out + "  cannot be created: no unit was free!"},
-      {"replacing", out, OpenCase::replace, flib::OpenError::no_unit,
-       "x: File  " + out + "  cannot be created: no unit was free!"},
-  };
-  for (const OpenCase& c : cases) expect_open_fails(c);
+  for (const OpenCase& c : every_way(file, out, flib::OpenError::no_unit, "no unit was free", "no unit was free"))
+    expect_open_fails(c);
   std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 

@@ -382,7 +382,7 @@ bool load(int fd, UnitFile& f, OpenError& why) {
   const int err = errno;
   ::close(fd);
   if (!ok) {
-    why = err == ENOMEM ? OpenError::cannot_open : open_error_of(err);
+    why = open_error_of(err);
     return false;
   }
   if (const std::optional<OpenError> refused = refused_for(f.window[0])) {
@@ -555,12 +555,11 @@ std::string_view unit_name(int32_t unit) noexcept {
 
 namespace {
 
-// The file of a unit opened for reading, writing or replacing; null when it
-// cannot be opened, with the reason in why (nothing is then left behind).
-std::unique_ptr<UnitFile> file_to_read(std::string_view name, OpenError& why) {
+// A unit's file for the name, before it is opened; null for a blank name
+// or a folder, with the reason in why.
+std::unique_ptr<UnitFile> named_file(std::string_view name, OpenError& why) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
-  f->reading = true;
   if (f->name.empty()) {
     why = OpenError::missing;
     return nullptr;
@@ -569,6 +568,15 @@ std::unique_ptr<UnitFile> file_to_read(std::string_view name, OpenError& why) {
     why = OpenError::not_a_file;
     return nullptr;
   }
+  return f;
+}
+
+// The file of a unit opened for reading, writing or replacing; null when it
+// cannot be opened, with the reason in why (nothing is then left behind).
+std::unique_ptr<UnitFile> file_to_read(std::string_view name, OpenError& why) {
+  auto f = named_file(name, why);
+  if (!f) return nullptr;
+  f->reading = true;
   const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     why = open_error_of(errno);
@@ -579,16 +587,8 @@ std::unique_ptr<UnitFile> file_to_read(std::string_view name, OpenError& why) {
 }
 
 std::unique_ptr<UnitFile> file_to_write(std::string_view name, OpenError& why) {
-  auto f = std::make_unique<UnitFile>();
-  f->name = native_name(name);
-  if (f->name.empty()) {
-    why = OpenError::missing;
-    return nullptr;
-  }
-  if (is_folder(f->name)) {
-    why = OpenError::not_a_file;
-    return nullptr;
-  }
+  auto f = named_file(name, why);
+  if (!f) return nullptr;
   detach_readers(f->name);
   f->out = std::fopen(f->name.c_str(), "wb");
   if (f->out == nullptr) {
