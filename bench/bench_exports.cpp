@@ -261,6 +261,13 @@ void BM_SWHCAP_query(benchmark::State& state) {
 }
 BENCHMARK(BM_SWHCAP_query)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
+// The file of the loaded library that holds fn (the one this program runs
+// with, also when LD_LIBRARY_PATH names another build of it).
+std::string library_of(const void* fn) {
+  Dl_info info{};
+  return dladdr(fn, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
+}
+
 // F_MDX of a copy of libplimsek.so beside the stand-in model library, which
 // every thread's first call finds bound already.
 using FMdx = int32_t (*)(const char*, const char*, char*);
@@ -269,8 +276,10 @@ FMdx f_mdx_beside_model() {
     namespace fs = std::filesystem;
     const fs::path dir = files().root.path("fmdx");
     fs::create_directories(dir);
-    fs::copy_file(PLIMSEK_SO, dir / "libplimsek.so", fs::copy_options::overwrite_existing);
-    fs::copy_file(GORVUNEX_SO, dir / "libgorvunex.so", fs::copy_options::overwrite_existing);
+    fs::copy_file(library_of(reinterpret_cast<const void*>(&F_MDX)), dir / "libplimsek.so",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(library_of(reinterpret_cast<const void*>(&FIL2LIST)), dir / "libgorvunex.so",
+                  fs::copy_options::overwrite_existing);
     fs::copy_file(MDX_STANDIN, dir / "libGORVA2.so", fs::copy_options::overwrite_existing);
     void* h = dlopen((dir / "libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     auto fn = h != nullptr ? reinterpret_cast<FMdx>(dlsym(h, "F_MDX")) : nullptr;

@@ -47,11 +47,19 @@ class Blob {
     ok_ = ok_ && good;
     return *this;
   }
+  // Notes in words a reason that a routine without a message gave by its
+  // code.
+  Blob& says(bool given, const char* reason) {
+    if (given) said_ += reason;
+    return *this;
+  }
   const std::string& bytes() const { return bytes_; }
   bool ok() const { return ok_; }
+  const std::string& said() const { return said_; }
 
  private:
   std::string bytes_;
+  std::string said_;
   bool ok_ = true;
 };
 
@@ -79,7 +87,8 @@ constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 struct Inputs {
   int t = 0;
   float ft = 0.0f;
-  std::string dir, grid, tempm, precm, sunm, project, soils, list, obs, yearly, soil_input, monfile, epsfile;
+  std::string dir, grid, tempm, precm, sunm, project, soils, dictionary, list, obs, yearly, soil_input, monfile, epsfile,
+      cmpfile;
 
   Inputs(const TempFolder& root, int thread) : t(thread), ft(static_cast<float>(thread)) {
     const std::string sub = "t" + std::to_string(t) + "/";
@@ -118,8 +127,10 @@ struct Inputs {
                                                 "  300  -1  90\nLS,100,150,200,250\n");
     obs = root.write(sub + "obs.dat", "!time value\n1990 " + num(1 + t) + "\n1991 " + num(2 + t) +
                                           " 0.5\n1993 -999\n1994 " + num(4 + t) + "\n");
-    list = root.write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nSO4obs 1990 " + num(4.5 + t) +
-                                            "\nCaobs obs.dat;\\1\n");
+    // The list names SO4obs by an alias that its dictionary turns back.
+    dictionary = root.write(sub + "dict.txt", "! alias key\nSulfobs SO4obs\n");
+    list = root.write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nDictionary " + dictionary +
+                                            "\nSulfobs 1990 " + num(4.5 + t) + "\nCaobs obs.dat;\\1\n");
     yearly = root.write(sub + "yearly.dat", "!Year A B\n1990 " + num(t) + " 10\n1992 " + num(t + 2) +
                                                 " -999\n1995 " + num(t + 5) + " 30\n");
     soil_input = root.write(sub + "soil.txt", "SiteInfo soil " + std::to_string(t) + "\nperiod 1990 1994\nthick " +
@@ -127,6 +138,9 @@ struct Inputs {
                                                   "SO4obs 1992 " + num(t) + "\nCaobs obs.dat;\\1\n"
                                                   "Area_c " + num(1 + t) + "\nArea_l 2\n");
     monfile = root.path(sub + "run.mon");
+    cmpfile = root.write(sub + "cmp.mon", "!Site 0\n!pH      : acidity\n!count        ,time    ,pH\n"
+                                          "     0   2000.0       " + num(5 + t) + "\n     1   2004.0       " +
+                                          num(6 + t) + "\n");
     epsfile = root.path(sub + "plot.eps");
   }
 };
@@ -198,7 +212,7 @@ inline Blob soil(const Inputs& in) {
   int32_t flag = 1, cls = 1, ierr = 99;
   float sat = -1.0f, fcap = -1.0f, wilt = -1.0f;
   SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fcap, &wilt, &ierr);
-  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0);
+  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0).says(ierr == -5, "no unit was free");
 }
 
 inline Blob makdaily(const Inputs& in) {
@@ -266,7 +280,7 @@ inline Blob pickcli(const Inputs& in) {
   PICKCLI(name, &lon, &lat, t, p, a, w, s, &istat);
   Blob b;
   for (const float* g : {t, p, a, w, s}) b.add(g, 12);
-  return b.value(istat).expect(istat == 0);
+  return b.value(istat).expect(istat == 0).says(istat == -3, "no unit was free");
 }
 
 // --- gorvunex ---
@@ -287,6 +301,7 @@ inline Blob list_and_observations(const Inputs& in) {
   FIL2LIST(par.get());
   Blob b;
   b.value(par->N).add(par->KEY, sizeof par->KEY).add(par->LINE[0], 3 * sizeof par->LINE[0]).add(par->DIR, 256);
+  b.says(par->N == FILLIST_NO_UNIT || par->N == FILLIST_DICTIONARY_NO_UNIT, "no unit was free");
   std::array<OUTVAR, 2> rec{};
   GETOBS(model_index, par.get(), "SO4     ", 8, rec.data(), nullptr);
   GETOBS(model_index, par.get(), "Ca      ", 8, rec.data(), nullptr);
@@ -354,6 +369,9 @@ inline Blob monitoring_files(const Inputs& in) {
   p.time = time;
   p.data = data;
   p.obs.resize(3);
+  // A comparison run of pH.
+  put(p.cmp[0].FILE, sizeof p.cmp[0].FILE, in.cmpfile);
+  p.cmp[0].OK = 1;
   const std::string msg = p.run();
   b.text(msg).text(without_date(in.epsfile)).expect(msg.empty());
   // GETPANES: the pane grid of a page.

@@ -27,6 +27,7 @@
 #include "TempFolder.h"
 #include "calls.h"
 #include "gorvunex.h"
+#include "openshim.h"
 #include "plimsek.h"
 
 namespace {
@@ -353,6 +354,133 @@ void readers_without_descriptors(const thread_calls::Inputs& in) {
     std::fprintf(stderr, "%s %s: %s\n", good ? "ok  " : "FAIL", a.reader, a.got.c_str());
   }
   std::exit(ok ? 0 : 7);
+}
+
+// The texts of what a call handed out: runs of eight or more printable
+// characters, without their trailing blanks.
+std::string texts_of(const std::string& bytes) {
+  std::string out, run;
+  const auto flush = [&] {
+    if (run.size() >= 8) out += (out.empty() ? "" : " | ") + run.substr(0, run.find_last_not_of(' ') + 1);
+    run.clear();
+  };
+  for (const char c : bytes) {
+    if (c >= ' ' && c < 127) {
+      run += c;
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return out;
+}
+
+// Whether a text holds a failure message of the short message buffers that
+// the file's name filled before the reason (INVEC0 and VARIN02 give the
+// reason for short names, NoDescriptorLeft.AFileThatIsThereIsNeverCalledMissing).
+bool cut_short(const std::string& said) {
+  for (std::size_t at = 0; (at = said.find(": File ", at)) != std::string::npos; ++at) {
+    const std::size_t begin = said.rfind(" x", at) + 1, end = std::min(said.find(" | ", at), said.size());
+    if (end - begin == BRISKO_MSGLEN_SHORT - 1) return true;
+  }
+  return false;
+}
+
+// Every export of the three libraries, with the descriptors running out at
+// each open it makes in turn: the k-th open of the libraries' files in the
+// call is refused as a process without a free descriptor refuses it
+// (EMFILE), and so is every later one, or every later one of the same file
+// only (the other files find a descriptor). A call either hands out what it
+// does with descriptors to spare, byte for byte, or fails, and then says
+// "no unit was free" (a routine without a message by its code) and never
+// "does not exist" or "not found": so every open, a dictionary's, a
+// comparison file's, the second and third file of a call too, knows why it
+// failed, and no call goes on without a file it could not open.
+TEST(NoDescriptorLeft, EveryOpenOfEveryExportSaysNoUnitWasFree) {
+  TempFolder root("brisko_nthopen");
+  const std::vector<thread_calls::Call>& all = thread_calls::calls();
+  // The opens each call makes, counted on a thread of its own.
+  std::vector<long> opens(all.size(), 0);
+  {
+    std::vector<std::thread> threads;
+    for (std::size_t c = 0; c < all.size(); ++c) {
+      threads.emplace_back([&, c] {
+        const thread_calls::Inputs in(root, static_cast<int>(c));
+        openshim_count(0, 0);
+        (void)all[c].run(in);
+        opens[c] = openshim_stop();
+      });
+    }
+    for (std::thread& t : threads) t.join();
+  }
+  long total = 0;
+  for (const long n : opens) total += n;
+  ASSERT_GE(total, 12) << "the libraries' opens are not seen";
+
+  struct Case {
+    std::size_t call;
+    long k;
+    int same_file;
+    std::string folder = {}, said = {};
+    bool spare_ok = false, ok = false, same = false;
+  };
+  std::vector<Case> cases;
+  for (std::size_t c = 0; c < all.size(); ++c)
+    for (long k = 1; k <= opens[c]; ++k)
+      for (int same_file : {0, 1}) cases.push_back({c, k, same_file});
+  // Each refused open waits its 2 s for a descriptor: the cases run side
+  // by side, each on inputs of its own. MONWRITE says why on standard
+  // error, which goes to a file meanwhile (its lines name the case's
+  // folder).
+  const std::string errors = root.path("stderr.txt");
+  std::fflush(stderr);
+  const int saved = ::dup(2), file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, 2);
+  ::close(file);
+  std::vector<std::thread> threads;
+  for (std::size_t j = 0; j < cases.size(); ++j) {
+    threads.emplace_back([&, j] {
+      Case& cs = cases[j];
+      const TempFolder own("brisko_nthopen");
+      cs.folder = own.dir();
+      const thread_calls::Inputs in(own, static_cast<int>(cs.call));
+      const thread_calls::Blob spare = all[cs.call].run(in);
+      // The files the calls write are written anew.
+      std::filesystem::remove(in.monfile);
+      std::filesystem::remove(in.epsfile);
+      openshim_count(cs.k, cs.same_file);
+      const thread_calls::Blob got = all[cs.call].run(in);
+      openshim_stop();
+      cs.said = got.said() + " " + texts_of(got.bytes());
+      cs.spare_ok = spare.ok();
+      cs.ok = got.ok();
+      cs.same = got.bytes() == spare.bytes();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  const std::string lines = read_bytes(errors);
+  for (Case& cs : cases) {
+    for (std::size_t at = 0; (at = lines.find(cs.folder, at)) != std::string::npos; ++at) {
+      const std::size_t begin = lines.rfind('\n', at) + 1;
+      cs.said += " | " + lines.substr(begin, lines.find('\n', at) - begin);
+    }
+    const bool missing =
+        cs.said.find("does not exist") != std::string::npos || cs.said.find("not found") != std::string::npos;
+    const bool says_why = cs.said.find("no unit was free") != std::string::npos || cut_short(cs.said);
+    // MONWRITE, which has no message, keeps the old file and says why on
+    // standard error: other results then, but with the reason.
+    const bool good = cs.spare_ok && ((cs.ok && cs.same) || (!missing && says_why));
+    EXPECT_TRUE(good) << all[cs.call].name << ", open " << cs.k << " of " << opens[cs.call] << " refused"
+                      << (cs.same_file ? " (later opens of its file only)" : " (every later open)") << ": "
+                      << (!cs.spare_ok ? "fails with descriptors to spare"
+                          : cs.ok      ? "success with other results"
+                                       : "failure")
+                      << ": " << cs.said;
+  }
 }
 
 TEST(NoDescriptorLeft, AFileThatIsThereIsNeverCalledMissing) {
