@@ -31,9 +31,13 @@ namespace {
 
 using namespace thread_calls;
 
-// This compiler's AddressSanitizer runtime takes no lock of its allocator
-// around fork(): a child waits for ever for an allocator lock that a thread
-// of the parent held (every child that hung under it waited there).
+// This compiler's AddressSanitizer runtime (GCC 12's) takes no lock of its
+// allocator around fork() and has no way to be asked to: a child whose
+// parent had a thread inside new or malloc at the fork waits for ever on
+// the allocator's lock at its own first allocation, whatever it calls (the
+// children that hung under it waited in the allocator's refill, reached
+// from the test's own std::string, not from the libraries). The test runs
+// in every other build, ThreadSanitizer's too.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
