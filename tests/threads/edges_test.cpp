@@ -205,6 +205,17 @@ std::unique_ptr<FILLIST> water_list(const thread_calls::Inputs& in) {
   return par;
 }
 
+// INVEC0 or VARIN02 (the same arguments) on the yearly file.
+Answer yearly(const char* reader, void (*read)(const int32_t*, const int32_t*, const char*, float*, char*),
+              const char* spec, const std::string& want) {
+  const int32_t ib = 1989, ie = 1996;
+  std::array<float, 8> vec{};
+  vec.fill(-7.0f);
+  char msg[BRISKO_MSGLEN_SHORT];
+  read(&ib, &ie, spec, vec.data(), msg);
+  return Answer{reader, text_of(msg, sizeof msg) + (vec[0] == -7.0f ? "" : " written"), want};
+}
+
 // The readers, each on a thread of its own (each waits its 2 s for a
 // descriptor side by side with the others). The child works in the
 // thread's folder, so that the short messages of INVEC0 and VARIN02 hold
@@ -265,22 +276,11 @@ std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water)
         return Answer{"SWHCAP", "ierr=" + std::to_string(ierr) + " fc=" + std::to_string(fc), "ierr=-5 fc=-7.000000"};
       },
       [&] {
-        const int32_t ib = 1989, ie = 1996;
-        std::array<float, 8> vec{};
-        vec.fill(-7.0f);
-        char msg[BRISKO_MSGLEN_SHORT];
-        INVEC0(&ib, &ie, "yearly.dat;\\1", vec.data(), msg);
-        return Answer{"INVEC0", text_of(msg, sizeof msg) + (vec[0] == -7.0f ? "" : " written"),
-                      "xINVEC0: File yearly.dat cannot be opened: no unit was free."};
+        return yearly("INVEC0", INVEC0, "yearly.dat;\\1", "xINVEC0: File yearly.dat cannot be opened: no unit was free.");
       },
       [&] {
-        const int32_t ib = 1989, ie = 1996;
-        std::array<float, 8> vec{};
-        vec.fill(-7.0f);
-        char msg[BRISKO_MSGLEN_SHORT];
-        VARIN02(&ib, &ie, "yearly.dat;2*B", vec.data(), msg);
-        return Answer{"VARIN02", text_of(msg, sizeof msg) + (vec[0] == -7.0f ? "" : " written"),
-                      "xVARIN02: File  yearly.dat  cannot be opened: no unit was free"};
+        return yearly("VARIN02", VARIN02, "yearly.dat;2*B",
+                      "xVARIN02: File  yearly.dat  cannot be opened: no unit was free");
       },
       [&] {
         OUTVAR rec{};
