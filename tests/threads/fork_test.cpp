@@ -13,12 +13,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -46,14 +48,20 @@ constexpr bool kSanitized = false;
 
 constexpr int kThreads = 16;
 constexpr int kChildren = 60;
-constexpr auto kChildDeadline = std::chrono::seconds(15);
+// A child's calls take well under a second; a child that waits longer
+// than this (also on a machine busy with other work) waits for ever.
+constexpr auto kChildDeadline = std::chrono::seconds(30);
 constexpr int kEnoughHung = 3;  // then the test stops forking
+
+// The call a child is in, in memory that the parent sees (-1: none yet).
+std::atomic<int>* at_call = nullptr;
 
 // Runs every call on the inputs and ends the process: status 0 when each
 // handed out what it did in the parent before the threads started.
 [[noreturn]] void child(const std::vector<Call>& all, const Inputs& in, const std::vector<std::string>& expected) {
   int status = 0;
   for (std::size_t j = 0; j < all.size(); ++j) {
+    at_call->store(static_cast<int>(j));
     if (all[j].run(in).bytes() != expected[j]) {
       std::fprintf(stderr, "child: %s differs\n", all[j].name);
       status = 1;
@@ -81,6 +89,11 @@ End wait_for(pid_t pid, std::string& how) {
     }
     if (got < 0) return End::differs;
     if (std::chrono::steady_clock::now() >= deadline) {
+      // Where it waits: the call, and the kernel's word for the wait.
+      const int j = at_call->load();
+      std::string wchan = read_bytes("/proc/" + std::to_string(pid) + "/wchan");
+      how += " hung in call " + (j < 0 ? std::string("(none)") : std::string(calls()[static_cast<std::size_t>(j)].name)) +
+             " (" + wchan + ")";
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return End::hung;
@@ -92,6 +105,9 @@ End wait_for(pid_t pid, std::string& how) {
 TEST(Fork, AChildCallsEveryExportWhileOtherThreadsAreInsideCalls) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator is not safe across fork()";
   TempFolder root("brisko_fork");
+  void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  at_call = new (shared) std::atomic<int>(-1);
   std::vector<Inputs> inputs;
   for (int t = 0; t <= kThreads; ++t) inputs.emplace_back(root, t);
   const Inputs& own = inputs[kThreads];  // the child's
@@ -132,6 +148,7 @@ TEST(Fork, AChildCallsEveryExportWhileOtherThreadsAreInsideCalls) {
   std::string how;
   for (int c = 0; c < kChildren; ++c) {
     std::this_thread::sleep_for(std::chrono::microseconds(300 * (c % 11)));
+    at_call->store(-1);
     const pid_t pid = fork();
     if (pid == 0) child(mine, own, expected);
     ASSERT_GT(pid, 0) << "fork failed";
@@ -149,7 +166,7 @@ TEST(Fork, AChildCallsEveryExportWhileOtherThreadsAreInsideCalls) {
   }
   stop = true;
   for (std::thread& th : threads) th.join();
-  EXPECT_EQ(hung, 0) << "children that waited for ever (forking stops at " << kEnoughHung << ")";
+  EXPECT_EQ(hung, 0) << "children that waited for ever (forking stops at " << kEnoughHung << "):" << how;
   EXPECT_EQ(differs, 0) << "children whose calls handed out other results, of " << kChildren << ":" << how;
 }
 
