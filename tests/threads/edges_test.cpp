@@ -205,6 +205,19 @@ std::unique_ptr<FILLIST> water_list(const thread_calls::Inputs& in) {
   return par;
 }
 
+// MONWRITE of pH at two times into the file.
+void monitoring_file(const std::string& path) {
+  OUTVAR rec{};
+  rec.OK = 1;
+  put(rec.FILE, sizeof rec.FILE, path);
+  put(rec.FMT, sizeof rec.FMT, "");
+  rec.TYPE = ' ';
+  const std::vector<VARDESC> vt{var("pH", "acidity", 3, 8, 5)};
+  const int32_t one = 1, ivar = 1, ib = 1, ie = 2, first = 1, last = 2, nt = 2;
+  const float time[2] = {2000, 2001}, data[2] = {5, 6};
+  MONWRITE(&rec, "site", vt.data(), &one, &ivar, &ib, &ie, &first, &last, &nt, time, data);
+}
+
 // INVEC0 or VARIN02 (the same arguments) on the yearly file.
 Answer yearly(const char* reader, void (*read)(const int32_t*, const int32_t*, const char*, float*, char*),
               const char* spec, const std::string& want) {
@@ -283,16 +296,8 @@ std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water)
                       "xVARIN02: File  yearly.dat  cannot be opened: no unit was free");
       },
       [&] {
-        OUTVAR rec{};
-        rec.OK = 1;
         const std::string out = in.dir + "never.mon";
-        put(rec.FILE, sizeof rec.FILE, out);
-        put(rec.FMT, sizeof rec.FMT, "");
-        rec.TYPE = ' ';
-        const std::vector<VARDESC> vt{var("pH", "acidity", 3, 8, 5)};
-        const int32_t one = 1, ivar = 1, ib = 1, ie = 2, first = 1, last = 2, nt = 2;
-        const float time[2] = {2000, 2001}, data[2] = {5, 6};
-        MONWRITE(&rec, "site", vt.data(), &one, &ivar, &ib, &ie, &first, &last, &nt, time, data);
+        monitoring_file(out);
         return Answer{"MONWRITE", ::access(out.c_str(), F_OK) == 0 ? "written" : "not written", "not written"};
       },
       [&] {
@@ -319,19 +324,9 @@ std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water)
 void readers_without_descriptors(const thread_calls::Inputs& in) {
   if (::chdir(in.dir.c_str()) != 0) std::_Exit(2);
   const auto water = water_list(in);
-  {
-    // The comparison file: a monitoring file written while descriptors
-    // were free.
-    OUTVAR rec{};
-    rec.OK = 1;
-    put(rec.FILE, sizeof rec.FILE, in.monfile);
-    put(rec.FMT, sizeof rec.FMT, "");
-    rec.TYPE = ' ';
-    const std::vector<VARDESC> vt{var("pH", "acidity", 3, 8, 5)};
-    const int32_t one = 1, ivar = 1, ib = 1, ie = 2, first = 1, last = 2, nt = 2;
-    const float time[2] = {2000, 2001}, data[2] = {5, 6};
-    MONWRITE(&rec, "site", vt.data(), &one, &ivar, &ib, &ie, &first, &last, &nt, time, data);
-  }
+  // The comparison file: a monitoring file written while descriptors were
+  // free.
+  monitoring_file(in.monfile);
   rlimit lim{};
   getrlimit(RLIMIT_NOFILE, &lim);
   lim.rlim_cur = std::min<rlim_t>(lim.rlim_cur, open_descriptors() + 16);
