@@ -11,14 +11,19 @@
 //     sunshine from column files, wet days from a grid cell (the monthly-to-
 //     daily conversion draws the wet days);
 //   MAKDAILY: 100 years of monthly values turned into daily ones;
-//   SWHCAP_query: a class looked up in the soil-class table read before.
+//   SWHCAP_query: a class looked up in the soil-class table read before;
+//   F_MDX_lookup: a variable's index from a model library loaded before (a
+//     copy of libplimsek.so beside a stand-in libGORVA2.so that only looks
+//     the name up, loaded by absolute path as a soil model library loads it).
 // Every thread reads files of its own (the same contents in its own folder)
 // and writes into arrays of its own.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +260,46 @@ void BM_SWHCAP_query(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SWHCAP_query)->ThreadRange(1, kMaxThreads)->UseRealTime();
+
+// The file of the loaded library that holds fn (the one this program runs
+// with, also when LD_LIBRARY_PATH names another build of it).
+std::string library_of(const void* fn) {
+  Dl_info info{};
+  return dladdr(fn, &info) != 0 && info.dli_fname != nullptr ? info.dli_fname : "";
+}
+
+// F_MDX of a copy of libplimsek.so beside the stand-in model library, which
+// every thread's first call finds bound already.
+using FMdx = int32_t (*)(const char*, const char*, char*);
+FMdx f_mdx_beside_model() {
+  static const FMdx f = [] {
+    namespace fs = std::filesystem;
+    const fs::path dir = files().root.path("fmdx");
+    fs::create_directories(dir);
+    fs::copy_file(library_of(reinterpret_cast<const void*>(&F_MDX)), dir / "libplimsek.so",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(library_of(reinterpret_cast<const void*>(&FIL2LIST)), dir / "libgorvunex.so",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(MDX_STANDIN, dir / "libGORVA2.so", fs::copy_options::overwrite_existing);
+    void* h = dlopen((dir / "libplimsek.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto fn = h != nullptr ? reinterpret_cast<FMdx>(dlsym(h, "F_MDX")) : nullptr;
+    char msg[64];
+    return fn != nullptr && fn("GORVA2", "SOIL C", msg) == 4002 ? fn : nullptr;
+  }();
+  return f;
+}
+
+void BM_F_MDX_lookup(benchmark::State& state) {
+  const FMdx f = f_mdx_beside_model();
+  if (f == nullptr) {
+    state.SkipWithError("copy of libplimsek.so not usable");
+    return;
+  }
+  char msg[64];
+  for (auto _ : state) benchmark::DoNotOptimize(f("GORVA2", "SOIL C", msg));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_F_MDX_lookup)->ThreadRange(1, kMaxThreads)->UseRealTime();
 
 }  // namespace
 

@@ -39,7 +39,7 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   std::string parts[2];
   flib::SPLITDLM(spec, ';', parts, std::max<std::size_t>(spec.size(), 1));
   const std::string file = name_of(parts[0]);
-  if (!flib::file_exists(file)) {
+  if (flib::file_missing(file)) {
     errmsg = "xDATIN00: File  " + file + "  does not exist!";
     return;
   }
@@ -62,10 +62,7 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   flib::OpenError why{};
   flib::Unit unit = flib::Unit::open_read(file, &why);
   if (!unit) {
-    if (const std::string_view enc = flib::refused_encoding(why); !enc.empty())
-      errmsg = "xDATIN00: File " + std::string(enc) + ":  " + file;
-    else
-      errmsg = (why == flib::OpenError::no_unit ? "xDATIN00: No free unit to open  " : "xDATIN00: Cannot open  ") + file;
+    errmsg = flib::open_failure("xDATIN00: ", "File", file, why);
     return;
   }
   const int32_t ncom = flib::SKIPCOM(unit.number(), "!");

@@ -125,10 +125,11 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
       return "xGetMet: DefMetFile name longer than " + std::to_string(kGridNameMax) +
              " characters!";
     PICKCLI(grid, longitude, latitude, cell[0], cell[1], cell[2], cell[3], cell[4], istat, &grid_why);
-    // A grid in an encoding no reader reads is refused, even where only its
-    // wet days would be taken.
-    if (istat < 0 && !flib::refused_encoding(grid_why).empty())
-      return "xGetMet: DefMetFile " + std::string(flib::refused_encoding(grid_why)) + ":  " + std::string(grid);
+    // A grid that is there but cannot be read is refused, even where only
+    // its wet days would be taken: they would otherwise turn into the
+    // default 13 a month without a word.
+    if (istat == PICKCLI_NOT_OPENED || istat == PICKCLI_NO_UNIT)
+      return flib::open_failure("xGetMet: ", "DefMetFile", grid, grid_why);
     if (istat == PICKCLI_FOUND)
       for (std::size_t i = 0; i < nmon; ++i) wetdm[i] = cell[3][i % 12];
   }

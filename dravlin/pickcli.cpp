@@ -132,9 +132,13 @@ Scan scan_record(flib::Unit& unit, int32_t ix, int32_t iy, int32_t& i, int32_t& 
 void PICKCLI(std::string_view file, float longitude, float latitude, std::span<float, 12> tempm,
              std::span<float, 12> precm, std::span<float, 12> auxm, std::span<float, 12> wetm,
              std::span<float, 12> sunm, int32_t& istat, flib::OpenError* why) {
-  flib::Unit unit = flib::Unit::open_read(file, why);
+  flib::OpenError reason = flib::OpenError::missing;
+  flib::Unit unit = flib::Unit::open_read(file, &reason);
   if (!unit) {
-    istat = PICKCLI_NO_DATA;
+    istat = reason == flib::OpenError::missing   ? PICKCLI_NO_DATA
+            : reason == flib::OpenError::no_unit ? PICKCLI_NO_UNIT
+                                                 : PICKCLI_NOT_OPENED;
+    if (why) *why = reason;
     return;
   }
   if (flib::SKIPCOM(unit.number(), "!") < 0) {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -55,10 +54,15 @@ std::optional<std::string> project_path(const FILLIST& par, std::string_view nam
 // read). gorvunex's FIL2LIST, which fills the caller's list, has no word for
 // it; the reader of the engine's own build reads the file the same way into
 // a scratch list and says what it could not place.
-flib::FilReport what_the_list_left_out(const FILLIST& par) {
+// When the file cannot be opened again (the process ran out of file
+// descriptors since), *why says why.
+flib::FilReport what_the_list_left_out(const FILLIST& par, std::optional<flib::OpenError>* why = nullptr) {
   auto scratch = std::make_unique<FILLIST>();
   std::memcpy(scratch->FILE, par.FILE, sizeof par.FILE);
-  return flib::FIL2LIST(*scratch);
+  flib::OpenError reason = flib::OpenError::missing;
+  flib::FilReport r = flib::FIL2LIST(*scratch, &reason);
+  if (why && scratch->N < 0 && scratch->N >= FILLIST_NO_UNIT) *why = reason;
+  return r;
 }
 
 // A whole-number or real key with a default. A key written with an empty
@@ -84,20 +88,37 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
 
   flib::before_callout("gorvunex's FIL2LIST");
   FIL2LIST(&par);
-  if (par.N == -1) {
-    // gorvunex's reader says no more than N = -1: a regular file that is
-    // there could not be opened (no unit was free, or it is not readable).
-    const std::string name(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
-    std::error_code ec;
-    const bool there = std::filesystem::is_regular_file(flib::native_name(name), ec);
-    // A file refused for its encoding: the open says so.
-    flib::OpenError why = flib::OpenError::cannot_open;
-    if (there && !flib::Unit::open_read(name, &why) && !flib::refused_encoding(why).empty())
-      return "xFil2List: File " + std::string(flib::refused_encoding(why)) + ":  " + name;
-    return "xFil2List: File  " + name +
-           (there ? "  cannot be opened (no free unit, or not readable)!" : "  does not exist!");
+  const std::string project(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
+  if (par.N <= FILLIST_DICTIONARY_MISSING && par.N >= FILLIST_DICTIONARY_NO_UNIT) {
+    // The dictionary could not be read: N says why, the project file (read
+    // again into a scratch list) names it.
+    flib::OpenError why = par.N == FILLIST_DICTIONARY_MISSING   ? flib::OpenError::missing
+                          : par.N == FILLIST_DICTIONARY_NO_UNIT ? flib::OpenError::no_unit
+                                                                : flib::OpenError::cannot_open;
+    const flib::FilReport again = what_the_list_left_out(par);
+    // The scratch read's own open of the dictionary names the reason that
+    // N groups as "cannot be read" (not readable, not a file, UTF-16).
+    if (why == flib::OpenError::cannot_open && again.dictionary_unread) why = again.dictionary_why;
+    const std::string dict = again.dictionary.empty() ? "named in  " + project : again.dictionary;
+    return flib::open_failure("xReadMet:  ", "Dictionary", dict, why);
   }
-  if (std::string m = flib::fil_report_message(what_the_list_left_out(par), "xReadMet:  "); !m.empty()) return m;
+  if (par.N < 0) {
+    // gorvunex's reader says why by N: missing, no unit free, or there but
+    // not to be read; for the last, an open of our own names the reason.
+    if (par.N == FILLIST_MISSING) return "xFil2List: File  " + project + "  does not exist!";
+    flib::OpenError why = flib::OpenError::no_unit;
+    if (par.N != FILLIST_NO_UNIT && flib::Unit::open_read(project, &why))
+      why = flib::OpenError::cannot_open;  // it opens now: what failed there was the system
+    if (why == flib::OpenError::missing) why = flib::OpenError::cannot_open;  // gone since
+    return flib::open_failure("xFil2List: ", "File", project, why);
+  }
+  std::optional<flib::OpenError> again;
+  flib::FilReport left = what_the_list_left_out(par, &again);
+  if (again)  // gone, or the descriptors with it, since gorvunex's read
+    return flib::open_failure("xFil2List: ", "File", project,
+                              *again == flib::OpenError::missing ? flib::OpenError::cannot_open : *again);
+  left.dictionary_unread = false;  // gorvunex's reader read it (N says so otherwise)
+  if (std::string m = flib::fil_report_message(left, "xReadMet:  "); !m.empty()) return m;
   const int32_t n = flib::fil_count(par);
 
   // Every key must belong to the schema; the first stranger is named.

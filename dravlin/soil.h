@@ -36,8 +36,11 @@ enum : std::int32_t {
   SWHCAP_OK = 0,
   SWHCAP_NO_CODE = 1,        // the class code is not in the table
   SWHCAP_TOO_MANY_ROWS = -1, // the table file has more than 160 rows
-  SWHCAP_NO_TABLE = -2,      // missing or unreadable file, no data line, or a bad record
+  SWHCAP_NO_TABLE = -2,      // no such file, no data line, or a bad record
   SWHCAP_BAD_CLASS = -3,     // class number below 1
+  SWHCAP_NOT_OPENED = -4,    // the file is there but cannot be read (no permission, not a
+                             // regular file, in UTF-16, a failure of the system)
+  SWHCAP_NO_UNIT = -5,       // the file is there but no unit (file descriptor) was free
 };
 
 inline constexpr int kMaxSoilClasses = 160;

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
-#include "flib/keptlock.h"
 #include "flib/numread.h"
+#include "flib/published.h"
 #include "flib/vectors.h"
 #include "soil.h"
 
@@ -30,18 +28,21 @@ struct SoilClassTable {
   int rows = 0;
 };
 
-// The table kept between calls, and its lock: a query reads it under the
-// shared lock (queries run side by side), a call that reads a table file
-// reads it into a table of its own and puts that in place under the
-// exclusive lock.
-struct Kept {
-  flib::KeptSharedMutex lock;
-  SoilClassTable table{};
-};
+constexpr SoilClassTable kNoTable{};  // before the first table is read
 
-Kept& kept() {
-  static Kept k;
+// The table kept between calls, published whole (flib/published.h): a query
+// reads the table in place without a lock and writes nothing that another
+// thread reads; a call that reads a table file reads it into a table of its
+// own and puts that in place of the old one.
+flib::Published<SoilClassTable>& kept() {
+  static flib::Published<SoilClassTable> k;
   return k;
+}
+
+// The table this thread last took.
+flib::Published<SoilClassTable>::Reader& reader() {
+  thread_local flib::Published<SoilClassTable>::Reader r;
+  return r;
 }
 
 // Lines for the numbers of a record: the rest of the line that held the
@@ -116,8 +117,13 @@ Record read_record(flib::Unit& unit, char (&code)[kCodeLength], float (&values)[
 // when it held a record, else the error code (t is then empty).
 std::int32_t read_table(std::string_view file, SoilClassTable& t) {
   t.rows = 0;
-  flib::Unit unit = flib::Unit::open_read(file);
-  if (!unit) return SWHCAP_NO_TABLE;
+  flib::OpenError why = flib::OpenError::missing;
+  flib::Unit unit = flib::Unit::open_read(file, &why);
+  if (!unit) {
+    return why == flib::OpenError::missing   ? SWHCAP_NO_TABLE
+           : why == flib::OpenError::no_unit ? SWHCAP_NO_UNIT
+                                             : SWHCAP_NOT_OPENED;
+  }
   unit.rewind();
   if (flib::SKIPCOM(unit.number(), "!") < 0) return SWHCAP_NO_TABLE;
   int rows = 0;
@@ -167,30 +173,23 @@ std::int32_t lookup(const SoilClassTable& t, std::string_view code, int class_nu
 
 }  // namespace
 
-void reset_soil_class_table() noexcept {
-  Kept& k = kept();
-  const std::lock_guard<flib::KeptSharedMutex> hold(k.lock);
-  k.table.rows = 0;
-}
+void reset_soil_class_table() noexcept { kept().install(nullptr); }
 
 std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_view code,
                     int class_number, float clay, float silt, float oc, SoilClassWater& out) {
-  Kept& k = kept();
   if (read_flag & 1) {
     // The file is read without the lock; the new table takes the place of the
-    // kept one at once, and this call answers from it.
-    auto fresh = std::make_unique<SoilClassTable>();
+    // kept one at once (an empty one when the file did not read), and this
+    // call answers from it.
+    auto fresh = std::make_shared<SoilClassTable>();
     const std::int32_t status = read_table(file, *fresh);
-    {
-      const std::lock_guard<flib::KeptSharedMutex> hold(k.lock);
-      k.table = *fresh;
-    }
+    kept().install(fresh);
     if (status != SWHCAP_OK) return status;
     read_flag = 0;
     return lookup(*fresh, code, class_number, clay, silt, oc, out);
   }
-  const std::shared_lock<flib::KeptSharedMutex> hold(k.lock);
-  return lookup(k.table, code, class_number, clay, silt, oc, out);
+  const SoilClassTable* t = kept().read(reader());
+  return lookup(t != nullptr ? *t : kNoTable, code, class_number, clay, silt, oc, out);
 }
 
 }  // namespace dravlin

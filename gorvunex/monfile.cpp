@@ -85,9 +85,10 @@ bool MONWRITE(const OUTVAR& rec, std::string_view site, const VARDESC* vartab,
   const std::optional<flib::EditFormat> fmt = flib::EditFormat::parse(fmt_text);
   if (!fmt) return false;
 
-  flib::Unit unit = flib::Unit::open_replace(name);
+  flib::OpenError why{};
+  flib::Unit unit = flib::Unit::open_replace(name, &why);
   if (!unit) {
-    complain("file " + std::string(name) + " cannot be created");
+    complain("file " + std::string(name) + " cannot be created: " + std::string(flib::open_reason(why, true)));
     return false;
   }
 

@@ -483,7 +483,8 @@ std::string MONPLOT(const MonplotInput& in) {
   eps::PlotState ps;
   ps.epsfile = name;
   if (!eps::PSOPEN_N(ps, "by Monplot", 0.0f, 0.0f, 1.0f, hpage, 1.0f))
-    return "xMonplot: Cannot create EPS file " + name;
+    return "xMonplot: Cannot create EPS file " + name +
+           (ps.open_error ? ": " + std::string(flib::open_reason(*ps.open_error, true)) : std::string());
   eps::PSFONT(ps, kMonFont);
   draw_page(ps, in, fr, labels, desc);
 
@@ -515,8 +516,8 @@ std::string MONPLOT(const MonplotInput& in) {
     const auto mi = static_cast<std::int32_t>(m + 1);
     const CompResult r = PLOTCOMP(ps, file, vars, fr, 1.6f * in.lwidth[m], comparison_dash(mi), work);
     if (r.status != 0) {
-      if (r.why && !flib::refused_encoding(*r.why).empty())
-        msg = "xplotcomp: File " + std::string(flib::refused_encoding(*r.why)) + ":  " + file;
+      if (r.why)
+        msg = flib::open_failure("xplotcomp: ", "File", file, *r.why);
       else
         msg = "xplotcomp: Error in comparison plot" + flib::I2CFMT(mi, 3);
       failed = true;

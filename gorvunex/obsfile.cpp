@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -112,17 +111,13 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
                       bool* opened, ObsPassed& passed) {
   const std::string_view name =
       flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
-  std::error_code ec;
-  if (!std::filesystem::exists(flib::native_name(name), ec)) {
-    return "xFile  " + std::string(name) + "  not found";
-  }
   flib::OpenError why{};
   flib::Unit unit = flib::Unit::open_read(name, &why);
-  if (!unit && why == flib::OpenError::no_unit)
-    return "xFile  " + std::string(name) + "  cannot be opened for reading: no unit was free";
+  if (!unit && why == flib::OpenError::missing) return "xFile  " + std::string(name) + "  not found";
   if (const std::string_view enc = flib::refused_encoding(why); !unit && !enc.empty())
     return "xFile " + std::string(enc) + ":  " + std::string(name);
-  if (!unit) return "xFile  " + std::string(name) + "  cannot be opened for reading";
+  if (!unit)
+    return "xFile  " + std::string(name) + "  cannot be opened for reading: " + std::string(flib::open_reason(why));
   if (opened) *opened = true;
 
   // Columns counted after the time, in 64 bits so that COL + 1 cannot wrap.

@@ -495,15 +495,9 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
 
   flib::OpenError why = flib::OpenError::missing;
   const flib::FilReport filled = flib::FIL2LIST(par, &why);
-  if (par.N < 0) {
+  if (par.N < 0 && !filled.dictionary_unread) {
     const std::string_view name = flib::trim(flib::field_text(par.FILE, FILLIST_LINELEN));
-    if (const std::string_view enc = flib::refused_encoding(why); !enc.empty())
-      return "xREADINP: File " + std::string(enc) + ":  " + std::string(name);
-    std::string m = "xREADINP: File  ";
-    m += name;
-    m += why == flib::OpenError::missing ? "  does not exist!"
-         : why == flib::OpenError::no_unit ? "  cannot be opened: no unit was free!" : "  cannot be opened!";
-    return m;
+    return flib::open_failure("xREADINP: ", "File", name, why);
   }
   // A key or value the list holds cut, entries it has no room for, or a
   // dictionary that cannot be read: nothing is read from such a list.

@@ -20,12 +20,19 @@
 /* Threads: every routine may be called from any thread, and calls from
  * several threads give what the same calls give one after another. The
  * library keeps one thing between calls: the soil-class table of SWHCAP
- * (read by a call with bit 0 of readflag set, serving the later calls);
- * queries of the table run side by side, and a call that reads a new table
- * waits only for the queries under way, and only to put it in place.
- * Everything else runs side by side with any other call: work space, open
- * files and the random generator of each monthly-to-daily conversion
- * (MAKDAILY, GETMET) are each call's own. *
+ * (read by a call with bit 0 of readflag set, serving the later calls). A
+ * query reads the table in place without a lock and writes nothing that
+ * another thread reads, so queries run side by side on every core; a call
+ * that reads a new table reads it apart and puts it in place whole (a query
+ * sees the old table or the new one, never a mix). Everything else runs
+ * side by side with any other call: work space, open files and the random
+ * generator of each monthly-to-daily conversion (MAKDAILY, GETMET) are each
+ * call's own. *
+ * fork(): a process whose other threads are inside routines of the library
+ * may fork, and the child may call every routine: the library's locks are
+ * taken before the process is copied and given back on both sides
+ * (pthread_atfork), so the child finds everything the library keeps whole
+ * and unlocked (as far as the C library's own locks allow). *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes
@@ -113,8 +120,18 @@ BRISKO_API void GETMET(
  * encoding before the file's name ("xFil2List: File in UTF-16 (save it as
  * UTF-8):  <name>", "xGetMet: DefMetFile in UTF-16 ..." for the grid,
  * "xDATIN00: File in UTF-16 ..." for a data file), and GETMET refuses such a
- * grid even where it would take only its wet days; PICKCLI gives istat -1
- * and SWHCAP ierr -2. */
+ * grid even where it would take only its wet days; PICKCLI gives istat -2
+ * and SWHCAP ierr -4, as for any file that is there but cannot be read. */
+
+/* Files that cannot be opened: a routine says why through its own channel,
+ * never taking a file that is there for a missing one, an empty one or a
+ * default: READMET's "xFil2List: File  <name>  does not exist!" or "...
+ * cannot be opened: <why>!", GETMET's "xGetMet: DefMetFile  <name>  cannot
+ * be opened: <why>!" (also where it would take only the grid's wet days)
+ * and "xDATIN00: File  <name>  cannot be opened: <why>!", with <why> "not
+ * readable", "not a file", "no unit was free" (the process had no file
+ * descriptor left, for 2 s) or "the system refused it"; PICKCLI and SWHCAP,
+ * which have no message, give codes of their own. */
 
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
@@ -128,7 +145,11 @@ BRISKO_API void PICKCLI(
     float* wetm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] wet days */
     float* sunm,                /* out: [DRAVLIN_MONTHS_PER_YEAR] relative sunshine, % */
     int32_t* istat);            /* out: 0 found, 1 no record for the cell,
-                                   -1 no data or unreadable file */
+                                   -1 no such file, or no data or header in it,
+                                   -2 the file is there but cannot be read (no
+                                   permission, not a regular file, UTF-16),
+                                   -3 the file is there but no unit (file
+                                   descriptor) was free */
 
 /* MAKDAILY: monthly to daily series for ny years. Reseeds the random
  * generator with 13,13 on every call, so results are reproducible. */
@@ -278,10 +299,13 @@ BRISKO_API void SWHCAP(
     float* fc,                  /* out: field capacity, m3/m3 (only when *ierr = 0) */
     float* wp,                  /* out: wilting point, m3/m3 (only when *ierr = 0) */
     int32_t* ierr);             /* out: 0 ok, 1 code not in the table, -1 more than
-                                   160 rows, -2 file missing, unreadable, without
+                                   160 rows, -2 no such file, or a file without
                                    data (nothing but comments and blank lines, a
                                    NUL byte read as a blank) or with a record that
                                    is not a code and four numbers, -3 class number
-                                   below 1 */
+                                   below 1, -4 the file is there but cannot be
+                                   read (no permission, not a regular file,
+                                   UTF-16), -5 the file is there but no unit
+                                   (file descriptor) was free */
 
 #endif

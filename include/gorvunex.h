@@ -21,6 +21,11 @@
  * calls give one after another. The model-index function given to READINP
  * and GETOBS runs without any lock of the library: it may call any routine
  * of the three libraries, on its own thread or by waiting for another one. *
+ * fork(): a process whose other threads are inside routines of the library
+ * may fork, and the child may call every routine: the library's locks (of
+ * its table of open files) are taken before the process is copied and
+ * given back on both sides (pthread_atfork), so the child finds nothing
+ * held (as far as the C library's own locks allow). *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes
@@ -37,8 +42,16 @@
  * encoding before the file's name ("xREADINP: File in UTF-16 (save it as
  * UTF-8):  <name>", READINP's "Dictionary in UTF-16 ..." for a dictionary,
  * PREPOBS's "xFile in UTF-16 ...", MONPLOT's "xplotcomp: File in UTF-16
- * ..."). FIL2LIST, which has no message, gives N = -1 as for a file it
- * cannot open. */
+ * ..."). FIL2LIST, which has no message, gives N = FILLIST_NOT_OPENED
+ * (-2), as for any file that is there but cannot be read. */
+
+/* Files that cannot be opened: a routine says why through its own channel,
+ * never taking a file that is there for a missing one, an empty one or a
+ * default: "does not exist", "cannot be opened: not readable", "...: not a
+ * file", "...: no unit was free" (the process had no file descriptor left,
+ * for 2 s), and for a file that cannot be created "cannot be created:
+ * <why>". A routine that has no message gives a code of its own (FIL2LIST's
+ * N, records.h). */
 
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
@@ -47,13 +60,21 @@
  * characters is held as its first 16, a value longer than the 256
  * characters of LINE as its first 256, the file is read up to its 206th
  * entry, and when the dictionary named by a "Dictionary" line (its name
- * taken whole) cannot be read the keys stay as the file gives them. READINP
+ * taken whole) cannot be read N says so (below). READINP
  * and READMET read through this routine and refuse such a file with a
  * message that names what did not fit. */
 BRISKO_API void FIL2LIST(
     FILLIST* par);  /* in/out: FILE in; KEY, LINE, GOT, DEF, DIR out; N out =
-                       number of entries (at most 206), or -1 when the file
-                       does not exist */
+                       number of entries (at most 206), or when the file is
+                       not read (the rest of the record then as it was):
+                       -1 FILLIST_MISSING, the file does not exist;
+                       -2 FILLIST_NOT_OPENED, it is there but cannot be read
+                       (no permission, not a regular file, in UTF-16);
+                       -3 FILLIST_NO_UNIT, it is there but no unit (file
+                       descriptor) was free; -4, -5, -6 the same for the
+                       dictionary that a "Dictionary" line names (KEY,
+                       LINE, GOT, DEF and DIR then hold the entries as
+                       read, their keys not renamed) */
 
 /* PREPOBS: reads the observation file of one model output variable and
  * returns the observations inside a time window, in file order, as rows
@@ -182,13 +203,18 @@ BRISKO_API void GETPANES(
  * epsname: nothing is drawn and msg is blank. A failed check returns its
  * "xMonplot: ..." message and creates no file. A missing observation file
  * ("xFile  <name>  not found") is passed over: everything else is drawn and
- * the message comes back with the finished EPS. A comparison file that is
- * missing, unreadable or without a line after its comment lines ends the
+ * the message comes back with the finished EPS. A comparison file that
+ * cannot be opened or has no line after its comment lines ends the
  * drawing before the run's own curves: the EPS is finished without them
- * (the observations and the comparison curves before it stay) and msg is
- * "xplotcomp: Error in comparison plot" with the file's number in 3
- * characters ("xplotcomp: File in UTF-16 (save it as UTF-8):  <name>" for a
- * file saved as UTF-16). Variable names are compared with the comparison files'
+ * (the observations and the comparison curves before it stay) and msg says
+ * why: "xplotcomp: File  <name>  does not exist!", "xplotcomp: File  <name>
+ * cannot be opened: <why>!" (not readable, not a file, no unit was free),
+ * "xplotcomp: File in UTF-16 (save it as UTF-8):  <name>" for a file saved
+ * as UTF-16, or for a file without data "xplotcomp: Error in comparison
+ * plot" with the file's number in 3 characters. An EPS file that cannot be
+ * created gives "xMonplot: Cannot create EPS file <name>: <why>" (its folder
+ * does not exist, not writable, no unit was free, ...). Variable names are
+ * compared with the comparison files'
  * column names with NUL, TAB and line ends taken as blanks, as MONWRITE
  * writes them: a column header as MONWRITE writes it (every line starting
  * with "!count        ,time", then labels of 13 characters, "    ," and the

@@ -18,16 +18,24 @@
 
 /* Threads: every routine may be called from any thread, and calls from
  * several threads give what the same calls give one after another. The
- * library keeps two things between calls, each behind a lock of its own that
- * is held only while it is touched: FREADOBS's record with the last constant
- * observation, which a later "1obsonly" or shorter constant reads (the file
- * is read from the call's own copy of it, side by side with other calls),
- * and the model libraries that F_MDX has loaded (lookups of a loaded library
- * run side by side; a library newly loaded is entered one at a time). A
- * model library is loaded, and its MDX runs, without any lock of the
- * library: it may call any routine of the three libraries, on its own thread
- * or by waiting for another one. Everything else runs side by side with any
- * other call: work space and open files are each call's own. *
+ * library keeps two things between calls: FREADOBS's record with the last
+ * constant observation, which a later "1obsonly" or shorter constant reads,
+ * behind a lock of its own held only while the record is touched (the file
+ * is read from the call's own copy of it, side by side with other calls);
+ * and the model libraries that F_MDX has loaded, a table that a lookup reads
+ * in place without a lock and without writing anything another thread
+ * reads, so that lookups of a loaded library run side by side on every core
+ * (a library newly loaded goes into a new table that replaces the old one
+ * whole). A model library is loaded, and its MDX runs, without any lock of
+ * the library: it may call any routine of the three libraries, on its own
+ * thread or by waiting for another one. Everything else runs side by side
+ * with any other call: work space and open files are each call's own. *
+ * fork(): a process whose other threads are inside routines of the library
+ * may fork, and the child may call every routine: the library's locks are
+ * taken before the process is copied and given back on both sides
+ * (pthread_atfork), so the child finds everything the library keeps whole
+ * and unlocked (as far as the C library's own locks and the dynamic loader
+ * allow). *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes
@@ -44,6 +52,14 @@
  * before the file's name, which a short message may cut ("xINVEC0: File in
  * UTF-16 (save it as UTF-8): <name>", "xVARIN02: File in UTF-16 ...",
  * FREADOBS's "xFile in UTF-16 ..."). */
+
+/* Files that cannot be opened: the message says why, never taking a file
+ * that is there for a missing one: "xINVEC0: File <name> does not exist."
+ * or "... cannot be opened: <why>.", VARIN02's "xVARIN02: File  <name>
+ * cannot be opened: <why>!", FREADOBS's "xFile  <name>  not found" or
+ * "...  cannot be opened for reading: <why>", with <why> "not readable",
+ * "not a file", "no unit was free" (the process had no file descriptor
+ * left, for 2 s) or "the system refused it". */
 
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file

@@ -28,6 +28,21 @@ enum {
   PREPOBS_MAXOBS = 1000   /* rows PREPOBS stores at most */
 };
 
+/* FILLIST's N after FIL2LIST found a file it could not read (else the
+ * number of entries, 0 or more): the keyword file itself (-1 to -3), or the
+ * dictionary it names (-4 to -6). */
+enum {
+  FILLIST_MISSING = -1,     /* no file of that name */
+  FILLIST_NOT_OPENED = -2,  /* the file is there but cannot be read: no
+                               permission, not a regular file, in UTF-16, or
+                               another failure of the system */
+  FILLIST_NO_UNIT = -3,     /* the file is there, but no unit (no file
+                               descriptor of the process) was free */
+  FILLIST_DICTIONARY_MISSING = -4,     /* the same three for the dictionary */
+  FILLIST_DICTIONARY_NOT_OPENED = -5,
+  FILLIST_DICTIONARY_NO_UNIT = -6
+};
+
 /* Values that the libraries, their callers and the data files share. */
 enum {
   BRISKO_NIONS = 9        /* ions of every ion vector and table, in the order

@@ -9,13 +9,12 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <vector>
 
-#include "flib/keptlock.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
+#include "flib/published.h"
 #include "records.h"
 
 namespace plimsek {
@@ -33,18 +32,21 @@ struct Bound {
   MDXFN entry = nullptr;
 };
 
-// The libraries loaded so far, kept between calls, and their lock: a lookup
-// reads the table under the shared lock (lookups run side by side), a library
-// newly loaded goes in under the exclusive lock. Neither is held while the
-// loader or a model library runs.
-struct Kept {
-  flib::KeptSharedMutex lock;
-  std::vector<Bound> bound;
-};
+// The libraries loaded so far, kept between calls and published whole
+// (flib/published.h): a lookup reads the table without a lock, a library
+// newly loaded goes into a copy that replaces it. Nothing of the table is
+// locked while the loader or a model library runs.
+using Table = std::vector<Bound>;
 
-Kept& kept() {
-  static Kept k;
+flib::Published<Table>& kept() {
+  static flib::Published<Table> k;
   return k;
+}
+
+// The table this thread last took.
+flib::Published<Table>::Reader& reader() {
+  thread_local flib::Published<Table>::Reader r;
+  return r;
 }
 
 bool starts_with(std::string_view s, std::string_view p) noexcept { return s.substr(0, p.size()) == p; }
@@ -81,40 +83,37 @@ Bound load(std::string_view folder, Family f) {
   return b;
 }
 
-// The library bound for the folder and family (the caller holds the lock).
-Bound* find_bound(std::string_view folder, Family f) {
-  auto& all = kept().bound;
+// The library bound for the folder and family in table t (null when none).
+const Bound* find_bound(const Table* t, std::string_view folder, Family f) {
+  if (t == nullptr) return nullptr;
   const auto it =
-      std::find_if(all.begin(), all.end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
-  return it != all.end() ? &*it : nullptr;
+      std::find_if(t->begin(), t->end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
+  return it != t->end() ? &*it : nullptr;
 }
 
 // The entry of the family's library for the folder, loading the library
 // when needed; nullopt when it cannot be loaded. The loader runs (and with
 // it the library's own initialisation, which may call plimsek again, on
 // this thread or another) while the table's lock is free: the lock is taken
-// only to look the table up and to enter the library.
+// only to put in place a table with the library entered.
 std::optional<MDXFN> binding(std::string_view folder, Family f) {
-  bool known = false, beside = false;
-  MDXFN entry = nullptr;
-  {
-    const std::shared_lock<flib::KeptSharedMutex> hold(kept().lock);
-    if (const Bound* b = find_bound(folder, f)) {
-      known = true;
-      beside = b->beside;
-      entry = b->entry;
-    }
+  if (const Bound* b = find_bound(kept().read(reader()), folder, f)) {
+    // Found through the search path: a file put beside since then wins.
+    if (b->beside || !exists(beside_path(folder, f))) return b->entry;
   }
-  // Found through the search path: a file put beside since then wins.
-  if (known && (beside || !exists(beside_path(folder, f)))) return entry;
   Bound b = load(folder, f);
   if (b.handle == nullptr) return std::nullopt;
-  entry = b.entry;
-  const std::lock_guard<flib::KeptSharedMutex> hold(kept().lock);
-  // Another thread may have bound the family meanwhile (the loader then
-  // gave both the same library).
-  if (Bound* old = find_bound(folder, f)) *old = std::move(b);
-  else kept().bound.push_back(std::move(b));
+  const MDXFN entry = b.entry;
+  kept().update([&](const Table* now) {
+    auto next = now != nullptr ? std::make_shared<Table>(*now) : std::make_shared<Table>();
+    // Another thread may have bound the family meanwhile (the loader then
+    // gave both the same library).
+    const auto it = std::find_if(next->begin(), next->end(),
+                                 [&](const Bound& o) { return o.family == f && o.folder == folder; });
+    if (it != next->end()) *it = std::move(b);
+    else next->push_back(std::move(b));
+    return std::shared_ptr<const Table>(std::move(next));
+  });
   return entry;
 }
 

@@ -8,10 +8,11 @@
 // with the name as 12 blank-padded bytes. No character of the caller's texts
 // ever becomes part of a file name. A loaded library stays loaded.
 //
-// The table of loaded libraries is kept between calls behind its own
-// reader-writer lock (flib/keptlock.h): lookups of a loaded library share it;
-// it is held neither while the loader runs (dlopen, dlsym, dladdr1) nor while
-// a model library's code runs.
+// The table of loaded libraries is kept between calls, published whole
+// (flib/published.h): a lookup of a loaded library takes no lock and writes
+// nothing that another thread reads; a library newly loaded goes into a new
+// table that replaces the old one. Its lock is held neither while the loader
+// runs (dlopen, dlsym, dladdr1) nor while a model library's code runs.
 #pragma once
 
 #include <cstdint>

@@ -54,7 +54,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   flib::SPLITDLM(spec, ';', parts, YEARSPEC_LEN);
   const std::string file(flib::trim_blanks(parts[0]));
   if (file.empty()) return "xINVEC0: Empty string.";
-  if (!flib::file_exists(file)) return cat({"xINVEC0: File ", file, " does not exist."});
+  if (flib::file_missing(file)) return cat({"xINVEC0: File ", file, " does not exist."});
 
   // The column reference by VARIN02's rule; a column name is not looked up:
   // it reads the first column.
@@ -65,9 +65,8 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
 
   flib::OpenError why{};
   flib::Unit u = flib::Unit::open_read(file, &why);
-  if (!u && why == flib::OpenError::no_unit) return cat({"xINVEC0: File ", file, " cannot be opened: no unit was free."});
   if (!u && !flib::refused_encoding(why).empty()) return cat({"xINVEC0: File ", flib::refused_encoding(why), ": ", file});
-  if (!u) return cat({"xINVEC0: File ", file, " cannot be opened."});
+  if (!u) return cat({"xINVEC0: File ", file, " cannot be opened: ", flib::open_reason(why), "."});
 
   std::vector<float> work(static_cast<std::size_t>(ny), kHole);
   std::string msg;

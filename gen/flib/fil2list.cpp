@@ -127,32 +127,35 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix) {
     m += r.first_left_out;
     m += "  on!";
   } else if (r.dictionary_unread) {
-    if (const std::string_view enc = refused_encoding(r.dictionary_why); !enc.empty()) {
-      m += "Dictionary ";
-      m += enc;
-      m += ":  ";
-      m += r.dictionary;
-      return m;
-    }
-    m += "Dictionary  ";
-    m += r.dictionary;
-    m += "  cannot be read!";
+    return open_failure(prefix, "Dictionary", r.dictionary, r.dictionary_why);
   } else {
     return {};
   }
   return m;
 }
 
+int32_t fil_open_code(OpenError why) noexcept {
+  switch (why) {
+    case OpenError::missing:
+      return FILLIST_MISSING;
+    case OpenError::no_unit:
+      return FILLIST_NO_UNIT;
+    default:
+      return FILLIST_NOT_OPENED;
+  }
+}
+
 FilReport FIL2LIST(FILLIST& par, OpenError* why) {
   FilReport rep;
-  par.N = -1;
   const std::string_view fname = trim_blanks(field_text(par.FILE, sizeof par.FILE));
-  if (!file_exists(fname)) {
-    if (why) *why = OpenError::missing;
+  OpenError reason = OpenError::missing;
+  Unit u = Unit::open_read(fname, &reason);
+  if (!u) {
+    // The rest of the record is left as it was.
+    par.N = fil_open_code(reason);
+    if (why) *why = reason;
     return rep;
   }
-  Unit u = Unit::open_read(fname, why);
-  if (!u) return rep;  // there but not to be opened: N = -1, *why tells
 
   std::string dict;
   int32_t n = 0;
@@ -190,9 +193,12 @@ FilReport FIL2LIST(FILLIST& par, OpenError* why) {
   put_field(par.DIR, sep == std::string_view::npos ? std::string_view{} : fname.substr(0, sep + 1));
 
   const std::string_view dictname = trim(dict);
+  rep.dictionary.assign(dictname);
   if (!dictname.empty() && !apply_dictionary(par, n, dictname, rep)) {
+    // The entries stay as read, their keys not renamed; N says that the
+    // list is not what the file means, and why.
     rep.dictionary_unread = true;
-    rep.dictionary.assign(dictname);
+    par.N = fil_open_code(rep.dictionary_why) + (FILLIST_DICTIONARY_MISSING - FILLIST_MISSING);
   }
   // The key as the list holds it (a cut one would be named first).
   if (rep.long_value != 0) rep.value_key.assign(trim_blanks(fil_key(par, rep.long_value)));

@@ -50,7 +50,7 @@ struct FilReport {
   std::string first_left_out;
   // A dictionary was named, but it cannot be opened: no key was renamed.
   bool dictionary_unread = false;
-  std::string dictionary;
+  std::string dictionary;  // the dictionary's name (empty: none named)
   OpenError dictionary_why = OpenError::missing;  // why it cannot be opened
 
   bool clean() const noexcept { return long_value == 0 && long_key == 0 && !left_out && !dictionary_unread; }
@@ -65,17 +65,25 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix);
 // FIL2LIST: reads the keyword file named in par.FILE (up to its first NUL or
 // its trailing blanks) into KEY/LINE(1..N), sets GOT = DEF = 0 for them and
 // DIR = the name up to and including its last "\" or "/". At most 206
-// entries. N = -1 when the file does not exist or cannot be opened; the rest
-// of the record is then left as it was. A "Dictionary" line names a file of
-// key aliases (the name is taken whole); when that file cannot be read, the
-// keys stay as read.
+// entries. When the file is not read, N says why (fil_open_code) and the
+// rest of the record is left as it was: FILLIST_MISSING (-1) no file of
+// that name, FILLIST_NOT_OPENED (-2) a file that is there but cannot be
+// read (no permission, not a regular file, in UTF-16, a failure of the
+// system), FILLIST_NO_UNIT (-3) no unit or file descriptor was free. A
+// "Dictionary" line names a file of key aliases (the name is taken whole);
+// when that file cannot be read, the entries stay as read (their keys not
+// renamed), N is -4, -5 or -6 for the same three reasons, and the report
+// names the dictionary and why.
 // Lines are read whole, however long (a key, a value or a comment may start
 // anywhere on them). The record's fields have fixed sizes: a key is held as
 // its first 16 characters and a value as its first 256. Returns what did
 // not find its place (see FilReport): readers with a message report it.
-// With N = -1, *why (when given) says whether the file was missing or could
-// not be opened (flib/IOlib/units.h).
+// With N < 0, *why (when given) says why the file was not opened
+// (flib/IOlib/units.h).
 FilReport FIL2LIST(FILLIST& par, OpenError* why = nullptr);
+
+// FIL2LIST's N for a file it could not open, by the reason.
+int32_t fil_open_code(OpenError why) noexcept;
 
 // KEYINDEX: idx = first entry 1..N whose key is the keyword (leading and
 // trailing white space of the keyword ignored; rest of the key blank, TAB or

@@ -4,23 +4,34 @@
 // one that touches nothing it touches. tests/threads/kept_state.txt names
 // every kept thing, its lock and who takes it.
 //
-// KeptMutex: a plain (non-recursive) mutex. KeptSharedMutex: a reader-writer
-// lock for a thing that most calls only read (the soil-class table of SWHCAP,
-// the table of model libraries of F_MDX), so that such lookups do not shut
-// out each other.
+// KeptMutex: a plain (non-recursive) mutex. A table that most calls only
+// read (the soil-class table of SWHCAP, the table of model libraries of
+// F_MDX) is not read under a lock at all: it is published whole
+// (flib/published.h), so that lookups write nothing that another thread
+// reads and run side by side on every core.
 //
 // No kept lock is held while code the library does not own runs: a caller's
 // model-index function, a model library being loaded or asked, the dynamic
 // loader, an action command, another library's export. Every such place
-// calls before_callout() first. Builds with BRISKO_LOCK_CHECKS (those with
-// tests, and debug builds) count the kept locks each thread holds, and
-// before_callout() ends the process with a message when the count is not 0:
-// a callout made under a lock fails loudly in the tests instead of waiting
-// for a lock it already holds, or for a thread that waits for it.
+// calls before_callout() first. Kept locks never nest: a thread takes one
+// only while it holds none. Builds with BRISKO_LOCK_CHECKS (those with tests,
+// and debug builds) count the kept locks each thread holds, and end the
+// process with a message when before_callout() finds the count not 0, or a
+// thread that holds a kept lock takes another: a callout made under a lock,
+// or two locks that could be taken in opposite orders, fail loudly in the
+// tests instead of waiting for ever.
+//
+// fork(): every kept lock of a library build is on one list of that build.
+// Before the process is copied (pthread_atfork) the forking thread takes
+// each of them, waiting for the threads inside a kept thing to leave it;
+// afterwards the parent gives them back, and the child, whose only thread is
+// the forking one, starts each afresh. So a child of a threaded caller finds
+// every kept thing whole and unlocked, and may call every export (as far as
+// the C library's own locks allow). Since kept locks never nest, taking them
+// all in the list's order waits only for the calls inside them.
 #pragma once
 
 #include <mutex>
-#include <shared_mutex>
 #include <string_view>
 
 #include "flib/ns.h"
@@ -31,6 +42,8 @@
 
 FLIB_NS_BEGIN
 
+class KeptMutex;
+
 namespace kept_detail {
 #if BRISKO_LOCK_CHECKS
 // Kept locks of this library build held by the calling thread.
@@ -38,20 +51,40 @@ inline int& held() noexcept {
   thread_local int n = 0;
   return n;
 }
+[[noreturn]] void nested_lock() noexcept;
+inline void taking() noexcept {
+  if (held() != 0) nested_lock();
+}
 inline void taken() noexcept { ++held(); }
 inline void released() noexcept { --held(); }
 #else
+inline void taking() noexcept {}
 inline void taken() noexcept {}
 inline void released() noexcept {}
 #endif
 [[noreturn]] void callout_under_lock(std::string_view what) noexcept;
+
+// The list of the build's kept locks, and what fork() does with them.
+struct Enrolment {
+  static void enrol(KeptMutex& k) noexcept;
+  static void leave(KeptMutex& k) noexcept;
+  static void before_fork() noexcept;
+  static void after_fork_parent() noexcept;
+  static void after_fork_child() noexcept;
+};
 }  // namespace kept_detail
 
-// A mutex of type M whose exclusive side is counted.
-template <class M>
-class CountedLock {
+// A plain mutex of a kept thing, counted (BRISKO_LOCK_CHECKS) and on the
+// build's list for fork().
+class KeptMutex {
  public:
+  KeptMutex() noexcept { kept_detail::Enrolment::enrol(*this); }
+  ~KeptMutex() { kept_detail::Enrolment::leave(*this); }
+  KeptMutex(const KeptMutex&) = delete;
+  KeptMutex& operator=(const KeptMutex&) = delete;
+
   void lock() noexcept {
+    kept_detail::taking();
     m_.lock();
     kept_detail::taken();
   }
@@ -60,22 +93,11 @@ class CountedLock {
     m_.unlock();
   }
 
- protected:
-  M m_;
-};
-
-class KeptMutex : public CountedLock<std::mutex> {};
-
-class KeptSharedMutex : public CountedLock<std::shared_mutex> {
- public:
-  void lock_shared() noexcept {
-    m_.lock_shared();
-    kept_detail::taken();
-  }
-  void unlock_shared() noexcept {
-    kept_detail::released();
-    m_.unlock_shared();
-  }
+ private:
+  friend struct kept_detail::Enrolment;
+  std::mutex m_;
+  KeptMutex* prev_ = nullptr;
+  KeptMutex* next_ = nullptr;
 };
 
 // Number of kept locks the calling thread holds (always 0 without

@@ -1,6 +1,7 @@
 #include "flib/numtext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -230,7 +231,9 @@ LocalTime system_clock_now() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
 }
 
-ClockFn clock_fn = nullptr;
+// The clock a test put in place of the system's (null: the system clock). A
+// date line may be written on any thread while a test sets it.
+std::atomic<ClockFn> clock_fn{nullptr};
 
 void nicerng(float xmin, float xmax, float& xlo, float& xhi) noexcept {
   xlo = xmin;
@@ -419,10 +422,11 @@ void LEADZERO(float x, std::string& string, bool back) noexcept {
   }
 }
 
-void set_clock(ClockFn clock) noexcept { clock_fn = clock; }
+void set_clock(ClockFn clock) noexcept { clock_fn.store(clock, std::memory_order_release); }
 
 std::string DATETIME(std::int32_t itime) {
-  const LocalTime t = clock_fn ? clock_fn() : system_clock_now();
+  const ClockFn clock = clock_fn.load(std::memory_order_acquire);
+  const LocalTime t = clock != nullptr ? clock() : system_clock_now();
   std::string out(17, ' ');
   out.replace(0, 2, I2CFMT(t.day, 2, 2));
   out[2] = '-';

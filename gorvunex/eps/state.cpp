@@ -249,8 +249,13 @@ bool PSOPEN_N(PlotState& ps, std::string_view title, float x0, float y0, float x
   if (!(std::isfinite(box.scale) && box.scale * w < 1.0e6f && box.scale * h < 1.0e6f)) return false;
 
   if (ps.file_) finish_document(ps);
-  ps.file_ = flib::Unit::open_replace(ps.epsfile);
-  if (!ps.file_) return false;
+  flib::OpenError why{};
+  ps.file_ = flib::Unit::open_replace(ps.epsfile, &why);
+  ps.open_error.reset();
+  if (!ps.file_) {
+    ps.open_error = why;
+    return false;
+  }
   ps.font_selected = false;
 
   ps.write("%!PS-Adobe-3.0 EPSF-3.0");

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ struct TextWork {
 class PlotState {
  public:
   std::string epsfile;  // name of the EPS file (128 characters in the record)
+  // Why the last PSOPEN_N could not create the file (unset when it did, or
+  // when it failed before trying).
+  std::optional<flib::OpenError> open_error;
   float xscale = 1.0f;
   float yscale = 1.0f;
   float xoffset = 0.0f;

@@ -272,7 +272,7 @@ TEST(LongLines, FilesInUtf16AreRefused) {
   const std::string enc = "in UTF-16 (save it as UTF-8):";
   const auto cut = [](const std::string& m, std::size_t n) { return m.substr(0, n - 1); };
   const std::vector<Refusal> wants{
-      {"FIL2LIST", [](const std::string&) { return std::string("N=-1"); }},
+      {"FIL2LIST", [](const std::string&) { return std::string("N=-2"); }},
       {"READINP",
        [&](const std::string& d) {
          return "msg='xREADINP: File " + enc + "  " + d + "/soil.inp' site= period=-7..-7 thick=-7 theta=0 0";
@@ -302,8 +302,8 @@ TEST(LongLines, FilesInUtf16AreRefused) {
        [&](const std::string& d) {
          return "msg='xDATIN00: File " + enc + "  " + d + "/met.dat' t1=-7 t365=-7 p1=-7 s1=-7";
        }},
-      {"PICKCLI", [](const std::string&) { return std::string("istat=-1 t1=0 p2=0 w1=0 s12=0"); }},
-      {"SWHCAP", [](const std::string&) { return std::string("ierr=-2 fc=-7.000"); }},
+      {"PICKCLI", [](const std::string&) { return std::string("istat=-2 t1=0 p2=0 w1=0 s12=0"); }},
+      {"SWHCAP", [](const std::string&) { return std::string("ierr=-4 fc=-7.000"); }},
   };
   expect_utf16_refused(readers(), wants);
 }

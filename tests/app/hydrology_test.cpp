@@ -127,9 +127,10 @@ TEST_F(Store, EngineMessagesLoseTheirMarkerLetter) {
   EXPECT_THROW(h->ReadInputFile(std::string(300, 'a')), EBriskoError) << "longer than the record's field";
 }
 
-// A project "file" that is a FIFO or a device is reported as a missing file,
-// at once (the reader used to block on a FIFO and read /dev/zero until memory
-// ran out). The alarm ends a test that hangs.
+// A project "file" that is a FIFO or a device is reported as no file, at
+// once (the reader used to block on a FIFO and read /dev/zero until memory
+// ran out); it is there, so it is not called missing. The alarm ends a test
+// that hangs.
 TEST_F(Store, OnlyARegularFileIsAProject) {
   const std::string fifo = dir.path("fifo.txt");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -140,7 +141,7 @@ TEST_F(Store, OnlyARegularFileIsAProject) {
       ADD_FAILURE() << name;
     } catch (const EBriskoError& e) {
       // The engine's message, blank-padded to its buffer.
-      EXPECT_EQ(std::string(e.what()).rfind("Fil2List: File  " + name + "  does not exist! ", 0), 0u)
+      EXPECT_EQ(std::string(e.what()).rfind("Fil2List: File  " + name + "  cannot be opened: not a file! ", 0), 0u)
           << e.what();
     }
   }

@@ -1,6 +1,7 @@
 // Meteorological data of a run through the exported GETMET, as the program
 // calls it (128-byte texts, series with room for the years of the run).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -176,16 +177,27 @@ TEST(MetData, ErrorsLeaveTheSeriesUntouched) {
     EXPECT_EQ(g.run(), r.msg);
     EXPECT_TRUE(g.untouched()) << r.msg;
   }
-  // A grid saved as UTF-16 is refused even where only its wet days would be
-  // taken (every series from a file).
-  {
+  // A grid that is there but cannot be read is refused even where only its
+  // wet days would be taken (every series from a file): they would turn
+  // into the default 13 a month, and the precipitation with them, without
+  // a word. A missing grid gives the 13 (WetDaysOfMonthlyPrecipitation).
+  const std::string fifo = dir.path("fifo.new");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string prec12 = column_file(dir, "p12.dat", 12, 60.0f);
+  const std::string sun12 = column_file(dir, "s12.dat", 12, 50.0f);
+  const std::pair<std::string, std::string> unreadable[] = {
+      {wide, "xGetMet: DefMetFile in UTF-16 (save it as UTF-8):  " + wide},
+      {dir.dir(), "xGetMet: DefMetFile  " + dir.dir() + "  cannot be opened: not a file!"},
+      {fifo, "xGetMet: DefMetFile  " + fifo + "  cannot be opened: not a file!"},
+  };
+  for (const auto& [file, msg] : unreadable) {
     GetMet g;
-    GetMet::set(g.grid, wide);
+    GetMet::set(g.grid, file);
     GetMet::set(g.temp, temp);
-    GetMet::set(g.prec, column_file(dir, "p12.dat", 12, 60.0f));
-    GetMet::set(g.sun, column_file(dir, "s12.dat", 12, 50.0f));
-    EXPECT_EQ(g.run(), "xGetMet: DefMetFile in UTF-16 (save it as UTF-8):  " + wide);
-    EXPECT_TRUE(g.untouched());
+    GetMet::set(g.prec, prec12);
+    GetMet::set(g.sun, sun12);
+    EXPECT_EQ(g.run(), msg);
+    EXPECT_TRUE(g.untouched()) << msg;
   }
   // A shorter text length: the message is cut to nchar - 1 characters and a NUL.
   {

@@ -1,5 +1,6 @@
 // Climate-normals grid lookup through the exported routine.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -147,6 +148,20 @@ TEST(ClimateGrid, NoUsableDataLeavesTheGroupsUntouched) {
     l.run(f, 6.5f, 0.5f);
     EXPECT_EQ(l.istat, -1) << r.source;
     for (int m = 0; m < 12; ++m) EXPECT_EQ(l.t[m], -1.0f) << r.source;
+  }
+}
+
+// A grid file that is there but cannot be read is not "no data": status -2,
+// the groups untouched (no descriptor free: -3, tests/threads/edges_test).
+TEST(ClimateGrid, AFileThereButNotReadableHasItsOwnStatus) {
+  TempFolder dir;
+  const std::string fifo = dir.path("fifo.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& f : {dir.dir(), fifo}) {
+    Lookup l;
+    l.run(f, 6.5f, 0.5f);
+    EXPECT_EQ(l.istat, -2) << f;
+    for (int m = 0; m < 12; ++m) EXPECT_EQ(l.t[m], -1.0f) << f;
   }
 }
 

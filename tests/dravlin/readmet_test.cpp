@@ -443,7 +443,9 @@ TEST(ProjectFile, WhatDoesNotFitIsSaid) {
        "Lat 52.5\nLon 5.5\n",
        "xReadMet:  Key  Longitude_in_degrees  from the dictionary is longer than 16 characters!", -1, "#"},
       {"a dictionary that cannot be read", "Dictionary @DIR@/none\n" + head,
-       "xReadMet:  Dictionary  @DIR@/none  cannot be read!", -1, "#"},
+       "xReadMet:  Dictionary  @DIR@/none  does not exist!", -1, "#"},
+      {"a dictionary that is a folder", "Dictionary @DIR@\n" + head,
+       "xReadMet:  Dictionary  @DIR@  cannot be opened: not a file!", -1, "#"},
       {"a dictionary saved as UTF-16", "Dictionary @DIR@/wide.txt\n" + head,
        "xReadMet:  Dictionary in UTF-16 (save it as UTF-8):  @DIR@/wide.txt", -1, "#"},
       {"an output name whose 127th and 128th characters look like a flag", head + "outfile /" +

@@ -2,6 +2,7 @@
 // and the soil-class table (exports through dravlin.h, the table reader also
 // through dravlin_core).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -233,6 +234,16 @@ TEST_F(SoilTable, FailedReads) {
   int32_t flag = 1;
   EXPECT_EQ(call(flag, folder_.path("missing.dat"), "SL", 1).ierr, -2);
   EXPECT_EQ(flag, 1);
+  // There but not to be read (a folder, a FIFO): a code of its own (no
+  // descriptor free: -5, tests/threads/edges_test).
+  const std::string fifo = folder_.path("fifo.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& f : {folder_.dir(), fifo}) {
+    const Result res = call(flag, f, "SL", 1);
+    EXPECT_EQ(res.ierr, -4) << f;
+    EXPECT_EQ(res.sat, -7.0f) << f;
+    EXPECT_EQ(flag, 1) << f;
+  }
 }
 
 TEST_F(SoilTable, FileClosedOnEveryPath) {

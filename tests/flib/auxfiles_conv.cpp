@@ -298,6 +298,11 @@ TEST_F(AuxFiles, RemcomAndRemcom2) {
   EXPECT_EQ(flib::REMCOM(tmp.path("none"), tmp.path("c.txt"), "!"),
             "xREMCOM: File  " + tmp.path("none") + "  does not exist!");
   EXPECT_FALSE(std::filesystem::exists(tmp.path("c.txt")));
+  // Read from a folder, written into no folder: each says why.
+  EXPECT_EQ(flib::REMCOM(tmp.dir(), tmp.path("c.txt"), "!"),
+            "xREMCOM: File  " + tmp.dir() + "  cannot be opened: not a file!");
+  EXPECT_EQ(flib::REMCOM(in, tmp.path("no/c.txt"), "!"),
+            "xREMCOM: File  " + tmp.path("no/c.txt") + "  cannot be created: its folder does not exist!");
 }
 
 // Both copies keep their lines whole in both builds, however long.

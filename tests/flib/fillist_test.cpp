@@ -1,6 +1,7 @@
 // Parameter list: FIL2LIST on keyword files written by the test, key lookup,
 // and the typed accessors with their defaults.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
@@ -63,6 +64,33 @@ TEST_F(FilList, MissingFileGivesMinusOneAndTouchesNothingElse) {
   EXPECT_EQ(par_->N, -1);
   par_->N = 0x23232323;
   EXPECT_EQ(std::memcmp(before.data(), par_.get(), sizeof(FILLIST)), 0);
+}
+
+// A keyword file that is there but cannot be read (a folder, a FIFO) has
+// its own code: it is not called missing (no descriptor free: -3, in
+// tests/threads/edges_test). A dictionary of that kind gives -5, with the
+// entries as read and the reason in the report.
+TEST_F(FilList, AFileThereButNotReadableHasItsOwnCode) {
+  const std::string fifo = folder_.path("fifo.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {folder_.dir(), fifo}) {
+    set_file(name);
+    std::vector<char> before(sizeof(FILLIST));
+    std::memcpy(before.data(), par_.get(), sizeof(FILLIST));
+    flib::OpenError why = flib::OpenError::missing;
+    flib::FIL2LIST(*par_, &why);
+    EXPECT_EQ(par_->N, FILLIST_NOT_OPENED) << name;
+    EXPECT_EQ(why, flib::OpenError::not_a_file) << name;
+    par_->N = 0x23232323;
+    EXPECT_EQ(std::memcmp(before.data(), par_.get(), sizeof(FILLIST)), 0) << name;
+  }
+  const flib::FilReport r = [&] {
+    set_file(write("input.txt", "Dictionary " + fifo + "\nLat 1\n"));
+    return flib::FIL2LIST(*par_);
+  }();
+  EXPECT_EQ(par_->N, FILLIST_DICTIONARY_NOT_OPENED);
+  EXPECT_EQ(key(*par_, 1), padded("Lat", 16));
+  EXPECT_EQ(flib::fil_report_message(r, "x: "), "x: Dictionary  " + fifo + "  cannot be opened: not a file!");
 }
 
 TEST_F(FilList, EmptyAndCommentOnlyFilesGiveNoEntriesButSetDir) {
@@ -185,11 +213,13 @@ TEST_F(FilList, LastDictionaryLineCountsAndNamesAreTakenWhole) {
 TEST_F(FilList, MissingDictionaryLeavesKeysAsReadAndIsReported) {
   set_file(write("input.txt", "Dictionary none.txt\nLat 1\n"));
   const flib::FilReport r = flib::FIL2LIST(*par_);
-  ASSERT_EQ(par_->N, 1);
+  // N says that the keys are not what the file means; the entry is there
+  // as read.
+  ASSERT_EQ(par_->N, FILLIST_DICTIONARY_MISSING);
   EXPECT_EQ(key(*par_, 1), padded("Lat", 16));
   EXPECT_TRUE(r.dictionary_unread);
   EXPECT_EQ(r.dictionary, "none.txt");
-  EXPECT_EQ(flib::fil_report_message(r, "x: "), "x: Dictionary  none.txt  cannot be read!");
+  EXPECT_EQ(flib::fil_report_message(r, "x: "), "x: Dictionary  none.txt  does not exist!");
 }
 
 // A dictionary key text longer than 16 characters is held as its first 16

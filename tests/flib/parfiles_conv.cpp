@@ -116,7 +116,8 @@ TEST_F(ParFiles, ParagetRefusals) {
   EXPECT_EQ(flib::PARAGET(none, "!", 0, {dict, 16}, *par), "xPARAGET: File  " + none + "  does not exist!");
   EXPECT_EQ(par->N, 0);
   EXPECT_EQ(file(), none);
-  EXPECT_EQ(flib::PARAGET(tmp.dir(), "!", 0, {dict, 16}, *par), "xPARAGET: File  " + tmp.dir() + "  does not exist!");
+  EXPECT_EQ(flib::PARAGET(tmp.dir(), "!", 0, {dict, 16}, *par),
+            "xPARAGET: File  " + tmp.dir() + "  cannot be opened: not a file!");
 }
 
 TEST_F(ParFiles, ParagetStopsAtAFullList) {
@@ -253,6 +254,17 @@ TEST_F(ParFiles, MadefileFailureKeepsTheOldFile) {
   }
   EXPECT_GT(n, 4);
   EXPECT_EQ(read_bytes(out), "a\nb\nc\n\n");
+}
+
+// An output file that cannot be created is said with the reason.
+TEST_F(ParFiles, MadefileSaysWhyItsFileCannotBeCreated) {
+  connect_pairs("list a;b\n");
+  std::string msg;
+  const std::string lost = tmp.path("no/such/folder/out.txt");
+  EXPECT_EQ(flib::MADEFILE("list", lost, 2, msg), 1);
+  EXPECT_EQ(msg, "xMADEFILE: File  " + lost + "  cannot be created: its folder does not exist!");
+  EXPECT_EQ(flib::MADEFILE("list", tmp.dir(), 2, msg), 1);
+  EXPECT_EQ(msg, "xMADEFILE: File  " + tmp.dir() + "  cannot be created: not a file!");
 }
 
 TEST_F(ParFiles, ParsusedEchoesIntoTheCallersUnit) {

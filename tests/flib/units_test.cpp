@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,16 +79,115 @@ TEST_F(Units, GetunitReportsExhaustionAndHandlesGoOnAbove999) {
   EXPECT_EQ(flib::Unit::open_read(f).number(), 101);
 }
 
-// Why a file could not be opened.
+// Why a file could not be opened: every open knows it from the system's
+// answer, for reading, writing and replacing, on a free unit and on a unit
+// of its own; a file that is there is never called missing. Each row also
+// gives the message a reader builds from it.
+struct OpenCase {
+  const char* what;
+  std::string name;
+  enum { read, write, replace } how;
+  flib::OpenError why;
+  std::string message;  // open_failure("x: ", "File", name, why, writing)
+};
+
+void expect_open_fails(const OpenCase& c) {
+  SCOPED_TRACE(c.what);
+  flib::OpenError why = flib::OpenError::utf16;
+  flib::Unit u = c.how == OpenCase::read    ? flib::Unit::open_read(c.name, &why)
+                 : c.how == OpenCase::write ? flib::Unit::open_write(c.name, &why)
+                                            : flib::Unit::open_replace(c.name, &why);
+  EXPECT_FALSE(u);
+  EXPECT_EQ(why, c.why);
+  // The same on a unit of its own.
+  why = flib::OpenError::utf16;
+  const bool numbered = c.how == OpenCase::read    ? flib::open_read(7, c.name, &why)
+                        : c.how == OpenCase::write ? flib::open_write(7, c.name, &why)
+                                                   : flib::open_replace(7, c.name, &why);
+  EXPECT_FALSE(numbered);
+  EXPECT_EQ(why, c.why);
+  EXPECT_FALSE(flib::unit_connected(7));
+  EXPECT_EQ(flib::open_failure("x: ", "File", c.name, c.why, c.how != OpenCase::read), c.message);
+}
+
 TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
-  flib::OpenError why = flib::OpenError::no_unit;
-  EXPECT_FALSE(flib::Unit::open_read(folder_.path("none.txt"), &why));
-  EXPECT_EQ(why, flib::OpenError::missing);
-  why = flib::OpenError::no_unit;
+  const std::string none = folder_.path("none.txt");
   const std::string fifo = folder_.path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(flib::Unit::open_read(fifo, &why));
-  EXPECT_EQ(why, flib::OpenError::cannot_open) << "there, but no regular file";
+  const std::string utf16 = write("u16.txt", std::string("\xFF\xFE" "a\0\n\0", 6));
+  const std::string lost = folder_.path("no/such/folder/out.txt");
+  const std::vector<OpenCase> cases{
+      {"missing file", none, OpenCase::read, flib::OpenError::missing, "x: File  " + none + "  does not exist!"},
+      {"a folder", folder_.dir(), OpenCase::read, flib::OpenError::not_a_file,
+       "x: File  " + folder_.dir() + "  cannot be opened: not a file!"},
+      {"a FIFO", fifo, OpenCase::read, flib::OpenError::not_a_file, "x: File  " + fifo + "  cannot be opened: not a file!"},
+      {"a device", "/dev/null", OpenCase::read, flib::OpenError::not_a_file,
+       "x: File  /dev/null  cannot be opened: not a file!"},
+      {"UTF-16", utf16, OpenCase::read, flib::OpenError::utf16, "x: File in UTF-16 (save it as UTF-8):  " + utf16},
+      {"a path through a file", write("plain.txt", "x\n") + "/inner.txt", OpenCase::read, flib::OpenError::missing,
+       "x: File  " + folder_.path("plain.txt") + "/inner.txt  does not exist!"},
+      {"writing into no folder", lost, OpenCase::write, flib::OpenError::missing,
+       "x: File  " + lost + "  cannot be created: its folder does not exist!"},
+      {"replacing into no folder", lost, OpenCase::replace, flib::OpenError::missing,
+       "x: File  " + lost + "  cannot be created: its folder does not exist!"},
+      {"writing a folder", folder_.dir(), OpenCase::write, flib::OpenError::not_a_file,
+       "x: File  " + folder_.dir() + "  cannot be created: not a file!"},
+      {"replacing a folder", folder_.dir(), OpenCase::replace, flib::OpenError::not_a_file,
+       "x: File  " + folder_.dir() + "  cannot be created: not a file!"},
+  };
+  for (const OpenCase& c : cases) expect_open_fails(c);
+}
+
+// A failure of reading `in`, and of writing and of replacing `out`, for one
+// reason, with the words of its messages.
+std::vector<OpenCase> every_way(const std::string& in, const std::string& out, flib::OpenError why,
+                                const std::string& reading, const std::string& writing) {
+  return {{"reading", in, OpenCase::read, why, "x: File  " + in + "  cannot be opened: " + reading + "!"},
+          {"writing", out, OpenCase::write, why, "x: File  " + out + "  cannot be created: " + writing + "!"},
+          {"replacing", out, OpenCase::replace, why, "x: File  " + out + "  cannot be created: " + writing + "!"}};
+}
+
+// A file without read permission, and a folder without write permission,
+// as a user other than root sees them (the test drops to "nobody" in a
+// child process when it runs as root, who may read and write anything).
+void opens_without_permission(const std::string& dir) {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+  for (const OpenCase& c :
+       every_way(dir + "/secret.txt", dir + "/shut/out.txt", flib::OpenError::no_access, "not readable", "not writable"))
+    expect_open_fails(c);
+  std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST_F(Units, OpenSaysWhyWithoutPermission) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string secret = write("secret.txt", "a\n");
+  ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+  fs::create_directories(folder_.path("shut"));
+  ASSERT_EQ(::chmod(folder_.path("shut").c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(folder_.dir().c_str(), 0755), 0);
+  EXPECT_EXIT(opens_without_permission(folder_.dir()), testing::ExitedWithCode(0), "");
+  ::chmod(folder_.path("shut").c_str(), 0755);
+}
+
+// With no file descriptor left, an open waits its 2 s for one and then says
+// so: a file that is there is never called missing.
+void opens_without_descriptors(const std::string& file, const std::string& out) {
+  rlimit lim{};
+  getrlimit(RLIMIT_NOFILE, &lim);
+  lim.rlim_cur = 0;
+  if (setrlimit(RLIMIT_NOFILE, &lim) != 0) std::_Exit(2);
+  for (const OpenCase& c : every_way(file, out, flib::OpenError::no_unit, "no unit was free", "no unit was free"))
+    expect_open_fails(c);
+  std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST_F(Units, OpenSaysWhenNoDescriptorIsLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer runtime needs file descriptors of its own";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(opens_without_descriptors(write("there.txt", "a\n"), folder_.path("out.txt")),
+              testing::ExitedWithCode(0), "");
 }
 
 // A UTF-8 byte-order mark at the start of a file is no part of its first

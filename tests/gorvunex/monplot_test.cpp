@@ -551,7 +551,8 @@ TEST_F(Monplot, ComparisonFailuresAndPassedOverLines) {
       {"comments only", folder_.write("c.mon", "! site\n!count ,time ,NO3\n"),
        "xplotcomp: Error in comparison plot  2", false, 3},
       {"empty file", folder_.write("e.mon", ""), "xplotcomp: Error in comparison plot  2", false, 3},
-      {"missing file", folder_.path("none.mon"), "xplotcomp: Error in comparison plot  2", false, 3},
+      {"missing file", folder_.path("none.mon"), "xplotcomp: File  " + folder_.path("none.mon") + "  does not exist!",
+       false, 3},
       {"no name matches", folder_.write("n.mon", "!count ,time ,XX\n0 2001 1\n"), "", true, 3},
       {"no comment lines", folder_.write("h.mon", "0 2001 1 2 3\n1 2002 1 2 3\n"), "", true, 3},
       {"overflowing field and short line",
@@ -674,7 +675,7 @@ TEST_F(Monplot, EpsThatCannotBeCreatedIsReported) {
   Plot p;
   const std::string path = folder_.path("no/such/folder/plot.eps");
   p.name(path);
-  EXPECT_EQ(p.run(), "xMonplot: Cannot create EPS file " + path);
+  EXPECT_EQ(p.run(), "xMonplot: Cannot create EPS file " + path + ": its folder does not exist");
 }
 
 // ---- faults of plots that came back as success -----------------------------

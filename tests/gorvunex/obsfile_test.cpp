@@ -126,7 +126,7 @@ TEST(ObsFile, MissingFileLeavesCountAlone) {
 TEST(ObsFile, AFolderExistsButCannotBeRead) {
   TempFolder tmp;
   const Read r = read(tmp.dir(), 1, 0);
-  EXPECT_EQ(r.msg, "xFile  " + tmp.dir() + "  cannot be opened for reading");
+  EXPECT_EQ(r.msg, "xFile  " + tmp.dir() + "  cannot be opened for reading: not a file");
   EXPECT_EQ(r.n, -7);
 }
 

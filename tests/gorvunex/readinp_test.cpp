@@ -870,7 +870,13 @@ TEST_F(ReadInp, WhatTheListCannotHoldIsRefused) {
        "xREADINP: Key  thickness_of_the_layer  from the dictionary is longer than 16 characters!",
        [](const Soil& s) { EXPECT_EQ(s.thick, kCaller); }},
       {"a dictionary that does not exist", "QVZ", "Dictionary @DIR@/none.txt\nth 0.4\n",
-       "xREADINP: Dictionary  @DIR@/none.txt  cannot be read!",
+       "xREADINP: Dictionary  @DIR@/none.txt  does not exist!",
+       [](const Soil& s) {
+         EXPECT_EQ(s.thick, kCaller);
+         EXPECT_EQ(s.site[0], '#');
+       }},
+      {"a dictionary that is a folder", "QVZ", "Dictionary @DIR@\nth 0.4\n",
+       "xREADINP: Dictionary  @DIR@  cannot be opened: not a file!",
        [](const Soil& s) {
          EXPECT_EQ(s.thick, kCaller);
          EXPECT_EQ(s.site[0], '#');

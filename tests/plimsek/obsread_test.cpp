@@ -164,7 +164,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
       {missing + ";\\1", "xFile  " + missing + "  not found"},
       {"1990,4.5", "xFile  1990,4.5  not found"},    // a comma makes it a file reference
       {"e3 4", "xFile  e3 4  not found"},            // and a first word that is no number
-      {tmp.dir(), "xFile  " + tmp.dir() + "  cannot be opened for reading"},
+      {tmp.dir(), "xFile  " + tmp.dir() + "  cannot be opened for reading: not a file"},
   };
   for (const Case& c : cases) {
     Outs o;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +47,19 @@ class Blob {
     ok_ = ok_ && good;
     return *this;
   }
+  // Notes in words a reason that a routine without a message gave by its
+  // code.
+  Blob& says(bool given, const char* reason) {
+    if (given) said_ += reason;
+    return *this;
+  }
   const std::string& bytes() const { return bytes_; }
   bool ok() const { return ok_; }
+  const std::string& said() const { return said_; }
 
  private:
   std::string bytes_;
+  std::string said_;
   bool ok_ = true;
 };
 
@@ -78,7 +87,8 @@ constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 struct Inputs {
   int t = 0;
   float ft = 0.0f;
-  std::string dir, grid, tempm, precm, sunm, project, soils, list, obs, yearly, soil_input, monfile, epsfile;
+  std::string dir, grid, tempm, precm, sunm, project, soils, dictionary, list, obs, yearly, soil_input, monfile, epsfile,
+      cmpfile;
 
   Inputs(const TempFolder& root, int thread) : t(thread), ft(static_cast<float>(thread)) {
     const std::string sub = "t" + std::to_string(t) + "/";
@@ -117,8 +127,10 @@ struct Inputs {
                                                 "  300  -1  90\nLS,100,150,200,250\n");
     obs = root.write(sub + "obs.dat", "!time value\n1990 " + num(1 + t) + "\n1991 " + num(2 + t) +
                                           " 0.5\n1993 -999\n1994 " + num(4 + t) + "\n");
-    list = root.write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nSO4obs 1990 " + num(4.5 + t) +
-                                            "\nCaobs obs.dat;\\1\n");
+    // The list names SO4obs by an alias that its dictionary turns back.
+    dictionary = root.write(sub + "dict.txt", "! alias key\nSulfobs SO4obs\n");
+    list = root.write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nDictionary " + dictionary +
+                                            "\nSulfobs 1990 " + num(4.5 + t) + "\nCaobs obs.dat;\\1\n");
     yearly = root.write(sub + "yearly.dat", "!Year A B\n1990 " + num(t) + " 10\n1992 " + num(t + 2) +
                                                 " -999\n1995 " + num(t + 5) + " 30\n");
     soil_input = root.write(sub + "soil.txt", "SiteInfo soil " + std::to_string(t) + "\nperiod 1990 1994\nthick " +
@@ -126,6 +138,9 @@ struct Inputs {
                                                   "SO4obs 1992 " + num(t) + "\nCaobs obs.dat;\\1\n"
                                                   "Area_c " + num(1 + t) + "\nArea_l 2\n");
     monfile = root.path(sub + "run.mon");
+    cmpfile = root.write(sub + "cmp.mon", "!Site 0\n!pH      : acidity\n!count        ,time    ,pH\n"
+                                          "     0   2000.0       " + num(5 + t) + "\n     1   2004.0       " +
+                                          num(6 + t) + "\n");
     epsfile = root.path(sub + "plot.eps");
   }
 };
@@ -197,7 +212,7 @@ inline Blob soil(const Inputs& in) {
   int32_t flag = 1, cls = 1, ierr = 99;
   float sat = -1.0f, fcap = -1.0f, wilt = -1.0f;
   SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fcap, &wilt, &ierr);
-  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0);
+  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0).says(ierr == -5, "no unit was free");
 }
 
 inline Blob makdaily(const Inputs& in) {
@@ -265,7 +280,7 @@ inline Blob pickcli(const Inputs& in) {
   PICKCLI(name, &lon, &lat, t, p, a, w, s, &istat);
   Blob b;
   for (const float* g : {t, p, a, w, s}) b.add(g, 12);
-  return b.value(istat).expect(istat == 0);
+  return b.value(istat).expect(istat == 0).says(istat == -3, "no unit was free");
 }
 
 // --- gorvunex ---
@@ -286,6 +301,7 @@ inline Blob list_and_observations(const Inputs& in) {
   FIL2LIST(par.get());
   Blob b;
   b.value(par->N).add(par->KEY, sizeof par->KEY).add(par->LINE[0], 3 * sizeof par->LINE[0]).add(par->DIR, 256);
+  b.says(par->N == FILLIST_NO_UNIT || par->N == FILLIST_DICTIONARY_NO_UNIT, "no unit was free");
   std::array<OUTVAR, 2> rec{};
   GETOBS(model_index, par.get(), "SO4     ", 8, rec.data(), nullptr);
   GETOBS(model_index, par.get(), "Ca      ", 8, rec.data(), nullptr);
@@ -353,6 +369,9 @@ inline Blob monitoring_files(const Inputs& in) {
   p.time = time;
   p.data = data;
   p.obs.resize(3);
+  // A comparison run of pH.
+  put(p.cmp[0].FILE, sizeof p.cmp[0].FILE, in.cmpfile);
+  p.cmp[0].OK = 1;
   const std::string msg = p.run();
   b.text(msg).text(without_date(in.epsfile)).expect(msg.empty());
   // GETPANES: the pane grid of a page.
@@ -462,7 +481,10 @@ inline Blob soil_inputs(const Inputs& in, MDXFN mdx = model_index) {
 
 // --- plimsek ---
 
-inline Blob plimsek_values(const Inputs& in) {
+// f_mdx: F_MDX of a copy of plimsek beside a stand-in QVZ library that
+// answers 5 for every name (mdxhook.c), loaded before; by default the
+// library's own F_MDX, beside which no model library lies.
+inline Blob plimsek_values(const Inputs& in, decltype(&F_MDX) f_mdx = nullptr) {
   Blob b;
   OUTVAR rec{};
   GETSCAFICOL(("data" + std::to_string(in.t) + ".dat/t;2*\\3+1 4").c_str(), &rec);
@@ -475,8 +497,12 @@ inline Blob plimsek_values(const Inputs& in) {
   float xlo = 0, xhi = 0;
   GETNICEINT(&lo, &hi, &xlo, &xhi);
   b.value(xlo).value(xhi);
-  // No model library lies beside the library: the message says so.
   char msg[64];
+  if (f_mdx != nullptr) {
+    const int32_t idx = f_mdx("QVZ", "TEMP", msg);
+    return b.value(idx).add(msg, sizeof msg).expect(idx == 5 && blank(msg, sizeof msg));
+  }
+  // No model library lies beside the library: the message says so.
   b.value(F_MDX("QVZ", "TEMP", msg)).add(msg, sizeof msg).expect(std::string(msg).rfind("xf_MDX: Cannot load", 0) == 0);
   return b;
 }
@@ -507,6 +533,35 @@ inline Blob observations(const Inputs& in) {
     b.add(msg, sizeof msg).expect(blank(msg, sizeof msg) && n >= 1);
   }
   return b;
+}
+
+// Every export, in groups that belong together; the thread tests run each
+// group on its own inputs and compare what it hands out with a run on one
+// thread.
+struct Call {
+  const char* name;
+  std::function<Blob(const Inputs&)> run;
+};
+
+inline const std::vector<Call>& calls() {
+  static const std::vector<Call> all{
+      {"INVEC0, VARIN02", yearly_inputs},
+      {"MAKDAILY", makdaily},
+      {"READINP, READINPW", [](const Inputs& in) { return soil_inputs(in); }},
+      {"GETMET", getmet},
+      {"FIL2LIST, GETOBS, PREPOBS", list_and_observations},
+      {"FREADOBS", observations},
+      {"SOLCONST, SUNDOWN, TOPENE, GRNDENE, GRNDSUN, TOPPAR", solar},
+      {"MONWRITE, MONPLOT, GETPANES", monitoring_files},
+      {"GETSCAFICOL, EFROMLOG, LOGFROME, GETNICEINT, F_MDX", [](const Inputs& in) { return plimsek_values(in); }},
+      {"READMET", readmet},
+      {"DRAVLIN, SEASON", water_balance},
+      {"PICKCLI", pickcli},
+      {"PEDO_RHO, MUALVGEN, SWHCAP", soil},
+      {"FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX, ORGALL, SEASALTS, EXCEED, MINPOLY, SHFTPOLY, VAL_CRIT",
+       chemistry},
+  };
+  return all;
 }
 
 }  // namespace thread_calls

@@ -12,8 +12,9 @@
 // that runs this test (scripts/test.sh).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,32 +31,6 @@ constexpr int kThreads = 8;
 constexpr int kRounds = 12;
 // A run that has not ended by then waits forever: the test fails instead.
 constexpr auto kDeadline = std::chrono::seconds(240);
-
-struct Call {
-  const char* name;
-  std::function<Blob(const Inputs&)> run;
-};
-
-const std::vector<Call>& calls() {
-  static const std::vector<Call> all{
-      {"INVEC0, VARIN02", yearly_inputs},
-      {"MAKDAILY", makdaily},
-      {"READINP, READINPW", [](const Inputs& in) { return soil_inputs(in); }},
-      {"GETMET", getmet},
-      {"FIL2LIST, GETOBS, PREPOBS", list_and_observations},
-      {"FREADOBS", observations},
-      {"SOLCONST, SUNDOWN, TOPENE, GRNDENE, GRNDSUN, TOPPAR", solar},
-      {"MONWRITE, MONPLOT, GETPANES", monitoring_files},
-      {"GETSCAFICOL, EFROMLOG, LOGFROME, GETNICEINT, F_MDX", plimsek_values},
-      {"READMET", readmet},
-      {"DRAVLIN, SEASON", water_balance},
-      {"PICKCLI", pickcli},
-      {"PEDO_RHO, MUALVGEN, SWHCAP", soil},
-      {"FKHCO3, FKCO3, FKOH, FKCACO3, FLGKALOX, ORGALL, SEASALTS, EXCEED, MINPOLY, SHFTPOLY, VAL_CRIT",
-       chemistry},
-  };
-  return all;
-}
 
 TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
   TempFolder root("brisko_threads");
@@ -94,6 +69,67 @@ TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
     for (const std::string& d : differ[t]) names += "\n  " + d;
     EXPECT_TRUE(differ[t].empty()) << "thread " << t << ": results other than one thread's from" << names;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// SWHCAP's table is published whole: while two threads put new tables in
+// place, again and again, queries on six others see the old table or the
+// new one, never a table without a class or a mix of the two. Both tables
+// hold the same 160 classes; every value of table k is 10 k, and with no
+// clay, silt or carbon the field capacity is that value itself.
+TEST(Threads, SoilClassQueriesSeeWholeTablesWhileNewOnesAreInstalled) {
+  TempFolder root("brisko_tables");
+  std::array<std::array<char, 128>, 2> file{};
+  std::vector<std::array<char, 2>> codes;
+  for (int k = 0; k < 2; ++k) {
+    std::string text = "! code awc1 awc2 awc3 awc4\n";
+    const std::string v = std::to_string(10 * (k + 1));
+    for (char a = 'A'; a < 'A' + 16; ++a)
+      for (char b = '0'; b <= '9'; ++b) {
+        text += std::string{a, b} + " " + v + " " + v + " " + v + " " + v + "\n";
+        if (k == 0) codes.push_back({a, b});
+      }
+    put_c(file[static_cast<std::size_t>(k)].data(), 128, root.write("classes" + std::to_string(k) + ".dat", text));
+  }
+  const float none = 0.0f;
+  const auto query = [&](int32_t flag, const char* name, const char* code, float& fc) {
+    const int32_t cls = 1 + static_cast<int32_t>(code[1] - '0') % 5;
+    float sat = 0, wp = 0;
+    int32_t ierr = -7;
+    SWHCAP(&flag, name, code, &cls, &none, &none, &none, &sat, &fc, &wp, &ierr);
+    return ierr;
+  };
+  float fc = 0;
+  ASSERT_EQ(query(1, file[0].data(), codes[0].data(), fc), 0);
+  ASSERT_EQ(fc, 10.0f);
+
+  constexpr int kInstallers = 2, kQueriers = 6;
+  std::atomic<int> installing{kInstallers};
+  std::vector<std::string> wrong(kInstallers + kQueriers);
+  on_threads::run(kInstallers + kQueriers, [&](int t) {
+    if (t < kInstallers) {
+      for (int r = 0; r < 200; ++r) {
+        const int k = (t + r) % 2;
+        float got = 0;
+        const char* code = codes[static_cast<std::size_t>(r) % codes.size()].data();
+        const int32_t e = query(1, file[static_cast<std::size_t>(k)].data(), code, got);
+        if (e != 0 || got != 10.0f * static_cast<float>(k + 1))
+          wrong[t] = "an install answered " + std::to_string(e) + ", " + std::to_string(got);
+      }
+      installing.fetch_sub(1);
+      return;
+    }
+    for (std::size_t q = static_cast<std::size_t>(t); installing.load() > 0 || q < 20000; q += 7) {
+      float got = 0;
+      const int32_t e = query(0, file[0].data(), codes[q % codes.size()].data(), got);
+      if (e != 0 || (got != 10.0f && got != 20.0f))
+        wrong[t] = "a query answered " + std::to_string(e) + ", " + std::to_string(got);
+    }
+  }, kDeadline);
+  for (int t = 0; t < kInstallers + kQueriers; ++t) EXPECT_EQ(wrong[t], "") << "thread " << t;
 }
 
 }  // namespace

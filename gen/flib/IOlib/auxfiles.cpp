@@ -31,10 +31,7 @@ Unit open_in(std::string_view routine, std::string_view file, std::string& msg) 
   OpenError why{};
   Unit u = Unit::open_read(file, &why);
   if (u) return u;
-  if (why == OpenError::missing) msg = cat({"x", routine, ": File  ", file, "  does not exist!"});
-  else if (why == OpenError::no_unit) msg = cat({"x", routine, ": No free unit to open  ", file, "  !"});
-  else if (!refused_encoding(why).empty()) msg = cat({"x", routine, ": File ", refused_encoding(why), ":  ", file});
-  else msg = cat({"x", routine, ": File  ", file, "  cannot be opened!"});
+  msg = open_failure(cat({"x", routine, ": "}), "File", file, why);
   return u;
 }
 
@@ -419,9 +416,10 @@ int32_t copy_lines(std::string_view routine, std::string_view file1, std::string
   const std::string_view in_name = trim_blanks(file1), out_name = trim_blanks(file2);
   Unit in = open_in(routine, in_name, msg);
   if (!in) return 0;
-  Unit out = Unit::open_replace(out_name);
+  OpenError why{};
+  Unit out = Unit::open_replace(out_name, &why);
   if (!out) {
-    msg = cat({"x", routine, ": File  ", out_name, "  cannot be written!"});
+    msg = open_failure(cat({"x", routine, ": "}), "File", out_name, why, true);
     return 0;
   }
   int32_t written = 0;

@@ -181,13 +181,7 @@ std::string GETHEAD(std::string_view file, std::string_view com, std::size_t len
   OpenError why{};
   Unit u = Unit::open_read(name, &why);
   if (!u) {
-    if (!refused_encoding(why).empty()) return "GETHEAD: File " + std::string(refused_encoding(why)) + ":  " + std::string(name);
-    std::string m = "GETHEAD: File  ";
-    m += name;
-    if (why == OpenError::missing) m += "  does not exist!";
-    else if (why == OpenError::no_unit) m += "  cannot be opened: no free unit!";
-    else m += "  cannot be opened!";
-    return m;
+    return open_failure("GETHEAD: ", "File", name, why);
   }
   const int32_t ncom = SKIPCOM(u.number(), com);
   if (ncom < 0) return "GETHEAD: No data in file!";
@@ -240,7 +234,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   std::array<std::string, 2> parts;
   SPLITDLM(spec, ';', parts, std::max<std::size_t>(spec.size(), 1));
   const std::string_view file = trim_blanks(parts[0]);
-  if (!file_exists(file)) {
+  if (file_missing(file)) {
     errmsg = "xVARIN00: File  ";
     errmsg += file;
     errmsg += "  does not exist!";
@@ -261,14 +255,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   OpenError why{};
   Unit u = Unit::open_read(file, &why);
   if (!u) {
-    const bool no_unit = why == OpenError::no_unit;
-    if (!refused_encoding(why).empty()) {
-      errmsg = "xVARIN00: File " + std::string(refused_encoding(why)) + ":  " + std::string(file);
-      return;
-    }
-    errmsg = no_unit ? "xVARIN00: No free unit to open  " : "xVARIN00: File  ";
-    errmsg += file;
-    errmsg += no_unit ? "  !" : "  cannot be opened!";
+    errmsg = open_failure("xVARIN00: ", "File", file, why);
     return;
   }
   u.rewind();

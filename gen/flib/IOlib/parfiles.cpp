@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "flib/IOlib/units.h"
@@ -48,12 +49,7 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
   const std::string_view file = trim_blanks(fname);
   OpenError why{};
   Unit u = Unit::open_read(file, &why);
-  if (!u) {
-    if (why == OpenError::missing) return cat({"x", routine, ": File  ", file, "  does not exist!"});
-    if (why == OpenError::no_unit) return cat({"x", routine, ": No free unit to open  ", file, "  !"});
-    if (!refused_encoding(why).empty()) return cat({"x", routine, ": File ", refused_encoding(why), ":  ", file});
-    return cat({"x", routine, ": File  ", file, "  cannot be opened!"});
-  }
+  if (!u) return open_failure(cat({"x", routine, ": "}), "File", file, why);
   const char mark = skip.empty() ? ' ' : skip[0];
   std::array<std::string, 2> fields;
   std::string tidy;
@@ -201,6 +197,7 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
   std::vector<std::string> fields;
   Unit out;
   bool ok = true;
+  std::optional<OpenError> not_created;
   int32_t count = 0;
   rewind(kParUnit);
   std::string_view rec;
@@ -209,8 +206,12 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
     if (!read_line(kParUnit, rec)) rec = {};
     if (!match) continue;
     if (++count == 1) {
-      out = Unit::open_replace(file);
-      if (!out) ok = false;
+      OpenError why{};
+      out = Unit::open_replace(file, &why);
+      if (!out) {
+        ok = false;
+        not_created = why;
+      }
     }
     if (!ok) continue;
     const auto split = static_cast<int32_t>(
@@ -222,7 +223,8 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
   }
   if (count > 0) {
     if (out && !out.close()) ok = false;
-    if (!ok) errmsg = cat({"xMADEFILE: File  ", file, "  could not be written!"});
+    if (not_created) errmsg = open_failure("xMADEFILE: ", "File", file, *not_created, true);
+    else if (!ok) errmsg = cat({"xMADEFILE: File  ", file, "  could not be written!"});
   }
   return count;
 }

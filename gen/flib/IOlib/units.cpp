@@ -14,10 +14,10 @@
 #include <cstring>
 #include <memory>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "flib/fixtext.h"
@@ -114,9 +114,9 @@ using Block = std::array<std::unique_ptr<UnitFile>, kBlock>;
 
 struct UnitTable {
   KeptMutex lock;
-  // Told when a unit is closed (a call waiting for a file descriptor).
-  std::condition_variable_any closed;
-  std::uint64_t closings = 0;  // units closed so far
+  // Units closed so far: a call waiting for a file descriptor looks again
+  // at once when it has grown.
+  std::atomic<std::uint64_t> closings{0};
   std::array<std::unique_ptr<Block>, kMaxBlocks> blocks;
   std::size_t nblocks = 0;  // blocks in place (block 0 holds 1..999)
   // Windows of closed units, kept for the next file read in windows: memory
@@ -303,6 +303,33 @@ int64_t prev_line_end(UnitFile& f, std::uint64_t q) noexcept {
   return -1;
 }
 
+// The reason for a failed open, close or read of the system (errno). A
+// process out of descriptors waits for one (OpenError::no_unit).
+OpenError open_error_of(int err) noexcept {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return OpenError::missing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return OpenError::no_access;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+      return OpenError::not_a_file;
+    case EMFILE:
+    case ENFILE:
+      return OpenError::no_unit;
+    case ENOSPC:
+    case EDQUOT:
+      return OpenError::no_space;
+    default:
+      return OpenError::cannot_open;
+  }
+}
+
 // The reason a file is not read for its first bytes: an encoding the
 // readers refuse (flib/lineends.h).
 std::optional<OpenError> refused_for(std::string_view start) noexcept {
@@ -314,11 +341,13 @@ std::optional<OpenError> refused_for(std::string_view start) noexcept {
 // large one is read in windows as the lines are wanted (the unit then keeps
 // fd; otherwise it is closed here). Only regular files are read: a FIFO would
 // wait for a writer for ever and a device such as /dev/zero never ends. A
-// file in an encoding the readers refuse is not opened (false, `refused`
-// says why). The first line starts after the UTF-8 byte-order marks.
-bool load(int fd, UnitFile& f, std::optional<OpenError>& refused) {
+// file in an encoding the readers refuse is not opened. False, with the
+// reason in why, when the file is not opened. The first line starts after
+// the UTF-8 byte-order marks.
+bool load(int fd, UnitFile& f, OpenError& why) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = OpenError::not_a_file;
     ::close(fd);
     return false;
   }
@@ -336,7 +365,12 @@ bool load(int fd, UnitFile& f, std::optional<OpenError>& refused) {
     std::uint64_t at = 0;
     for (;;) {
       const std::string_view h(head.data(), read_at(fd, head.data(), head.size(), at));
-      if (at == 0 && (refused = refused_for(h))) return false;  // the unit's file closes fd
+      if (at == 0) {
+        if (const std::optional<OpenError> refused = refused_for(h)) {
+          why = *refused;
+          return false;  // the unit's file closes fd
+        }
+      }
       const std::size_t marks = bom_length(h);
       at += marks;
       if (marks < head.size()) break;
@@ -345,9 +379,16 @@ bool load(int fd, UnitFile& f, std::optional<OpenError>& refused) {
     return true;
   }
   const bool ok = read_all(fd, f.window[0], static_cast<std::size_t>(st.st_size) + 1);
+  const int err = errno;
   ::close(fd);
-  if (!ok) return false;
-  if ((refused = refused_for(f.window[0]))) return false;
+  if (!ok) {
+    why = open_error_of(err);
+    return false;
+  }
+  if (const std::optional<OpenError> refused = refused_for(f.window[0])) {
+    why = *refused;
+    return false;
+  }
   f.size = f.window[0].size();
   f.wlen = f.window[0].size();
   f.start = f.pos = bom_length(f.window[0]);
@@ -473,6 +514,37 @@ bool file_exists(std::string_view name) {
   return stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::string open_failure(std::string_view head, std::string_view what, std::string_view name, OpenError why,
+                         bool writing) {
+  std::string m(head);
+  m += what;
+  if (const std::string_view enc = refused_encoding(why); !enc.empty() && !writing) {
+    m += ' ';
+    m += enc;
+    m += ":  ";
+    m += name;
+    return m;
+  }
+  m += "  ";
+  m += name;
+  if (why == OpenError::missing && !writing) {
+    m += "  does not exist!";
+    return m;
+  }
+  m += writing ? "  cannot be created: " : "  cannot be opened: ";
+  m += open_reason(why, writing);
+  m += '!';
+  return m;
+}
+
+bool file_missing(std::string_view name) {
+  const std::string native = native_name(name);
+  if (native.empty()) return true;
+  struct stat st {};
+  if (stat(native.c_str(), &st) == 0) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
 bool unit_connected(int32_t unit) noexcept { return is_connected(unit); }
 
 std::string_view unit_name(int32_t unit) noexcept {
@@ -483,38 +555,63 @@ std::string_view unit_name(int32_t unit) noexcept {
 
 namespace {
 
-// The file of a unit opened for reading, writing or replacing; null when it
-// cannot be opened (nothing is then left behind). `refused` tells a reason
-// that the file itself gives (its encoding).
-std::unique_ptr<UnitFile> file_to_read(std::string_view name, std::optional<OpenError>& refused) {
+// A unit's file for the name, before it is opened; null for a blank name
+// or a folder, with the reason in why.
+std::unique_ptr<UnitFile> named_file(std::string_view name, OpenError& why) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
-  f->reading = true;
-  if (f->name.empty() || is_folder(f->name)) return nullptr;
-  const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  if (!load(fd, *f, refused)) return nullptr;  // load keeps fd or closes it
+  if (f->name.empty()) {
+    why = OpenError::missing;
+    return nullptr;
+  }
+  if (is_folder(f->name)) {
+    why = OpenError::not_a_file;
+    return nullptr;
+  }
   return f;
 }
 
-std::unique_ptr<UnitFile> file_to_write(std::string_view name, std::optional<OpenError>& /*refused*/) {
-  auto f = std::make_unique<UnitFile>();
-  f->name = native_name(name);
-  if (f->name.empty() || is_folder(f->name)) return nullptr;
+// The file of a unit opened for reading, writing or replacing; null when it
+// cannot be opened, with the reason in why (nothing is then left behind).
+std::unique_ptr<UnitFile> file_to_read(std::string_view name, OpenError& why) {
+  auto f = named_file(name, why);
+  if (!f) return nullptr;
+  f->reading = true;
+  const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = open_error_of(errno);
+    return nullptr;
+  }
+  if (!load(fd, *f, why)) return nullptr;  // load keeps fd or closes it
+  return f;
+}
+
+std::unique_ptr<UnitFile> file_to_write(std::string_view name, OpenError& why) {
+  auto f = named_file(name, why);
+  if (!f) return nullptr;
   detach_readers(f->name);
   f->out = std::fopen(f->name.c_str(), "wb");
-  if (f->out == nullptr) return nullptr;
+  if (f->out == nullptr) {
+    why = open_error_of(errno);
+    return nullptr;
+  }
   return f;
 }
 
-std::unique_ptr<UnitFile> file_to_replace(std::string_view name, std::optional<OpenError>& /*refused*/) {
+std::unique_ptr<UnitFile> file_to_replace(std::string_view name, OpenError& why) {
   auto f = std::make_unique<UnitFile>();
   f->name = native_name(name);
-  if (f->name.empty()) return nullptr;
+  if (f->name.empty()) {
+    why = OpenError::missing;
+    return nullptr;
+  }
   f->target = f->name;
   struct stat st {};
   const bool exists = ::stat(f->target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return nullptr;  // a folder, a device, a FIFO
+  if (exists && !S_ISREG(st.st_mode)) {  // a folder, a device, a FIFO
+    why = OpenError::not_a_file;
+    return nullptr;
+  }
   if (exists) {
     // Through a symbolic link the file it points to is replaced; the link stays.
     if (char* real = ::realpath(f->target.c_str(), nullptr)) {
@@ -537,7 +634,10 @@ std::unique_ptr<UnitFile> file_to_replace(std::string_view name, std::optional<O
     }
     if (errno != ENAMETOOLONG) break;
   }
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    why = open_error_of(errno);
+    return nullptr;
+  }
   // The new file keeps the old one's permissions; a new one gets the usual
   // ones (mkstemp makes it private).
   mode_t mode = 0;
@@ -549,6 +649,7 @@ std::unique_ptr<UnitFile> file_to_replace(std::string_view name, std::optional<O
   (void)::fchmod(fd, mode);
   f->out = ::fdopen(fd, "wb");
   if (f->out == nullptr) {
+    why = open_error_of(errno);
     ::close(fd);
     return nullptr;  // the destructor removes the temporary file
   }
@@ -565,67 +666,72 @@ int32_t connect_free(std::unique_ptr<UnitFile> f) {
 }
 
 // Connects the unit to the file; false when the unit is out of range or
-// connected, or the file cannot be opened.
+// connected, or the file cannot be opened (*why then says which).
 template <class Open>
-bool open_unit(int32_t unit, std::string_view name, Open file) {
-  if (unit < 1 || unit > kLastUnit || is_connected(unit)) return false;
-  std::optional<OpenError> refused;
-  std::unique_ptr<UnitFile> f = file(name, refused);
-  return f && connect(unit, std::move(f));
+bool open_unit(int32_t unit, std::string_view name, Open file, OpenError* why) {
+  OpenError reason = OpenError::cannot_open;
+  if (unit < 1 || unit > kLastUnit || is_connected(unit)) {
+    if (why) *why = OpenError::no_unit;
+    return false;
+  }
+  std::unique_ptr<UnitFile> f = file(name, reason);
+  if (!f) {
+    if (why) *why = reason;
+    return false;
+  }
+  if (!connect(unit, std::move(f))) {
+    if (why) *why = OpenError::no_unit;  // taken meanwhile by another thread
+    return false;
+  }
+  return true;
 }
 
 // How long a file waits for a file descriptor when the process has none
-// left (for another unit to close).
+// left (for another unit to close, or a descriptor given back elsewhere),
+// and how often it looks again.
 constexpr auto kDescriptorWait = std::chrono::seconds(2);
-constexpr auto kDescriptorLook = std::chrono::milliseconds(20);
+constexpr auto kDescriptorLook = std::chrono::milliseconds(2);
 
 // A handle of the lowest free unit connected to the file; empty when the
 // file cannot be opened, with the reason in *why. When the process has no
-// file descriptor left, the call waits for units to close (and looks again
-// every few milliseconds, for descriptors given back elsewhere) up to
-// kDescriptorWait before it gives up with OpenError::no_unit.
+// file descriptor left, the call looks again every few milliseconds (at once
+// when a unit of the library was closed meanwhile) up to kDescriptorWait
+// before it gives up with OpenError::no_unit. Nothing waits on a condition
+// variable: a child of fork() could find one halfway through a wait of a
+// thread that is gone.
 template <class Open>
 Unit open_free(std::string_view name, Open file, OpenError* why) {
   UnitTable& t = table();
   const auto deadline = std::chrono::steady_clock::now() + kDescriptorWait;
   for (;;) {
-    std::uint64_t seen = 0;
-    {
-      const std::lock_guard<KeptMutex> hold(t.lock);
-      seen = t.closings;
-    }
-    errno = 0;
-    std::optional<OpenError> refused;
-    std::unique_ptr<UnitFile> f = file(name, refused);
-    const int err = errno;
+    const std::uint64_t seen = t.closings.load(std::memory_order_acquire);
+    OpenError reason = OpenError::cannot_open;
+    std::unique_ptr<UnitFile> f = file(name, reason);
     if (f) {
       const int32_t n = connect_free(std::move(f));
       if (n > 0) return Unit(n);
       if (why) *why = OpenError::no_unit;  // no memory for a block of units
       return Unit();
     }
-    if (refused) {
-      if (why) *why = *refused;
+    if (reason != OpenError::no_unit || std::chrono::steady_clock::now() >= deadline) {
+      if (why) *why = reason;
       return Unit();
     }
-    if (err != EMFILE && err != ENFILE) {
-      if (why) *why = file_exists(name) ? OpenError::cannot_open : OpenError::missing;
-      return Unit();
-    }
-    std::unique_lock<KeptMutex> hold(t.lock);
-    if (std::chrono::steady_clock::now() >= deadline) {
-      if (why) *why = OpenError::no_unit;
-      return Unit();
-    }
-    if (t.closings == seen) t.closed.wait_for(hold, kDescriptorLook);
+    if (t.closings.load(std::memory_order_acquire) == seen) std::this_thread::sleep_for(kDescriptorLook);
   }
 }
 
 }  // namespace
 
-bool open_read(int32_t unit, std::string_view name) { return open_unit(unit, name, file_to_read); }
-bool open_write(int32_t unit, std::string_view name) { return open_unit(unit, name, file_to_write); }
-bool open_replace(int32_t unit, std::string_view name) { return open_unit(unit, name, file_to_replace); }
+bool open_read(int32_t unit, std::string_view name, OpenError* why) {
+  return open_unit(unit, name, file_to_read, why);
+}
+bool open_write(int32_t unit, std::string_view name, OpenError* why) {
+  return open_unit(unit, name, file_to_write, why);
+}
+bool open_replace(int32_t unit, std::string_view name, OpenError* why) {
+  return open_unit(unit, name, file_to_replace, why);
+}
 
 bool read_line(int32_t unit, std::string_view& line) noexcept {
   UnitFile* f = reader(unit);
@@ -692,9 +798,8 @@ bool close_unit(int32_t unit, bool delete_file) noexcept {
     if (p == nullptr || !*p) return true;
     f = std::move(*p);
     recycle(*f);
-    ++table().closings;
+    table().closings.fetch_add(1, std::memory_order_release);
   }
-  table().closed.notify_all();
   bool ok = !f->failed;
   if (!f->temp.empty()) {
     // Replacing writer: flush, close, then rename over the target; any

@@ -53,6 +53,11 @@ std::string native_name(std::string_view name);
 
 // True when a file (not a folder) of that name exists.
 bool file_exists(std::string_view name);
+// True when nothing of that name is there, as the system answers (a blank
+// name too). A name in a folder that may not be searched is not missing: an
+// open says why it fails. Readers whose message says "does not exist" ask
+// this, not file_exists, which also says false for a folder.
+bool file_missing(std::string_view name);
 // True when the unit is connected to a file.
 bool unit_connected(int32_t unit) noexcept;
 // Name of the file connected to the unit as opened (native form); empty when
@@ -60,8 +65,8 @@ bool unit_connected(int32_t unit) noexcept;
 std::string_view unit_name(int32_t unit) noexcept;
 
 // Unit numbers from 1 to 999 can be connected. Opening fails (false) when the
-// number is out of range or already connected, or the file cannot be opened;
-// nothing is then connected.
+// number is out of range or already connected (*why: no_unit), or the file
+// cannot be opened (*why says why); nothing is then connected.
 // Only regular files are opened for reading: a folder, a FIFO or a device
 // (which would block for ever or never end) fails like a missing file.
 // open_write creates or truncates the file in place (scratch files only).
@@ -72,9 +77,10 @@ std::string_view unit_name(int32_t unit) noexcept;
 // file is removed and the old file stays as it was. The new file keeps the
 // old one's permissions; a symbolic link is followed (the link stays). A
 // target that exists but is not a regular file is refused.
-bool open_read(int32_t unit, std::string_view name);
-bool open_write(int32_t unit, std::string_view name);
-bool open_replace(int32_t unit, std::string_view name);
+enum class OpenError;
+bool open_read(int32_t unit, std::string_view name, OpenError* why = nullptr);
+bool open_write(int32_t unit, std::string_view name, OpenError* why = nullptr);
+bool open_replace(int32_t unit, std::string_view name, OpenError* why = nullptr);
 
 // Next line of a unit opened for reading; false at end of file (the unit
 // stays at its end), or when the unit is not connected for reading.
@@ -105,13 +111,47 @@ void fail_at(long n) noexcept;
 long operations() noexcept;
 }  // namespace io_faults
 
-// Why a file could not be opened on a unit.
+// Why a file could not be opened on a unit: every open knows it, from the
+// system's own answer (not from a second look at the name), so that a file
+// that is there is never called missing.
 enum class OpenError {
-  missing,      // no file of that name
-  cannot_open,  // there, but not a regular file, or not readable or writable
+  missing,      // no file of that name (for writing: no folder of that name)
+  no_access,    // no permission to read it (writing: to write it or into its
+                // folder, or a read-only file system)
+  not_a_file,   // a folder, a device or a FIFO
   no_unit,      // no unit was free: the process had no file descriptor left
+                // (after waiting 2 s for one)
+  no_space,     // writing: no room left on the device
+  cannot_open,  // any other failure of the system (an input/output error, a
+                // name too long, no memory)
   utf16,        // for reading: a text in UTF-16 (it starts FF FE or FE FF)
 };
+
+// Why the open failed, in the words the messages of the readers and
+// writers use after "cannot be opened: " (writing: "cannot be created: "):
+// "it does not exist" (writing: "its folder does not exist"), "not
+// readable" ("not writable"), "not a file", "no unit was free", "no space
+// left on the device", "the system refused it", and for utf16 the words of
+// refused_encoding.
+constexpr std::string_view open_reason(OpenError why, bool writing = false) noexcept {
+  switch (why) {
+    case OpenError::missing:
+      return writing ? "its folder does not exist" : "it does not exist";
+    case OpenError::no_access:
+      return writing ? "not writable" : "not readable";
+    case OpenError::not_a_file:
+      return "not a file";
+    case OpenError::no_unit:
+      return "no unit was free";
+    case OpenError::no_space:
+      return "no space left on the device";
+    case OpenError::cannot_open:
+      return "the system refused it";
+    case OpenError::utf16:
+      return encoding_refusal(TextEncoding::utf16);
+  }
+  return "the system refused it";
+}
 
 // For a file refused for its encoding, the words a reader's message puts
 // between what the file is to it and its name (flib/lineends.h
@@ -120,6 +160,16 @@ enum class OpenError {
 constexpr std::string_view refused_encoding(OpenError why) noexcept {
   return why == OpenError::utf16 ? encoding_refusal(TextEncoding::utf16) : std::string_view();
 }
+
+// The message of a routine whose file could not be opened: head (the
+// routine's "xREADINP: "), what the file is to it ("File", "DefMetFile",
+// "Dictionary") and its name:
+//   "<head><what>  <name>  does not exist!"
+//   "<head><what>  <name>  cannot be opened: <open_reason>!"
+//   "<head><what>  <name>  cannot be created: <open_reason>!" (writing)
+//   "<head><what> in UTF-16 (save it as UTF-8):  <name>"
+std::string open_failure(std::string_view head, std::string_view what, std::string_view name, OpenError why,
+                         bool writing = false);
 
 // Owning handle of a connected unit.
 class Unit {

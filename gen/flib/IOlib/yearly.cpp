@@ -89,11 +89,7 @@ bool fill_step(std::span<float> table, int64_t ny, int64_t nstep, int64_t s, int
 Unit open_data(std::string_view file, std::string_view prefix, std::string& msg) {
   OpenError why{};
   Unit u = Unit::open_read(file, &why);
-  if (!u) {
-    if (why == OpenError::no_unit) msg = cat({prefix, "No free unit to open  ", file, "  !"});
-    else if (!refused_encoding(why).empty()) msg = cat({prefix, "File ", refused_encoding(why), ":  ", file});
-    else msg = cat({prefix, "File  ", file, "  cannot be opened!"});
-  }
+  if (!u) msg = open_failure(prefix, "File", file, why);
   return u;
 }
 
@@ -148,7 +144,7 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   if (SKIPCOM(u.number(), "!") < 0) std::fputs("Impossible!\n", stdout);
   skip = icol > 2 ? static_cast<std::size_t>(icol - 2) : 0;
 #else
-  if (!file_exists(file)) return cat({pfx, "File  ", file, "  does not exist!"});
+  if (file_missing(file)) return cat({pfx, "File  ", file, "  does not exist!"});
   ColumnRef ref;
   if (std::string m = yearly_column(caller.prefix, parts[1], file, ref); !m.empty()) return m;
   fac = ref.fac;
@@ -285,7 +281,7 @@ void SCALCOLN(std::string_view file, std::string_view spec, int32_t& icol, float
               std::string& errmsg) {
   errmsg.clear();
   const std::string_view f = trim_blanks(file);
-  if (!file_exists(f)) {
+  if (file_missing(f)) {
     errmsg = cat({"xFile  ", f, "  does not exist!"});
     return;
   }

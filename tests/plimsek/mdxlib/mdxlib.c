@@ -3,6 +3,8 @@
  *   MDX_BASE   index of the first table entry minus one
  *   WITH_MDX   define MDX
  *   WITH_MDX2  define MDX2 (answering with MDX2_BASE)
+ *   MDX_QUIET  keep no copy of the names (the benchmarks' stand-in, whose
+ *              calls on several threads write nothing they share)
  * The function reads exactly len bytes of the name (no NUL is expected) and
  * keeps a copy of the last name it was given for the tests. */
 #include <stdint.h>
@@ -20,10 +22,12 @@ static char last[13];
 static int32_t last_len = -1;
 
 __attribute__((unused)) static int32_t lookup(const char* name, int32_t len, int32_t base) {
+#ifndef MDX_QUIET
   last_len = len;
   memset(last, 0, sizeof last);
   if (len < 0 || len > 12) return -1;
   for (int32_t i = 0; i < len; ++i) last[i] = name[i];
+#endif
   if (len != 12) return -1;
   for (int32_t k = 0; k < 3; ++k)
     if (memcmp(name, names[k], 12) == 0) return base + k + 1;
