@@ -21,11 +21,20 @@ struct Pt {
   double x, y;
 };
 
+// The vertices are kept as the floats handed out and widened afterwards:
+// GCC 12's straight-line vectoriser, widening them at once in the callback,
+// can take the doubles they were rounded from instead (seen in the
+// ThreadSanitizer build).
 std::vector<Pt> kept(const PageBox& box, const std::vector<Pt>& in) {
   BoxedLine line(box);
-  std::vector<Pt> out;
+  std::vector<float> fx, fy;
   for (const Pt& p : in)
-    line.add(p.x, p.y, [&](float x, float y) { out.push_back({static_cast<double>(x), static_cast<double>(y)}); });
+    line.add(p.x, p.y, [&](float x, float y) {
+      fx.push_back(x);
+      fy.push_back(y);
+    });
+  std::vector<Pt> out(fx.size());
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] = {static_cast<double>(fx[k]), static_cast<double>(fy[k])};
   return out;
 }
 
