@@ -201,7 +201,13 @@ BRISKO_API void GETPANES(
  * legends, the observations of each variable and the curves of earlier runs
  * read from their monitoring files (comparison files). *n <= 0 or a blank
  * epsname: nothing is drawn and msg is blank. A failed check returns its
- * "xMonplot: ..." message and creates no file. A missing observation file
+ * "xMonplot: ..." message and creates no file. Where the page's titles,
+ * legends and labels fit at no margins and gaps (each whole on the page and
+ * outside the other windows), the page is drawn all the same and msg is
+ * "xMonplot: The <legends|value labels|time labels> of window nnn do not
+ * fit on this page!" (window number in 3 characters), or "xMonplot: The
+ * titles do not fit on this page!", unless a later message below takes its
+ * place. A missing observation file
  * ("xFile  <name>  not found") is passed over: everything else is drawn and
  * the message comes back with the finished EPS. A comparison file that
  * cannot be opened or has no line after its comment lines ends the

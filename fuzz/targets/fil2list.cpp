@@ -38,21 +38,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rec.verify("the FILLIST record");
 
   const FILLIST& r = rec[0];
-  // A keyword file saved as UTF-16 is not read: N = -1, nothing else written.
+  // A keyword file saved as UTF-16 is there but not read: N = -2, nothing
+  // else written.
   if (flib::text_encoding(parts[0]) == flib::TextEncoding::utf16) {
-    fuzz::check(r.N == -1, "a file in UTF-16 read as a list");
+    fuzz::check(r.N == FILLIST_NOT_OPENED, "a file in UTF-16 read as a list, or called missing");
     auto rest = std::make_unique<FILLIST>(r);
     rest->N = b.N;
     fuzz::check(std::memcmp(rest.get(), &b, sizeof b) == 0, "a record written for a file in UTF-16");
     return 0;
   }
-  fuzz::check(r.N >= 0 && r.N <= FILLIST_NREAD, "N outside 0..206 for a file that exists");
+  // The keyword file is there: never "does not exist". A dictionary that
+  // cannot be read (-4 to -6) leaves the entries as read.
+  fuzz::check(r.N != FILLIST_MISSING && r.N != FILLIST_NOT_OPENED && r.N != FILLIST_NO_UNIT,
+              "a keyword file that is there not read");
+  fuzz::check(r.N >= FILLIST_DICTIONARY_NO_UNIT && r.N <= FILLIST_NREAD, "N outside -6..206 for a file that exists");
   fuzz::check(std::memcmp(r.PROG, b.PROG, sizeof r.PROG) == 0, "PROG changed");
   fuzz::check(std::memcmp(r.FILE, b.FILE, sizeof r.FILE) == 0, "FILE changed");
   for (int i = 0; i < r.N; ++i)
     fuzz::check(r.GOT[i] == 0 && r.DEF[i] == 0, "GOT or DEF of a read entry not 0");
   fuzz::check_list_texts(r);
-  for (int i = r.N; i < FILLIST_NKEY; ++i) {
+  // The entries stay unchanged beyond those read (after a dictionary that
+  // could not be read, the entries as read: their count is not handed out).
+  for (int i = r.N < 0 ? FILLIST_NKEY : r.N; i < FILLIST_NKEY; ++i) {
     fuzz::check(std::memcmp(r.KEY[i], b.KEY[i], FILLIST_KEYLEN) == 0, "KEY beyond N changed");
     fuzz::check(std::memcmp(r.LINE[i], b.LINE[i], FILLIST_LINELEN) == 0, "LINE beyond N changed");
     fuzz::check(r.GOT[i] == b.GOT[i] && r.DEF[i] == b.DEF[i], "GOT or DEF beyond N changed");

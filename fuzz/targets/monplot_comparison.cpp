@@ -268,7 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const std::string m(msg.data());
-  if (m.rfind("xMonplot", 0) == 0) {
+  // Texts that fit at no margins are said, and the page is drawn all the same.
+  const bool unfit = m.rfind("xMonplot: ", 0) == 0 && m.find(" fit on this page!") != std::string::npos;
+  if (m.rfind("xMonplot", 0) == 0 && !unfit) {
     fuzz::check(controlled, "a check failed for a valid plot", m);
     fuzz::check(std::filesystem::file_size(epsfile) == 0, "a refused plot wrote its EPS file", m);
     return 0;

@@ -34,8 +34,12 @@ bool cell_of(float v, float v0, float dv, int32_t& idx) {
 constexpr int32_t kCutShort = 99;
 
 int32_t reference(const std::string& file, float lon, float lat, Normals& n) {
-  flib::Unit u = flib::Unit::open_read(file);
-  if (!u || flib::SKIPCOM(u.number(), "!") < 0) return -1;
+  flib::OpenError why = flib::OpenError::missing;
+  flib::Unit u = flib::Unit::open_read(file, &why);
+  // A file that is there but not opened (a UTF-16 grid): -2, or -3 when no
+  // descriptor was free.
+  if (!u) return why == flib::OpenError::missing ? -1 : why == flib::OpenError::no_unit ? -3 : -2;
+  if (flib::SKIPCOM(u.number(), "!") < 0) return -1;
   u.backspace(1);
   flib::UnitLines lines(u.number());
   float h[6] = {};
@@ -95,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fds.verify();
   }
   for (auto& x : g) x.verify("a group of 12 monthly values");
-  fuzz::check(istat == -1 || istat == 0 || istat == 1, "istat outside -1..1");
-  if (istat == -1)
+  fuzz::check(istat >= -3 && istat <= 1, "istat outside -3..1");
+  if (istat < 0)
     for (auto& x : g)
-      for (float v : x.span()) fuzz::check(v == kMark, "values written with status -1");
+      for (float v : x.span()) fuzz::check(v == kMark, "values written with a failure status");
   if (istat == 0) {
     for (auto& x : g) fuzz::check(fuzz::all_finite(x.span()), "non-finite normals found");
     // A record cut short by "/" or empty items is reported as found (an open

@@ -39,12 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     flag.verify("readflag");
     ierr.verify("ierr");
     const int32_t e = ierr[0];
-    fuzz::check(e >= -3 && e <= 1, "ierr outside -3..1");
+    fuzz::check(e >= -5 && e <= 1, "ierr outside -5..1");
+    // -1, -2, -4 and -5: the table was not read.
+    const auto failed_read = [](int32_t v) { return v == -1 || v == -2 || v == -4 || v == -5; };
     if (pass == 0) {
       // The flag is cleared after a complete read only.
-      fuzz::check((flag[0] == 0) == (e != -1 && e != -2), "readflag not cleared exactly after a complete read");
+      fuzz::check((flag[0] == 0) == !failed_read(e), "readflag not cleared exactly after a complete read");
       first = e;
-    } else if (first == -1 || first == -2) {
+    } else if (failed_read(first)) {
       fuzz::check(e == 1, "a failed read left a table behind");
     } else {
       fuzz::check(e == first, "the kept table gives another answer");
