@@ -6,18 +6,20 @@
 #include <cstdint>
 #include <system_error>
 
+#include "flib/fixtext.h"
+#include "flib/lineends.h"
+
 FLIB_NS_BEGIN
 
 namespace {
 
-// Character classes of the item scan: blanks (TAB and NUL count as blanks),
-// item ends (a blank, a comma, a slash) and the repeat mark.
-enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4 };
+// Character classes of the item scan: blanks (TAB and NUL count as blanks)
+// and item ends (a blank, a comma, a slash).
+enum : unsigned char { kBlankClass = 1, kEndClass = 2 };
 constexpr std::array<unsigned char, 256> kCharClass = [] {
   std::array<unsigned char, 256> t{};
   for (const char c : {' ', '\t', '\0'}) t[static_cast<unsigned char>(c)] = kBlankClass | kEndClass;
   t[','] = t['/'] = kEndClass;
-  t['*'] = kStarClass;
   return t;
 }();
 constexpr unsigned char char_class(char c) noexcept {
@@ -26,6 +28,23 @@ constexpr unsigned char char_class(char c) noexcept {
 constexpr bool is_blank_char(char c) noexcept { return (char_class(c) & kBlankClass) != 0; }
 constexpr bool ends_item(char c) noexcept { return (char_class(c) & kEndClass) != 0; }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// End of the item that starts at s[from] (not an item end): the first item
+// end after it; NULs inside the word belong to it.
+std::size_t item_end(std::string_view s, std::size_t from) noexcept {
+  std::size_t p = from;
+  while (p < s.size()) {
+    if (!ends_item(s[p])) {
+      ++p;
+      continue;
+    }
+    if (s[p] != '\0') break;
+    const std::size_t q = nul_run_inside(s, p, ends_item);
+    if (q == p) break;
+    p = q;
+  }
+  return p;
+}
 
 // Short plain decimals ("12.5", "-3", "007.25"): with no more digits than the
 // type holds exactly, the digits as an integer divided by an exact power of
@@ -247,14 +266,10 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
       return Kind::stop;
     }
     const std::size_t b = pos_;
-    std::size_t star = std::string_view::npos;  // first "*" of the item
-    for (; pos_ < n; ++pos_) {
-      const unsigned char k = char_class(line_[pos_]);
-      if (k & kEndClass) break;
-      if ((k & kStarClass) && star == std::string_view::npos) star = pos_ - b;
-    }
+    pos_ = item_end(line_, b);
     after_value_ = true;
     const std::string_view tok = line_.substr(b, pos_ - b);
+    const std::size_t star = tok.find('*');  // first "*" of the item
     // r*c: the value c repeated r times, r* r null values.
     if (star == std::string_view::npos) {
       item = tok;
@@ -361,8 +376,7 @@ template <class T>
 bool read_single(std::string_view t, T& x) noexcept {
   std::size_t i = 0;
   while (i < t.size() && is_blank_char(t[i])) ++i;
-  std::size_t j = i;
-  while (j < t.size() && !ends_item(t[j])) ++j;
+  const std::size_t j = i < t.size() ? item_end(t, i) : i;
   std::string_view tok = t.substr(i, j - i);
   const std::size_t star = tok.find('*');
   if (star != std::string_view::npos) {

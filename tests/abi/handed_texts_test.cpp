@@ -132,8 +132,10 @@ TEST(HandedTexts, ReadmetTextsFromAProjectWithNulBytes) {
       {"file name too long for the engine, in the message", "TempFile " + long_name + "\n", "", true,
        [](const ReadMet& r) { return buffer(r.msg.data(), 128); },
        "xReadMet:  File name of TempFile longer than 127 characters:  @DIR@a " + std::string(130, 'b')},
+      // A NUL inside a word of the dictionary: the word equals no key.
       {"key from the dictionary, in the message", "Dictionary dict\nLat 1\n", "Lat Lati\0tude\n"s, true,
-       [](const ReadMet& r) { return buffer(r.msg.data(), 128); }, "xReadMet:  Unknown input parameter:  Lati tude"},
+       [](const ReadMet& r) { return buffer(r.msg.data(), 128); },
+       "xReadMet:  Dictionary  dict  holds a NUL byte inside a word!"},
       {"key from the dictionary, in the list", "Dictionary dict\nLat 1\n", "Lat Lati\0tude\n"s, true,
        [](const ReadMet& r) { return field(r.par.KEY[2], 16); }, "Lati tude"},
   };

@@ -264,6 +264,8 @@ TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
 
 TEST(LongLines, EveryLineEndAfterAByteOrderMark) { expect_every_line_end_after_a_byte_order_mark(readers()); }
 
+TEST(LongLines, EveryLineEndWithNulPadding) { expect_every_line_end_with_nul_padding(readers()); }
+
 // Each reader's files saved as UTF-16 or UTF-32, with a byte-order mark or
 // without: refused, and the message (where the reader has one) names the
 // encoding before the file's name; nothing of the caller's is written (the
