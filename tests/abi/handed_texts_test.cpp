@@ -312,3 +312,40 @@ TEST(HandedTexts, MessagesAreCutBeforeAUtf8Letter) {
           &modbulk, &bulkdens, &gddlim, m.data());
   EXPECT_EQ(std::string(m.data(), m.size()), "xFil2List: File  " + std::string(109, 'b') + " " + '\0');
 }
+
+// Bytes that only look like a UTF-8 character (a Latin-1 or CP1252 text:
+// an overlong form, a surrogate, a code beyond U+10FFFF) are one character
+// each: the cut keeps every byte the buffer has room for. The same files as
+// above, their letters in place of "é".
+TEST(HandedTexts, MessagesAreCutBeforeValidUtf8LettersOnly) {
+  // INVEC0: the byte on the 63rd place stays.
+  for (const std::string look : {"\xE0\x80\x99", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xA9"}) {
+    const std::string name = std::string(48, 'a') + look + ".dat";
+    std::array<char, BRISKO_TEXTLEN> spec{};
+    record_fields::put_c(spec.data(), spec.size(), name + ";\\1");
+    const int32_t ib = 2000, ie = 2001;
+    std::vector<float> vec(2, -7.0f);
+    std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+    INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+    EXPECT_EQ(std::string(msg.data(), msg.size()), "xINVEC0: File " + std::string(48, 'a') + look[0] + '\0')
+        << "INVEC0";
+  }
+  // READMET: the 127th byte stays.
+  for (const std::string look : {"\xE0\x80\x99", "\xF0\x80\x80\x80", "\xF4\x90\x80\x80"}) {
+    auto par = std::make_unique<FILLIST>();
+    std::memset(par.get(), 0, sizeof(FILLIST));
+    std::strcpy(par->PROG, "Brisko");
+    const std::string project = std::string(109, 'b') + look + ".txt";
+    std::memcpy(par->FILE, project.data(), project.size());
+    std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, m{};
+    std::array<char, 2> flag{};
+    float lon = 0, lat = 0, albedo = 0, thsat = 0, thfc = 0, thwp = 0, th1bar = 0, clay = 0, silt = 0, sand = 0,
+          orgc = 0, bulkdens = 0, gddlim = 0;
+    int32_t begyear = 0, metyears = 0, ires[3] = {0, 0, 0}, modbulk = 0;
+    READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
+            temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
+            &modbulk, &bulkdens, &gddlim, m.data());
+    EXPECT_EQ(std::string(m.data(), m.size()), "xFil2List: File  " + std::string(109, 'b') + look[0] + '\0')
+        << "READMET";
+  }
+}
