@@ -6,78 +6,18 @@
 // word. The rows and messages are worked out by hand from the files below.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "MonplotCall.h"
-#include "RecordFields.h"
+#include "ReaderCalls.h"
 #include "TempFolder.h"
-#include "gorvunex.h"
-#include "plimsek.h"
 
 namespace {
 
-using record_fields::put;
-using record_fields::put_c;
-using record_fields::text_of;
-
-std::string num(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", v);
-  return b;
-}
-
-// PREPOBS with value column col: message and rows (time:value).
-std::string prepobs(const std::string& file, int32_t col) {
-  OUTVAR rec{};
-  put(rec.FILE, OUTVAR_FILELEN, file);
-  rec.COL = col;
-  const float xmiss = -999.0f;
-  const int32_t first = 1600, last = 2500;
-  int32_t n = -7;
-  std::vector<float> obs(3 * PREPOBS_MAXOBS);
-  std::array<char, 128> msg{};
-  PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
-  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
-  for (int32_t i = 0; i < std::min(n, 4); ++i) s += " " + num(obs[3 * i]) + ":" + num(obs[3 * i + 1]);
-  return s;
-}
-
-// FREADOBS of "<file>;\<col>": the same message and rows.
-std::string freadobs(const std::string& file, int32_t col) {
-  std::array<char, BRISKO_OBSSPECLEN> spec{};
-  put_c(spec.data(), spec.size(), file + ";\\" + std::to_string(col));
-  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
-  std::vector<int32_t> iyr(1000);
-  std::vector<float> yy(1000), sig(1000);
-  std::array<char, 128> msg{};
-  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
-  for (int32_t i = 0; i < std::min(n, 4); ++i) s += " " + std::to_string(iyr[i]) + ":" + num(yy[i]);
-  return s;
-}
-
 // MONPLOT of NO3 with the file as its observations (column col): its message.
 std::string monplot(const TempFolder& dir, const std::string& file, int32_t col) {
-  monplot_call::MonplotCall p;
-  p.nvd = 1;
-  p.n = 1;
-  p.ivar = {1};
-  p.cumul = {0};
-  p.iwin = {1};
-  p.vartab = {record_fields::var("NO3", "Nitrate", 0, 40, 4)};
-  p.ie = 4;
-  p.npt = 4;
-  p.obs.assign(1, OUTVAR{});
-  p.obs[0].OK = 1;
-  put(p.obs[0].FILE, OUTVAR_FILELEN, file);
-  p.obs[0].COL = col;
-  p.obs[0].FAC = 1.0f;
-  p.obs[0].TYPE = 'x';
-  p.time = {2000, 2001, 2002, 2003};  // inside the time axis 2000..2010
-  p.data = {2, 2, 2, 2};
+  monplot_call::MonplotCall p = reader_calls::no3_page();
+  p.obs[0] = monplot_call::source(file, 'x', col);
   return "msg='" + p.run(dir.path("plot.eps")) + "'";
 }
 
@@ -119,8 +59,8 @@ TEST(ObservationLines, ALineWithoutItsValueIsCountedAndAColumnBeyondEveryLineNam
     int n = 0;
     for (std::size_t at = c.rows.find(':'); at != std::string::npos; at = c.rows.find(':', at + 1)) ++n;
     const std::string want = "msg='" + msg + "' n=" + std::to_string(n) + c.rows;
-    EXPECT_EQ(prepobs(f, c.col), want) << c.what;
-    EXPECT_EQ(freadobs(f, c.col), want) << c.what;
+    EXPECT_EQ(reader_calls::prepobs(f, c.col), want) << c.what;
+    EXPECT_EQ(reader_calls::freadobs(f + ";\\" + std::to_string(c.col)), want) << c.what;
     EXPECT_EQ(monplot(dir, f, c.col), "msg='" + msg + "'") << c.what;
   }
 }

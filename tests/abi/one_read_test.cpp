@@ -16,6 +16,7 @@
 #include "MonplotCall.h"
 #include "OpenCount.h"
 #include "ReadinpCall.h"
+#include "ReaderCalls.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -35,32 +36,11 @@ struct Reader {
 };
 
 void readmet_call(const std::string& project) {
-  auto par = std::make_unique<FILLIST>();
-  std::memset(par.get(), 0, sizeof(FILLIST));
-  std::strcpy(par->PROG, "Brisko");
-  put_c(par->FILE, sizeof par->FILE, project);
-  std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, msg{};
-  std::array<char, 2> flag{};
-  std::strcpy(out.data(), "brisko.out");
-  float lon = 0, lat = 0, albedo = 0, thsat = 0, thfc = 0, thwp = 0, th1bar = 0, clay = 10, silt = 0, sand = 30,
-        orgc = 0, bulkdens = 0, gddlim = 0;
-  int32_t begyear = 0, metyears = 0, ires[3] = {0, 0, 0}, modbulk = 0;
-  READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
-          temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
-          &modbulk, &bulkdens, &gddlim, msg.data());
-  EXPECT_EQ(record_fields::text_of(msg.data(), 128), "") << "READMET";
+  EXPECT_EQ(reader_calls::Met(project).message(), "") << "READMET";
 }
 
-std::string grid_text() {
-  static constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  std::string s = "! test grid\n! 5 50 1 1 1 1\n1 1";
-  for (int m = 0; m < 12; ++m) s += " 5";
-  for (int m = 0; m < 12; ++m) s += " " + std::to_string(2 * kMonLen[m]);
-  for (int m = 0; m < 12; ++m) s += " 0";
-  for (int m = 0; m < 12; ++m) s += " 10";
-  for (int m = 0; m < 12; ++m) s += " 40";
-  return s + "\n";
-}
+// A grid of the one cell (1, 1) at 5..6 E, 50..51 N.
+std::string grid_text() { return "! test grid\n! 5 50 1 1 1 1\n1 1 " + reader_calls::grid_values() + "\n"; }
 
 std::string daily(const std::string& head, const std::string& value) {
   std::string s = "!day " + head + "\n";
@@ -72,14 +52,9 @@ std::string daily(const std::string& head, const std::string& value) {
 std::pair<std::vector<std::string>, std::function<void()>> yearly(const TempFolder& d, bool invec) {
   const std::string f = d.write("dep.dat", "!Year Dep\n2001 5\n2004 8\n");
   return std::pair{std::vector<std::string>{f}, std::function<void()>([f, invec] {
-                     std::array<char, BRISKO_TEXTLEN> spec{};
-                     put_c(spec.data(), spec.size(), f + (invec ? ";\\1" : ";Dep"));
-                     const int32_t ib = 2000, ie = 2005;
-                     std::vector<float> vec(6);
-                     std::array<char, BRISKO_MSGLEN_SHORT> msg{};
-                     if (invec) INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
-                     else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
-                     EXPECT_EQ(msg[0], ' ') << (invec ? "INVEC0" : "VARIN02");
+                     EXPECT_EQ(reader_calls::yearly(invec, f + (invec ? ";\\1" : ";Dep"), 2000, 2005),
+                               "msg='' 5 5 6 7 8 8")
+                         << (invec ? "INVEC0" : "VARIN02");
                    })};
 }
 
@@ -140,31 +115,14 @@ const std::vector<Reader>& readers() {
        [](const TempFolder& d) {
          const std::string f = d.write("obs.dat", "1990 5\n1991 6\n");
          return std::pair{std::vector<std::string>{f}, std::function<void()>([f] {
-                            OUTVAR rec{};
-                            put(rec.FILE, OUTVAR_FILELEN, f);
-                            rec.COL = 1;
-                            const float xmiss = -999.0f;
-                            const int32_t first = 1600, last = 2500;
-                            int32_t n = 0;
-                            std::vector<float> obs(3 * PREPOBS_MAXOBS);
-                            std::array<char, 128> msg{};
-                            PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
-                            EXPECT_EQ(n, 2) << "PREPOBS";
+                            EXPECT_EQ(reader_calls::prepobs(f), "msg='' n=2 1990:5 1991:6") << "PREPOBS";
                           })};
        }},
       {"FREADOBS",
        [](const TempFolder& d) {
          const std::string f = d.write("obs.dat", "1990 5\n1991 6\n");
          return std::pair{std::vector<std::string>{f}, std::function<void()>([f] {
-                            std::array<char, BRISKO_OBSSPECLEN> spec{};
-                            put_c(spec.data(), spec.size(), f + ";\\1");
-                            int32_t n = 0, kind = 0, wide = 0, dashed = 0;
-                            std::vector<int32_t> iyr(1000);
-                            std::vector<float> yy(1000), sig(1000);
-                            std::array<char, 128> msg{};
-                            FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed,
-                                     msg.data());
-                            EXPECT_EQ(n, 2) << "FREADOBS";
+                            EXPECT_EQ(reader_calls::freadobs(f + ";\\1"), "msg='' n=2 1990:5 1991:6") << "FREADOBS";
                           })};
        }},
       {"INVEC0", [](const TempFolder& d) { return yearly(d, true); }},
@@ -175,44 +133,21 @@ const std::vector<Reader>& readers() {
          const std::string t = d.write("t.dat", daily("T", "10")), p = d.write("p.dat", daily("P", "2")),
                            s = d.write("s.dat", daily("S", "40"));
          return std::pair{std::vector<std::string>{g, t, p, s}, std::function<void()>([g, t, p, s] {
-                            const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
-                            std::array<char, 128> grid{}, temp{}, prec{}, sun{}, msg{};
-                            put_c(grid.data(), 128, g);
-                            put_c(temp.data(), 128, t + ";T");
-                            put_c(prec.data(), 128, p + ";P");
-                            put_c(sun.data(), 128, s + ";S");
-                            const float lon = 5.5f, lat = 50.5f;
-                            std::vector<float> a(365), b(365), c(365), e(365);
-                            GETMET(&nchar, grid.data(), temp.data(), prec.data(), sun.data(), &lon, &lat, &ny, ires,
-                                   a.data(), b.data(), c.data(), e.data(), msg.data());
-                            EXPECT_EQ(record_fields::text_of(msg.data(), 128), "") << "GETMET";
+                            EXPECT_EQ(reader_calls::Met365(t + ";T", p + ";P", s + ";S", g).message(), "") << "GETMET";
                           })};
        }},
       {"PICKCLI",
        [](const TempFolder& d) {
          const std::string g = d.write("grid.new", grid_text());
          return std::pair{std::vector<std::string>{g}, std::function<void()>([g] {
-                            std::array<char, BRISKO_TEXTLEN> name{};
-                            put_c(name.data(), name.size(), g);
-                            const float lon = 5.5f, lat = 50.5f;
-                            std::array<float, 12> t{}, p{}, a{}, w{}, s{};
-                            int32_t istat = -7;
-                            PICKCLI(name.data(), &lon, &lat, t.data(), p.data(), a.data(), w.data(), s.data(), &istat);
-                            EXPECT_EQ(istat, 0) << "PICKCLI";
+                            EXPECT_EQ(reader_calls::Cell(g).istat, 0) << "PICKCLI";
                           })};
        }},
       {"SWHCAP",
        [](const TempFolder& d) {
          const std::string f = d.write("classes.dat", "! code awc1 awc2 awc3 awc4\nSL 120 300 -1 90\n");
          return std::pair{std::vector<std::string>{f}, std::function<void()>([f] {
-                            std::array<char, BRISKO_TEXTLEN> name{};
-                            put_c(name.data(), name.size(), f);
-                            int32_t flag = 1, cls = 1, ierr = 99;
-                            const char code[2] = {'S', 'L'};
-                            const float clay = 20, silt = 40, oc = 1;
-                            float sat = 0, fc = 0, wp = 0;
-                            SWHCAP(&flag, name.data(), code, &cls, &clay, &silt, &oc, &sat, &fc, &wp, &ierr);
-                            EXPECT_EQ(ierr, 0) << "SWHCAP";
+                            EXPECT_EQ(reader_calls::swhcap(f), "ierr=0 fc=255.334") << "SWHCAP";
                           })};
        }},
       {"MONPLOT (an observation file and a comparison file)",
@@ -222,23 +157,8 @@ const std::vector<Reader>& readers() {
                                                      "1 2001.0 4\n2 2002.0 5\n");
          const std::string eps = d.path("plot.eps");
          return std::pair{std::vector<std::string>{o, c}, std::function<void()>([o, c, eps] {
-                            monplot_call::MonplotCall p;
-                            p.nvd = 1;
-                            p.n = 1;
-                            p.ivar = {1};
-                            p.cumul = {0};
-                            p.iwin = {1};
-                            p.vartab = {record_fields::var("NO3", "Nitrate", 0, 10, 5)};
-                            p.ie = 3;
-                            p.npt = 3;
-                            p.obs.assign(1, OUTVAR{});
-                            p.obs[0].OK = 1;
-                            put(p.obs[0].FILE, OUTVAR_FILELEN, o);
-                            p.obs[0].COL = 1;
-                            p.obs[0].FAC = 1.0f;
-                            p.obs[0].TYPE = 'x';
-                            p.time = {2000, 2001, 2002};
-                            p.data = {2, 2, 2};
+                            monplot_call::MonplotCall p = reader_calls::no3_page();
+                            p.obs[0] = monplot_call::source(o);
                             p.cmp[0] = monplot_call::source(c);
                             EXPECT_EQ(p.run(eps), "") << "MONPLOT";
                           })};
