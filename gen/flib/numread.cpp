@@ -13,13 +13,14 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// Character classes of the item scan: blanks (TAB and NUL count as blanks)
-// and item ends (a blank, a comma, a slash).
-enum : unsigned char { kBlankClass = 1, kEndClass = 2 };
+// Character classes of the item scan: blanks (TAB and NUL count as blanks),
+// item ends (a blank, a comma, a slash) and the repeat mark.
+enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4 };
 constexpr std::array<unsigned char, 256> kCharClass = [] {
   std::array<unsigned char, 256> t{};
   for (const char c : {' ', '\t', '\0'}) t[static_cast<unsigned char>(c)] = kBlankClass | kEndClass;
   t[','] = t['/'] = kEndClass;
+  t['*'] = kStarClass;
   return t;
 }();
 constexpr unsigned char char_class(char c) noexcept {
@@ -29,20 +30,35 @@ constexpr bool is_blank_char(char c) noexcept { return (char_class(c) & kBlankCl
 constexpr bool ends_item(char c) noexcept { return (char_class(c) & kEndClass) != 0; }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// The end of an item whose scan stopped at a NUL (s[p]): NULs inside the
+// word belong to it (the item then reads as no number), NULs before a
+// separator or the line's end pad it. The first "*" of the item (relative
+// to its start b; star as far as the scan found one) comes back with it.
+// Kept out of the item scan, which meets a NUL seldom.
+struct ItemEnd {
+  std::size_t end;
+  std::size_t star;
+};
+[[gnu::noinline, gnu::cold]] ItemEnd past_inner_nuls(std::string_view s, std::size_t p, std::size_t b,
+                                                     std::size_t star) noexcept {
+  for (;;) {
+    const std::size_t q = nul_run_inside(s, p, ends_item);
+    if (q == p) return {p, star};
+    for (p = q; p < s.size(); ++p) {
+      const unsigned char k = char_class(s[p]);
+      if (k & kEndClass) break;
+      if ((k & kStarClass) && star == std::string_view::npos) star = p - b;
+    }
+    if (p >= s.size() || s[p] != '\0') return {p, star};
+  }
+}
+
 // End of the item that starts at s[from] (not an item end): the first item
-// end after it; NULs inside the word belong to it.
+// end after it.
 std::size_t item_end(std::string_view s, std::size_t from) noexcept {
   std::size_t p = from;
-  while (p < s.size()) {
-    if (!ends_item(s[p])) {
-      ++p;
-      continue;
-    }
-    if (s[p] != '\0') break;
-    const std::size_t q = nul_run_inside(s, p, ends_item);
-    if (q == p) break;
-    p = q;
-  }
+  while (p < s.size() && !ends_item(s[p])) ++p;
+  if (p < s.size() && s[p] == '\0') [[unlikely]] p = past_inner_nuls(s, p, from, std::string_view::npos).end;
   return p;
 }
 
@@ -266,10 +282,19 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
       return Kind::stop;
     }
     const std::size_t b = pos_;
-    pos_ = item_end(line_, b);
+    std::size_t star = std::string_view::npos;  // first "*" of the item
+    for (; pos_ < n; ++pos_) {
+      const unsigned char k = char_class(line_[pos_]);
+      if (k & kEndClass) break;
+      if ((k & kStarClass) && star == std::string_view::npos) star = pos_ - b;
+    }
+    if (pos_ < n && line_[pos_] == '\0') [[unlikely]] {
+      const ItemEnd e = past_inner_nuls(line_, pos_, b, star);
+      pos_ = e.end;
+      star = e.star;
+    }
     after_value_ = true;
     const std::string_view tok = line_.substr(b, pos_ - b);
-    const std::size_t star = tok.find('*');  // first "*" of the item
     // r*c: the value c repeated r times, r* r null values.
     if (star == std::string_view::npos) {
       item = tok;
