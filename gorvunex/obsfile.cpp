@@ -74,13 +74,10 @@ Scan scan_words(std::string_view line, std::int64_t i1, std::int64_t i2) noexcep
     while (p < n && (cls(d[p]) & kWhite) != 0) ++p;
     if (p >= n) break;
     const std::size_t b = p;
-    for (;;) {
-      for (unsigned k; p < n && ((k = cls(d[p])) & kWhite) == 0; ++p) seen |= k;
-      if (p >= n || d[p] != '\0') break;
-      const std::size_t q = flib::nul_run_inside(line, p, no_separator);
-      if (q == p) break;
-      seen |= kSpecial;  // the list reader's items decide
-      p = q;
+    for (unsigned k; p < n && ((k = cls(d[p])) & kWhite) == 0; ++p) seen |= k;
+    if (p < n && d[p] == '\0' && flib::nul_run_inside(line, p, no_separator) != p) [[unlikely]] {
+      s.plain = false;  // the list reader's items decide
+      return s;
     }
     const std::string_view w(d + b, p - b);
     if (s.words == 0) s.want[0] = w;

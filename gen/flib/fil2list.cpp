@@ -204,8 +204,10 @@ FilReport FIL2LIST(FILLIST& par, OpenError* why) {
     ++n;
     put_field(par.KEY[n - 1], e.word);
     put_field(par.LINE[n - 1], e.value);
-    if (rep.nul_key == 0 && nul_ends_key(line, e.word)) rep.nul_key = n;
-    if (nul_in_word(e.value)) rep.nul_value.set(static_cast<std::size_t>(n - 1));
+    if (line.find('\0') != std::string_view::npos) [[unlikely]] {
+      if (rep.nul_key == 0 && nul_ends_key(line, e.word)) rep.nul_key = n;
+      if (nul_in_word(e.value)) rep.nul_value.set(static_cast<std::size_t>(n - 1));
+    }
     if (e.word.size() > FILLIST_KEYLEN) note_long_key(rep, n, e.word, false);
     if (rep.long_value == 0 && e.value.size() > FILLIST_LINELEN) rep.long_value = n;
   }
