@@ -120,6 +120,16 @@ Item parse(std::string_view word, float& x) noexcept {
   return flib::parse_item(word, x) ? Item::ok : Item::bad;
 }
 
+// A line with too few items for its value: whether it is wanted, so that
+// its want of a value is counted. A line whose time reads and lies outside
+// the window is not; every other one is. (Seldom met: out of the loop.)
+[[gnu::noinline]] bool short_line_wanted(std::string_view line, const Scan& sc, float tfirst, float tlast) noexcept {
+  float t = 0.0f;
+  flib::ListReader rd(line);
+  const Item it_t = sc.plain ? parse(sc.want[0], t) : take(rd, 0, t);
+  return it_t != Item::ok || (tfirst <= t && t <= tlast);
+}
+
 // The one reading loop: every row kept goes to keep(row, name), which
 // returns an empty text, or the message that ends the reading (no room).
 // Values passed over are counted into `passed`.
@@ -162,12 +172,7 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
     if (nitems == 0) continue;  // blank line
     data = true;
     if (nitems < col + 1) {
-      // Too few items: no value. A line whose time reads and lies outside
-      // the window is not wanted; every other one is counted.
-      float t = 0.0f;
-      flib::ListReader rd(line);
-      const Item it_t = sc.plain ? parse(sc.want[0], t) : take(rd, 0, t);
-      if (it_t != Item::ok || (tfirst <= t && t <= tlast)) no_value();
+      if (short_line_wanted(line, sc, tfirst, tlast)) no_value();
       continue;
     }
     reached = true;
