@@ -15,12 +15,13 @@ namespace {
 
 // Character classes of the item scan: blanks (TAB and NUL count as blanks),
 // item ends (a blank, a comma, a slash) and the repeat mark.
-enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4 };
+enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4, kNulClass = 8 };
 constexpr std::array<unsigned char, 256> kCharClass = [] {
   std::array<unsigned char, 256> t{};
   for (const char c : {' ', '\t', '\0'}) t[static_cast<unsigned char>(c)] = kBlankClass | kEndClass;
   t[','] = t['/'] = kEndClass;
   t['*'] = kStarClass;
+  t[0] |= kNulClass;
   return t;
 }();
 constexpr unsigned char char_class(char c) noexcept {
@@ -285,13 +286,15 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
     std::size_t star = std::string_view::npos;  // first "*" of the item
     for (; pos_ < n; ++pos_) {
       const unsigned char k = char_class(line_[pos_]);
-      if (k & kEndClass) break;
+      if (k & kEndClass) {
+        if (k & kNulClass) [[unlikely]] {
+          const ItemEnd e = past_inner_nuls(line_, pos_, b, star);
+          pos_ = e.end;
+          star = e.star;
+        }
+        break;
+      }
       if ((k & kStarClass) && star == std::string_view::npos) star = pos_ - b;
-    }
-    if (pos_ < n && line_[pos_] == '\0') [[unlikely]] {
-      const ItemEnd e = past_inner_nuls(line_, pos_, b, star);
-      pos_ = e.end;
-      star = e.star;
     }
     after_value_ = true;
     const std::string_view tok = line_.substr(b, pos_ - b);
