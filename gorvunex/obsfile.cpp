@@ -46,7 +46,7 @@ constexpr std::array<unsigned char, 256> kClass = [] {
 }();
 constexpr unsigned char cls(char c) noexcept { return kClass[static_cast<unsigned char>(c)]; }
 
-// NULs inside a word join it (flib/fixtext.h nul_run_inside); the words
+// NULs inside a word join it (flib/lineends.h nul_run_inside); the words
 // here end at white only.
 constexpr bool no_separator(char) noexcept { return false; }
 

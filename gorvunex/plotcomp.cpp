@@ -31,7 +31,7 @@ constexpr std::string_view kColumnHeader = MON_COLUMN_HEADER;
 bool header_separator(char c) noexcept { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
 // The header's words, whole; NULs inside a word join it, which then names
-// no column (flib/fixtext.h nul_run_inside).
+// no column (flib/lineends.h nul_run_inside).
 std::vector<std::string_view> header_words(std::string_view header) {
   std::vector<std::string_view> words;
   std::size_t p = 0;

@@ -6,22 +6,22 @@
 #include <cstdint>
 #include <system_error>
 
-#include "flib/fixtext.h"
-#include "flib/lineends.h"
-
 FLIB_NS_BEGIN
 
 namespace {
 
 // Character classes of the item scan: blanks (TAB and NUL count as blanks),
-// item ends (a blank, a comma, a slash) and the repeat mark.
-enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4, kNulClass = 8 };
+// item ends (a blank or TAB, a comma, a slash) and the repeat mark.
+enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4 };
 constexpr std::array<unsigned char, 256> kCharClass = [] {
   std::array<unsigned char, 256> t{};
-  for (const char c : {' ', '\t', '\0'}) t[static_cast<unsigned char>(c)] = kBlankClass | kEndClass;
+  t[' '] = t['\t'] = kBlankClass | kEndClass;
+  // A NUL is a blank between items; within an item's scan it is taken in,
+  // and NULs at the item's end are dropped from it (padding): NULs inside a
+  // word stay in it, which then reads as no number.
+  t[0] = kBlankClass;
   t[','] = t['/'] = kEndClass;
   t['*'] = kStarClass;
-  t[0] |= kNulClass;
   return t;
 }();
 constexpr unsigned char char_class(char c) noexcept {
@@ -31,35 +31,12 @@ constexpr bool is_blank_char(char c) noexcept { return (char_class(c) & kBlankCl
 constexpr bool ends_item(char c) noexcept { return (char_class(c) & kEndClass) != 0; }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// The end of an item whose scan stopped at a NUL (s[p]): NULs inside the
-// word belong to it (the item then reads as no number), NULs before a
-// separator or the line's end pad it. The first "*" of the item (relative
-// to its start b; star as far as the scan found one) comes back with it.
-// Kept out of the item scan, which meets a NUL seldom.
-struct ItemEnd {
-  std::size_t end;
-  std::size_t star;
-};
-[[gnu::noinline, gnu::cold]] ItemEnd past_inner_nuls(std::string_view s, std::size_t p, std::size_t b,
-                                                     std::size_t star) noexcept {
-  for (;;) {
-    const std::size_t q = nul_run_inside(s, p, ends_item);
-    if (q == p) return {p, star};
-    for (p = q; p < s.size(); ++p) {
-      const unsigned char k = char_class(s[p]);
-      if (k & kEndClass) break;
-      if ((k & kStarClass) && star == std::string_view::npos) star = p - b;
-    }
-    if (p >= s.size() || s[p] != '\0') return {p, star};
-  }
-}
-
-// End of the item that starts at s[from] (not an item end): the first item
-// end after it.
+// The end of the item that starts at s[from] (not an item end): the first
+// item end after it, NULs at its end (padding) left out.
 std::size_t item_end(std::string_view s, std::size_t from) noexcept {
   std::size_t p = from;
   while (p < s.size() && !ends_item(s[p])) ++p;
-  if (p < s.size() && s[p] == '\0') [[unlikely]] p = past_inner_nuls(s, p, from, std::string_view::npos).end;
+  while (p > from && s[p - 1] == '\0') --p;
   return p;
 }
 
@@ -284,20 +261,20 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
     }
     const std::size_t b = pos_;
     std::size_t star = std::string_view::npos;  // first "*" of the item
-    for (; pos_ < n; ++pos_) {
-      const unsigned char k = char_class(line_[pos_]);
-      if (k & kEndClass) {
-        if (k & kNulClass) [[unlikely]] {
-          const ItemEnd e = past_inner_nuls(line_, pos_, b, star);
-          pos_ = e.end;
-          star = e.star;
-        }
-        break;
-      }
-      if ((k & kStarClass) && star == std::string_view::npos) star = pos_ - b;
+    const char* const d = line_.data();
+    std::size_t p = b;
+    for (; p < n; ++p) {
+      const unsigned char k = char_class(d[p]);
+      if (k & kEndClass) break;
+      if ((k & kStarClass) && star == std::string_view::npos) star = p - b;
     }
+    pos_ = p;
+    // NULs at the item's end pad it; NULs inside it stay (no number then).
+    std::size_t e = p;
+    if (d[e - 1] == '\0') [[unlikely]]
+      while (e > b && d[e - 1] == '\0') --e;
     after_value_ = true;
-    const std::string_view tok = line_.substr(b, pos_ - b);
+    const std::string_view tok = line_.substr(b, e - b);
     // r*c: the value c repeated r times, r* r null values.
     if (star == std::string_view::npos) {
       item = tok;
