@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -218,7 +219,8 @@ TEST_F(ChartsWindow, ExportSeries) {
   dialogs.files = {dir.filePath("none/x.txt")};
   Control<QPushButton>(*window, "Button4")->click();
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "Cannot open output file !");
+  EXPECT_EQ(dialogs.messages[0],
+            "Cannot write " + dir.filePath("none/x.txt") + ": the folder " + dir.filePath("none") + " does not exist !");
   // no variable chosen: the error, and no file is created
   dialogs.messages.clear();
   Variable()->SetItemIndex(-1);
@@ -643,7 +645,8 @@ TEST_F(MergeWindow, Refusals) {
   Answer({0}, 1, "nofolder/yearly.txt", "2000");
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "cannot open output file!");
+  EXPECT_EQ(dialogs.messages[0], "Cannot write " + QFileInfo(data).path() + "/nofolder/yearly.txt: the folder " +
+                                     QFileInfo(data).path() + "/nofolder does not exist !\nThe QVZ file is unchanged.");
   EXPECT_EQ(read_bytes(data.toStdString()), original);
 
   // a data file that cannot be read

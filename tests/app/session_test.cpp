@@ -198,7 +198,8 @@ TEST_F(Session, SavedBytes) {
   session->SetInput(f);
   EXPECT_NE(session->ProjectText().find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
   EXPECT_EQ(MessageOf([&] { session->SaveProject(work.path() + "/no/such/folder/p.txt"); }),
-            "Cannot open output file !");
+            "Cannot write " + work.path() + "/no/such/folder/p.txt: the folder " + work.path() +
+                "/no/such/folder does not exist !");
 }
 
 TEST_F(Session, SunshineUnits) {
