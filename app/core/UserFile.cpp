@@ -119,8 +119,10 @@ QString Shown(const QString& name, const std::string& path) {
   } else if (::realpath(FolderOf(path).c_str(), buf) != nullptr) {
     const std::string folder = buf;
     real = TextOfBytes(folder + (folder == "/" ? "" : "/") + path.substr(path.rfind('/') + 1));
+  } else {
+    real = QDir::cleanPath(QFileInfo(TextOfBytes(path)).absoluteFilePath());
   }
-  if (real.isEmpty() || real == QDir::cleanPath(QFileInfo(name).absoluteFilePath())) return name;
+  if (real == QDir::cleanPath(QFileInfo(name).absoluteFilePath())) return name;
   return name + ", which is " + real;
 }
 
@@ -142,6 +144,13 @@ bool ModeLetsWrite(const struct stat& st, uid_t uid) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
+// Whether the existing file target (st) is one the user may not write: the
+// system's answer (mode, owner, access lists, a read-only file system) and,
+// for the superuser, whom the system lets write anything, the answer its
+// mode and owner give an ordinary user of the same ids: a file of mode 444,
+// or another user's file that others may not write, is protected from the
+// superuser too. A replace by rename needs only the folder's permission, so
+// the file's own is asked here, before anything is written.
 bool TargetIsProtected(const std::string& target, const struct stat& st) {
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
       (errno == EACCES || errno == EPERM || errno == EROFS))
@@ -163,7 +172,7 @@ Checked Check(const QString& fileName) {
   Checked c;
   c.path = FileBytes(fileName);
   const int err = Follow(c.path);
-  c.shown = Shown(fileName, c.path);
+  c.shown = err == 0 ? Shown(fileName, c.path) : fileName;
   auto refuse = [&c](WriteStatus status, const QString& why) {
     c.outcome = {status, "Cannot write " + c.shown + ": " + why + " !"};
     return c;
@@ -441,7 +450,5 @@ std::optional<QString> WriteRefusal(const QString& fileName) {
   if (c.outcome.Ok()) return std::nullopt;
   return c.outcome.message;
 }
-
-bool IsWriteProtected(const QString& fileName) { return Check(fileName).outcome.status == WriteStatus::Protected; }
 
 }  // namespace brisko

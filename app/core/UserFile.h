@@ -33,7 +33,7 @@ enum class WriteStatus {
   Ok,
   CannotOpen,   // refused before anything was written (no regular file, no folder to write into, ...)
   CannotWrite,  // writing failed; the file is as it was
-  Protected,    // the file is write-protected (IsWriteProtected) and unchanged
+  Protected,    // the file is write-protected and unchanged
 };
 
 // What became of a write. The message, in the one wording of every writer,
@@ -103,15 +103,5 @@ WriteOutcome WriteFilesTogether(std::span<const FileText> files);
 // Why fileName cannot be written, found without opening it (the message of
 // WriteOutcome); none when it may be.
 std::optional<QString> WriteRefusal(const QString& fileName);
-
-// Whether fileName (a link followed) is an existing file that the user may
-// not write: the system's answer (mode, owner, access lists, a read-only
-// file system) and, for the superuser, whom the system lets write anything,
-// the answer its mode and owner give an ordinary user of the same ids: a
-// file of mode 444, or another user's file that others may not write, is
-// protected from the superuser too. A replace by rename needs only the
-// folder's permission, so the file's own is asked here, before anything is
-// written. A name that does not exist is not protected.
-bool IsWriteProtected(const QString& fileName);
 
 }  // namespace brisko
