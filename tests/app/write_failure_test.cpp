@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "MergeAnswers.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
@@ -126,22 +127,7 @@ protected:
     return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_nlink : 0;
   }
 
-  // Answers the merge's two dialogs: rf_min and TempC ticked, the
-  // resolution, and for yearly series the yearly file.
-  void AnswerMerge(int resolution, const QString& yearly = "yearly.txt") {
-    answers.onExecute = [=](QDialog& d) {
-      if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-        for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
-        Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
-        Control<QCheckBox>(*p, "CheckBox7")->setChecked(true);
-      } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-        Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(resolution);
-        Control<QLineEdit>(*r, "EditFile")->setText(yearly);
-        Control<QLineEdit>(*r, "EditFirstYear")->setText("2000");
-      }
-      return int(QDialog::Accepted);
-    };
-  }
+  void AnswerMerge(int resolution, const QString& yearly = "yearly.txt") { ::AnswerMerge(answers, resolution, yearly); }
 
   // How a writer puts its file in place.
   enum class Way { Rename, InPlace };
