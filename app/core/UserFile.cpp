@@ -287,6 +287,9 @@ Temp MakeTemp(const std::string& path, const struct stat* like, std::string_view
 
 }  // namespace
 
+// The C library's calls are checked one by one: Qt's QSaveFile (Qt 6.4)
+// let a failed write or close pass and put an empty or cut file in place of
+// the old one, reporting success; nor does it keep an owner, group or link.
 UserFileWrite::UserFileWrite(const QString& fileName, std::string_view text, bool keepWayBack)
     : text_(text), keepWayBack_(keepWayBack) {
   Checked c = Check(fileName);
