@@ -104,15 +104,14 @@ PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
     if (w.nvar == 0) continue;
-    const std::string fmt = flib::GETFMT(w.ymin, w.ymax, w.ny);
+    // Each label within half its last digit of its tick, no two alike (the
+    // ticks taken exactly, not as ymin + i (ymax - ymin) / ny in floats,
+    // which lands beside the tick by units of its last place: -128 for the
+    // zero tick of -1.5e9..1.5e9); none for a tick beyond the floats.
+    const std::vector<std::string> texts = flib::axis_labels(w.ymin, w.ymax, w.ny);
     for (std::int32_t i = 0; i <= w.ny; ++i) {
-      // Not ymin + i (ymax - ymin) / ny in floats: that lands beside the
-      // tick by units of its last place, which a label shows where the
-      // limits are large beside the step (-128 for the zero tick of
-      // -1.5e9..1.5e9), and overflows near the largest float.
-      const float v = flib::axis_tick(w.ymin, w.ymax, w.ny, i);
-      if (!std::isfinite(v)) continue;
-      lab.value[static_cast<std::size_t>(k)].push_back(ValueLabel{i, flib::N_2_C(v, fmt)});
+      const std::string& text = texts[static_cast<std::size_t>(i)];
+      if (!text.empty()) lab.value[static_cast<std::size_t>(k)].push_back(ValueLabel{i, text});
     }
   }
   return lab;

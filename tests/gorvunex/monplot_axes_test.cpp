@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,31 +64,6 @@ int count_pixels(const ghostscript::Image& img, float x0, float x1, float y0, fl
   return n;
 }
 
-class MonplotAxes : public ::testing::Test {
- protected:
-  void SetUp() override { flib::set_clock(&fixed_time); }
-  void TearDown() override { flib::set_clock(nullptr); }
-  // Ghostscript runs the file and finds everything it paints inside the
-  // box; with `unclipped`, also with the file's own clips taken away
-  // (nothing is cut by them: pages without marks beyond their windows).
-  void judge(const std::string& path, bool unclipped = true) {
-    if (!ghostscript::available()) return;
-    EXPECT_EQ(ghostscript::check(path), "") << path;
-    if (unclipped) {
-      EXPECT_EQ(ghostscript::check_inside(path, false), "") << path << ": a mark reaches beyond the box";
-    }
-  }
-  // Runs a page whose marks reach beyond their windows into the file
-  // `name` (ghostscript judges it with the file's own clips) and reads it.
-  Page run_clipped(MonplotCall& p, const std::string& name) {
-    const std::string path = folder_.path(name);
-    EXPECT_EQ(p.run(path), "");
-    judge(path, false);
-    return read_page(path);
-  }
-  TempFolder folder_{"monplot_axes"};
-};
-
 // One window per axis; the page's windows, each with one variable on its
 // axis and two points in the middle of its range, on a yearly axis
 // 2000..2010 without time labels (so every window shows its value labels
@@ -122,6 +99,51 @@ MonplotCall axes_page(const std::vector<const Axis*>& axes) {
   c.obs.assign(axes.size(), OUTVAR{});
   return c;
 }
+
+class MonplotAxes : public ::testing::Test {
+ protected:
+  void SetUp() override { flib::set_clock(&fixed_time); }
+  void TearDown() override { flib::set_clock(nullptr); }
+  // Ghostscript runs the file and finds everything it paints inside the
+  // box; with `unclipped`, also with the file's own clips taken away
+  // (nothing is cut by them: pages without marks beyond their windows).
+  void judge(const std::string& path, bool unclipped = true) {
+    if (!ghostscript::available()) return;
+    EXPECT_EQ(ghostscript::check(path), "") << path;
+    if (unclipped) {
+      EXPECT_EQ(ghostscript::check_inside(path, false), "") << path << ": a mark reaches beyond the box";
+    }
+  }
+  // Runs a page whose marks reach beyond their windows into the file
+  // `name` (ghostscript judges it with the file's own clips) and reads it.
+  Page run_clipped(MonplotCall& p, const std::string& name) {
+    const std::string path = folder_.path(name);
+    EXPECT_EQ(p.run(path), "");
+    judge(path, false);
+    return read_page(path);
+  }
+  // Each axis of the table in a window of its own, twelve to a page: the
+  // value labels the page shows are the table's.
+  template <std::size_t N>
+  void expect_labels(const Axis (&table)[N]) {
+    constexpr std::size_t kPerPage = 12;
+    for (std::size_t first = 0; first < N; first += kPerPage) {
+      std::vector<const Axis*> axes;
+      for (std::size_t k = first; k < std::min(N, first + kPerPage); ++k) axes.push_back(&table[k]);
+      MonplotCall c = axes_page(axes);
+      const std::string path = folder_.path("axes" + std::to_string(first) + ".eps");
+      ASSERT_EQ(c.run(path), "");
+      judge(path);
+      const Page pg = read_page(path);
+      ASSERT_EQ(pg.frames.size(), axes.size());
+      for (std::size_t k = 0; k < axes.size(); ++k) {
+        const Axis& a = *axes[k];
+        EXPECT_EQ(value_labels(pg, pg.frames[k]), a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+      }
+    }
+  }
+  TempFolder folder_{"monplot_axes"};
+};
 
 // One variable on its axis in window 1, with two yearly points 2000 and
 // 2010 at the value v.
@@ -285,22 +307,148 @@ TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
       {"0", "1000", 9, {"0", "111.1", "222.2", "333.3", "444.4", "555.6", "666.7", "777.8", "888.9", "1000."}},
       {"0", "1000", 10, {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
   };
+  expect_labels(table);
+}
+
+// Axes whose ticks lie closer than a float's seven digits show: each label
+// lies within half its last digit of its tick (99999.333 reads 99999.33,
+// not 99999.34 from its float 99999.336) and no two labels of an axis read
+// alike (1000000.333 and 1000000.667 are not both "1000000."): more digits,
+// or the exponent form with more digits, where the ticks need them. A limit
+// that no float holds (62075699) is the float's number (62075700). The
+// expected texts are those of monplot_axis_labels.py, pasted.
+TEST_F(MonplotAxes, ValueLabelsNearTheFloatsResolutionStandForTheirTicks) {
+  const Axis table[] = {
+      {"99999", "100001", 6, {"99999.00", "99999.33", "99999.67", "100000.0", "100000.3", "100000.7", "100001.0"}},
+      {"1000000", "1000001", 3, {"1000000.0", "1000000.3", "1000000.7", "1000001.0"}},
+      {"5650000.5", "5650012.5", 7, {"5650001.", "5650002.", "5650004.", "5650006.", "5650007.", "5650009.", "5650011.", "5650013."}},
+      {"62075699", "62075736", 6, {"62075700.", "62075706.", "62075712.", "62075718.", "62075724.", "62075730.", "62075736."}},
+      {"1e8", "100000100", 3, {"0.10000000E+09", "0.10000003E+09", "0.10000007E+09", "0.10000010E+09"}},
+      {"16777218", "0", 2, {"16777218", "8388609", "0"}},
+  };
+  expect_labels(table);
+}
+
+// A decimal m * 10^e, exactly.
+struct Exact {
+  __int128 m = 0;
+  int e = 0;
+};
+__int128 pow10_128(int k) {
+  __int128 p = 1;
+  while (k-- > 0) p *= 10;
+  return p;
+}
+// The number a label shows ("-12.50", "1000.", "0.10000003E+09"), exactly.
+Exact read_label(const std::string& text) {
+  Exact x;
+  bool neg = false;
+  bool point = false;
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') neg = true, ++i;
+  for (; i < text.size() && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    x.m = 10 * x.m + (text[i] - '0');
+    if (point) --x.e;
+  }
+  if (i < text.size()) x.e += std::stoi(text.substr(i + 1));
+  if (neg) x.m = -x.m;
+  return x;
+}
+
+// The class of the axes above: random axes whose limits a modeller writes
+// with seven digits (m 10^e, their floats reading back as them) and whose
+// ticks lie 1 to 600 units of the seventh digit apart in all, in 1 to 12
+// intervals, from 1e-4 to 1e10, both signs. On every axis each label lies
+// within half its last digit of its tick lo + k (hi - lo) / n (exact
+// arithmetic here), and no two labels read alike.
+TEST_F(MonplotAxes, EveryValueLabelLiesWithinHalfItsLastDigitOfItsTick) {
+  std::mt19937 rng(55);
+  std::uniform_int_distribution<int> mant(1000000, 9999999), expo(-10, 3), apart(1, 600), intervals(1, 12), sign(0, 3);
+  struct Drawn {
+    Axis axis;
+    __int128 a = 0, b = 0;  // the limits in units of 10^e
+    int e = 0;
+  };
+  std::vector<Drawn> drawn;
+  while (drawn.size() < 240) {
+    const int e = expo(rng);
+    const __int128 a = (sign(rng) == 0 ? -1 : 1) * static_cast<__int128>(mant(rng));
+    const __int128 b = a + apart(rng);
+    const auto text = [e](__int128 v) { return std::to_string(static_cast<long long>(v)) + "e" + std::to_string(e); };
+    // A limit whose float reads back as another decimal is no limit of this
+    // class (the float's own number is its limit: see above).
+    const auto reads_back = [](const std::string& t) {
+      const float f = std::stof(t);
+      char buf[48];
+      const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+      std::string own(buf, r.ptr);
+      own[own.find('e')] = 'E';
+      const Exact x = read_label(own);
+      std::string w = t;
+      w[w.find('e')] = 'E';
+      const Exact y = read_label(w);
+      const int lo = std::min(x.e, y.e);
+      return x.m * pow10_128(x.e - lo) == y.m * pow10_128(y.e - lo);
+    };
+    if (!reads_back(text(a)) || !reads_back(text(b))) continue;
+    Drawn d;
+    d.axis.n = intervals(rng);
+    d.a = a;
+    d.b = b;
+    d.e = e;
+    drawn.push_back(d);
+  }
+  std::vector<std::string> texts;  // the limits' texts live as long as the axes
+  texts.reserve(2 * drawn.size());
+  for (Drawn& d : drawn) {
+    texts.push_back(std::to_string(static_cast<long long>(d.a)) + "e" + std::to_string(d.e));
+    d.axis.lo = texts.back().c_str();
+    texts.push_back(std::to_string(static_cast<long long>(d.b)) + "e" + std::to_string(d.e));
+    d.axis.hi = texts.back().c_str();
+  }
   constexpr std::size_t kPerPage = 12;
-  const std::size_t count = sizeof table / sizeof table[0];
-  for (std::size_t first = 0; first < count; first += kPerPage) {
+  int off = 0, alike = 0;
+  for (std::size_t first = 0; first < drawn.size(); first += kPerPage) {
     std::vector<const Axis*> axes;
-    for (std::size_t k = first; k < std::min(count, first + kPerPage); ++k) axes.push_back(&table[k]);
+    for (std::size_t k = first; k < std::min(drawn.size(), first + kPerPage); ++k) axes.push_back(&drawn[k].axis);
     MonplotCall c = axes_page(axes);
-    const std::string path = folder_.path("axes" + std::to_string(first) + ".eps");
+    const std::string path = folder_.path("near" + std::to_string(first) + ".eps");
     ASSERT_EQ(c.run(path), "");
-    judge(path);
     const Page pg = read_page(path);
     ASSERT_EQ(pg.frames.size(), axes.size());
     for (std::size_t k = 0; k < axes.size(); ++k) {
-      const Axis& a = *axes[k];
-      EXPECT_EQ(value_labels(pg, pg.frames[k]), a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+      const Drawn& d = drawn[first + k];
+      const int n = d.axis.n;
+      const std::vector<std::string> labels = value_labels(pg, pg.frames[k]);
+      ASSERT_EQ(labels.size(), static_cast<std::size_t>(n) + 1) << d.axis.lo << " .. " << d.axis.hi;
+      for (int i = 0; i <= n; ++i) {
+        // |label - tick| <= 10^el / 2, with tick = (a (n - i) + b i) 10^e / n:
+        // |2 n label - 2 (a (n - i) + b i) 10^e| <= n 10^el in units of 10^lo.
+        const Exact x = read_label(labels[static_cast<std::size_t>(i)]);
+        const int lo = std::min(x.e, d.e);
+        const __int128 label = 2 * n * x.m * pow10_128(x.e - lo);
+        const __int128 tick = 2 * (d.a * (n - i) + d.b * i) * pow10_128(d.e - lo);
+        const __int128 diff = label > tick ? label - tick : tick - label;
+        if (diff > n * pow10_128(x.e - lo)) {
+          ++off;
+          ADD_FAILURE() << labels[static_cast<std::size_t>(i)] << " is not tick " << i << " of " << d.axis.lo << " .. "
+                        << d.axis.hi << " in " << n;
+        }
+      }
+      std::vector<std::string> sorted = labels;
+      std::sort(sorted.begin(), sorted.end());
+      if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        ++alike;
+        ADD_FAILURE() << "two labels alike on " << d.axis.lo << " .. " << d.axis.hi << " in " << n;
+      }
     }
   }
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(alike, 0);
 }
 
 
