@@ -62,9 +62,9 @@ std::optional<Named> named_time(std::string_view text) {
 // start) L / NTICK; a label stands at the time its text names (which a
 // format such as (i4) or (f4.1) may round): at that instant, or in the
 // middle of its unit where every label of the axis names a whole unit (a
-// year's label over its year). The grid lines stand at the ticks' times as
-// their labels name them (a tick between labels as its label would), the
-// start of a whole unit's label.
+// year's label over its year). Every tick has its grid line: a labelled
+// tick's at the time its label names (a whole unit's label: the start of
+// its unit), any other tick's at its own time.
 PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
   PageLabels lab;
   const TimeAxis& ax = in.taxis;
@@ -72,34 +72,26 @@ PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
     return static_cast<float>(fr.start) +
            static_cast<float>((static_cast<std::int64_t>(fr.end) - fr.start) * l) / static_cast<float>(ax.ntick);
   };
-  const bool labelled = ax.labels && ax.ntick > 0 && ax.lstep > 0;
-  // The time a tick's label names; the tick's own time where it has no
-  // label, or one that shows no number.
-  const auto named_of = [&](float v, const std::string& text) {
-    const auto n = named_time(text);
-    return n ? static_cast<float>(n->value) : v;
-  };
-  if (labelled) {
+  for (std::int32_t l = 1; l <= ax.ntick; ++l) lab.grid.push_back(tick_time(l));
+  if (ax.labels && ax.ntick > 0 && ax.lstep > 0) {
     bool whole = true;
     const std::int64_t count = (static_cast<std::int64_t>(ax.ntick) - ax.lfirst + ax.lstep) / ax.lstep;
     for (std::int64_t i = 0; i < count; ++i) {
-      const float v = tick_time(ax.lfirst + i * ax.lstep);
+      const std::int64_t l = ax.lfirst + i * ax.lstep;
+      const float v = tick_time(l);
       std::string text = flib::N_2_C(v, ax.fmt);
       const auto n = named_time(text);
       whole = whole && n && n->whole;
       // A label the one before names again (a format that rounds the ticks
-      // to their unit) would stand on it.
-      const float t = named_of(v, text);
+      // to their unit) would stand on it: its tick counts as unlabelled.
+      const float t = n ? static_cast<float>(n->value) : v;  // a text of no number: the tick's time
       if (!lab.time.empty() && lab.time.back().t == t && lab.time.back().text == text) continue;
       lab.time.push_back(TimeLabel{t, std::move(text)});
+      if (l >= 1 && l <= ax.ntick) lab.grid[static_cast<std::size_t>(l - 1)] = t;
     }
     lab.centred = whole;
-  }
-  // An axis without a label (none asked for, or none in its range): the
-  // ticks' own times.
-  for (std::int32_t l = 1; l <= ax.ntick; ++l) {
-    const float v = tick_time(l);
-    lab.grid.push_back(lab.time.empty() ? v : named_of(v, flib::N_2_C(v, ax.fmt)));
+    // A labelled tick's line may stand beyond the next ticks' own lines.
+    std::sort(lab.grid.begin(), lab.grid.end());
   }
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
@@ -652,7 +644,7 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, c
       eps::PSGRAY(ps, in.igrid);
       eps::PSWIDTH(ps, 0.0f);
       // A line at each tick's time inside the window (the window's left
-      // edge is the axis start), once where two ticks name the same time.
+      // edge is the axis start), once where two lines fall on one place.
       float last = x;
       for (const float g : lab.grid) {
         const auto xv = static_cast<float>(fr.xpos(w, g));

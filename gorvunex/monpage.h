@@ -43,7 +43,7 @@ struct PageTitle {
 struct PageLabels {
   std::vector<TimeLabel> time;
   bool centred = false;     // every time label names a whole unit: each stands in its middle
-  std::vector<float> grid;  // the times of ticks 1..NTICK, as their labels name them
+  std::vector<float> grid;  // the times of the grid lines of ticks 1..NTICK, in order
   std::array<std::vector<ValueLabel>, MONPLOT_MAXWIN> value;
   std::array<PageTitle, 3> titles;
   std::string unfit;  // the message of texts no layout keeps whole and apart

@@ -100,6 +100,36 @@ MonplotCall axes_page(const std::vector<const Axis*>& axes) {
   return c;
 }
 
+// One variable on its axis in window 1, with two yearly points 2000 and
+// 2010 at the value v.
+MonplotCall one_variable(const VARDESC& d, float v) {
+  MonplotCall c;
+  c.nvd = 1;
+  c.n = 1;
+  c.vartab = {d};
+  c.ivar = {1};
+  c.iwin = {1};
+  c.cumul = {0};
+  c.obs.assign(1, OUTVAR{});
+  c.ie = 2;
+  c.npt = 2;
+  c.time = {2000.0f, 2010.0f};
+  c.data = {v, v};
+  return c;
+}
+
+// A time axis, the labels it shows and the times of its vertical grid
+// lines.
+struct TimeCase {
+  const char* what;
+  float start, end;
+  int32_t nstep, ntick, lstep;
+  const char* fmt;
+  bool centred;                                         // labels in the middle of their unit
+  std::vector<std::pair<float, std::string>> labels;    // time named, text
+  std::vector<float> grid;                              // times of the vertical lines
+};
+
 class MonplotAxes : public ::testing::Test {
  protected:
   void SetUp() override { flib::set_clock(&fixed_time); }
@@ -142,26 +172,64 @@ class MonplotAxes : public ::testing::Test {
       }
     }
   }
+  // A zigzag curve with one point per time step on the time axis of case c
+  // (every point kept by the thinning) and the grid: the time labels and
+  // the vertical grid lines are c's, where the curve draws their times.
+  void expect_time_axis(const TimeCase& c) {
+    SCOPED_TRACE(c.what);
+    MonplotCall p = one_variable(var("V", "Zigzag", 0.0f, 10.0f, 5), 5.0f);
+    p.taxis.START = c.start;
+    p.taxis.END = c.end;
+    p.taxis.NTICK = c.ntick;
+    p.taxis.LSTEP = c.lstep;
+    p.igrid = 200;
+    record_fields::put(p.taxis.FMT, 8, c.fmt);
+    p.nstep = c.nstep;
+    const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
+    p.ie = points;
+    p.npt = points;
+    p.time.clear();
+    p.data.clear();
+    for (int32_t k = 0; k < points; ++k) {
+      p.time.push_back(c.start + static_cast<float>(k) / static_cast<float>(c.nstep));
+      p.data.push_back(k % 2 == 0 ? 2.0f : 8.0f);
+    }
+    const std::string path = folder_.path("time.eps");
+    ASSERT_EQ(p.run(path), "");
+    judge(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.frames.size(), 1u);
+    const Frame& f = pg.frames[0];
+    // The curve: its vertex k at time start + k / nstep.
+    const auto longest = std::max_element(pg.lines.begin(), pg.lines.end(),
+                                          [](const Polyline& a, const Polyline& b) { return a.size() < b.size(); });
+    ASSERT_NE(longest, pg.lines.end());
+    const Polyline& curve = *longest;
+    ASSERT_EQ(curve.size(), static_cast<std::size_t>(points));
+    const float unit = (curve.back()[0] - curve.front()[0]) / (c.end - c.start);  // page units a time unit
+    const auto x_of = [&](float t) { return curve.front()[0] + (t - c.start) * unit; };
+    std::size_t time_labels = 0;
+    for (const Text& t : pg.texts) time_labels += t.v == 2 && t.h == 1 && t.y < f.y ? 1 : 0;
+    EXPECT_EQ(time_labels, c.labels.size());
+    for (const auto& [t, label] : c.labels) {
+      const Text* lt = find_text(pg, label);
+      ASSERT_NE(lt, nullptr) << label;
+      EXPECT_EQ(lt->v, 2);  // hung from its top centre
+      EXPECT_EQ(lt->h, 1);
+      EXPECT_NEAR(lt->x, x_of(t) + (c.centred ? 0.5f * unit : 0.0f), 1e-3f) << label;  // written with 3 decimals
+      EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
+    }
+    // The vertical grid lines: two-point lines from the frame's bottom to
+    // its top.
+    std::vector<float> lines;
+    for (const Polyline& l : pg.lines)
+      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f && std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f)
+        lines.push_back(l[0][0]);
+    EXPECT_EQ(lines.size(), c.grid.size());
+    for (std::size_t k = 0; k < std::min(lines.size(), c.grid.size()); ++k) EXPECT_NEAR(lines[k], x_of(c.grid[k]), 1.5e-4f) << c.grid[k];
+  }
   TempFolder folder_{"monplot_axes"};
 };
-
-// One variable on its axis in window 1, with two yearly points 2000 and
-// 2010 at the value v.
-MonplotCall one_variable(const VARDESC& d, float v) {
-  MonplotCall c;
-  c.nvd = 1;
-  c.n = 1;
-  c.vartab = {d};
-  c.ivar = {1};
-  c.iwin = {1};
-  c.cumul = {0};
-  c.obs.assign(1, OUTVAR{});
-  c.ie = 2;
-  c.npt = 2;
-  c.time = {2000.0f, 2010.0f};
-  c.data = {v, v};
-  return c;
-}
 
 // ---- value labels -------------------------------------------------------------
 
@@ -588,16 +656,7 @@ TEST_F(MonplotAxes, LegendsThatFitKeepTheDefaultLayout) {
 // the labels; a format that rounds the ticks (2016.67 in (i4)) puts the
 // label "2017" and its line at 2017.
 TEST_F(MonplotAxes, TimeLabelsAndGridLinesStandWhereTheCurvesPutTheirTime) {
-  struct Case {
-    const char* what;
-    float start, end;
-    int32_t nstep, ntick, lstep;
-    const char* fmt;
-    bool centred;                                         // labels in the middle of their unit
-    std::vector<std::pair<float, std::string>> labels;    // time named, text
-    std::vector<float> grid;                              // times of the vertical lines
-  };
-  const Case cases[] = {
+  const TimeCase cases[] = {
       {"yearly 2015..2020", 2015.0f, 2020.0f, 1, 5, 1, "(i4)", true,
        {{2015.0f, "2015"}, {2016.0f, "2016"}, {2017.0f, "2017"}, {2018.0f, "2018"}, {2019.0f, "2019"},
         {2020.0f, "2020"}},
@@ -624,59 +683,28 @@ TEST_F(MonplotAxes, TimeLabelsAndGridLinesStandWhereTheCurvesPutTheirTime) {
        {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 2.75f, 3.0f, 3.25f, 3.5f,
         3.75f, 4.0f, 4.25f, 4.5f, 4.75f, 5.0f, 5.25f, 5.5f, 5.75f, 6.0f, 6.25f, 6.5f, 6.75f, 7.0f}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MonplotCall p = one_variable(var("V", "Zigzag", 0.0f, 10.0f, 5), 5.0f);
-    p.taxis.START = c.start;
-    p.taxis.END = c.end;
-    p.taxis.NTICK = c.ntick;
-    p.taxis.LSTEP = c.lstep;
-    p.igrid = 200;
-    record_fields::put(p.taxis.FMT, 8, c.fmt);
-    p.nstep = c.nstep;
-    const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
-    p.ie = points;
-    p.npt = points;
-    p.time.clear();
-    p.data.clear();
-    for (int32_t k = 0; k < points; ++k) {
-      p.time.push_back(c.start + static_cast<float>(k) / static_cast<float>(c.nstep));
-      p.data.push_back(k % 2 == 0 ? 2.0f : 8.0f);
-    }
-    const std::string path = folder_.path("time.eps");
-    ASSERT_EQ(p.run(path), "");
-    judge(path);
-    const Page pg = read_page(path);
-    ASSERT_EQ(pg.frames.size(), 1u);
-    const Frame& f = pg.frames[0];
-    // The curve: its vertex k at time start + k / nstep.
-    const auto longest = std::max_element(pg.lines.begin(), pg.lines.end(),
-                                          [](const Polyline& a, const Polyline& b) { return a.size() < b.size(); });
-    ASSERT_NE(longest, pg.lines.end());
-    const Polyline& curve = *longest;
-    ASSERT_EQ(curve.size(), static_cast<std::size_t>(points));
-    const float unit = (curve.back()[0] - curve.front()[0]) / (c.end - c.start);  // page units a time unit
-    const auto x_of = [&](float t) { return curve.front()[0] + (t - c.start) * unit; };
-    std::size_t time_labels = 0;
-    for (const Text& t : pg.texts) time_labels += t.v == 2 && t.h == 1 && t.y < f.y ? 1 : 0;
-    EXPECT_EQ(time_labels, c.labels.size());
-    for (const auto& [t, label] : c.labels) {
-      const Text* lt = find_text(pg, label);
-      ASSERT_NE(lt, nullptr) << label;
-      EXPECT_EQ(lt->v, 2);  // hung from its top centre
-      EXPECT_EQ(lt->h, 1);
-      EXPECT_NEAR(lt->x, x_of(t) + (c.centred ? 0.5f * unit : 0.0f), 1e-3f) << label;  // written with 3 decimals
-      EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
-    }
-    // The vertical grid lines: two-point lines from the frame's bottom to
-    // its top.
-    std::vector<float> lines;
-    for (const Polyline& l : pg.lines)
-      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f && std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f)
-        lines.push_back(l[0][0]);
-    EXPECT_EQ(lines.size(), c.grid.size());
-    for (std::size_t k = 0; k < std::min(lines.size(), c.grid.size()); ++k) EXPECT_NEAR(lines[k], x_of(c.grid[k]), 1.5e-4f) << c.grid[k];
-  }
+  for (const TimeCase& c : cases) expect_time_axis(c);
+}
+
+// A grid line at every tick: where labels stand only at every few ticks,
+// the unlabelled ticks keep their lines at their own times (a labelled
+// tick's line stays at its label's time). 2000..2010 in 40 quarter years
+// labelled every 4th tick in (i4): 40 lines, one each quarter, 2010 the
+// last (the window reaches to the end of 2010). A year of daily data,
+// 2000..2001 in 24 ticks labelled every 12th in (i4): tick 12 (2000.5)
+// reads "2001" and has its line at 2001, where tick 24's line stands too;
+// the other 22 ticks have theirs at 2000 + k / 24: 23 lines.
+TEST_F(MonplotAxes, EveryTickHasItsGridLine) {
+  TimeCase quarters{"quarter years labelled every 4th tick", 2000.0f, 2010.0f, 4, 40, 4, "(i4)", true, {}, {}};
+  for (int32_t y = 2000; y <= 2010; ++y) quarters.labels.emplace_back(static_cast<float>(y), std::to_string(y));
+  for (int32_t k = 1; k <= 40; ++k) quarters.grid.push_back(2000.0f + 0.25f * static_cast<float>(k));
+  TimeCase days{"a year of days in 24 ticks labelled every 12th", 2000.0f, 2001.0f, 365, 24, 12, "(i4)", true,
+                {{2000.0f, "2000"}, {2001.0f, "2001"}}, {}};
+  for (int32_t k = 1; k <= 23; ++k)
+    if (k != 12) days.grid.push_back(2000.0f + static_cast<float>(k) / 24.0f);
+  days.grid.push_back(2001.0f);
+  expect_time_axis(quarters);
+  expect_time_axis(days);
 }
 
 // ---- curves within their windows -----------------------------------------------

@@ -161,7 +161,6 @@ struct TimeAx {
   int32_t nstep, ntick, lstep;
   const char* fmt;
   char nolab;
-  float res = 1.0f;  // the step of the times the format shows
 };
 
 const std::string kLong64 = "Soil solution concentration of dissolved organic carbon in mg/l";
@@ -185,11 +184,15 @@ const Axis kAxes[] = {{0.0f, 0.5f, 5},   {1.0f, 1.0e9f, 4},    {0.0f, 1.0e9f, 4}
 // Yearly in steps of two years, hourly in days labelled every half day,
 // monthly, a century, unlabelled; days of a year in twelve ticks that fall
 // between the days, three years in three ticks that fall between the years,
-// quarter days labelled every half day in (f5.2).
-const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '},        {0, 7, 24, 14, 1, "(f4.1)", ' ', 0.1f},
+// quarter days labelled every half day in (f5.2). Then, on pages of their
+// own: quarter years labelled every fourth tick, a year of days in 24
+// ticks labelled every twelfth (ticks whose times no label names).
+const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '},        {0, 7, 24, 14, 1, "(f4.1)", ' '},
                          {1990, 2020, 12, 6, 1, "(i4)", ' '},        {1900, 2100, 1, 10, 1, "(i4)", ' '},
                          {2000, 2010, 1, 10, 1, "(i4)", 'n'},        {1, 365, 1, 12, 1, "(i3)", ' '},
-                         {2000, 2003, 1, 3, 1, "(i4)", ' '},         {0, 7, 24, 28, 2, "(f5.2)", ' ', 0.01f}};
+                         {2000, 2003, 1, 3, 1, "(i4)", ' '},         {0, 7, 24, 28, 2, "(f5.2)", ' '},
+                         {2000, 2010, 4, 40, 4, "(i4)", ' '},        {2000, 2001, 365, 24, 12, "(i4)", ' '}};
+constexpr int kGridTimes = 8;  // the time axes of the grids of pages
 
 std::string legend(int kind, int32_t w, int32_t k) {
   static const char* const solutes[] = {"bicarbonate (ueq/l)", "calcium (ueq/l)",  "magnesium (ueq/l)",
@@ -256,9 +259,9 @@ MonplotCall page(const Spec& s) {
 // leftmost vertex) to the last (their rightmost). A label that shows a
 // fraction of the time unit stands at the instant it names; where every
 // label names a whole unit, each stands in the middle of its unit. Every
-// vertical grid line stands at a time a label names (a whole unit's label:
-// its start), or, where ticks lie between the labels, at a time the labels'
-// format shows exactly.
+// tick has one vertical grid line: a labelled tick's at the time its label
+// names (a whole unit's label: its start), another tick's at its own time;
+// the page draws as many lines as the ticks have places in the window.
 std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, float first, float last) {
   using monplot_page::Frame;
   using monplot_page::Text;
@@ -303,19 +306,37 @@ std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, 
         faults.push_back("time label " + labels[i]->text + " at " + std::to_string(labels[i]->x) + ", its time at " +
                          std::to_string(want));
     }
+    // A grid line at every tick: a labelled tick's (every lstep-th from the
+    // first) at the time its label names, any other tick's at its own time
+    // (no label of these axes repeats the one before, which would leave
+    // its tick unlabelled). Every line stands at a tick's place, every
+    // place inside the window has its line (one for ticks that share it),
+    // and there are no more lines than ticks.
+    constexpr double kTol = 2e-4;  // page units: the lines are written to four decimals
+    std::vector<double> want;
+    for (const double v : named) want.push_back(x_of(v));
+    for (int32_t k = 1; k <= ax.ntick; ++k)
+      if (k % ax.lstep != 0)
+        want.push_back(x_of(static_cast<double>(ax.start) +
+                            (static_cast<double>(ax.end) - ax.start) * static_cast<double>(k) / ax.ntick));
+    std::vector<double> lines;
     for (const monplot_page::Polyline& l : pg.lines) {
-      if (!(l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f &&
-            std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f && l[0][0] > f.x && l[0][0] < f.x + f.w))
-        continue;
-      const double x = l[0][0];
-      constexpr double kTol = 2e-4;  // page units: the lines are written to four decimals
-      bool at_label = false;
-      for (const double v : named) at_label = at_label || std::fabs(x - x_of(v)) <= kTol;
-      const double t = first + (x - x0) / unit;
-      const double shown = std::round(t / static_cast<double>(ax.res)) * static_cast<double>(ax.res);
-      if (!at_label && !(ax.lstep > 1 && std::fabs(x - x_of(shown)) <= kTol))
-        faults.push_back("grid line at time " + std::to_string(t) + ", no labelled time");
+      // From the frame's bottom to its top (each of the three numbers
+      // rounded to four decimals as written).
+      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < kTol &&
+          std::fabs(l[1][1] - (f.y + f.h)) < kTol && l[0][0] > f.x && l[0][0] < f.x + f.w)
+        lines.push_back(l[0][0]);
     }
+    const auto near = [&](const std::vector<double>& v, double x) {
+      return std::any_of(v.begin(), v.end(), [&](double w) { return std::fabs(x - w) <= kTol; });
+    };
+    for (const double x : lines)
+      if (!near(want, x)) faults.push_back("grid line at time " + std::to_string(first + (x - x0) / unit) + ", no tick's");
+    for (const double x : want)
+      if (x > f.x + kTol && x < f.x + f.w - kTol && !near(lines, x))
+        faults.push_back("no grid line at time " + std::to_string(first + (x - x0) / unit));
+    if (lines.size() > static_cast<std::size_t>(ax.ntick))
+      faults.push_back(std::to_string(lines.size()) + " grid lines for " + std::to_string(ax.ntick) + " ticks");
   }
   return faults;
 }
@@ -389,7 +410,7 @@ class MonplotTexts : public ::testing::Test {
         s.titles = id % 4;
         s.nset = id % 5 == 0 ? 2 : 1;
         s.axis = (id * 7) % static_cast<int>(std::size(kAxes));
-        s.time = (id * 3 + w) % static_cast<int>(std::size(kTimes));
+        s.time = (id * 3 + w) % kGridTimes;
         specs.push_back(s);
       }
     return specs;
@@ -420,6 +441,10 @@ TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
   specs.push_back({1.414f, 6, 1, 0, 0, 1, 1, 0});
   specs.push_back({1.414f, 4, 1, 0, 3, 1, 1, 1});
   specs.push_back({0.7071f, 6, 2, 0, 0, 1, 9, 7});
+  // Grid lines of ticks between the labels.
+  specs.push_back({1.414f, 4, 2, 0, 0, 1, 0, 8});
+  specs.push_back({0.7071f, 3, 1, 1, 0, 1, 2, 9});
+  specs.push_back({2.0f, 1, 1, 0, 0, 1, 0, 9});
   EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
 }
 
