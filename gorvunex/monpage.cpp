@@ -514,6 +514,7 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
   fr.tlast = static_cast<float>(end);
   fr.nblock = in.nblock;
   fr.box = PageBox::around_page(hpage);
+  fr.points = eps::page_frame(1.0f, hpage, 1.0f).scale;
   lab = page_labels(in, fr);
   lab.titles = plan_titles(in, hpage);
 

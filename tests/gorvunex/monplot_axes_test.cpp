@@ -827,6 +827,123 @@ TEST_F(MonplotAxes, ComparisonCurvesStayInTheirWindows) {
   EXPECT_EQ(std::count(raw.begin(), raw.end(), "GR"), clips);
 }
 
+// The curves of a page whose windows are 0..10 on a yearly axis 2000..2010:
+// window w's curves (in the colours and widths of their places: red 9
+// points, blue 4) through the values given for 2000, 2001, ...; no legends,
+// no value labels of the curves, no grid: what the page paints in red or
+// blue is curve ink. `times` replaces the yearly times of every curve.
+MonplotCall edge_curves(const std::vector<std::pair<int32_t, std::vector<float>>>& curves,
+                        const std::vector<float>& times = {}) {
+  MonplotCall p;
+  std::strcpy(p.title1.data(), "Curves on the edges");
+  p.lwidth = {9, 4, 1, 1, 1, 1, 1, 1, 1};
+  p.time = times;
+  if (p.time.empty())
+    for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
+  p.npt = static_cast<int32_t>(p.time.size());
+  p.ie = p.npt;
+  for (std::size_t j = 0; j < curves.size(); ++j) {
+    p.vartab.push_back(var("V" + std::to_string(j + 1), "", 0.0f, 10.0f, 5));
+    p.ivar.push_back(static_cast<int32_t>(j) + 1);
+    p.iwin.push_back(curves[j].first);
+    p.cumul.push_back(0);
+    p.data.insert(p.data.end(), curves[j].second.begin(), curves[j].second.end());
+  }
+  p.nvd = static_cast<int32_t>(curves.size());
+  p.n = p.nvd;
+  p.obs.assign(curves.size(), OUTVAR{});
+  return p;
+}
+
+// Curves whose points lie on the edges of their windows, turning sharply
+// there: rain that falls back to 0 between wet years, peaks at the axis
+// limit, a curve that turns back to the axis start (times that run back),
+// and lines of 9 and 4 points. Rendered by ghostscript at 4 pixels a point:
+// no red or blue pixel lies farther outside its window than half the width
+// of the widest curve there (the end of a segment on an edge reaches that
+// far), with a pixel's rounding. A curve that runs along an edge and
+// leaves it at a corner reaches exactly half its width beyond the edge,
+// and is written without a clip. A line joining observations (0.5 points,
+// black) that turns on the upper edge paints nothing above the frame's
+// line.
+TEST_F(MonplotAxes, NoCurveInkLeavesItsWindowAtAnEdge) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  const std::vector<float> rain = {0, 10, 0, 5, 0, 10, 2, 10, 0, 8, 0};
+  const std::vector<float> peaks = {10, 0, 10, 3, 10, 0, 7, 0, 10, 1, 10};
+  const std::vector<float> along = {0, 0, 0, 0, 3, 6, 9, 10, 10, 10, 10};
+  const std::vector<float> flat(11, 5.0f);
+  const std::vector<float> back_values = {5, 2, 5, 8, 5, 3, 5, 9, 5, 1, 5};
+  const std::vector<float> back_times = {2000, 2002, 2000, 2004, 2000, 2006, 2000, 2003, 2000, 2010, 2000};
+  struct Sheet {
+    const char* name;
+    MonplotCall call;
+  };
+  Sheet sheets[] = {
+      {"edges.eps", edge_curves({{1, rain}, {1, peaks}, {2, peaks}, {2, rain}, {3, along}, {4, flat}})},
+      {"back.eps", edge_curves({{1, back_values}, {1, flat}, {2, flat}, {2, back_values}}, back_times)},
+  };
+  // Observations of the flat curve in window 4, joined by a line that
+  // turns on the upper edge.
+  sheets[0].call.obs[5] =
+      source(folder_.write("peaks.obs", "2001 10\n2002 6\n2003 10\n2004 8\n2005 10\n2007 10\n2008 2\n2009 10\n"), 'w');
+  for (Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.name);
+    MonplotCall& c = sheet.call;
+    const std::string path = folder_.path(sheet.name);
+    ASSERT_EQ(c.run(path), "");
+    judge(path, false);
+    const Page pg = read_page(path);
+    const ghostscript::Image img = ghostscript::render(path, 288);
+    ASSERT_TRUE(img.ok());
+    const double px = 550.0 * img.dpi / 72.0;  // pixels a page unit (the page is 550 points wide)
+    const double slack = 1.5 / px;             // a pixel's rounding, and the interpreter's stroke adjustment
+    // Each window widened by half the width of its widest curve.
+    std::vector<std::array<double, 4>> allowed;
+    for (std::size_t k = 0; k < pg.frames.size(); ++k) {
+      const Frame& f = pg.frames[k];
+      double widest = 0.0;
+      int32_t place = 0;
+      for (const int32_t w : c.iwin)
+        if (w == static_cast<int32_t>(k) + 1)
+          widest = std::max(widest, static_cast<double>(c.lwidth[static_cast<std::size_t>(place++)]));
+      const double d = 0.5 * widest / 550.0 + slack;
+      allowed.push_back({f.x - d, f.y - d, f.x + f.w + d, f.y + f.h + d});
+    }
+    int outside = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const std::array<int, 3> rgb = img.pixel(x, y);
+        const bool red = rgb[0] > 200 && rgb[1] < 80 && rgb[2] < 80, blue = rgb[2] > 200 && rgb[0] < 80 && rgb[1] < 80;
+        if (!red && !blue) continue;
+        const double ux = (x + 0.5) / px, uy = (y + 0.5) / px;
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const std::array<double, 4>& a) {
+              return ux >= a[0] && uy >= a[1] && ux <= a[2] && uy <= a[3];
+            }))
+          ++outside;
+      }
+    EXPECT_EQ(outside, 0) << "curve pixels beyond their windows";
+    if (std::string(sheet.name) != "edges.eps") continue;
+    // Nothing dark above window 4's frame line (0.25 points beyond its edge)
+    // up to 3 points, where the observations' line turns on the edge.
+    const Frame& f4 = pg.frames[3];
+    int above = 0;
+    for (int x = static_cast<int>(f4.x * px) + 2; x < static_cast<int>((f4.x + f4.w) * px) - 2; ++x)
+      for (int y = static_cast<int>((f4.y + f4.h) * px + 0.5 * img.dpi / 72.0) + 2;
+           y < static_cast<int>((f4.y + f4.h) * px + 3.0 * img.dpi / 72.0); ++y) {
+        const std::array<int, 3> rgb = img.pixel(x, y);
+        above += rgb[0] + rgb[1] + rgb[2] < 3 * 128 ? 1 : 0;
+      }
+    EXPECT_EQ(above, 0) << "observation line above its window";
+    // The curve along the lower edge that leaves it at a corner: within half
+    // its width of the window, written without a clip; the two other
+    // windows' curves turn on the edges, within a clip each.
+    const auto clips = std::count_if(pg.raw.begin(), pg.raw.end(), [](const std::string& l) {
+      return l.size() > 9 && l.compare(l.size() - 9, 9, " rectclip") == 0;
+    });
+    EXPECT_EQ(clips, 5);  // windows 1 and 2 two curves each, window 4's observations
+  }
+}
+
 // ---- letters ---------------------------------------------------------------------
 
 // Every letter of the fonts' re-encoding, as code page 850 has it, shows:
