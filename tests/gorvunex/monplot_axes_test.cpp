@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ExactDecimal.h"
 #include "Ghostscript.h"
 #include "MonplotCall.h"
 #include "TempFolder.h"
@@ -397,35 +398,9 @@ TEST_F(MonplotAxes, ValueLabelsNearTheFloatsResolutionStandForTheirTicks) {
   expect_labels(table);
 }
 
-// A decimal m * 10^e, exactly.
-struct Exact {
-  __int128 m = 0;
-  int e = 0;
-};
-__int128 pow10_128(int k) {
-  __int128 p = 1;
-  while (k-- > 0) p *= 10;
-  return p;
-}
-// The number a label shows ("-12.50", "1000.", "0.10000003E+09"), exactly.
-Exact read_label(const std::string& text) {
-  Exact x;
-  bool neg = false;
-  bool point = false;
-  std::size_t i = 0;
-  if (i < text.size() && text[i] == '-') neg = true, ++i;
-  for (; i < text.size() && text[i] != 'E'; ++i) {
-    if (text[i] == '.') {
-      point = true;
-      continue;
-    }
-    x.m = 10 * x.m + (text[i] - '0');
-    if (point) --x.e;
-  }
-  if (i < text.size()) x.e += std::stoi(text.substr(i + 1));
-  if (neg) x.m = -x.m;
-  return x;
-}
+using exact_decimal::Exact;
+using exact_decimal::pow10_128;
+using exact_decimal::read_label;
 
 // The class of the axes above: random axes whose limits a modeller writes
 // with seven digits (m 10^e, their floats reading back as them) and whose
