@@ -836,7 +836,8 @@ MonplotCall edge_curves(const std::vector<std::pair<int32_t, std::vector<float>>
 // and lines of 9 and 4 points. Rendered by ghostscript at 4 pixels a point:
 // no red or blue pixel lies farther outside its window than half the width
 // of the widest curve there (the end of a segment on an edge reaches that
-// far), with a pixel's rounding. A curve that runs along an edge and
+// far), with a pixel's rounding; also on a page of curves whose values lie
+// at random on the axis ends or between. A curve that runs along an edge and
 // leaves it at a corner reaches exactly half its width beyond the edge,
 // and is written without a clip. A line joining observations (0.5 points,
 // black) that turns on the upper edge paints nothing above the frame's
@@ -853,9 +854,24 @@ TEST_F(MonplotAxes, NoCurveInkLeavesItsWindowAtAnEdge) {
     const char* name;
     MonplotCall call;
   };
+  // And of the class: two curves in each of six windows, their values
+  // drawn at random from the axis ends (more often than not) and between.
+  std::mt19937 rng(1);
+  std::vector<std::pair<int32_t, std::vector<float>>> random;
+  for (int32_t w = 1; w <= 6; ++w)
+    for (int k = 0; k < 2; ++k) {
+      std::vector<float> v;
+      for (int t = 0; t <= 10; ++t) {
+        const unsigned r = rng() % 5;
+        v.push_back(r == 0 ? 0.0f : r == 1 ? 10.0f : r == 2 ? static_cast<float>(rng() % 101) / 10.0f
+                                                              : r == 3 ? 0.0f : 10.0f);
+      }
+      random.emplace_back(w, v);
+    }
   Sheet sheets[] = {
       {"edges.eps", edge_curves({{1, rain}, {1, peaks}, {2, peaks}, {2, rain}, {3, along}, {4, flat}})},
       {"back.eps", edge_curves({{1, back_values}, {1, flat}, {2, flat}, {2, back_values}}, back_times)},
+      {"random.eps", edge_curves(random)},
   };
   // Observations of the flat curve in window 4, joined by a line that
   // turns on the upper edge.
