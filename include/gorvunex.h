@@ -202,8 +202,11 @@ BRISKO_API void GETPANES(
  * read from their monitoring files (comparison files). *n <= 0 or a blank
  * epsname: nothing is drawn and msg is blank. A failed check returns its
  * "xMonplot: ..." message and creates no file. Where the page's titles,
- * legends and labels fit at no margins and gaps (each whole on the page and
- * outside the other windows), the page is drawn all the same and msg is
+ * legends and labels fit in no layout (each whole on the page and outside
+ * the other windows, every window at least half its pane of the default
+ * margins and gaps each way, the titles no smaller than the value labels
+ * or their own size), the page is drawn all the same, its windows at that
+ * least size, and msg is
  * "xMonplot: The <legends|value labels|time labels> of window nnn do not
  * fit on this page!" (window number in 3 characters), or "xMonplot: The
  * titles do not fit on this page!", unless a later message below takes its
