@@ -33,11 +33,12 @@ constexpr SoilClassTable kNoTable{};  // before the first table is read
 // The table kept between calls, published whole (flib/published.h): a query
 // reads the table in place without a lock and writes nothing that another
 // thread reads; a call that reads a table file reads it into a table of its
-// own and puts that in place of the old one.
-flib::Published<SoilClassTable>& kept() {
-  static flib::Published<SoilClassTable> k;
-  return k;
-}
+// own and puts that in place of the old one. Made when the library is
+// loaded: no call finds it half made (a fork() during a process's first call
+// included).
+flib::Published<SoilClassTable> soil_classes;
+
+flib::Published<SoilClassTable>& kept() { return soil_classes; }
 
 // The table this thread last took.
 flib::Published<SoilClassTable>::Reader& reader() {

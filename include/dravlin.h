@@ -32,7 +32,11 @@
  * may fork, and the child may call every routine: the library's locks are
  * taken before the process is copied and given back on both sides
  * (pthread_atfork), so the child finds everything the library keeps whole
- * and unlocked (as far as the C library's own locks allow). *
+ * and unlocked (as far as the C library's own locks allow).
+ * Everything the library keeps, and its fork handlers, are made when it is
+ * loaded, never by a call: a fork() while other threads are inside their
+ * first calls leaves the child nothing half made. Unloading the library
+ * gives back everything it allocated. *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes

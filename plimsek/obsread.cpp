@@ -36,10 +36,11 @@ struct Kept {
   }();
 };
 
-Kept& kept() {
-  static Kept k;
-  return k;
-}
+// Made when the library is loaded: no call finds it half made (a fork()
+// during a process's first call included).
+Kept kept_record;
+
+Kept& kept() { return kept_record; }
 
 // A time that converts to a 32-bit whole number by dropping its fraction.
 bool time_in_range(float t) noexcept {
