@@ -153,7 +153,10 @@ BRISKO_API void PICKCLI(
                                    -2 the file is there but cannot be read (no
                                    permission, not a regular file, UTF-16),
                                    -3 the file is there but no unit (file
-                                   descriptor) was free */
+                                   descriptor) was free, -4 PICKCLI_NO_MEMORY
+                                   memory ran short (the normals may then
+                                   hold part of a record) */
+enum { PICKCLI_NO_MEMORY = -4 };
 
 /* MAKDAILY: monthly to daily series for ny years. Reseeds the random
  * generator with 13,13 on every call, so results are reproducible. */
@@ -310,6 +313,10 @@ BRISKO_API void SWHCAP(
                                    below 1, -4 the file is there but cannot be
                                    read (no permission, not a regular file,
                                    UTF-16), -5 the file is there but no unit
-                                   (file descriptor) was free */
+                                   (file descriptor) was free, -6
+                                   SWHCAP_NO_MEMORY memory ran short (no
+                                   table is then kept, as after any failed
+                                   read) */
+enum { SWHCAP_NO_MEMORY = -6 };
 
 #endif

@@ -78,7 +78,10 @@ BRISKO_API void FIL2LIST(
                        descriptor) was free; -4, -5, -6 the same for the
                        dictionary that a "Dictionary" line names (KEY,
                        LINE, GOT, DEF and DIR then hold the entries as
-                       read, their keys not renamed) */
+                       read, their keys not renamed); -7
+                       FILLIST_NO_MEMORY, memory ran short while the file
+                       was read (KEY, LINE, GOT, DEF and DIR may then hold
+                       part of it) */
 
 /* PREPOBS: reads the observation file of one model output variable and
  * returns the observations inside a time window, in file order, as rows
@@ -384,7 +387,9 @@ BRISKO_API void EXCEED(
  * vertex lists (ascending abscissae, ordinates 0 or more) over the abscissa
  * range they share, with the points where they cross; points closer than
  * 0.001 to the one before are thinned. *nout = 0 when *n1 < 1, *n2 < 1 or the
- * ranges do not overlap. */
+ * ranges do not overlap; *nout = MINPOLY_NO_MEMORY (-1) when memory ran
+ * short for the work lists (xout and yout then as they were). */
+enum { MINPOLY_NO_MEMORY = -1 };
 BRISKO_API void MINPOLY(
     const int32_t* n1,    /* in: number of vertices of the first list */
     const float* x1,      /* in: n1 abscissae, ascending */
@@ -392,7 +397,7 @@ BRISKO_API void MINPOLY(
     const int32_t* n2,    /* in: number of vertices of the second list */
     const float* x2,      /* in: n2 abscissae, ascending */
     const float* y2,      /* in: n2 ordinates */
-    int32_t* nout,        /* out: number of points written */
+    int32_t* nout,        /* out: number of points written, or MINPOLY_NO_MEMORY */
     float* xout,          /* out: room for 2*(n1+n2)-1 values */
     float* yout);         /* out: room for 2*(n1+n2)-1 values */
 

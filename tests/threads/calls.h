@@ -212,7 +212,8 @@ inline Blob soil(const Inputs& in) {
   int32_t flag = 1, cls = 1, ierr = 99;
   float sat = -1.0f, fcap = -1.0f, wilt = -1.0f;
   SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fcap, &wilt, &ierr);
-  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0).says(ierr == -5, "no unit was free");
+  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0).says(ierr == -5, "no unit was free")
+      .says(ierr == SWHCAP_NO_MEMORY, "out of memory");
 }
 
 inline Blob makdaily(const Inputs& in) {
@@ -280,7 +281,8 @@ inline Blob pickcli(const Inputs& in) {
   PICKCLI(name, &lon, &lat, t, p, a, w, s, &istat);
   Blob b;
   for (const float* g : {t, p, a, w, s}) b.add(g, 12);
-  return b.value(istat).expect(istat == 0).says(istat == -3, "no unit was free");
+  return b.value(istat).expect(istat == 0).says(istat == -3, "no unit was free")
+      .says(istat == PICKCLI_NO_MEMORY, "out of memory");
 }
 
 // --- gorvunex ---
@@ -302,6 +304,7 @@ inline Blob list_and_observations(const Inputs& in) {
   Blob b;
   b.value(par->N).add(par->KEY, sizeof par->KEY).add(par->LINE[0], 3 * sizeof par->LINE[0]).add(par->DIR, 256);
   b.says(par->N == FILLIST_NO_UNIT || par->N == FILLIST_DICTIONARY_NO_UNIT, "no unit was free");
+  b.says(par->N == FILLIST_NO_MEMORY, "out of memory");
   std::array<OUTVAR, 2> rec{};
   GETOBS(model_index, par.get(), "SO4     ", 8, rec.data(), nullptr);
   GETOBS(model_index, par.get(), "Ca      ", 8, rec.data(), nullptr);
@@ -419,7 +422,7 @@ inline Blob chemistry(const Inputs& in) {
   int32_t nout = -1;
   std::array<float, 9> xo{}, yo{};
   MINPOLY(&n1, x1, y1, &n2, x2, y2, &nout, xo.data(), yo.data());
-  b.value(nout).add(xo.data(), xo.size()).add(yo.data(), yo.size());
+  b.value(nout).add(xo.data(), xo.size()).add(yo.data(), yo.size()).says(nout == MINPOLY_NO_MEMORY, "out of memory");
   const float shift = 0.1f * (1.0f + in.ft);
   SHFTPOLY(&n1, x1, y1, &shift, &nout, xo.data(), yo.data());
   b.value(nout).add(xo.data(), 3).add(yo.data(), 3);
