@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rec.verify("the FILLIST record");
 
   const FILLIST& r = rec[0];
-  // A keyword file saved as UTF-16 is there but not read: N = -2, nothing
-  // else written.
-  if (flib::text_encoding(parts[0]) == flib::TextEncoding::utf16) {
-    fuzz::check(r.N == FILLIST_NOT_OPENED, "a file in UTF-16 read as a list, or called missing");
+  // A keyword file saved as UTF-16 or UTF-32 is there but not read: N = -2,
+  // nothing else written.
+  if (flib::text_encoding(parts[0]) != flib::TextEncoding::bytes) {
+    fuzz::check(r.N == FILLIST_NOT_OPENED, "a file in UTF-16 or UTF-32 read as a list, or called missing");
     auto rest = std::make_unique<FILLIST>(r);
     rest->N = b.N;
-    fuzz::check(std::memcmp(rest.get(), &b, sizeof b) == 0, "a record written for a file in UTF-16");
+    fuzz::check(std::memcmp(rest.get(), &b, sizeof b) == 0, "a record written for a file in UTF-16 or UTF-32");
     return 0;
   }
   // The keyword file is there: never "does not exist". A dictionary that

@@ -333,7 +333,14 @@ OpenError open_error_of(int err) noexcept {
 // The reason a file is not read for its first bytes: an encoding the
 // readers refuse (flib/lineends.h).
 std::optional<OpenError> refused_for(std::string_view start) noexcept {
-  if (text_encoding(start) == TextEncoding::utf16) return OpenError::utf16;
+  switch (text_encoding(start)) {
+    case TextEncoding::utf16:
+      return OpenError::utf16;
+    case TextEncoding::utf32:
+      return OpenError::utf32;
+    case TextEncoding::bytes:
+      break;
+  }
   return std::nullopt;
 }
 
@@ -360,20 +367,23 @@ bool load(int fd, UnitFile& f, OpenError& why) {
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.size = static_cast<std::uint64_t>(st.st_size);
-    // The start, in pieces of whole marks as long as it holds nothing else.
-    std::array<char, 64 * kUtf8Bom.size()> head{};
+    // The start, in pieces of whole marks as long as it holds nothing else;
+    // the bytes after the marks (a sample's worth, or the file's end) tell
+    // the encoding.
+    std::array<char, 64 * kUtf8Bom.size() + kEncodingSample> head{};
     std::uint64_t at = 0;
     for (;;) {
       const std::string_view h(head.data(), read_at(fd, head.data(), head.size(), at));
-      if (at == 0) {
+      const std::size_t marks = bom_length(h);
+      if (marks + kEncodingSample <= h.size() || h.size() < head.size()) {
         if (const std::optional<OpenError> refused = refused_for(h)) {
           why = *refused;
           return false;  // the unit's file closes fd
         }
+        at += marks;
+        break;
       }
-      const std::size_t marks = bom_length(h);
-      at += marks;
-      if (marks < head.size()) break;
+      at += marks;  // more marks than leave a sample behind them in the piece
     }
     f.start = f.pos = at;
     return true;
@@ -746,7 +756,7 @@ bool read_line(int32_t unit, std::string_view& line) noexcept {
       // Complete: a line end follows that no later byte can change, or the
       // file ends with the window.
       if (s.settled() || wend >= f->size) {
-        line = std::string_view(base + at, s.end - at);
+        line = without_marks(std::string_view(base + at, s.end - at));
         f->pos = f->wbeg + s.next;
         return true;
       }

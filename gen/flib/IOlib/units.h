@@ -11,11 +11,13 @@
 // Lines: "\n", "\r\n" and a lone "\r" each end a line (flib/lineends.h), so no
 // carriage return reaches a line's text; a line is handed out whole, however
 // long; a UTF-8 byte-order mark at the file's start is passed over (reading,
-// rewinding and stepping back start after it), and so are several (files
-// joined with their marks). A file in UTF-16 (known by its byte-order mark)
-// is not opened for reading: OpenError says so, and the reader's message
-// names the encoding (refused_encoding). A line handed out stays valid until
-// the next operation on that unit.
+// rewinding and stepping back start after it), and so are several, and the
+// marks at the start of any later line (files joined with their marks). A
+// file in UTF-16 or UTF-32 (known by its byte-order mark, or without one by
+// the NUL pattern of its first line: flib/lineends.h text_encoding) is not
+// opened for reading: OpenError says so, and the reader's message names the
+// encoding (refused_encoding). A line handed out stays valid until the next
+// operation on that unit.
 // Reading never allocates per line.
 //
 // Unit is the owning handle: the file is closed when the handle goes out of
@@ -124,15 +126,16 @@ enum class OpenError {
   no_space,     // writing: no room left on the device
   cannot_open,  // any other failure of the system (an input/output error, a
                 // name too long, no memory)
-  utf16,        // for reading: a text in UTF-16 (it starts FF FE or FE FF)
+  utf16,        // for reading: a text in UTF-16 (flib/lineends.h text_encoding)
+  utf32,        // for reading: a text in UTF-32
 };
 
 // Why the open failed, in the words the messages of the readers and
 // writers use after "cannot be opened: " (writing: "cannot be created: "):
 // "it does not exist" (writing: "its folder does not exist"), "not
 // readable" ("not writable"), "not a file", "no unit was free", "no space
-// left on the device", "the system refused it", and for utf16 the words of
-// refused_encoding.
+// left on the device", "the system refused it", and for utf16 and utf32 the
+// words of refused_encoding.
 constexpr std::string_view open_reason(OpenError why, bool writing = false) noexcept {
   switch (why) {
     case OpenError::missing:
@@ -149,6 +152,8 @@ constexpr std::string_view open_reason(OpenError why, bool writing = false) noex
       return "the system refused it";
     case OpenError::utf16:
       return encoding_refusal(TextEncoding::utf16);
+    case OpenError::utf32:
+      return encoding_refusal(TextEncoding::utf32);
   }
   return "the system refused it";
 }
@@ -158,7 +163,7 @@ constexpr std::string_view open_reason(OpenError why, bool writing = false) noex
 // encoding_refusal: "xINVEC0: File in UTF-16 (save it as UTF-8): <name>");
 // empty for every other reason.
 constexpr std::string_view refused_encoding(OpenError why) noexcept {
-  return why == OpenError::utf16 ? encoding_refusal(TextEncoding::utf16) : std::string_view();
+  return why == OpenError::utf16 || why == OpenError::utf32 ? open_reason(why) : std::string_view();
 }
 
 // The message of a routine whose file could not be opened: head (the
