@@ -96,7 +96,7 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
     kind = v.kind;
     rec.OK = v.has_file ? 1 : 0;
     if (!v.has_file) return {};
-    flib::put_field(rec.FILE, v.path);
+    flib::put_field(rec.FILE, v.path_text());
     rec.FAC = v.fac;
     rec.COL = v.col;
     rec.COL2 = v.col2;
