@@ -90,8 +90,12 @@ struct Inputs {
   std::string dir, grid, tempm, precm, sunm, project, soils, dictionary, list, obs, yearly, soil_input, monfile, epsfile,
       cmpfile;
 
-  Inputs(const TempFolder& root, int thread) : t(thread), ft(static_cast<float>(thread)) {
+  // lead: comment lines that every file the calls read starts with (their
+  // readers pass them over), so that a test can make every file long.
+  Inputs(const TempFolder& root, int thread, const std::string& lead = {})
+      : t(thread), ft(static_cast<float>(thread)) {
     const std::string sub = "t" + std::to_string(t) + "/";
+    const auto write = [&](const std::string& name, const std::string& text) { return root.write(name, lead + text); };
     dir = root.path(sub);
     const auto num = [](double v) { return std::to_string(v); };
     // Climate grid of one cell (5..6 E, 50..51 N).
@@ -106,7 +110,7 @@ struct Inputs {
     g += "\n";
     for (int m = 0; m < 12; ++m) g += std::to_string(30 + 2 * m + t) + " ";
     g += "\n";
-    grid = root.write(sub + "grid.new", g);
+    grid = write(sub + "grid.new", g);
     // Monthly series of two years, one value a line.
     std::string tm = "!T\n", pm = "!P\n", sm = "!S\n";
     for (int k = 0; k < 24; ++k) {
@@ -114,31 +118,31 @@ struct Inputs {
       pm += num(35 + 4 * (k % 12) + t) + "\n";
       sm += num(25 + 2 * (k % 12) + t) + "\n";
     }
-    tempm = root.write(sub + "tm.dat", tm);
-    precm = root.write(sub + "pm.dat", pm);
-    sunm = root.write(sub + "sm.dat", sm);
-    project = root.write(sub + "project.txt",
+    tempm = write(sub + "tm.dat", tm);
+    precm = write(sub + "pm.dat", pm);
+    sunm = write(sub + "sm.dat", sm);
+    project = write(sub + "project.txt",
                          "SiteInfo Site " + std::to_string(t) + "\nLatitude " + num(40 + t) +
                              "\nLongitude 9.7\nAlbedo 0.2\nThetaSat 0.45\nThetaFC 0.32\nThetaWP 0.12\n"
                              "Theta1bar 0.27\nTempFile tm.dat\nPrecFile pm.dat\nSunFile sm.dat\nMetYears 2\n"
                              "bulkdens 1.4\nClay_ct " + std::to_string(10 + t) + "\nSand_ct 40\nOrgC_ct 2.1\n"
                              "TimeResolution 1 1 1\n");
-    soils = root.write(sub + "classes.dat", "! code awc1 awc2 awc3 awc4\nSL  " + std::to_string(120 + 10 * t) +
+    soils = write(sub + "classes.dat", "! code awc1 awc2 awc3 awc4\nSL  " + std::to_string(120 + 10 * t) +
                                                 "  300  -1  90\nLS,100,150,200,250\n");
-    obs = root.write(sub + "obs.dat", "!time value\n1990 " + num(1 + t) + "\n1991 " + num(2 + t) +
+    obs = write(sub + "obs.dat", "!time value\n1990 " + num(1 + t) + "\n1991 " + num(2 + t) +
                                           " 0.5\n1993 -999\n1994 " + num(4 + t) + "\n");
     // The list names SO4obs by an alias that its dictionary turns back.
-    dictionary = root.write(sub + "dict.txt", "! alias key\nSulfobs SO4obs\n");
-    list = root.write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nDictionary " + dictionary +
+    dictionary = write(sub + "dict.txt", "! alias key\nSulfobs SO4obs\n");
+    list = write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nDictionary " + dictionary +
                                             "\nSulfobs 1990 " + num(4.5 + t) + "\nCaobs obs.dat;\\1\n");
-    yearly = root.write(sub + "yearly.dat", "!Year A B\n1990 " + num(t) + " 10\n1992 " + num(t + 2) +
+    yearly = write(sub + "yearly.dat", "!Year A B\n1990 " + num(t) + " 10\n1992 " + num(t + 2) +
                                                 " -999\n1995 " + num(t + 5) + " 30\n");
-    soil_input = root.write(sub + "soil.txt", "SiteInfo soil " + std::to_string(t) + "\nperiod 1990 1994\nthick " +
+    soil_input = write(sub + "soil.txt", "SiteInfo soil " + std::to_string(t) + "\nperiod 1990 1994\nthick " +
                                                   num(0.5 + t) + "\nbulkdens 1.3\nCEC 80\nTempC yearly.dat;\\1\n"
                                                   "SO4obs 1992 " + num(t) + "\nCaobs obs.dat;\\1\n"
                                                   "Area_c " + num(1 + t) + "\nArea_l 2\n");
     monfile = root.path(sub + "run.mon");
-    cmpfile = root.write(sub + "cmp.mon", "!Site 0\n!pH      : acidity\n!count        ,time    ,pH\n"
+    cmpfile = write(sub + "cmp.mon", "!Site 0\n!pH      : acidity\n!count        ,time    ,pH\n"
                                           "     0   2000.0       " + num(5 + t) + "\n     1   2004.0       " +
                                           num(6 + t) + "\n");
     epsfile = root.path(sub + "plot.eps");
