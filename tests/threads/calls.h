@@ -42,6 +42,12 @@ class Blob {
     bytes_ += '\0';
     return *this;
   }
+  // A text that is a file a call wrote (as a later call finds it), noted
+  // apart too.
+  Blob& file(const std::string& s) {
+    files_.push_back(s);
+    return text(s);
+  }
   // Notes whether the call did what the inputs ask (a reader's success).
   Blob& expect(bool good) {
     ok_ = ok_ && good;
@@ -54,11 +60,13 @@ class Blob {
     return *this;
   }
   const std::string& bytes() const { return bytes_; }
+  const std::vector<std::string>& files() const { return files_; }
   bool ok() const { return ok_; }
   const std::string& said() const { return said_; }
 
  private:
   std::string bytes_;
+  std::vector<std::string> files_;
   std::string said_;
   bool ok_ = true;
 };
@@ -348,9 +356,9 @@ inline Blob monitoring_files(const Inputs& in) {
   }
   const int32_t f2 = 2000, l2 = 2009;
   MONWRITE(&rec, site, vartab.data(), &two, ivar, &ib, &ie, &first, &last, &nt, time.data(), data.data());
-  b.text(read_bytes(in.monfile)).expect(read_bytes(in.monfile).size() > 100);
+  b.file(read_bytes(in.monfile)).expect(read_bytes(in.monfile).size() > 100);
   MONWRITE(&rec, site, vartab.data(), &two, ivar, &ib, &ie, &f2, &l2, &nt, time.data(), data.data());
-  b.text(read_bytes(in.monfile));
+  b.file(read_bytes(in.monfile));
   // MONPLOT: three variables in two windows.
   monplot_call::MonplotCall p;
   p.name(in.epsfile);
@@ -380,7 +388,7 @@ inline Blob monitoring_files(const Inputs& in) {
   put(p.cmp[0].FILE, sizeof p.cmp[0].FILE, in.cmpfile);
   p.cmp[0].OK = 1;
   const std::string msg = p.run();
-  b.text(msg).text(without_date(in.epsfile)).expect(msg.empty());
+  b.text(msg).file(without_date(in.epsfile)).expect(msg.empty());
   // GETPANES: the pane grid of a page.
   const int32_t mode = 1 + in.t % 2, npane = 1 + in.t;
   const float wpage = 21.0f, hpage = 29.7f, fl = 0.1f, fr = 0.05f, ftop = 0.1f, fb = 0.05f, aspect = 1.5f,

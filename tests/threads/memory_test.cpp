@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,9 @@ std::string texts_of(const std::string& bytes) {
   flush();
   return out;
 }
+
+// What the files that the calls write hold before each call.
+const std::string kOldFile = "the file as it was before the call\n";
 
 // The case under way, named when a call ends the process.
 std::string current_case;
@@ -120,9 +125,9 @@ std::vector<std::string> refuse_in_turn(const TempFolder& root, const std::strin
         for (int later : {0, 1}) {
           current_case = std::string(all[c].name) + " on " + files + ", allocation " + std::to_string(k) + " of " +
                          std::to_string(allocations) + (later != 0 ? " and every later one" : "") + " refused";
-          // The files the calls write are written anew.
-          std::filesystem::remove(in.monfile);
-          std::filesystem::remove(in.epsfile);
+          // The files the calls write are there before: a call that fails
+          // leaves them as they were.
+          for (const std::string& f : {in.monfile, in.epsfile}) std::ofstream(f, std::ios::binary) << kOldFile;
           const std::size_t fds = open_descriptors();
           allocshim_count(k, later);
           Blob got;
@@ -142,6 +147,11 @@ std::vector<std::string> refuse_in_turn(const TempFolder& root, const std::strin
           if (!((got.ok() && got.bytes() == spare.bytes()) || short_said))
             faults.push_back(current_case + ": " + (got.ok() ? "success with other results" : "failure") +
                              " without saying memory ran short: " + said);
+          // Every file a call wrote holds what a call writes with memory to
+          // spare, or what was there before: never half a file.
+          for (const std::string& f : {read_bytes(in.monfile), without_date(in.epsfile)})
+            if (f != kOldFile && std::find(spare.files().begin(), spare.files().end(), f) == spare.files().end())
+              faults.push_back(current_case + ": a file half written: " + texts_of(f.substr(0, 2000)));
           if (fds_after != fds)
             faults.push_back(current_case + ": " + std::to_string(fds_after - fds) + " descriptors left open");
         }

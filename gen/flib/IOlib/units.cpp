@@ -891,9 +891,24 @@ void reset_units() noexcept {
   t.nspare = 0;
 }
 
+namespace {
+
+// The end of a handle without close(): a replacing writer is dropped (its
+// temporary file removed), any other unit closed.
+void end_unit(int32_t unit) noexcept {
+  const UnitFile* f = find(unit);
+  close_unit(unit, f != nullptr && !f->temp.empty());
+}
+
+}  // namespace
+
+Unit::~Unit() {
+  if (n_ != 0) end_unit(n_);
+}
+
 Unit& Unit::operator=(Unit&& o) noexcept {
   if (this != &o) {
-    close();
+    if (n_ != 0) end_unit(n_);
     n_ = o.n_;
     o.n_ = 0;
   }

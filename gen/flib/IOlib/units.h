@@ -193,10 +193,15 @@ class Unit {
   // Takes over a unit that is already connected.
   explicit Unit(int32_t number) noexcept : n_(number) {}
   Unit(Unit&& o) noexcept : n_(o.n_) { o.n_ = 0; }
+  // Assigning over a handle ends it as the destructor does.
   Unit& operator=(Unit&& o) noexcept;
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
-  ~Unit() { close(); }
+  // A handle that ends without close() (an exception on the way, an early
+  // return) closes a reader or a scratch writer, and drops a replacing
+  // writer: what it wrote is removed and the old file stays as it was, so
+  // that a file is never replaced by one half written.
+  ~Unit();
 
   // Opens the file on the lowest free unit (as GETUNIT and open, in one step
   // that no other thread comes between). When every unit from 101 to 999 is
@@ -216,7 +221,7 @@ class Unit {
   void rewind() noexcept { flib::rewind(n_); }
   bool write_line(std::string_view text) noexcept { return flib::write_line(n_, text); }
   // Closes now; false when a write had failed. Writers call it themselves to
-  // learn that: the destructor closes too, but cannot report.
+  // learn that, and a replacing writer is put in place only by it.
   bool close(bool delete_file = false) noexcept;
   // Gives up ownership: the unit stays connected and the caller closes it.
   int32_t release() noexcept {
