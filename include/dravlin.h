@@ -137,6 +137,15 @@ BRISKO_API void GETMET(
  * descriptor left, for 2 s) or "the system refused it"; PICKCLI and SWHCAP,
  * which have no message, give codes of their own. */
 
+/* Memory running short: a routine either hands out what it hands out with
+ * memory to spare or says that memory ran short, never a shorter file or
+ * another answer: "xReadMet:  Cannot read the project file (out of
+ * memory)!", "xGetMet: Not enough memory for the series!" (the series
+ * untouched), PICKCLI's istat PICKCLI_NO_MEMORY (-4) and SWHCAP's ierr
+ * SWHCAP_NO_MEMORY (-6). The routines without any channel (MAKDAILY, the
+ * solar and radiation routines, DRAVLIN, SEASON, PEDO_RHO, MUALVGEN)
+ * allocate nothing. No file descriptor stays open on any way out. */
+
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
     const char* file,           /* in: [BRISKO_TEXTLEN] grid file name, NUL-ended or

@@ -57,6 +57,16 @@
  * <why>". A routine that has no message gives a code of its own (FIL2LIST's
  * N, records.h). */
 
+/* Memory running short: a routine either hands out what it hands out with
+ * memory to spare or says that memory ran short, never a shorter file, an
+ * empty list or another answer: "xPREPOBS: out of memory", "xMonplot: out
+ * of memory" (no EPS file left behind, an old one kept), "xREADINP: out of
+ * memory!", "xREADINPw: out of memory!", MONWRITE's line "MONWRITE: out of
+ * memory; no file written" on standard error (the old file kept); FIL2LIST
+ * gives N = FILLIST_NO_MEMORY (-7) and MINPOLY *nout = MINPOLY_NO_MEMORY
+ * (-1). GETOBS allocates nothing for a value that reads. No file
+ * descriptor stays open on any way out. */
+
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
  * read whole, with "\n", "\r\n" or a lone "\r" ending each. The record has

@@ -65,6 +65,13 @@
  * "not a file", "no unit was free" (the process had no file descriptor
  * left, for 2 s) or "the system refused it". */
 
+/* Memory running short: a routine either hands out what it hands out with
+ * memory to spare or says that memory ran short, never a shorter file or
+ * another answer: "xf_mdx: out of memory" (the result 0), "xFREADOBS: out
+ * of memory", "xINVEC0: out of memory", "xVARIN02: out of memory", the
+ * outputs then as the message of a failure says. GETSCAFICOL, which has no
+ * channel, allocates nothing. No file descriptor stays open on any way out. */
+
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
  * part is not empty, else 0 and nothing more is written; FILE = the file
