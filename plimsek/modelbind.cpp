@@ -4,6 +4,7 @@
 #include <link.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -219,12 +220,20 @@ std::size_t folder_into(std::span<char> out) noexcept {
   const std::string_view fname = info.dli_fname != nullptr ? info.dli_fname : "";
   std::string_view folder;
   std::array<char, 2 * PATH_MAX + 2> origin{};
+  const auto* map = static_cast<const link_map*>(extra);
   if (!fname.empty() && fname.front() == '/') {
     const std::size_t slash = fname.rfind('/');
     folder = fname.substr(0, slash == 0 ? 1 : slash);
-  } else if (extra != nullptr && ::dlinfo(extra, RTLD_DI_ORIGIN, origin.data()) == 0 && origin[0] == '/') {
-    // Loaded by a relative name: the loader kept the absolute folder it was
-    // found in when the object was loaded.
+  } else if (map != nullptr && map->l_name != nullptr && map->l_name[0] == '\0') {
+    // The program itself (this code linked into it), started by a relative
+    // name: the kernel knows its file.
+    const ssize_t n = ::readlink("/proc/self/exe", origin.data(), origin.size() - 1);
+    const std::string_view exe(origin.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::size_t slash = exe.rfind('/');
+    if (slash != std::string_view::npos) folder = exe.substr(0, slash == 0 ? 1 : slash);
+  } else if (map != nullptr && ::dlinfo(extra, RTLD_DI_ORIGIN, origin.data()) == 0 && origin[0] == '/') {
+    // A library loaded by a relative name: the loader kept the absolute
+    // folder it was found in when the object was loaded.
     folder = origin.data();
   }
   if (folder.size() > out.size()) return 0;
