@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,32 @@
 #include "plimsek.h"
 
 namespace thread_calls {
+
+// Open file descriptors of the process.
+inline std::size_t open_descriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// The texts of what a call handed out: runs of eight or more printable
+// characters, without their trailing blanks.
+inline std::string texts_of(const std::string& bytes) {
+  std::string out, run;
+  const auto flush = [&] {
+    if (run.size() >= 8) out += (out.empty() ? "" : " | ") + run.substr(0, run.find_last_not_of(' ') + 1);
+    run.clear();
+  };
+  for (const char c : bytes) {
+    if (c >= ' ' && c < 127) {
+      run += c;
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return out;
+}
 
 // The bytes a call handed out.
 class Blob {

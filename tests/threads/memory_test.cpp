@@ -27,32 +27,6 @@ namespace {
 
 using namespace thread_calls;
 
-// Open file descriptors of the process.
-std::size_t open_descriptors() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
-// The texts of what a call handed out: runs of eight or more printable
-// characters, without their trailing blanks.
-std::string texts_of(const std::string& bytes) {
-  std::string out, run;
-  const auto flush = [&] {
-    if (run.size() >= 8) out += (out.empty() ? "" : " | ") + run.substr(0, run.find_last_not_of(' ') + 1);
-    run.clear();
-  };
-  for (const char c : bytes) {
-    if (c >= ' ' && c < 127) {
-      run += c;
-    } else {
-      flush();
-    }
-  }
-  flush();
-  return out;
-}
-
 // What the files that the calls write hold before each call.
 const std::string kOldFile = "the file as it was before the call\n";
 
