@@ -126,6 +126,10 @@ std::vector<std::string> refuse_in_turn(const TempFolder& root, const std::strin
           for (const std::string& f : {read_bytes(in.monfile), without_date(in.epsfile)})
             if (f != kOldFile && std::find(spare.files().begin(), spare.files().end(), f) == spare.files().end())
               faults.push_back(current_case + ": a file half written: " + texts_of(f.substr(0, 2000)));
+          // A page that MONPLOT says it could not draw is not put in place
+          // of the old one.
+          if (said.find("xMonplot: out of memory") != std::string::npos && without_date(in.epsfile) != kOldFile)
+            faults.push_back(current_case + ": MONPLOT failed, and its page took the old one's place");
           if (fds_after != fds)
             faults.push_back(current_case + ": " + std::to_string(fds_after - fds) + " descriptors left open");
         }
