@@ -83,7 +83,7 @@ void find_libraries() {
   dl_iterate_phdr(add_ranges, nullptr);
 }
 
-bool in_libraries(const void* at) {
+[[maybe_unused]] bool in_libraries(const void* at) {
   const auto a = reinterpret_cast<std::uintptr_t>(at);
   for (int k = 0; k < nranges.load(); ++k)
     if (a >= ranges[static_cast<std::size_t>(k)].from && a < ranges[static_cast<std::size_t>(k)].to) return true;
@@ -99,7 +99,7 @@ std::atomic<int> statics{0}, onces{0}, registrations{0};
 std::atomic<bool> holding{false};
 std::atomic<int> held{0};
 
-void hold_for_the_fork() {
+[[maybe_unused]] void hold_for_the_fork() {
   int none = 0;
   if (!holding.load() || !held.compare_exchange_strong(none, 1)) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -124,6 +124,13 @@ std::atomic<Once> real_once{nullptr};
 std::atomic<RegisterAtfork> real_register_atfork{nullptr};
 
 }  // namespace
+
+// ThreadSanitizer's runtime stands in these calls itself (it follows the
+// guards and once-flags): the test program cannot stand before it there.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kStandsIn = false;
+#else
+constexpr bool kStandsIn = true;
 
 // A function-local static about to be made (1: this thread makes it).
 extern "C" __attribute__((noinline)) int __cxa_guard_acquire(long long* g) {
@@ -155,6 +162,8 @@ extern "C" __attribute__((noinline)) int __register_atfork(void (*prepare)(), vo
   }
   return next_of(real_register_atfork, "__register_atfork")(prepare, parent, child, dso);
 }
+
+#endif
 
 namespace {
 
@@ -359,6 +368,7 @@ Fresh run_fresh(const char* mode) {
 }
 
 TEST(FirstCalls, NoCallBeginsAOneTimeInitialisation) {
+  if (!kStandsIn) GTEST_SKIP() << "the sanitizer's runtime takes these calls itself";
   const Fresh r = run_fresh("count");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "statics 0, call_once 0, fork handlers 0, calls failed 0\n")
@@ -378,6 +388,7 @@ constexpr int kProcesses = 30;
 
 TEST(FirstCalls, AForkDuringTheFirstCallsOfEveryExportLeavesTheChildNothingHalfMade) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator is not safe across fork()";
+  if (!kStandsIn) GTEST_SKIP() << "the sanitizer's runtime takes the calls that begin an initialisation itself";
   int bad = 0;
   std::string how;
   for (int p = 0; p < kProcesses && bad < 3; ++p) {
