@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <type_traits>
 
@@ -88,6 +89,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
 
   flib::before_callout("gorvunex's FIL2LIST");
   FIL2LIST(&par);
+  if (par.N == FILLIST_NO_MEMORY) throw std::bad_alloc();  // said as READMET's own shortage
   const std::string project(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
   if (par.N <= FILLIST_DICTIONARY_MISSING && par.N >= FILLIST_DICTIONARY_NO_UNIT) {
     // The dictionary could not be read: N says why, the project file (read

@@ -48,6 +48,7 @@ void HelpBrowser::ReadHeader(const std::string& fileName) {
   // A line takes one slot per piece of at most PieceLen characters (an empty
   // line one slot).
   auto takeLine = [&](std::string_view line) {
+    line = flib::without_marks(line);  // marks that start a line of joined files
     std::size_t i = 0;
     do {
       if (count_ == MaxTopics) {

@@ -176,15 +176,20 @@ std::vector<std::string> MergeLines(std::span<const DataLine> lines, const Merge
   std::vector<std::string> out;
   out.reserve(lines.size() + kMergeRowCount * 2);
   for (const DataLine& l : lines) {
-    const std::string_view word = FirstWord(l.text);
+    // UTF-8 byte-order marks that start a line (marked files joined into
+    // one) are no part of its key; they stay in front of it.
+    const std::string_view text = flib::without_marks(l.text);
+    const std::string_view marks = l.text.substr(0, l.text.size() - text.size());
+    const std::string_view word = FirstWord(text);
     int row = -1;
     if (!word.empty())
       for (int i = 0; i < kMergeRowCount && row < 0; ++i)
         if (word == kMergeRows[static_cast<std::size_t>(i)].name) row = i;
     if (row >= 0) found[static_cast<std::size_t>(row)] = true;
     if (row >= 0 && FieldSet(s, row)) {
-      std::string commented = "!";
-      commented += TrimText(l.text);
+      std::string commented(marks);
+      commented += '!';
+      commented += TrimText(text);
       commented += " ! commented out by Brisko";
       commented += eol;
       out.push_back(std::move(commented));

@@ -55,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   flib::NONEMPFI(grid);
   std::string msg;
   flib::REMCOM2(grid, s.path("r2.txt"), "!", msg);
-  // A grid saved as UTF-16 is refused by name; every other file is copied.
-  const bool utf16 = flib::text_encoding(parts[1]) == flib::TextEncoding::utf16;
-  const std::string refused = "File in UTF-16 (save it as UTF-8):  " + grid;
+  // A grid saved as UTF-16 or UTF-32 is refused by name; every other file
+  // is copied.
+  const flib::TextEncoding enc = flib::text_encoding(parts[1]);
+  const bool utf16 = enc != flib::TextEncoding::bytes;
+  const std::string refused = "File " + std::string(flib::encoding_refusal(enc)) + ":  " + grid;
   fuzz::check(utf16 ? msg == "xREMCOM2: " + refused : msg.empty(), "REMCOM2: the copy failed", msg);
   const std::string copied = flib::REMCOM(grid, s.path("r1.txt"), "!");
   fuzz::check(utf16 ? copied == "xREMCOM: " + refused : copied.empty(), "REMCOM: the copy failed", copied);

@@ -157,9 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     {
       flib::OpenError why = flib::OpenError::missing;
       flib::Unit u = flib::Unit::open_read(path, &why);
-      // A text that starts with a UTF-16 byte-order mark is refused as such.
-      if (flib::text_encoding(text) == flib::TextEncoding::utf16) {
-        fuzz::check(!u && why == flib::OpenError::utf16, "a file in UTF-16 is not refused as such");
+      // A text in UTF-16 or UTF-32 (by its mark or its NUL pattern) is
+      // refused as such.
+      if (const flib::TextEncoding enc = flib::text_encoding(text); enc != flib::TextEncoding::bytes) {
+        fuzz::check(!u && flib::refused_encoding(why) == flib::encoding_refusal(enc),
+                    "a file in UTF-16 or UTF-32 is not refused as such");
         return 0;
       }
       fuzz::check(static_cast<bool>(u), "a written file cannot be opened");

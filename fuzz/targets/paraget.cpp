@@ -4,6 +4,8 @@
 // PARSUSED. The input is the parameter file.
 #include <array>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "flib/IOlib/parfiles.h"
@@ -62,17 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   flib::PARPREP0(7, file, "!", 0, {any, 16});
   flib::close_unit(7);
   if (!flib::open_read(1, pairs)) {
-    // A first key that starts with the bytes of a UTF-16 byte-order mark
-    // makes the pairs file one that every reader refuses as UTF-16 text.
-    std::array<char, 2> head{};
-    std::streamsize got = 0;
+    // A first key that starts with the bytes of a UTF-16 byte-order mark, or
+    // keys and values whose NULs stand as in UTF-16 or UTF-32 text, make the
+    // pairs file one that every reader refuses for its encoding.
+    std::string written;
     {
       std::ifstream in(pairs, std::ios::binary);
-      in.read(head.data(), head.size());
-      got = in.gcount();
+      written.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    if (flib::text_encoding(std::string_view(head.data(), static_cast<std::size_t>(got))) != flib::TextEncoding::utf16)
-      fuzz::fail("cannot read the pairs file");
+    if (flib::text_encoding(written) == flib::TextEncoding::bytes) fuzz::fail("cannot read the pairs file");
     fuzz::check(flib::GETUNIT() == 101, "a unit was left connected");
     fds.verify();
     return 0;

@@ -50,12 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const int32_t rows = n[0];
-  // A file saved as UTF-16 is refused by name, n and the rows untouched.
-  if (flib::text_encoding(text) == flib::TextEncoding::utf16) {
-    fuzz::check(std::string_view(msg.data()).starts_with("xFile in UTF-16 (save it as UTF-8):  " + file),
-                "a file in UTF-16 is not refused by name", std::string_view(msg.data()));
-    fuzz::check(rows == 4711, "n written for a file in UTF-16");
-    for (std::size_t i = 0; i < obs.size(); ++i) fuzz::check(obs[i] == kFill, "a row written for a file in UTF-16");
+  // A file saved as UTF-16 or UTF-32 is refused by name, n and the rows
+  // untouched.
+  if (const flib::TextEncoding enc = flib::text_encoding(text); enc != flib::TextEncoding::bytes) {
+    fuzz::check(std::string_view(msg.data()).starts_with("xFile " + std::string(flib::encoding_refusal(enc)) + ":  " + file),
+                "a file in UTF-16 or UTF-32 is not refused by name", std::string_view(msg.data()));
+    fuzz::check(rows == 4711, "n written for a file in UTF-16 or UTF-32");
+    for (std::size_t i = 0; i < obs.size(); ++i) fuzz::check(obs[i] == kFill, "a row written for a file in UTF-16 or UTF-32");
     return 0;
   }
   fuzz::check(rows >= 0 && rows <= PREPOBS_MAXOBS, "n outside 0..1000 for a file that exists");

@@ -50,17 +50,69 @@ constexpr std::size_t bom_length(std::string_view start) noexcept {
   return n;
 }
 
+// A line's text without the UTF-8 byte-order marks at its start: a mark
+// that starts a line inside a file (files saved with a mark and then joined,
+// "cat a.inp b.inp") is passed over like the marks at the file's start.
+constexpr std::string_view without_marks(std::string_view line) noexcept {
+  return line.substr(bom_length(line));
+}
+
 // How the bytes of a text file stand for its characters, as far as its
 // start tells. The readers read ASCII, UTF-8 or a one-byte code page; a file
-// saved as "Unicode" text by some editors is UTF-16, two bytes a character,
-// known by its byte-order mark (FF FE little-endian, FE FF big-endian). Read
-// byte by byte its every other byte would be a NUL: such a file is refused
-// with a message that names its encoding, never read as empty or as garbage.
-enum class TextEncoding { bytes, utf16 };
+// saved as "Unicode" text by some editors is UTF-16 (two bytes a character)
+// or UTF-32 (four), in either byte order, with a byte-order mark or without.
+// Read byte by byte such a file's characters would be split by NUL bytes:
+// it is refused with a message that names its encoding, never read as
+// empty, as garbage or as other numbers.
+enum class TextEncoding { bytes, utf16, utf32 };
 
-// The encoding of a text whose first bytes are `start`.
+// Bytes of a text's start (after its UTF-8 marks) that the NUL pattern of a
+// file without a byte-order mark is looked for in, at most.
+inline constexpr std::size_t kEncodingSample = 512;
+
+namespace detail {
+
+// True when the first line of s reads as code units of `unit` bytes, with
+// the character in byte `low` of each unit (0: little-endian, unit - 1:
+// big-endian) and NUL in the others, as a file of Latin letters, digits and
+// signs saved as UTF-16 or UTF-32 without a mark is: three units in four of
+// the line (its line end included, empty lines before it too) fit, a unit
+// fitting when its character byte is no NUL and its other bytes are. A text
+// of one-byte characters has NUL bytes at most as padding, never in such a
+// pattern.
+constexpr bool wide_units(std::string_view s, std::size_t unit, std::size_t low) noexcept {
+  std::size_t units = 0, fits = 0;
+  bool text = false;  // a unit that fits and ends no line
+  for (std::size_t k = 0; k + unit <= s.size() && k < kEncodingSample; k += unit) {
+    bool others_nul = true;
+    for (std::size_t b = 0; b < unit; ++b)
+      if (b != low && s[k + b] != '\0') others_nul = false;
+    const char c = s[k + low];
+    ++units;
+    if (!others_nul || c == '\0') continue;
+    ++fits;
+    if (c != '\n' && c != '\r') text = true;
+    else if (text) break;  // the first line ends here
+  }
+  return text && 4 * fits >= 3 * units;
+}
+
+}  // namespace detail
+
+// The encoding of a text whose first bytes are `start` (at least the first
+// kEncodingSample bytes after its UTF-8 marks, where the text has them).
+// Known by a byte-order mark (FF FE or FE FF: UTF-16; FF FE 00 00 or
+// 00 00 FE FF: UTF-32), also behind UTF-8 marks, or, without one, by the NUL
+// pattern of the first line as editors tell such a file (detail::wide_units).
 constexpr TextEncoding text_encoding(std::string_view start) noexcept {
-  return start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF") ? TextEncoding::utf16 : TextEncoding::bytes;
+  using namespace std::string_view_literals;
+  const std::string_view s = start.substr(bom_length(start));
+  if (s.starts_with("\xFF\xFE\0\0"sv) || s.starts_with("\0\0\xFE\xFF"sv)) return TextEncoding::utf32;
+  if (s.starts_with("\xFF\xFE"sv) || s.starts_with("\xFE\xFF"sv)) return TextEncoding::utf16;
+  if (s.substr(0, kEncodingSample).find('\0') == std::string_view::npos) return TextEncoding::bytes;
+  if (detail::wide_units(s, 4, 0) || detail::wide_units(s, 4, 3)) return TextEncoding::utf32;
+  if (detail::wide_units(s, 2, 0) || detail::wide_units(s, 2, 1)) return TextEncoding::utf16;
+  return TextEncoding::bytes;
 }
 
 // What a reader's message says of a file in an encoding it refuses, between
@@ -68,7 +120,15 @@ constexpr TextEncoding text_encoding(std::string_view start) noexcept {
 // ("xINVEC0: File in UTF-16 (save it as UTF-8): <name>"); empty for the
 // bytes it reads.
 constexpr std::string_view encoding_refusal(TextEncoding e) noexcept {
-  return e == TextEncoding::utf16 ? "in UTF-16 (save it as UTF-8)" : "";
+  switch (e) {
+    case TextEncoding::utf16:
+      return "in UTF-16 (save it as UTF-8)";
+    case TextEncoding::utf32:
+      return "in UTF-32 (save it as UTF-8)";
+    case TextEncoding::bytes:
+      break;
+  }
+  return "";
 }
 
 // Index of the first "\n" or "\r" in p[from, n), or n: one pass over the
@@ -137,9 +197,10 @@ constexpr bool is_line_end(char c) noexcept { return c == '\n' || c == '\r'; }
 // right before offset q of a text, "\r\n" counting as one line end.
 // byte_before(k) gives the byte at offset k - 1 (0 < k <= q) as an unsigned
 // char value, or a negative value where it cannot be read; a negative
-// result means the text could not be read there.
+// result means the text could not be read there. What byte_before throws
+// (no memory to look back in a file) goes up.
 template <class ByteBefore>
-int line_end_before(ByteBefore&& byte_before, std::uint64_t q) noexcept {
+int line_end_before(ByteBefore&& byte_before, std::uint64_t q) noexcept(noexcept(byte_before(q))) {
   if (q == 0) return 0;
   const int b = byte_before(q);
   if (b < 0) return -1;

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "flib/editfmt.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/numread.h"
 
 FLIB_NS_BEGIN
@@ -312,10 +314,24 @@ std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole,
   return padded(field, len);
 }
 
+// The C library keeps the time zone for localtime_r behind a lock of its own
+// (and reads it on the first call), which a child of fork() would find held
+// for ever when another thread was converting at that moment. Each
+// conversion holds this kept lock, which fork() waits for and gives back on
+// both sides (flib/keptlock.h), so that no child finds the C library's lock
+// taken by a conversion of the library.
+struct ClockLock {
+  KeptMutex lock;
+};
+ClockLock time_zone;
+
 LocalTime system_clock_now() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&t, &tm);
+  {
+    const std::lock_guard<KeptMutex> hold(time_zone.lock);
+    localtime_r(&t, &tm);
+  }
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
 }
 

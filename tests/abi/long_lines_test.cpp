@@ -264,46 +264,49 @@ TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
 
 TEST(LongLines, EveryLineEndAfterAByteOrderMark) { expect_every_line_end_after_a_byte_order_mark(readers()); }
 
-// Each reader's files saved as UTF-16: refused, and the message (where the
-// reader has one) names the encoding before the file's name; nothing of the
-// caller's is written (the outputs as each reader above presets them).
-// INVEC0's and VARIN02's messages have 64 bytes: the name is cut there.
+// Each reader's files saved as UTF-16 or UTF-32, with a byte-order mark or
+// without: refused, and the message (where the reader has one) names the
+// encoding before the file's name; nothing of the caller's is written (the
+// outputs as each reader above presets them). INVEC0's and VARIN02's
+// messages have 64 bytes: the name is cut there.
 TEST(LongLines, FilesInUtf16AreRefused) {
-  const std::string enc = "in UTF-16 (save it as UTF-8):";
+  const auto in = [](const std::string& e) { return "in " + e + " (save it as UTF-8):"; };
   const auto cut = [](const std::string& m, std::size_t n) { return m.substr(0, n - 1); };
   const std::vector<Refusal> wants{
-      {"FIL2LIST", [](const std::string&) { return std::string("N=-2"); }},
+      {"FIL2LIST", [](const std::string&, const std::string&) { return std::string("N=-2"); }},
       {"READINP",
-       [&](const std::string& d) {
-         return "msg='xREADINP: File " + enc + "  " + d + "/soil.inp' site= period=-7..-7 thick=-7 theta=0 0";
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xREADINP: File " + in(e) + "  " + d + "/soil.inp' site= period=-7..-7 thick=-7 theta=0 0";
        }},
-      {"PREPOBS", [&](const std::string& d) { return "msg='xFile " + enc + "  " + d + "/obs.dat' n=-7"; }},
+      {"PREPOBS",
+       [&](const std::string& d, const std::string& e) { return "msg='xFile " + in(e) + "  " + d + "/obs.dat' n=-7"; }},
       {"MONPLOT comparison file",
-       [&](const std::string& d) {
-         return "msg='xplotcomp: File " + enc + "  " + d +
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xplotcomp: File " + in(e) + "  " + d +
                 "/earlier.mon' dashed curves=0 differs from plain (plain: msg='' dashed curves=1)";
        }},
-      {"FREADOBS", [&](const std::string& d) { return "msg='xFile " + enc + "  " + d + "/obs.dat' n=-7"; }},
+      {"FREADOBS",
+       [&](const std::string& d, const std::string& e) { return "msg='xFile " + in(e) + "  " + d + "/obs.dat' n=-7"; }},
       {"INVEC0",
-       [&](const std::string& d) {
-         return "msg='" + cut("xINVEC0: File " + enc + " " + d + "/y.dat", BRISKO_MSGLEN_SHORT) +
+       [&](const std::string& d, const std::string& e) {
+         return "msg='" + cut("xINVEC0: File " + in(e) + " " + d + "/y.dat", BRISKO_MSGLEN_SHORT) +
                 "' -7 -7 -7 -7 -7 -7 -7";
        }},
       {"VARIN02",
-       [&](const std::string& d) {
-         return "msg='" + cut("xVARIN02: File " + enc + "  " + d + "/dep.dat", BRISKO_MSGLEN_SHORT) +
+       [&](const std::string& d, const std::string& e) {
+         return "msg='" + cut("xVARIN02: File " + in(e) + "  " + d + "/dep.dat", BRISKO_MSGLEN_SHORT) +
                 "' -7 -7 -7 -7 -7 -7";
        }},
       {"READMET",
-       [&](const std::string& d) {
-         return "msg='xFil2List: File " + enc + "  " + d + "/project.txt' site= lat=-1 lon=-1 years=0";
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xFil2List: File " + in(e) + "  " + d + "/project.txt' site= lat=-1 lon=-1 years=0";
        }},
       {"GETMET",
-       [&](const std::string& d) {
-         return "msg='xDATIN00: File " + enc + "  " + d + "/met.dat' t1=-7 t365=-7 p1=-7 s1=-7";
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xDATIN00: File " + in(e) + "  " + d + "/met.dat' t1=-7 t365=-7 p1=-7 s1=-7";
        }},
-      {"PICKCLI", [](const std::string&) { return std::string("istat=-2 t1=0 p2=0 w1=0 s12=0"); }},
-      {"SWHCAP", [](const std::string&) { return std::string("ierr=-4 fc=-7.000"); }},
+      {"PICKCLI", [](const std::string&, const std::string&) { return std::string("istat=-2 t1=0 p2=0 w1=0 s12=0"); }},
+      {"SWHCAP", [](const std::string&, const std::string&) { return std::string("ierr=-4 fc=-7.000"); }},
   };
-  expect_utf16_refused(readers(), wants);
+  expect_wide_refused(readers(), wants);
 }

@@ -50,7 +50,8 @@ std::string project(const TempFolder& dir, const Layout& l) {
 
 // The merge of rf_min into a data file: the merged text with each of the
 // file's line ends shown as "|", the long line as "<note>"; byte-order marks
-// stay in front. A data file the merge refuses gives the refusal.
+// stay in front, those in front of later lines too (not shown). A data
+// file the merge refuses gives the refusal.
 std::string merge(const TempFolder&, const Layout& l) {
   const std::string note = far("note", l.at) + "x";
   brisko::MergeSettings s;
@@ -63,10 +64,15 @@ std::string merge(const TempFolder&, const Layout& l) {
   const std::string merged = brisko::MergeDataText(data, s);
   if (!merged.starts_with(l.start)) return "the byte-order marks are not in front";
   std::string out;
+  int marked = 0;  // lines after the first with their marks in front
   for (std::size_t p = l.start.size(); p < merged.size();) {
     if (merged.compare(p, l.eol.size(), l.eol) == 0) {
       out += '|';
       p += l.eol.size();
+      if (!l.line_marks.empty() && merged.compare(p, l.line_marks.size(), l.line_marks) == 0) {
+        p += l.line_marks.size();
+        ++marked;
+      }
     } else if (merged.compare(p, note.size(), note) == 0) {
       out += "<note>";
       p += note.size();
@@ -74,6 +80,7 @@ std::string merge(const TempFolder&, const Layout& l) {
       out += merged[p++];
     }
   }
+  if (!l.line_marks.empty() && marked != 2) return "the byte-order marks in front of the two later lines are not kept";
   return out;
 }
 
@@ -111,12 +118,18 @@ TEST(ProgramLongLines, EveryLineEnd) { expect_every_line_end(readers()); }
 TEST(ProgramLongLines, EveryLineEndAfterByteOrderMarks) { expect_every_line_end_after_a_byte_order_mark(readers()); }
 
 TEST(ProgramLongLines, FilesInUtf16AreRefused) {
-  const std::string enc = "in UTF-16 (save it as UTF-8)";
+  const auto in = [](const std::string& e) { return "in " + e + " (save it as UTF-8)"; };
   const std::vector<Refusal> wants{
-      {"project file", [&](const std::string& d) { return "refused: Fil2List: File " + enc + ":  " + d + "/p.txt"; }},
+      {"project file",
+       [&](const std::string& d, const std::string& e) { return "refused: Fil2List: File " + in(e) + ":  " + d + "/p.txt"; }},
       {"merge",
-       [&](const std::string&) { return "refused: The QVZ file qvz.dat is " + enc + " !\nThe QVZ file is unchanged."; }},
-      {"help index", [&](const std::string& d) { return "refused: Help header file " + d + "/Brisko.h is " + enc + " !"; }},
+       [&](const std::string&, const std::string& e) {
+         return "refused: The QVZ file qvz.dat is " + in(e) + " !\nThe QVZ file is unchanged.";
+       }},
+      {"help index",
+       [&](const std::string& d, const std::string& e) {
+         return "refused: Help header file " + d + "/Brisko.h is " + in(e) + " !";
+       }},
   };
-  expect_utf16_refused(readers(), wants);
+  expect_wide_refused(readers(), wants);
 }

@@ -104,6 +104,14 @@ TEST(MergeQVZ, MergedFiles) {
       {"a parameter twice is replaced twice", "rf_min 1\nrf_min 2\n", {0}, 0,
        C("rf_min 1") + V("rf_min", "0.543200016021729") + C("rf_min 2") +
            V("rf_min", "0.543200016021729")},
+      // Marked files joined ("cat a.dat b.dat"): the marks in front of a
+      // later line are no part of its name; they stay where they were.
+      {"byte-order marks in front of a later parameter line", "TempC 8\n\xEF\xBB\xBFrf_min 0.3\n", {0}, 0,
+       "TempC 8\n\xEF\xBB\xBF" + C("rf_min 0.3") + V("rf_min", "0.543200016021729")},
+      {"two marks in front of it", "TempC 8\n\xEF\xBB\xBF\xEF\xBB\xBFrf_min 0.3\n", {0}, 0,
+       "TempC 8\n\xEF\xBB\xBF\xEF\xBB\xBF" + C("rf_min 0.3") + V("rf_min", "0.543200016021729")},
+      {"marks in front of another line stay", "\xEF\xBB\xBFTempC 8\n", {0}, 0,
+       "\xEF\xBB\xBFTempC 8\n" + V("rf_min", "0.543200016021729")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -190,38 +190,45 @@ TEST_F(LongLines, EveryLineEndAfterByteOrderMarks) {
   expect_every_line_end_after_a_byte_order_mark(readers(), no_unit_left_open);
 }
 
-// Each reader's file saved as UTF-16: refused, the message naming the
-// encoding before the file's name (PARSUSED, which has no message, copies
-// nothing; the list-directed read finds no unit); every output as the
-// reader presets it for a file it cannot open.
+// Each reader's file saved as UTF-16 or UTF-32, with a byte-order mark or
+// without: refused, the message naming the encoding before the file's name
+// (PARSUSED, which has no message, copies nothing; the list-directed read
+// finds no unit); every output as the reader presets it for a file it
+// cannot open.
 TEST_F(LongLines, FilesInUtf16AreRefused) {
-  const std::string enc = " in UTF-16 (save it as UTF-8):  ";
+  const auto in = [](const std::string& e) { return " in " + e + " (save it as UTF-8):  "; };
   const std::vector<Refusal> wants{
-      {"PARAGET", [&](const std::string& d) { return "msg='xPARAGET: File" + enc + d + "/a.par' N=0"; }},
+      {"PARAGET",
+       [&](const std::string& d, const std::string& e) { return "msg='xPARAGET: File" + in(e) + d + "/a.par' N=0"; }},
       {"PARPREP0, YESNO, PARCOPY, MADEFILE",
-       [&](const std::string& d) { return "msg='xPARPREP0: File" + enc + d + "/src.par' yes=0 copy= made=0 '': "; }},
-      {"PARSUSED", [](const std::string&) { return std::string(); }},
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xPARPREP0: File" + in(e) + d + "/src.par' yes=0 copy= made=0 '': ";
+       }},
+      {"PARSUSED", [](const std::string&, const std::string&) { return std::string(); }},
       // (the later convention's VARIN01 names no routine)
       {"VARIN01",
-       [&](const std::string& d) {
-         return std::string("msg='") + (FLIB_LATE ? "x" : "xVARIN01: ") + "File" + enc + d + "/dep.dat' -7 -7 -7 -7 -7 -7";
+       [&](const std::string& d, const std::string& e) {
+         return std::string("msg='") + (FLIB_LATE ? "x" : "xVARIN01: ") + "File" + in(e) + d +
+                "/dep.dat' -7 -7 -7 -7 -7 -7";
        }},
       {"FILECHAR",
-       [&](const std::string& d) {
-         return "msg='xFILECHAR: File" + enc + d + "/t.dat' ncol=0 nrow=0 range=1e+30..-1e+30";
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xFILECHAR: File" + in(e) + d + "/t.dat' ncol=0 nrow=0 range=1e+30..-1e+30";
        }},
       {"GET1LINE",
-       [&](const std::string& d) {
-         const std::string m = "xGET1LINE: File" + enc + d + "/g.txt";
+       [&](const std::string& d, const std::string& e) {
+         const std::string m = "xGET1LINE: File" + in(e) + d + "/g.txt";
          return "msg='" + m + m + "'  | ";
        }},
       {"REMCOM, REMCOM2",
-       [&](const std::string& d) {
-         return "msg='xREMCOM: File" + enc + d + "/r.txtxREMCOM2: File" + enc + d + "/r.txt' whole=0,0 lines=0";
+       [&](const std::string& d, const std::string& e) {
+         return "msg='xREMCOM: File" + in(e) + d + "/r.txtxREMCOM2: File" + in(e) + d + "/r.txt' whole=0,0 lines=0";
        }},
-      {"list-directed read", [](const std::string&) { return std::string("ok=0 -7 -7 -7"); }},
-      {"VARIN00", [&](const std::string& d) { return "msg='xVARIN00: File" + enc + d + "/c.dat' -7 -7"; }},
-      {"GETHEAD", [&](const std::string& d) { return "msg='GETHEAD: File" + enc + d + "/h.dat' "; }},
+      {"list-directed read", [](const std::string&, const std::string&) { return std::string("ok=0 -7 -7 -7"); }},
+      {"VARIN00",
+       [&](const std::string& d, const std::string& e) { return "msg='xVARIN00: File" + in(e) + d + "/c.dat' -7 -7"; }},
+      {"GETHEAD",
+       [&](const std::string& d, const std::string& e) { return "msg='GETHEAD: File" + in(e) + d + "/h.dat' "; }},
   };
-  expect_utf16_refused(readers(), wants, no_unit_left_open);
+  expect_wide_refused(readers(), wants, no_unit_left_open);
 }

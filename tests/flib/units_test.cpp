@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "TempFolder.h"
@@ -227,32 +228,151 @@ TEST_F(Units, ByteOrderMarkIsPassedOver) {
       }
     }
   }
-  // Only at the start: elsewhere the bytes belong to the line; a file of
-  // the mark alone has no line.
-  flib::Unit u = flib::Unit::open_read(write("mid.txt", "a\n" + bom + "b\n"));
-  std::string_view line;
-  ASSERT_TRUE(u.read_line(line));
-  ASSERT_TRUE(u.read_line(line));
-  EXPECT_EQ(line, bom + "b");
+  // A file of the mark alone has no line.
   flib::Unit e = flib::Unit::open_read(write("only.txt", bom));
+  std::string_view line;
   EXPECT_FALSE(e.read_line(line));
+}
+
+// Marked files joined into one ("cat a.inp b.inp"): the marks that start a
+// later line are no part of it either, whatever the line ends, in a file
+// read whole or in windows, read again after stepping back; marks inside a
+// line, and a lone part of a mark, stay its bytes.
+TEST_F(Units, ByteOrderMarksAtTheStartOfAnyLineArePassedOver) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    for (const std::size_t filler : {std::size_t{0}, std::size_t{300000}}) {
+      const std::string big(filler, 's');
+      const std::string f = write("joined.txt", "a" + eol + bom + "thick 1" + eol + bom + bom + big + eol + bom + eol +
+                                                    "x " + bom + "y" + eol + "\xEF\xBB" + eol + "\xBB\xBF" + eol);
+      flib::Unit u = flib::Unit::open_read(f);
+      ASSERT_TRUE(u);
+      std::vector<std::string> got;
+      for (std::string_view line; u.read_line(line);) got.emplace_back(line);
+      EXPECT_EQ(got, (V{"a", "thick 1", big, "", "x " + bom + "y", "\xEF\xBB", "\xBB\xBF"})) << filler;
+      EXPECT_EQ(u.backspace(6), 6);
+      std::string_view line;
+      ASSERT_TRUE(u.read_line(line));
+      EXPECT_EQ(line, "thick 1") << "after stepping back, " << filler;
+    }
+  }
+}
+
+// The encoding of a text told from its start: UTF-16 and UTF-32 by their
+// byte-order marks, also behind UTF-8 marks, and without a mark by the NUL
+// pattern of the first line (ASCII saved in two or four bytes a character,
+// either byte order; Latin-1 letters too, whose high bytes are NUL; empty
+// lines before it). Texts of one-byte characters stay bytes, NUL padding and
+// all: NULs after a word or between words, a line of NULs, a first line that
+// holds a NUL or two among its characters.
+TEST(TextEncoding, TellsUtf16AndUtf32WithAndWithoutAMark) {
+  using flib::TextEncoding;
+  using namespace std::string_literals;
+  const auto wide = [](const std::string& ascii, std::size_t unit, bool le, bool mark) {
+    std::string s;
+    auto put = [&](unsigned code) {
+      for (std::size_t b = 0; b < unit; ++b) s += static_cast<char>((code >> (8 * (le ? b : unit - 1 - b))) & 0xFFu);
+    };
+    if (mark) put(0xFEFFu);
+    for (const char c : ascii) put(static_cast<unsigned char>(c));
+    return s;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string what;
+    std::string text;
+    TextEncoding want;
+  };
+  std::vector<Case> cases;
+  for (const bool le : {true, false}) {
+    const std::string order = le ? " LE" : " BE";
+    for (const auto& [unit, enc, name] : {std::tuple{std::size_t{2}, TextEncoding::utf16, "UTF-16"},
+                                          std::tuple{std::size_t{4}, TextEncoding::utf32, "UTF-32"}}) {
+      const std::string n = name + order;
+      cases.push_back({n + " with its mark", wide("1990 0.1\r\n1991 0.2\r\n", unit, le, true), enc});
+      cases.push_back({n + " behind a UTF-8 mark", bom + wide("1990 0.1\r\n", unit, le, true), enc});
+      cases.push_back({n + " behind two UTF-8 marks", bom + bom + wide("1990 0.1\r\n", unit, le, true), enc});
+      cases.push_back({n + " without a mark", wide("1990 0.1\r\n1991 0.2\r\n", unit, le, false), enc});
+      cases.push_back({n + " without a mark, no line end", wide("1990 0.1", unit, le, false), enc});
+      cases.push_back({n + " without a mark, one character", wide("7\n", unit, le, false), enc});
+      cases.push_back({n + " without a mark, empty lines first", wide("\r\n\r\n!Year Theta\r\n", unit, le, false), enc});
+      cases.push_back({n + " without a mark, Latin-1 letters", wide("! Temp\xE9" "rature \xB0" "C\r\n", unit, le, false), enc});
+      cases.push_back({n + " without a mark, behind a UTF-8 mark", bom + wide("thick 0.4\n", unit, le, false), enc});
+      cases.push_back({n + " without a mark, a long first line",
+                       wide(std::string(2000, 'a') + "\n", unit, le, false), enc});
+    }
+  }
+  cases.push_back({"UTF-16 LE, one letter in four beyond Latin-1",
+                   "1\0" "9\0" "9\0" "\x13\x20" "0\0" " \0" "1\0" "\n\0"s, TextEncoding::utf16});
+  cases.push_back({"ASCII", "1990 0.1\n1991 0.2\n", TextEncoding::bytes});
+  cases.push_back({"UTF-8", bom + "Temp\xC3\xA9rature 5\n", TextEncoding::bytes});
+  cases.push_back({"empty", "", TextEncoding::bytes});
+  cases.push_back({"marks only", bom + bom, TextEncoding::bytes});
+  cases.push_back({"NUL padding after words", "1990\0\0\0\0 10.5\0\0\0\n"s, TextEncoding::bytes});
+  cases.push_back({"NULs between words", "1990\0\0\0\0\0\0\0\0010\n1991 11\n"s, TextEncoding::bytes});
+  cases.push_back({"a line of NULs", std::string(40, '\0') + "\n1990 1\n", TextEncoding::bytes});
+  cases.push_back({"a NUL inside a number", "Latitude 5\0" "0\nLongitude 7\n"s, TextEncoding::bytes});
+  cases.push_back({"one letter and a NUL", "a\0"s, TextEncoding::utf16});
+  cases.push_back({"NULs only", std::string(8, '\0'), TextEncoding::bytes});
+  cases.push_back({"a NUL after every other pair", "ab\0cd\0ef\0\n"s, TextEncoding::bytes});
+  cases.push_back({"UTF-16 mark bytes later in the text", "a\n\xFF\xFE\n", TextEncoding::bytes});
+  for (const Case& c : cases) EXPECT_EQ(flib::text_encoding(c.text), c.want) << c.what;
+  EXPECT_EQ(flib::encoding_refusal(TextEncoding::utf16), "in UTF-16 (save it as UTF-8)");
+  EXPECT_EQ(flib::encoding_refusal(TextEncoding::utf32), "in UTF-32 (save it as UTF-8)");
+  EXPECT_EQ(flib::encoding_refusal(TextEncoding::bytes), "");
 }
 
 // A file saved as UTF-16 (its byte-order mark in either order) is not
 // opened for reading, whether read whole or in windows, on the lowest free
 // unit or on a given one; the reason says so and nothing stays connected.
+// So is one in UTF-32, and one in either without a mark (its first line's
+// NUL pattern), also behind 100 UTF-8 marks (beyond the first piece of the
+// start that a file read in windows looks at).
 // The two bytes elsewhere, or one of them alone, are bytes like any other.
 TEST_F(Units, Utf16FilesAreNotOpenedForReading) {
-  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
-    for (const std::size_t filler : {std::size_t{0}, std::size_t{4}, std::size_t{300000}}) {
-      const std::string f = write("u16.txt", mark + std::string(filler, 'a'));
-      flib::OpenError why = flib::OpenError::missing;
-      EXPECT_FALSE(flib::Unit::open_read(f, &why)) << filler;
-      EXPECT_EQ(why, flib::OpenError::utf16) << filler;
-      EXPECT_EQ(flib::refused_encoding(why), "in UTF-16 (save it as UTF-8)");
-      EXPECT_FALSE(flib::open_read(150, f));
-      EXPECT_FALSE(flib::unit_connected(150));
-      EXPECT_EQ(flib::GETUNIT(), 101) << "no unit left connected";
+  const std::string marks100 = [] {
+    std::string s;
+    for (int k = 0; k < 100; ++k) s += "\xEF\xBB\xBF";
+    return s;
+  }();
+  struct Wide {
+    std::string start;  // the mark, or the first characters without one
+    std::size_t unit;   // bytes a character
+    flib::OpenError why;
+  };
+  const std::vector<Wide> wides{
+      {"\xFF\xFE", 2, flib::OpenError::utf16},
+      {"\xFE\xFF", 2, flib::OpenError::utf16},
+      {std::string("\xFF\xFE\0\0", 4), 4, flib::OpenError::utf32},
+      {std::string("\0\0\xFE\xFF", 4), 4, flib::OpenError::utf32},
+      {std::string("1\0" "9\0", 4), 2, flib::OpenError::utf16},
+      {std::string("\0" "1\0" "9", 4), 2, flib::OpenError::utf16},
+      {std::string("1\0\0\0" "9\0\0\0", 8), 4, flib::OpenError::utf32},
+      {std::string("\0\0\0" "1\0\0\0" "9", 8), 4, flib::OpenError::utf32},
+  };
+  for (const Wide& w : wides) {
+    for (const std::string& before : {std::string(), marks100}) {
+      for (const std::size_t filler : {std::size_t{0}, std::size_t{4}, std::size_t{300000}}) {
+        // Filler characters in the file's own form ("a" and NULs).
+        std::string fill;
+        const bool low_first = w.start[0] != '\0';
+        for (std::size_t k = 0; k < filler; ++k) {
+          std::string c(w.unit, '\0');
+          c[low_first ? 0 : w.unit - 1] = 'a';
+          fill += c;
+        }
+        const std::string f = write("u16.txt", before + w.start + fill);
+        const std::string row = std::to_string(w.start.size()) + "-byte start, " + std::to_string(before.size()) +
+                                " bytes of marks, filler " + std::to_string(filler);
+        flib::OpenError why = flib::OpenError::missing;
+        EXPECT_FALSE(flib::Unit::open_read(f, &why)) << row;
+        EXPECT_EQ(why, w.why) << row;
+        EXPECT_EQ(flib::refused_encoding(why), w.why == flib::OpenError::utf16 ? "in UTF-16 (save it as UTF-8)"
+                                                                                : "in UTF-32 (save it as UTF-8)");
+        EXPECT_FALSE(flib::open_read(150, f));
+        EXPECT_FALSE(flib::unit_connected(150));
+        EXPECT_EQ(flib::GETUNIT(), 101) << "no unit left connected";
+      }
     }
   }
   for (const std::string& text : {std::string("\xFF"), std::string("a\n\xFF\xFE\n"), std::string("\xFE")}) {

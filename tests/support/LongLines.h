@@ -1,11 +1,13 @@
 // Tables of readers run on files that differ from a plain one only in line
 // width and line ends: the item a reader wants stands beyond character 256,
 // 512, 1024 and 100,000 of its line, or every line ends in "\n", "\r\n" or a
-// lone "\r", or the file starts with one or two UTF-8 byte-order marks. Each
-// reader writes its file for a layout, reads it and returns a short text of
-// what it got, which must be the same in every layout (the plain file's
-// outcome, worked out by hand in each table). The same files saved as UTF-16
-// are refused, each reader in its own words (a table of its own).
+// lone "\r", or the file starts with one or two UTF-8 byte-order marks, or
+// every line does (marked files joined into one). Each reader writes its
+// file for a layout, reads it and returns a short text of what it got, which
+// must be the same in every layout (the plain file's outcome, worked out by
+// hand in each table). The same files saved as UTF-16 or UTF-32, with a
+// byte-order mark or without one, are refused, each reader in its own words
+// (a table of its own).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,20 +26,72 @@
 
 namespace long_lines {
 
-enum class Utf16 { no, little_endian, big_endian };
+// How the file's characters are saved: one byte each, or as code units of
+// two or four bytes in either byte order (as editors save "Unicode" text).
+enum class Wide { no, utf16_le, utf16_be, utf32_le, utf32_be };
 
 struct Layout {
   std::size_t at = 0;      // the wanted item starts after this character of its line
   std::string eol = "\n";  // every line's end
-  std::string start;       // the file's first bytes before its first line (byte-order marks)
-  Utf16 utf16 = Utf16::no;  // the file saved as UTF-16, with its byte-order mark
+  std::string start;       // the file's first bytes, before its text (UTF-8 byte-order marks)
+  Wide wide = Wide::no;    // the text saved as UTF-16 or UTF-32
+  bool wide_mark = true;   // ... with its byte-order mark in front
+  std::string line_marks;  // bytes in front of every line after the first (UTF-8 marks)
 };
 
+inline Layout layout(std::size_t at, const std::string& eol, const std::string& start = "", Wide wide = Wide::no) {
+  Layout l;
+  l.at = at;
+  l.eol = eol;
+  l.start = start;
+  l.wide = wide;
+  return l;
+}
+
+// ASCII text as code units of `unit` bytes (2 or 4), with its byte-order
+// mark in front when asked.
+inline std::string wide_text(const std::string& ascii, std::size_t unit, bool little_endian, bool mark) {
+  std::string s;
+  auto put = [&](unsigned code) {
+    for (std::size_t b = 0; b < unit; ++b) {
+      const std::size_t shift = 8 * (little_endian ? b : unit - 1 - b);
+      s += static_cast<char>((code >> shift) & 0xFFu);
+    }
+  };
+  if (mark) put(0xFEFFu);
+  for (const char c : ascii) put(static_cast<unsigned char>(c));
+  return s;
+}
+
+// The text with `marks` in front of every line after the first.
+inline std::string marked_lines(const std::string& text, const std::string& marks) {
+  if (marks.empty()) return text;
+  std::string s;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    s += text[i];
+    const bool ends = text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+    if (ends && i + 1 < text.size()) s += marks;
+  }
+  return s;
+}
+
 // The file's bytes for a text of the layout's lines: its start in front,
-// saved as UTF-16 where the layout says so (all ASCII here).
+// saved as UTF-16 or UTF-32 where the layout says so (all ASCII here).
 inline std::string file_text(const Layout& l, const std::string& text) {
-  const std::string plain = l.start + text;
-  return l.utf16 == Utf16::no ? plain : utf16_text(plain, l.utf16 == Utf16::little_endian);
+  const std::string plain = marked_lines(text, l.line_marks);
+  switch (l.wide) {
+    case Wide::no:
+      return l.start + plain;
+    case Wide::utf16_le:
+      return l.start + wide_text(plain, 2, true, l.wide_mark);
+    case Wide::utf16_be:
+      return l.start + wide_text(plain, 2, false, l.wide_mark);
+    case Wide::utf32_le:
+      return l.start + wide_text(plain, 4, true, l.wide_mark);
+    case Wide::utf32_be:
+      return l.start + wide_text(plain, 4, false, l.wide_mark);
+  }
+  return plain;
 }
 
 // head, blank-padded to `at` characters (at least one blank after it).
@@ -95,57 +149,82 @@ inline void expect_row(const Reader& r, const Layout& l, const std::string& row,
 inline void expect_every_width(const std::vector<Reader>& readers, const std::function<void()>& after = {}) {
   for (const std::size_t at : kWidths)
     for (const Reader& r : readers)
-      if (r.wide) expect_row(r, Layout{at, "\n", "", Utf16::no}, "item after character " + std::to_string(at), after);
+      if (r.wide) expect_row(r, layout(at, "\n"), "item after character " + std::to_string(at), after);
 }
 
 // Every reader on the plain file with each of the three line ends.
 inline void expect_every_line_end(const std::vector<Reader>& readers, const std::function<void()>& after = {}) {
   for (const LineEnd& e : kLineEnds)
-    for (const Reader& r : readers) expect_row(r, Layout{0, e.eol, "", Utf16::no}, std::string(e.what) + " line ends", after);
+    for (const Reader& r : readers) expect_row(r, layout(0, e.eol), std::string(e.what) + " line ends", after);
 }
 
 // Every reader on the plain file behind a UTF-8 byte-order mark (as some
 // editors write one), and behind two (two marked files joined into one),
-// with each of the three line ends.
+// with each of the three line ends; and with one or two marks in front of
+// every line as well (marked files joined line by line).
 inline void expect_every_line_end_after_a_byte_order_mark(const std::vector<Reader>& readers,
                                                           const std::function<void()>& after = {}) {
   const std::string bom = "\xEF\xBB\xBF";
-  for (const std::string& marks : {bom, bom + bom})
-    for (const LineEnd& e : kLineEnds)
-      for (const Reader& r : readers)
-        expect_row(r, Layout{0, e.eol, marks, Utf16::no},
-                   std::to_string(marks.size() / 3) + " byte-order mark(s), " + e.what + " line ends", after);
+  for (const bool every_line : {false, true})
+    for (const std::string& marks : {bom, bom + bom})
+      for (const LineEnd& e : kLineEnds)
+        for (const Reader& r : readers) {
+          Layout l = layout(0, e.eol, marks);
+          if (every_line) l.line_marks = marks;
+          expect_row(r, l,
+                     std::to_string(marks.size() / 3) + " byte-order mark(s) " +
+                         (every_line ? "at the start of every line, " : "at the file's start, ") + e.what +
+                         " line ends",
+                     after);
+        }
 }
 
-// What a reader gives for its file saved as UTF-16; `dir` is the folder that
-// holds the file.
+// What a reader gives for its file saved as UTF-16 or UTF-32; `dir` is the
+// folder that holds the file, `enc` "UTF-16" or "UTF-32".
 struct Refusal {
   const char* name;  // the reader's, as in its table
-  std::function<std::string(const std::string& dir)> want;
+  std::function<std::string(const std::string& dir, const std::string& enc)> want;
 };
 
-// Every reader on its files saved as UTF-16 (as some editors save "Unicode"
-// text, with "\r\n" line ends), in both byte orders: each must have its row
-// in `wants` and give it.
-inline void expect_utf16_refused(const std::vector<Reader>& readers, const std::vector<Refusal>& wants,
-                                 const std::function<void()>& after = {}) {
-  for (const Utf16 order : {Utf16::little_endian, Utf16::big_endian}) {
-    const std::string row = order == Utf16::little_endian ? "UTF-16 little-endian" : "UTF-16 big-endian";
-    for (const Reader& r : readers) {
-      const auto w = std::find_if(wants.begin(), wants.end(), [&](const Refusal& x) { return x.name == std::string(r.name); });
-      if (w == wants.end()) {
-        ADD_FAILURE() << r.name << ": no row for a file in UTF-16";
-        continue;
+// Every reader on its files saved as UTF-16 and as UTF-32 (as some editors
+// save "Unicode" text, with "\r\n" line ends), in both byte orders, each
+// with its byte-order mark, without one (told by the NUL pattern of the
+// first line) and behind a UTF-8 mark: each must have its row in `wants` and
+// give it.
+inline void expect_wide_refused(const std::vector<Reader>& readers, const std::vector<Refusal>& wants,
+                                const std::function<void()>& after = {}) {
+  struct Form {
+    Wide wide;
+    const char* what;
+    const char* enc;
+  };
+  static constexpr std::array<Form, 4> kForms{{{Wide::utf16_le, "UTF-16 little-endian", "UTF-16"},
+                                               {Wide::utf16_be, "UTF-16 big-endian", "UTF-16"},
+                                               {Wide::utf32_le, "UTF-32 little-endian", "UTF-32"},
+                                               {Wide::utf32_be, "UTF-32 big-endian", "UTF-32"}}};
+  for (const Form& f : kForms)
+    for (const bool mark : {true, false})
+      for (const bool utf8_first : {false, true}) {
+        const std::string row = std::string(f.what) + (mark ? " with its mark" : " without a mark") +
+                                (utf8_first ? ", behind a UTF-8 mark" : "");
+        for (const Reader& r : readers) {
+          const auto w =
+              std::find_if(wants.begin(), wants.end(), [&](const Refusal& x) { return x.name == std::string(r.name); });
+          if (w == wants.end()) {
+            ADD_FAILURE() << r.name << ": no row for a file in UTF-16 or UTF-32";
+            continue;
+          }
+          TempFolder dir("long_lines");
+          Layout l = layout(0, "\r\n", utf8_first ? "\xEF\xBB\xBF" : "", f.wide);
+          l.wide_mark = mark;
+          try {
+            EXPECT_EQ(r.run(dir, l), w->want(dir.dir(), f.enc)) << r.name << ", " << row;
+          } catch (const std::exception& e) {
+            ADD_FAILURE() << r.name << ", " << row << ": " << e.what();
+          }
+          if (after) after();
+        }
       }
-      TempFolder dir("long_lines");
-      try {
-        EXPECT_EQ(r.run(dir, Layout{0, "\r\n", "", order}), w->want(dir.dir())) << r.name << ", " << row;
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << r.name << ", " << row << ": " << e.what();
-      }
-      if (after) after();
-    }
-  }
 }
 
 }  // namespace long_lines
