@@ -12,7 +12,8 @@
 #   - every row names objects that one of the libraries has, in a file that
 #     guards them as the row says (KeptMutex: the file declares one;
 #     "published": a flib::Published table; "per thread": thread_local;
-#     "atomic": std::atomic; "std::mutex" and "once": the enrolment of the
+#     "atomic": std::atomic; "at load": a constructor of the library
+#     ([[gnu::constructor]]); "std::mutex" and "once": the enrolment of the
 #     kept locks; "toolchain": the compiler's and loader's own words, file
 #     "-");
 #   - every export of <lib>/exports.txt is called in tests/threads/calls.h
@@ -32,7 +33,7 @@ foreach(_row IN LISTS _rows)
     continue()
   endif()
   if(NOT _row MATCHES
-     "^([^| ]+) *\\| *(KeptMutex|published|per thread|atomic|std::mutex|once|toolchain) *\\| *([^|]*[^| ]) *\\|[^|]+\\|[^|]+$")
+     "^([^| ]+) *\\| *(KeptMutex|published|per thread|atomic|at load|std::mutex|once|toolchain) *\\| *([^|]*[^| ]) *\\|[^|]+\\|[^|]+$")
     list(APPEND _errors "row not understood: '${_row}'")
     continue()
   endif()
@@ -67,6 +68,8 @@ foreach(_row IN LISTS _rows)
     string(REGEX MATCH "thread_local" _found "${_src}")
   elseif(_kind STREQUAL "atomic")
     string(REGEX MATCH "std::atomic<" _found "${_src}")
+  elseif(_kind STREQUAL "at load")
+    string(REGEX MATCH "\\[\\[gnu::constructor\\]\\]" _found "${_src}")
   elseif(_kind STREQUAL "std::mutex")
     string(REGEX MATCH "std::mutex [a-z_]+;" _found "${_src}")
   else()

@@ -32,6 +32,8 @@
 #include "todaily.h"
 
 static_assert(DRAVLIN_DAYS_PER_YEAR == dravlin::kDaysPerYear, "the exported year is the engine's");
+static_assert(int{PICKCLI_NO_MEMORY} == int{dravlin::PICKCLI_NO_MEMORY} && int{SWHCAP_NO_MEMORY} == int{dravlin::SWHCAP_NO_MEMORY},
+              "the exported codes are the routines'");
 static_assert(DRAVLIN_MONTHS_PER_YEAR == dravlin::kMonthsPerYear, "the exported year is the engine's");
 
 namespace {
@@ -123,7 +125,9 @@ void READMET(FILLIST* par, char* defmetfile, char* outfile, char* outflag, char*
     for (const auto& n : numbers) std::visit([&p](const auto& x) { x.out(p); }, n);
     for (std::size_t k = 0; k < p.iresv.size(); ++k) iresv[k] = p.iresv[k];
   } catch (...) {
-    m = "xReadMet:  Cannot read the project file (out of memory)!";
+    // Said without allocating: memory may still be short.
+    flib::set_message(msg, BRISKO_TEXTLEN, "xReadMet:  Cannot read the project file (out of memory)!");
+    return;
   }
   flib::set_message(msg, BRISKO_TEXTLEN, m);
 }
@@ -157,13 +161,15 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
                         *longitude, *latitude, *ny, res, {tempd, nd}, {precd, nd}, {psund, nd},
                         {ened, nd});
   } catch (...) {
-    m = "xGetMet: Not enough memory for the series!";
+    // Said without allocating: memory may still be short.
+    flib::set_message(errmsg, nc, "xGetMet: Not enough memory for the series!");
+    return;
   }
   flib::set_message(errmsg, nc, m);
 }
 
-// Failure channel: istat (-1 on any failure, an absent argument included;
-// nothing at all without istat). file: 128-byte name
+// Failure channel: istat (-1 for an absent argument, PICKCLI_NO_MEMORY
+// when memory ran short; nothing at all without istat). file: 128-byte name
 // (NUL-ended or blank-padded) in; longitude, latitude in; tempm, precm, auxm,
 // wetm, sunm: 12 floats each out (caller's).
 void PICKCLI(const char* file, const float* longitude, const float* latitude, float* tempm,
@@ -189,7 +195,7 @@ void PICKCLI(const char* file, const float* longitude, const float* latitude, fl
                      std::span<float, kNormals>(wetm, kNormals),
                      std::span<float, kNormals>(sunm, kNormals), *istat);
   } catch (...) {
-    *istat = dravlin::PICKCLI_NO_DATA;
+    *istat = PICKCLI_NO_MEMORY;  // the only exception of the routine
   }
 }
 
@@ -363,8 +369,8 @@ void MUALVGEN(const int32_t* t, const float* d, const float* om, const float* cl
   *theta = r.theta;
 }
 
-// Failure channel: ierr (SWHCAP_NO_TABLE on any exception and for an absent
-// argument; nothing at all without ierr). readflag in/out;
+// Failure channel: ierr (SWHCAP_NO_TABLE for an absent argument,
+// SWHCAP_NO_MEMORY when memory ran short; nothing at all without ierr). readflag in/out;
 // file[128], code[2] texts in; classno, clay, silt, oc in; sat, fc, wp out on
 // success.
 void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t* classno,
@@ -396,6 +402,6 @@ void SWHCAP(int32_t* readflag, const char* file, const char* code, const int32_t
       *wp = w.wp;
     }
   } catch (...) {
-    *ierr = dravlin::SWHCAP_NO_TABLE;
+    *ierr = SWHCAP_NO_MEMORY;  // the only exception of the routine
   }
 }

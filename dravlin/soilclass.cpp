@@ -33,11 +33,12 @@ constexpr SoilClassTable kNoTable{};  // before the first table is read
 // The table kept between calls, published whole (flib/published.h): a query
 // reads the table in place without a lock and writes nothing that another
 // thread reads; a call that reads a table file reads it into a table of its
-// own and puts that in place of the old one.
-flib::Published<SoilClassTable>& kept() {
-  static flib::Published<SoilClassTable> k;
-  return k;
-}
+// own and puts that in place of the old one. Made when the library is
+// loaded: no call finds it half made (a fork() during a process's first call
+// included).
+flib::Published<SoilClassTable> soil_classes;
+
+flib::Published<SoilClassTable>& kept() { return soil_classes; }
 
 // The table this thread last took.
 flib::Published<SoilClassTable>::Reader& reader() {
@@ -179,10 +180,17 @@ std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_
                     int class_number, float clay, float silt, float oc, SoilClassWater& out) {
   if (read_flag & 1) {
     // The file is read without the lock; the new table takes the place of the
-    // kept one at once (an empty one when the file did not read), and this
-    // call answers from it.
-    auto fresh = std::make_shared<SoilClassTable>();
-    const std::int32_t status = read_table(file, *fresh);
+    // kept one at once (an empty one when the file did not read, none when
+    // memory ran short), and this call answers from it.
+    std::shared_ptr<SoilClassTable> fresh;
+    std::int32_t status = SWHCAP_NO_TABLE;
+    try {
+      fresh = std::make_shared<SoilClassTable>();
+      status = read_table(file, *fresh);
+    } catch (...) {
+      kept().install(nullptr);  // a failed read leaves no table
+      throw;
+    }
     kept().install(fresh);
     if (status != SWHCAP_OK) return status;
     read_flag = 0;

@@ -34,17 +34,17 @@
 #include "readinp.h"
 #include "valcrit.h"
 
-// Failure channel: par->N = -1 (any exception too); an absent record is
+// Failure channel: par->N (FILLIST_MISSING and the other codes of
+// records.h; FILLIST_NO_MEMORY when memory ran short); an absent record is
 // left alone. par is the caller's record (in/out); its FILE names the
-// keyword file. Fills KEY, LINE, GOT, DEF, DIR and N; N = -1 when the file is
-// missing or cannot be read.
+// keyword file. Fills KEY, LINE, GOT, DEF, DIR and N.
 BRISKO_API void FIL2LIST(FILLIST* par) {
   const flib::ExportCall call;
   if (flib::missing({{"par", par}})) return;
   try {
     flib::FIL2LIST(*par);
   } catch (...) {
-    par->N = -1;
+    par->N = FILLIST_NO_MEMORY;  // the only exception of the routine
   }
 }
 
@@ -264,8 +264,8 @@ BRISKO_API void EXCEED(const float* clmaxs, const float* clminn, const float* cl
   gorvunex::EXCEED(*clmaxs, *clminn, *clmaxn, *ndep, *sdep, *exn, *exs, *region);
 }
 
-// Failure channel: none (nout = 0 when out of memory; absent arguments:
-// nothing written). n1, x1, y1, n2, x2, y2 are read; nout and xout, yout
+// Failure channel: nout (MINPOLY_NO_MEMORY when memory ran short; absent
+// arguments: nothing written). n1, x1, y1, n2, x2, y2 are read; nout and xout, yout
 // (room for 2*(n1+n2)-1 values) are written. With n1 or n2 below 1 no list
 // is read or written, only nout (0).
 BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, const int32_t* n2,
@@ -283,7 +283,7 @@ BRISKO_API void MINPOLY(const int32_t* n1, const float* x1, const float* y1, con
                               std::span<const float>(x2, b), std::span<const float>(y2, b),
                               std::span<float>(xout, room), std::span<float>(yout, room));
   } catch (...) {
-    *nout = 0;  // out of memory for the work vectors
+    *nout = MINPOLY_NO_MEMORY;  // the only exception of the routine: no memory for the work lists
   }
 }
 

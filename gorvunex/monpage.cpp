@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <tuple>
 
 #include "eps/draw.h"
 #include "eps/metrics.h"
@@ -62,9 +64,9 @@ std::optional<Named> named_time(std::string_view text) {
 // start) L / NTICK; a label stands at the time its text names (which a
 // format such as (i4) or (f4.1) may round): at that instant, or in the
 // middle of its unit where every label of the axis names a whole unit (a
-// year's label over its year). The grid lines stand at the ticks' times as
-// their labels name them (a tick between labels as its label would), the
-// start of a whole unit's label.
+// year's label over its year). Every tick has its grid line: a labelled
+// tick's at the time its label names (a whole unit's label: the start of
+// its unit), any other tick's at its own time.
 PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
   PageLabels lab;
   const TimeAxis& ax = in.taxis;
@@ -72,47 +74,38 @@ PageLabels page_labels(const MonplotInput& in, const MonFrame& fr) {
     return static_cast<float>(fr.start) +
            static_cast<float>((static_cast<std::int64_t>(fr.end) - fr.start) * l) / static_cast<float>(ax.ntick);
   };
-  const bool labelled = ax.labels && ax.ntick > 0 && ax.lstep > 0;
-  // The time a tick's label names; the tick's own time where it has no
-  // label, or one that shows no number.
-  const auto named_of = [&](float v, const std::string& text) {
-    const auto n = named_time(text);
-    return n ? static_cast<float>(n->value) : v;
-  };
-  if (labelled) {
+  for (std::int32_t l = 1; l <= ax.ntick; ++l) lab.grid.push_back(tick_time(l));
+  if (ax.labels && ax.ntick > 0 && ax.lstep > 0) {
     bool whole = true;
     const std::int64_t count = (static_cast<std::int64_t>(ax.ntick) - ax.lfirst + ax.lstep) / ax.lstep;
     for (std::int64_t i = 0; i < count; ++i) {
-      const float v = tick_time(ax.lfirst + i * ax.lstep);
+      const std::int64_t l = ax.lfirst + i * ax.lstep;
+      const float v = tick_time(l);
       std::string text = flib::N_2_C(v, ax.fmt);
       const auto n = named_time(text);
       whole = whole && n && n->whole;
       // A label the one before names again (a format that rounds the ticks
-      // to their unit) would stand on it.
-      const float t = named_of(v, text);
+      // to their unit) would stand on it: its tick counts as unlabelled.
+      const float t = n ? static_cast<float>(n->value) : v;  // a text of no number: the tick's time
       if (!lab.time.empty() && lab.time.back().t == t && lab.time.back().text == text) continue;
       lab.time.push_back(TimeLabel{t, std::move(text)});
+      if (l >= 1 && l <= ax.ntick) lab.grid[static_cast<std::size_t>(l - 1)] = t;
     }
     lab.centred = whole;
-  }
-  // An axis without a label (none asked for, or none in its range): the
-  // ticks' own times.
-  for (std::int32_t l = 1; l <= ax.ntick; ++l) {
-    const float v = tick_time(l);
-    lab.grid.push_back(lab.time.empty() ? v : named_of(v, flib::N_2_C(v, ax.fmt)));
+    // A labelled tick's line may stand beyond the next ticks' own lines.
+    std::sort(lab.grid.begin(), lab.grid.end());
   }
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
     if (w.nvar == 0) continue;
-    const std::string fmt = flib::GETFMT(w.ymin, w.ymax, w.ny);
+    // Each label within half its last digit of its tick, no two alike (the
+    // ticks taken exactly, not as ymin + i (ymax - ymin) / ny in floats,
+    // which lands beside the tick by units of its last place: -128 for the
+    // zero tick of -1.5e9..1.5e9); none for a tick beyond the floats.
+    const std::vector<std::string> texts = flib::axis_labels(w.ymin, w.ymax, w.ny);
     for (std::int32_t i = 0; i <= w.ny; ++i) {
-      // Not ymin + i (ymax - ymin) / ny in floats: that lands beside the
-      // tick by units of its last place, which a label shows where the
-      // limits are large beside the step (-128 for the zero tick of
-      // -1.5e9..1.5e9), and overflows near the largest float.
-      const float v = flib::axis_tick(w.ymin, w.ymax, w.ny, i);
-      if (!std::isfinite(v)) continue;
-      lab.value[static_cast<std::size_t>(k)].push_back(ValueLabel{i, flib::N_2_C(v, fmt)});
+      const std::string& text = texts[static_cast<std::size_t>(i)];
+      if (!text.empty()) lab.value[static_cast<std::size_t>(k)].push_back(ValueLabel{i, text});
     }
   }
   return lab;
@@ -267,12 +260,20 @@ float fitting_size(std::int32_t just, float x, float size, std::string_view text
   return std::max(s, 0.0f);
 }
 
+// True when a letter height is at least `least`, as the text line writes
+// both (three decimals).
+bool height_at_least(float height, float least) noexcept {
+  return std::round(height * 1000.0f) >= std::round(least * 1000.0f);
+}
+
 // The titles: the second title at the left and the date at the right, both
 // small, and the first title centred between them on the same line where it
-// fits there at no less than the small size; else on a line of its own
-// below them. A title too wide for its room is set smaller until it fits
-// (the page's titles stand within 0.02 of its edges).
-std::array<PageTitle, 3> plan_titles(const MonplotInput& in, float hpage) {
+// fits there at no less than the small size and the labels' size `least`;
+// else on a line of its own below them. A title too wide for its room is
+// set smaller until it fits (the page's titles stand within 0.02 of its
+// edges), but never smaller than `least` (or its own size, where that is
+// smaller): a title that does not fit then reaches beyond its room.
+std::array<PageTitle, 3> plan_titles(const MonplotInput& in, float hpage, float least) {
   constexpr float kLeft = 0.02f, kRight = 1.0f - 0.02f;
   std::array<PageTitle, 3> t;
   PageTitle& first = t[0];
@@ -283,20 +284,27 @@ std::array<PageTitle, 3> plan_titles(const MonplotInput& in, float hpage) {
   second = PageTitle{std::string(in.title2), 1, kLeft, ytop, kMonSmall};
   if (in.date) date = PageTitle{flib::DATETIME(0), 7, kRight, ytop, kMonSmall};
   const auto box = [](const PageTitle& p) { return box_of(p.just, p.x, p.y, p.size, p.text); };
+  const auto at_least = [least](float height, float size) { return height_at_least(height, std::min(size, least)); };
+  const auto sized = [&](float fitted, float size) { return at_least(fitted, size) ? fitted : std::min(size, least); };
   const eps::TextBox bd = box(date);
   const float right = bd.empty() ? kRight : bd.x0 - kClear;
-  second.size = fitting_size(second.just, second.x, second.size, second.text, kLeft, right);
+  second.size = sized(fitting_size(second.just, second.x, second.size, second.text, kLeft, right), kMonSmall);
   const eps::TextBox b2 = box(second);
   if (flib::is_blank(first.text)) return t;
   const float left = b2.empty() ? kLeft : b2.x1 + kClear;
   const float half = std::min(0.5f - left, right - 0.5f);
   const float s = half > 0.0f ? fitting_size(first.just, first.x, kTitleSize, first.text, 0.5f - half, 0.5f + half) : 0.0f;
-  if (s >= kMonSmall || (b2.empty() && bd.empty())) {
-    first.size = b2.empty() && bd.empty() ? fitting_size(first.just, first.x, kTitleSize, first.text, kLeft, kRight) : s;
+  const float whole_line = sized(fitting_size(first.just, first.x, kTitleSize, first.text, kLeft, kRight), kTitleSize);
+  if (b2.empty() && bd.empty()) {
+    first.size = whole_line;
+    return t;
+  }
+  if (s >= kMonSmall && at_least(s, kTitleSize)) {
+    first.size = s;
     return t;
   }
   // A line of its own, its top below the others' ink.
-  first.size = fitting_size(first.just, first.x, kTitleSize, first.text, kLeft, kRight);
+  first.size = whole_line;
   const float below = std::min(b2.empty() ? ytop : b2.y0, bd.empty() ? ytop : bd.y0) - kClear;
   const eps::TextBox b1 = eps::text_box(first.just, first.size, first.text);
   first.y = below - (b1.empty() ? 0.0f : b1.y1);
@@ -441,6 +449,9 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
       n.edge.right = std::max(n.edge.right, b.x1 - 1.0f);
       n.edge.bottom = std::max(n.edge.bottom, -b.y0);
       n.edge.top = std::max(n.edge.top, b.y1 - hpage);
+    } else if (b.x0 < 0.0f || b.x1 > 1.0f) {  // a title wider than the page at its least size
+      name(p);
+      n.stuck = true;
     }
     // Nothing under a title: what shares its x-range stays below it.
     for (const Placed* t : titles) {
@@ -498,59 +509,67 @@ Needs needs(const MonFrame& fr, std::span<const Placed> texts, float hpage, floa
   return n;
 }
 
-}  // namespace
+// ---- the layout ------------------------------------------------------------
 
-// The window table and the layout; the message of a used window without a
-// value range. The layout is that of the default margins unless a label
-// would reach beyond the page there: the margin on that side then grows
-// until the labels fit (the windows keep at least half the page each way).
-std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t end, float hpage,
-                        std::span<const std::string> desc, MonFrame& fr, PageLabels& lab) {
-  fr = MonFrame{};
-  for (const std::int32_t w : in.iwin) fr.nwin = std::max(fr.nwin, w);
-  for (std::size_t j = 0; j < in.ivar.size(); ++j) {
-    MonWindow& w = fr.win[static_cast<std::size_t>(in.iwin[j] - 1)];
-    const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
-    ++w.nvar;
-    w.ymin = std::min(w.ymin, d.YMIN);
-    w.ymax = std::max(w.ymax, d.YMAX);
-    w.ny = std::max(w.ny, d.NINT);
+// The room the search for a layout keeps between a text and what it must
+// not touch: less than kClear, by which a legend raised over the next
+// window of its row stands above that window's frame, give or take the
+// rounding of its written anchor (three decimals).
+constexpr float kRefitClear = 0.5f * kClear;
+
+constexpr float kPaneAspect = 1.618f;           // pane width / pane height
+constexpr float kHgap = 0.3f, kVgap = 0.18f;    // default gaps, in pane widths and heights
+constexpr float kMostGap = 4.0f;                // between columns or rows, in panes
+constexpr int kPasses = 12;                     // a grid that changes with the margins settles in few
+constexpr float kSpare = 0.001f;                // beyond a need, so that rounding leaves no sliver
+// A window is never set smaller than this share of its default pane, each
+// way: a page whose texts need more keeps that size and says which texts
+// do not fit.
+constexpr float kLeastShare = 0.5f;
+
+// The default page: GETPANES's margins and gaps.
+PageSpec default_page(float hpage) noexcept {
+  return PageSpec{.wpage = 1.0f, .hpage = hpage, .fleft = 0.06f, .fright = 0.03f, .ftop = 0.07f,
+                  .fbottom = 0.03f, .aspect = kPaneAspect, .hgap = kHgap, .vgap = kVgap};
+}
+
+// One time unit spans nstep steps of the axis.
+void set_time_scale(MonFrame& fr, const MonplotInput& in) noexcept {
+  const float xscale =
+      fr.wpane / static_cast<float>((static_cast<std::int64_t>(fr.end) - fr.start + 1) * in.nstep);
+  fr.tscale = static_cast<float>(in.nstep) * xscale;
+}
+
+// The windows as GETPANES places them on the page.
+PaneGrid place_panes(MonFrame& fr, const MonplotInput& in, const PageSpec& page) {
+  PaneGrid grid;
+  std::array<float, MONPLOT_MAXWIN> xp{}, yp{};
+  GETPANES(1, fr.nwin, page, grid, xp, yp);
+  fr.wpane = grid.wpane;
+  fr.hpane = grid.hpane;
+  fr.ncol = std::max(grid.ncol, 1);
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    w.x = xp[static_cast<std::size_t>(k)];
+    w.y = page.hpage - yp[static_cast<std::size_t>(k)];
   }
-  fr.start = start;
-  fr.end = end;
-  fr.first = static_cast<std::int64_t>(start) + in.nskip;
-  fr.tfirst = static_cast<float>(fr.first);
-  fr.tlast = static_cast<float>(end);
-  fr.nblock = in.nblock;
-  fr.box = PageBox::around_page(hpage);
-  lab = page_labels(in, fr);
-  lab.titles = plan_titles(in, hpage);
+  set_time_scale(fr, in);
+  return grid;
+}
 
-  PageSpec page{.wpage = 1.0f, .hpage = hpage, .fleft = 0.06f, .fright = 0.03f, .ftop = 0.07f,
-                .fbottom = 0.03f, .aspect = 1.618f, .hgap = 0.3f, .vgap = 0.18f};
-  constexpr float kMostGap = 4.0f;  // between columns or rows, in panes
-  constexpr int kPasses = 12;       // a grid that changes with the margins settles in few
-  std::vector<Placed> texts;
-  const auto layout = [&] {
-    PaneGrid grid;
-    std::array<float, MONPLOT_MAXWIN> xp{}, yp{};
-    GETPANES(1, fr.nwin, page, grid, xp, yp);
-    fr.wpane = grid.wpane;
-    fr.hpane = grid.hpane;
-    fr.ncol = std::max(grid.ncol, 1);
-    for (std::int32_t k = 0; k < fr.nwin; ++k) {
-      MonWindow& w = fr.win[static_cast<std::size_t>(k)];
-      w.x = xp[static_cast<std::size_t>(k)];
-      w.y = hpage - yp[static_cast<std::size_t>(k)];
-    }
-    // One time unit spans nstep steps of the axis.
-    const float xscale = fr.wpane / static_cast<float>((static_cast<std::int64_t>(end) - start + 1) * in.nstep);
-    fr.tscale = static_cast<float>(in.nstep) * xscale;
-  };
+// The layout that grows the default margins and gaps: first the margins by
+// the labels' reach beyond the page, each side's until they fit, the
+// windows keeping half the page each way (the layout of every page whose
+// texts already keep apart); then by what still touches: room below the
+// titles, gaps between the windows as wide as the labels that stand in
+// them, and the margins up to a fifth of the page for the windows. What
+// its texts still need, with nothing to spare.
+Needs grow_margins(const MonplotInput& in, float hpage, std::span<const std::string> desc, MonFrame& fr,
+                   const PageLabels& lab, std::vector<Placed>& texts) {
+  PageSpec page = default_page(hpage);
   // The margins grow by the reach beyond the page, a little more so that
   // rounding does not leave a sliver, and together up to `most` of the page
   // each way; false where they cannot.
-  constexpr float kSpare = 0.001f;
   const auto grow = [&](const Overhang& o, float most) {
     const float across = most - page.fleft - page.fright;
     const float down = most - page.ftop - page.fbottom;
@@ -566,15 +585,9 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
     page.ftop += fd * top;
     return true;
   };
-  // First the labels' reach beyond the page, each side's margin growing
-  // until they fit, the windows keeping half the page each way: the layout
-  // of every page whose texts already keep apart. Then what still touches:
-  // room below the titles, gaps between the windows as wide as the labels
-  // that stand in them, and the margins up to a fifth of the page for the
-  // windows.
   bool first_stage = true;
   for (int pass = 0; pass < kPasses; ++pass) {
-    layout();
+    place_panes(fr, in, page);
     if (first_stage) {
       constexpr int kFirstPasses = 6;
       if (const Overhang o = overhang(in, fr, lab, desc, hpage); o.any() && pass < kFirstPasses && grow(o, 0.5f))
@@ -606,10 +619,327 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
     }
     if (!grew) break;
   }
-  layout();
-  // Texts that still touch what they must not, or lie beyond the page.
+  place_panes(fr, in, page);
   place_texts(in, fr, lab, desc, texts);
-  if (const Needs n = needs(fr, texts, hpage, 0.0f); n.any() || n.stuck)
+  return needs(fr, texts, hpage, 0.0f);
+}
+
+// A layout of the windows: ncol columns and as many rows as the windows
+// take, panes w wide (and w / kPaneAspect high), gx between the columns
+// and gy between the rows, the grid's top left corner at (left, top)
+// (page units).
+struct Arrangement {
+  std::int32_t ncol = 1;
+  float w = 0.0f, gx = 0.0f, gy = 0.0f, left = 0.0f, top = 0.0f;
+};
+
+void place_grid(MonFrame& fr, const MonplotInput& in, const Arrangement& a) {
+  fr.ncol = a.ncol;
+  fr.wpane = a.w;
+  fr.hpane = a.w / kPaneAspect;
+  for (std::int32_t k = 0; k < fr.nwin; ++k) {
+    const auto col = static_cast<float>(k % a.ncol), row = static_cast<float>(k / a.ncol);
+    MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    w.x = a.left + col * (a.w + a.gx);
+    w.y = a.top - (row + 1.0f) * fr.hpane - row * a.gy;
+  }
+  set_time_scale(fr, in);
+}
+
+// The shift within the ranges lo..hi of each item at which the most items
+// lie within their range (each range: the shifts at which that item lies
+// on the page): of the best stretches, the point nearest to 0.
+float best_shift(std::vector<std::pair<float, float>>& ranges) {
+  std::vector<std::pair<float, int>> ends;
+  for (const auto& [lo, hi] : ranges)
+    if (lo <= hi) {
+      ends.emplace_back(lo, -1);  // a stretch opens (sorted before a close at the same place)
+      ends.emplace_back(hi, 1);
+    }
+  std::sort(ends.begin(), ends.end());
+  int count = 0, best = -1;
+  float shift = 0.0f;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    count -= ends[i].second;
+    if (ends[i].second > 0 || i + 1 == ends.size()) continue;
+    const float lo = ends[i].first, hi = ends[i + 1].first;  // a stretch of `count` items
+    const float here = std::clamp(0.0f, lo, hi);
+    if (count > best || (count == best && std::fabs(here) < std::fabs(shift))) {
+      best = count;
+      shift = here;
+    }
+  }
+  return shift;
+}
+
+// The search for a layout where the margins' growth leaves texts over each
+// other, beyond the page or windows smaller than their least size: for
+// each grid of columns and rows, the widest panes (from the default pane's
+// width down to its least share) at which gaps between the columns and
+// rows keep every text apart and the whole, moved as one, lies within the
+// page and below the titles, using the free room on every side. Where no
+// grid fits at the least size, the default grid at that size, its gaps no
+// wider than the page holds and the whole where the most texts are whole.
+class Refit {
+ public:
+  Refit(const MonplotInput& in, float hpage, std::span<const std::string> desc, MonFrame& fr, const PageLabels& lab,
+        std::vector<Placed>& texts, const PaneGrid& def)
+      : in_(in), hpage_(hpage), desc_(desc), fr_(fr), lab_(lab), texts_(texts), def_(def) {}
+
+  void run() {
+    const float least = kLeastShare * def_.wpane;
+    const PageSpec page = default_page(hpage_);
+    const float uw = (1.0f - page.fleft - page.fright), uh = (1.0f - page.ftop - page.fbottom) * hpage_;
+    // The grids: each count of columns that a count of rows gives, the
+    // default one first, then the nearer ones.
+    std::vector<std::int32_t> grids;
+    for (std::int32_t r = 1; r <= fr_.nwin; ++r) {
+      const std::int32_t c = (fr_.nwin + r - 1) / r;
+      if (std::find(grids.begin(), grids.end(), c) == grids.end()) grids.push_back(c);
+    }
+    const std::int32_t dc = std::max(def_.ncol, 1);
+    std::stable_sort(grids.begin(), grids.end(),
+                     [dc](std::int32_t a, std::int32_t b) { return std::abs(a - dc) < std::abs(b - dc); });
+    Arrangement best;
+    bool found = false;
+    for (const std::int32_t c : grids) {
+      const std::int32_t rows = (fr_.nwin + c - 1) / c;
+      const float most = std::min({def_.wpane, uw / span(c, kHgap),
+                                   kPaneAspect * uh / span(rows, kVgap)});
+      if (most < least || (found && most <= best.w)) continue;
+      Arrangement lo{.ncol = c, .w = least};
+      if (!settle(lo)) continue;
+      Arrangement hi{.ncol = c, .w = most};
+      if (settle(hi)) {
+        lo = hi;
+      } else {
+        float top = most;
+        constexpr int kSteps = 10;  // to a thousandth of the default pane
+        for (int i = 0; i < kSteps; ++i) {
+          Arrangement mid{.ncol = c, .w = 0.5f * (lo.w + top)};
+          if (settle(mid)) {
+            lo = mid;
+          } else {
+            top = mid.w;
+          }
+        }
+      }
+      if (!found || lo.w > best.w) best = lo;
+      found = true;
+    }
+    if (!found) {
+      best = Arrangement{.ncol = dc, .w = least};
+      settle(best);
+    }
+    place_grid(fr_, in_, best);
+    place_texts(in_, fr_, lab_, desc_, texts_);
+  }
+
+ private:
+  static float span(std::int32_t n, float gap) noexcept {
+    return static_cast<float>(n) + static_cast<float>(n - 1) * gap;
+  }
+
+  void place(const Arrangement& a) {
+    place_grid(fr_, in_, a);
+    place_texts(in_, fr_, lab_, desc_, texts_);
+  }
+
+  // The windows' frames and their texts (not the titles), each as a box.
+  template <class Each>
+  void each_item(Each&& each) const {
+    for (std::int32_t k = 0; k < fr_.nwin; ++k) {
+      const MonWindow& w = fr_.win[static_cast<std::size_t>(k)];
+      each(eps::TextBox{w.x, w.y, w.x + fr_.wpane, w.y + fr_.hpane});
+    }
+    for (const Placed& p : texts_)
+      if (p.win >= 0 && !p.box.empty()) each(p.box);
+  }
+
+  // The shifts to the right at which each item lies within the page.
+  std::vector<std::pair<float, float>> across_ranges() const {
+    std::vector<std::pair<float, float>> r;
+    each_item([&r](const eps::TextBox& b) { r.emplace_back(kSpare - b.x0, 1.0f - kSpare - b.x1); });
+    return r;
+  }
+  // The shifts downwards at which each item lies within the page and (with
+  // `titles`) below every title whose x-range it shares.
+  std::vector<std::pair<float, float>> down_ranges(bool titles) const {
+    std::vector<std::pair<float, float>> r;
+    each_item([&](const eps::TextBox& b) {
+      float top = hpage_ - kSpare;
+      for (const PageTitle& t : lab_.titles) {
+        const eps::TextBox tb = box_of(t.just, t.x, t.y, t.size, t.text);
+        if (titles && across(tb, b)) top = std::min(top, tb.y0 - kClear);
+      }
+      r.emplace_back(b.y1 - top, b.y0 - kSpare);
+    });
+    return r;
+  }
+  static std::pair<float, float> common(const std::vector<std::pair<float, float>>& ranges) {
+    std::pair<float, float> c{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    for (const auto& [lo, hi] : ranges) c = {std::max(c.first, lo), std::min(c.second, hi)};
+    return c;
+  }
+
+  // Gaps for arrangement a (grid and pane width given) that keep every text
+  // apart from the other windows and their texts, then the whole moved
+  // within the page and below the titles. True when that holds with nothing
+  // to spare; else a is the arrangement at which the most texts are whole
+  // (the gaps no wider than the page holds, not narrower than the default).
+  bool settle(Arrangement& a) {
+    const float h = a.w / kPaneAspect;
+    const float gx0 = kHgap * a.w, gy0 = kVgap * h;
+    a.gx = gx0;
+    a.gy = gy0;
+    a.left = default_page(hpage_).fleft;
+    a.top = hpage_ * (1.0f - default_page(hpage_).ftop);
+    bool apart = false;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      place(a);
+      const Needs n = needs(fr_, texts_, hpage_, kRefitClear);
+      apart = n.hgap <= 0.0f && n.vgap <= 0.0f;
+      bool grew = false;
+      if (n.hgap > 0.0f && a.gx < kMostGap * a.w) {
+        a.gx = std::min(kMostGap * a.w, a.gx + n.hgap + kSpare);
+        grew = true;
+      }
+      if (n.vgap > 0.0f && a.gy < kMostGap * h) {
+        a.gy = std::min(kMostGap * h, a.gy + n.vgap + kSpare);
+        grew = true;
+      }
+      if (!grew) break;
+    }
+    const std::int32_t rows = (fr_.nwin + a.ncol - 1) / a.ncol;
+    // Across: gaps that make the whole wider than the page narrowed (texts
+    // over the next window, but whole), then the shift nearest to none.
+    place(a);
+    std::vector<std::pair<float, float>> ranges = across_ranges();
+    auto [lo, hi] = common(ranges);
+    if (lo > hi && a.ncol > 1 && a.gx > gx0) {
+      a.gx = std::max(gx0, a.gx - (lo - hi) / static_cast<float>(a.ncol - 1));
+      apart = false;
+      place(a);
+      ranges = across_ranges();
+      std::tie(lo, hi) = common(ranges);
+    }
+    const bool wide = lo <= hi;
+    const float left = a.left, shift = wide ? std::clamp(0.0f, lo, hi) : best_shift(ranges);
+    a.left = left + shift;
+    // Down, the same, below the titles; where that cannot be, the most
+    // texts within the page. Where the whole is not too wide, it may also
+    // stand beside a title instead of below it.
+    place(a);
+    ranges = down_ranges(true);
+    std::tie(lo, hi) = common(ranges);
+    if (lo > hi && wide) {
+      const auto [across_lo, across_hi] = common(across_ranges());  // from the shifted place
+      float x0 = 1.0f, x1 = 0.0f;
+      each_item([&](const eps::TextBox& b) {
+        x0 = std::min(x0, b.x0);
+        x1 = std::max(x1, b.x1);
+      });
+      std::vector<float> beside;
+      for (const PageTitle& t : lab_.titles) {
+        const eps::TextBox tb = box_of(t.just, t.x, t.y, t.size, t.text);
+        if (tb.empty()) continue;
+        for (const float d : {tb.x1 + kClear + kSpare - x0, tb.x0 - kClear - kSpare - x1})
+          if (d >= across_lo && d <= across_hi) beside.push_back(d);
+      }
+      std::sort(beside.begin(), beside.end(), [](float p, float q) { return std::fabs(p) < std::fabs(q); });
+      for (const float d : beside) {
+        a.left = left + shift + d;
+        place(a);
+        ranges = down_ranges(true);
+        std::tie(lo, hi) = common(ranges);
+        if (lo <= hi) break;
+      }
+      if (lo > hi) {
+        a.left = left + shift;
+        place(a);
+        ranges = down_ranges(true);
+        std::tie(lo, hi) = common(ranges);
+      }
+    }
+    if (lo > hi && rows > 1 && a.gy > gy0) {
+      a.gy = std::max(gy0, a.gy - (lo - hi) / static_cast<float>(rows - 1));
+      apart = false;
+      place(a);
+      ranges = down_ranges(true);
+      std::tie(lo, hi) = common(ranges);
+    }
+    const bool high = lo <= hi;
+    if (!high) ranges = down_ranges(false);
+    a.top -= high ? std::clamp(0.0f, lo, hi) : best_shift(ranges);
+    if (!(apart && wide && high)) return false;
+    place(a);
+    return !needs(fr_, texts_, hpage_, 0.0f).any();
+  }
+
+  const MonplotInput& in_;
+  float hpage_;
+  std::span<const std::string> desc_;
+  MonFrame& fr_;
+  const PageLabels& lab_;
+  std::vector<Placed>& texts_;
+  PaneGrid def_;
+};
+
+}  // namespace
+
+// The window table and the layout; the message of a used window without a
+// value range. The layout is that of the default margins unless a label
+// would reach beyond the page there: the margin on that side then grows
+// until the labels fit. Where that leaves texts over each other or beyond
+// the page, or windows below their least size, the layout is searched
+// anew (Refit); where none fits, the message names the texts.
+std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t end, float hpage,
+                        std::span<const std::string> desc, MonFrame& fr, PageLabels& lab) {
+  fr = MonFrame{};
+  for (const std::int32_t w : in.iwin) fr.nwin = std::max(fr.nwin, w);
+  for (std::size_t j = 0; j < in.ivar.size(); ++j) {
+    MonWindow& w = fr.win[static_cast<std::size_t>(in.iwin[j] - 1)];
+    const VARDESC& d = in.vartab[static_cast<std::size_t>(in.ivar[j] - 1)];
+    ++w.nvar;
+    w.ymin = std::min(w.ymin, d.YMIN);
+    w.ymax = std::max(w.ymax, d.YMAX);
+    w.ny = std::max(w.ny, d.NINT);
+  }
+  fr.start = start;
+  fr.end = end;
+  fr.first = static_cast<std::int64_t>(start) + in.nskip;
+  fr.tfirst = static_cast<float>(fr.first);
+  fr.tlast = static_cast<float>(end);
+  fr.nblock = in.nblock;
+  fr.box = PageBox::around_page(hpage);
+  fr.points = eps::page_frame(1.0f, hpage, 1.0f).scale;
+  lab = page_labels(in, fr);
+
+  // The default panes, of which every window keeps its least share.
+  const PaneGrid def = place_panes(fr, in, default_page(hpage));
+  std::vector<Placed> texts;
+  // The titles are never smaller than the value labels (or their own
+  // size); the labels' size is that of the columns the layout takes, at
+  // first those of the default grid.
+  float least_title = label_size(std::max(def.ncol, 1));
+  Needs n;
+  for (int round = 0; round < 2; ++round) {
+    lab.titles = plan_titles(in, hpage, least_title);
+    n = grow_margins(in, hpage, desc, fr, lab, texts);
+    constexpr float kRounding = 1.0e-6f;
+    if (n.any() || fr.wpane < kLeastShare * def.wpane * (1.0f - kRounding) ||
+        fr.hpane < kLeastShare * def.hpane * (1.0f - kRounding)) {
+      Refit(in, hpage, desc, fr, lab, texts, def).run();
+      n = needs(fr, texts, hpage, 0.0f);
+    }
+    const float labels = label_size(fr.ncol);
+    const bool smaller = !height_at_least(lab.titles[0].size, std::min(kTitleSize, labels)) ||
+                         !height_at_least(lab.titles[1].size, std::min(kMonSmall, labels));
+    if (!smaller || labels <= least_title) break;
+    least_title = labels;  // the layout took fewer columns, whose labels are larger
+  }
+  // Texts that still touch what they must not, or lie beyond the page.
+  if (n.any() || n.stuck)
     lab.unfit = "xMonplot: " + (n.what.empty() ? std::string("The labels do not") : n.what) + " fit on this page!";
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     MonWindow& w = fr.win[static_cast<std::size_t>(k)];
@@ -653,7 +983,7 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, c
       eps::PSGRAY(ps, in.igrid);
       eps::PSWIDTH(ps, 0.0f);
       // A line at each tick's time inside the window (the window's left
-      // edge is the axis start), once where two ticks name the same time.
+      // edge is the axis start), once where two lines fall on one place.
       float last = x;
       for (const float g : lab.grid) {
         const auto xv = static_cast<float>(fr.xpos(w, g));

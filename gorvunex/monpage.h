@@ -43,7 +43,7 @@ struct PageTitle {
 struct PageLabels {
   std::vector<TimeLabel> time;
   bool centred = false;     // every time label names a whole unit: each stands in its middle
-  std::vector<float> grid;  // the times of ticks 1..NTICK, as their labels name them
+  std::vector<float> grid;  // the times of the grid lines of ticks 1..NTICK, in order
   std::array<std::vector<ValueLabel>, MONPLOT_MAXWIN> value;
   std::array<PageTitle, 3> titles;
   std::string unfit;  // the message of texts no layout keeps whole and apart
@@ -51,8 +51,12 @@ struct PageLabels {
 
 // The window table and the layout; the message of a used window without a
 // value range. The layout is that of the default margins unless a label
-// would reach beyond the page there: the margin on that side then grows
-// until the labels fit (the windows keep at least half the page each way).
+// would reach beyond the page there: the margins and gaps then grow until
+// the texts fit. Where that leaves texts over each other or beyond the
+// page, or windows smaller than half their default pane either way, a
+// layout is searched anew (windows no smaller than that, moved within the
+// page's free room on every side); where none fits, lab.unfit names the
+// texts. Titles are never set smaller than the value labels.
 std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t end, float hpage,
                         std::span<const std::string> desc, MonFrame& fr, PageLabels& lab);
 

@@ -285,7 +285,33 @@ void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, c
   const double fd = static_cast<double>(f);
   const bool inside = tlo > thi || (fr.holds(w, fr.xpos(w, tlo), fr.wide_ypos(w, vlo * fd)) &&
                                     fr.holds(w, fr.xpos(w, thi), fr.wide_ypos(w, vhi * fd)));
-  const WindowClip clip(ps, fr, w, !inside);
+  // The line that joins the observations of some kinds, as it is drawn: a
+  // vertex on the spot of the vertex before passed over, the line kept
+  // within the page box. Its joins may need the clip too.
+  const bool line = eps::joins_points(kind);
+  const float line_width = kind == 'b' || kind == 'w' ? 0.5f : 0.0f;
+  std::vector<float> vx, vy;
+  if (line) {
+    constexpr double kSpot = static_cast<double>(MONPLOT_MARKER / 10.0f);
+    double lx = 0.0, ly = 0.0;
+    bool first = true;
+    BoxedLine boxed(box);
+    for (const OBSPOINT& o : obs) {
+      if (!std::isfinite(o.T) || !std::isfinite(o.V)) continue;
+      const double xo = fr.xpos(w, o.T), yo = fr.ypos(w, o.V, f);
+      if (std::isnan(xo) || std::isnan(yo)) continue;
+      const double dx = xo - lx, dy = yo - ly;
+      if (!first && dx * dx + dy * dy <= kSpot * kSpot) continue;
+      first = false;
+      lx = xo;
+      ly = yo;
+      boxed.add(xo, yo, [&](float x, float y) {
+        vx.push_back(x);
+        vy.push_back(y);
+      });
+    }
+  }
+  const WindowClip clip(ps, fr, w, !inside || (line && !joins_inside(fr, w, vx, vy, line_width)));
   const auto window_tag = static_cast<std::uint32_t>(win) << 8;
   const std::uint32_t bar_tag = window_tag | (1u << 16);
   const std::uint32_t marker_tag = window_tag | static_cast<unsigned char>(kind);
@@ -327,31 +353,23 @@ void draw_observations(eps::PlotState& ps, const OUTVAR& rec, std::size_t win, c
     eps::PSSEGMENT(ps, xs, blo, xs, bhi);
   }
   eps::PSWIDTH(ps, 0.0f);
-  if (kind == 'b' || kind == 'w') eps::PSWIDTH(ps, 0.5f);
+  if (line_width > 0.0f) eps::PSWIDTH(ps, line_width);
   if (kind == 'd' || kind == 'b') eps::PSDASH(ps, kObsDash);
-  const bool line = eps::joins_points(kind);
-  constexpr double kSpot = static_cast<double>(MONPLOT_MARKER / 10.0f);
-  double lx = 0.0, ly = 0.0;
   std::int32_t ipen = -1;
-  BoxedLine boxed(box);
-  for (const OBSPOINT& o : obs) {
-    if (!std::isfinite(o.T) || !std::isfinite(o.V)) continue;
-    const double xo = fr.xpos(w, o.T), yo = fr.ypos(w, o.V, f);
-    if (std::isnan(xo) || std::isnan(yo)) continue;
-    if (line) {
-      const double dx = xo - lx, dy = yo - ly;
-      if (ipen == 0 && dx * dx + dy * dy <= kSpot * kSpot) continue;
-      lx = xo;
-      ly = yo;
-      boxed.add(xo, yo, [&](float x, float y) { eps::PSPOINT(ps, ipen, x, y, kind, w.y, MONPLOT_MARKER, 0); });
-      continue;
+  for (std::size_t i = 0; i < vx.size(); ++i) eps::PSPOINT(ps, ipen, vx[i], vy[i], kind, w.y, MONPLOT_MARKER, 0);
+  // The markers of the other kinds.
+  if (!line) {
+    for (const OBSPOINT& o : obs) {
+      if (!std::isfinite(o.T) || !std::isfinite(o.V)) continue;
+      const double xo = fr.xpos(w, o.T), yo = fr.ypos(w, o.V, f);
+      if (std::isnan(xo) || std::isnan(yo)) continue;
+      // A stick reaches from the point down (or up) to the window's lower
+      // edge: cut at the box like an error bar.
+      if (!box.holds_x(xo) || (kind != 'l' && !box.holds_y(yo))) continue;
+      const auto xs = static_cast<float>(xo), ys = static_cast<float>(box.clamp_y(yo));
+      if (!spots.add(marker_tag, xs, ys)) continue;
+      eps::PSPOINT(ps, ipen, xs, ys, kind, w.y, MONPLOT_MARKER, 0);
     }
-    // A stick reaches from the point down (or up) to the window's lower
-    // edge: cut at the box like an error bar.
-    if (!box.holds_x(xo) || (kind != 'l' && !box.holds_y(yo))) continue;
-    const auto xs = static_cast<float>(xo), ys = static_cast<float>(box.clamp_y(yo));
-    if (!spots.add(marker_tag, xs, ys)) continue;
-    eps::PSPOINT(ps, ipen, xs, ys, kind, w.y, MONPLOT_MARKER, 0);
   }
   eps::PSENDLINE(ps);
 }
@@ -410,8 +428,7 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
     eps::PSWIDTH(ps, 0.0f);
     if (arrow_on_page) eps::PSARROW(ps, xa, w.y + 0.3f * fr.hpane, xa, w.y, hl, hw, sw, 0);
   } else {
-    eps::PSWIDTH(ps, in.lwidth[ci]);
-    draw_window_line(ps, fr, w, kx, ky);
+    draw_window_line(ps, fr, w, kx, ky, in.lwidth[ci]);
   }
 
   if (in.labmode < -1 || plotted == 0) return;
@@ -437,9 +454,50 @@ void draw_curve(eps::PlotState& ps, const MonplotInput& in, MonFrame& fr, std::s
 }  // namespace
 
 void draw_window_line(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, std::span<const float> x,
-                      std::span<const float> y) {
-  const WindowClip clip(ps, fr, w, !fr.holds(w, x, y));
+                      std::span<const float> y, float width) {
+  eps::PSWIDTH(ps, width);
+  const WindowClip clip(ps, fr, w, !fr.holds(w, x, y) || !joins_inside(fr, w, x, y, width));
   eps::PSPOLY(ps, 1, static_cast<std::int32_t>(std::min(x.size(), y.size())), x, y, 0);
+}
+
+bool joins_inside(const MonFrame& fr, const MonWindow& w, std::span<const float> x, std::span<const float> y,
+                  float width) {
+  const std::size_t n = std::min(x.size(), y.size());
+  if (n < 3) return true;  // no join
+  // Everything as the file writes it: four decimals of page units.
+  const auto written = [](double v) { return std::round(v * 1.0e4) / 1.0e4; };
+  const double x0 = written(static_cast<double>(w.x)), y0 = written(static_cast<double>(w.y));
+  const double x1 = x0 + written(static_cast<double>(fr.wpane)), y1 = y0 + written(static_cast<double>(fr.hpane));
+  // Half the width as the file sets it (PSWIDTH's least width), and the
+  // rounding of the three numbers that place a frame's edge and a vertex.
+  const double half = 0.5 * static_cast<double>(std::max(width, eps::kLeastWidth)) / static_cast<double>(fr.points);
+  constexpr double kWritten = 1.5e-4;
+  constexpr double kMiterLimit = 10.0;  // PostScript's default
+  const double reach = kMiterLimit * half + kWritten;  // the farthest a tip lies from its vertex
+  const auto at = [&](std::size_t i) {
+    return std::array<double, 2>{written(static_cast<double>(x[i])), written(static_cast<double>(y[i]))};
+  };
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const auto p = at(i);
+    if (p[0] - x0 > reach && x1 - p[0] > reach && p[1] - y0 > reach && y1 - p[1] > reach) continue;
+    const auto a = at(i - 1), b = at(i + 1);
+    double ux = p[0] - a[0], uy = p[1] - a[1], vx = b[0] - p[0], vy = b[1] - p[1];
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    // A segment of no length: its join takes a direction the interpreter
+    // chooses; near an edge, the clip decides.
+    if (lu == 0.0 || lv == 0.0) return false;
+    ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+    // The sine of half the angle between the segments; below 1 / limit the
+    // join is bevelled (a little margin: the interpreter's own test rounds).
+    const double sine = std::sqrt(std::max(0.0, 0.5 * (1.0 + ux * vx + uy * vy)));
+    if (sine * kMiterLimit < 1.0 - 1.0e-3) continue;
+    const double mx = ux - vx, my = uy - vy, lm = std::hypot(mx, my);  // the outer bisector
+    if (lm == 0.0) continue;  // straight on
+    const double tx = p[0] + half / sine * mx / lm, ty = p[1] + half / sine * my / lm;
+    const double slack = half + kWritten;
+    if (tx < x0 - slack || tx > x1 + slack || ty < y0 - slack || ty > y1 + slack) return false;
+  }
+  return true;
 }
 
 TimeAxis time_axis(const PSAXIS& rec) {

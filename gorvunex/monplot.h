@@ -142,6 +142,7 @@ struct MonFrame {
   std::int64_t first = 0;             // start + nskip, whole time units
   std::int32_t nblock = 0;
   PageBox box;                        // where page positions may lie
+  float points = 1.0f;                // points a page unit (the page's scale)
 
   // Page positions of a time and a value (times a factor): computed in
   // float; where that overflows, the same in double, so that a position far
@@ -279,14 +280,29 @@ class BoxedLine {
   float lx_ = 0.0f, ly_ = 0.0f;  // the vertex given out before
 };
 
-// A curve's kept points (page units) as one stroked line in window w, in
-// the current colour, width and dash. When a point lies outside the window
-// (a curve that leaves its value range in part) the line is drawn within
-// the window's clip, so that it paints nothing over the neighbouring
-// windows or the labels and shows inside the window as without it; a line
-// whose points all lie in the window is written as it is.
+// A curve's kept points (page units) as one stroked line `width` points
+// wide in window w, in the current colour and dash. When a point lies
+// outside the window (a curve that leaves its value range in part), or the
+// line's ink would reach beyond the window by more than half its width (the
+// mitred join of a sharp turn on or near an edge: see joins_inside), the
+// line is drawn within the window's clip, so that it paints nothing over
+// the neighbouring windows or the labels and shows inside the window as
+// without it; any other line is written as it is.
 void draw_window_line(eps::PlotState& ps, const MonFrame& fr, const MonWindow& w, std::span<const float> x,
-                      std::span<const float> y);
+                      std::span<const float> y, float width);
+
+// True when a line `width` points wide through the points (x[i], y[i]) of
+// window w (all of them inside it) paints nothing farther than half its
+// width beyond the window's edges, as written to the file. PostScript
+// joins two segments of a line with a mitre (the documents set no other
+// join): its tip lies on the outer bisector of the turn, half the width
+// divided by the sine of half the angle between the segments from the
+// vertex, up to five widths at the sharpest turn the mitre limit (10)
+// keeps; a sharper turn is bevelled, within half the width. A turn on an
+// edge (rain at 0 between wet days, a peak at the axis limit) pokes its
+// tip through the frame.
+bool joins_inside(const MonFrame& fr, const MonWindow& w, std::span<const float> x, std::span<const float> y,
+                  float width);
 
 // Work vectors of one curve: its points in page units and the points the
 // thinning keeps. Reused from curve to curve.

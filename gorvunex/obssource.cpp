@@ -1,5 +1,6 @@
 #include "obssource.h"
 
+#include <charconv>
 #include <limits>
 
 #include "flib/IOlib/colfiles.h"
@@ -17,9 +18,9 @@ namespace {
 
 // One column word through the column-reference parser: none when it reads
 // and adds no term, else what is wrong with it.
-ObsProblem column_word(std::string_view word, float& fac, int32_t& icol) {
+ObsProblem column_word(std::string_view word, float& fac, int32_t& icol) noexcept {
   float add = 0.0f;
-  std::string cname;
+  std::string_view cname;
   bool isname = false;
   fac = 1.0f;
   icol = 1;
@@ -64,15 +65,28 @@ std::string problem_text(const ObsParse& p, std::string_view key) {
 
 }  // namespace
 
-std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t> k) {
-  std::string key(flib::trim_blanks(flib::TIDY(name)));
-  key += "obs";
+std::optional<ObsKey> obs_key(std::string_view name, std::optional<int32_t> k) noexcept {
+  // The name with TABs and NULs taken as blanks, its trailing ones dropped.
+  std::size_t len = name.size();
+  while (len > 0 && (name[len - 1] == ' ' || name[len - 1] == '\t' || name[len - 1] == '\0')) --len;
+  std::array<char, 4> number{};
+  std::size_t digits = 0;
   if (k) {
     if (*k < -99 || *k > 999) return std::nullopt;
-    key += '_';
-    key += std::to_string(*k);
+    digits = static_cast<std::size_t>(std::to_chars(number.data(), number.data() + number.size(), *k).ptr - number.data());
   }
-  if (key.size() > FILLIST_KEYLEN) return std::nullopt;
+  constexpr std::string_view kObs = "obs";
+  const std::size_t size = len + kObs.size() + (k ? 1 + digits : 0);
+  if (size > FILLIST_KEYLEN) return std::nullopt;
+  ObsKey key;
+  for (std::size_t i = 0; i < len; ++i) key.text[i] = name[i] == '\t' || name[i] == '\0' ? ' ' : name[i];
+  std::size_t at = len;
+  for (const char c : kObs) key.text[at++] = c;
+  if (k) {
+    key.text[at++] = '_';
+    for (std::size_t i = 0; i < digits; ++i) key.text[at++] = number[i];
+  }
+  key.size = at;
   return key;
 }
 
@@ -97,14 +111,14 @@ ObsParse parse_obs_value(std::string_view value, std::string_view dir) {
   if (split.has_kind) out.kind = split.kind;
   out.has_file = !split.file.empty();
   if (out.has_file) {
-    out.path = std::string(flib::trim_blanks(flib::FULLPATH(dir, split.file)));
-    if (out.path.size() > OUTVAR_FILELEN) {
+    out.path_len = flib::full_path_into(dir, split.file, out.path);
+    if (out.path_len > OUTVAR_FILELEN) {
       res.problem = ObsProblem::path;
       return res;
     }
   }
   // An empty column part is a blank word 1: column 1, factor 1.
-  const std::string_view word1 = split.nwords >= 1 ? std::string_view(split.words[0]) : std::string_view{};
+  const std::string_view word1 = split.nwords >= 1 ? split.words[0] : std::string_view{};
   if (const ObsProblem p = column_word(word1, out.fac, out.col); p != ObsProblem::none) return column_problem(p, word1);
   out.col2 = 0;
   if (split.nwords >= 2) {
@@ -129,7 +143,7 @@ void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept {
     return;
   }
   rec.OK = v.has_file ? -1 : 0;
-  if (v.has_file) flib::put_field(rec.FILE, v.path);
+  if (v.has_file) flib::put_field(rec.FILE, v.path_text());
   rec.COL = v.col;
   rec.COL2 = v.col2;
   rec.FAC = v.fac;
@@ -139,10 +153,10 @@ std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR*
                    std::optional<int32_t> k, int32_t nrec, const flib::FilReport* filled) {
   if (mdx == nullptr || obsrec == nullptr) return {};
   if (name.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
-  const std::optional<std::string> key = obs_key(name, k);
+  const std::optional<ObsKey> key = obs_key(name, k);
   if (!key) return {};
   int32_t idx = 0;
-  if (!flib::KEYINDEX(par, *key, idx)) return {};
+  if (!flib::KEYINDEX(par, key->view(), idx)) return {};
   const std::string_view value = flib::fil_line(par, idx);
   if (flib::is_blank(value)) return {};
   // The model's own code runs without any lock of the library: it may call
@@ -155,12 +169,12 @@ std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR*
     p.value.reset();  // a word with a NUL inside: no number
     p.problem = ObsProblem::number;
   }
-  if (!p.value) return problem_text(p, *key);
+  if (!p.value) return problem_text(p, key->view());
   if (nrec >= 0 && j > nrec) {
     std::string m = "Record  ";
     m += std::to_string(j);
     m += "  of key  ";
-    m += *key;
+    m += key->view();
     m += "  lies beyond the  ";
     m += std::to_string(nrec);
     m += "  observation records!";

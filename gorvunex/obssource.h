@@ -16,7 +16,8 @@
 
 namespace gorvunex {
 
-// A value text taken apart, before anything is written.
+// A value text taken apart, before anything is written. It holds its texts
+// in place: a value that reads is parsed without allocating.
 struct ObsValue {
   bool constant = false;
   // Constant observation: up to three numbers (time, value, second value).
@@ -24,7 +25,10 @@ struct ObsValue {
   std::array<float, 3> vals{};
   // File source.
   bool has_file = false;  // the file part is not empty
-  std::string path;       // the file part made a full path (at most 256 characters)
+  // The file part made a full path (at most 256 characters).
+  std::array<char, OUTVAR_FILELEN> path{};
+  std::size_t path_len = 0;
+  std::string_view path_text() const noexcept { return {path.data(), path_len}; }
   char kind = 'x';        // the letter after "/" at the end of the file part, else "x"
   int32_t col = 1;        // column of word 1 (1 without one, 0 for a name)
   int32_t col2 = 0;       // column of word 2, 0 without one
@@ -34,8 +38,14 @@ struct ObsValue {
 // The observation key of a variable: the name with TABs and NULs made blanks
 // and trailing blanks removed, "obs", and with K "_" and K. Nothing when K
 // lies outside -99..999 or the key would not fit the list's 16 characters
-// (such a key cannot exist).
-std::optional<std::string> obs_key(std::string_view name, std::optional<int32_t> k);
+// (such a key cannot exist). Held in place.
+struct ObsKey {
+  std::array<char, FILLIST_KEYLEN> text{};
+  std::size_t size = 0;
+  std::string_view view() const noexcept { return {text.data(), size}; }
+  friend bool operator==(const ObsKey& a, std::string_view b) noexcept { return a.view() == b; }
+};
+std::optional<ObsKey> obs_key(std::string_view name, std::optional<int32_t> k) noexcept;
 
 // Why a value gives nothing to write.
 enum class ObsProblem : uint8_t {

@@ -251,8 +251,7 @@ CompResult PLOTCOMP(eps::PlotState& ps, std::string_view file, std::span<const C
       eps::PSARROW(ps, xm, w.y + 0.2f * frame.hpane, xm, w.y, 0.05f * frame.hpane, 0.01f * frame.wpane, 0.0f, 0);
     } else {
       eps::PSDASH(ps, dash);
-      eps::PSWIDTH(ps, width);
-      draw_window_line(ps, frame, w, kx, ky);
+      draw_window_line(ps, frame, w, kx, ky, width);
     }
   }
   eps::PSENDLINE(ps);

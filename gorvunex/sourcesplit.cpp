@@ -7,10 +7,10 @@
 
 namespace gorvunex {
 
-SpecSplit split_spec(std::string_view text, std::size_t part_len, std::size_t word_len) {
+SpecSplit split_spec(std::string_view text, std::size_t part_len, std::size_t word_len) noexcept {
   SpecSplit out;
-  std::array<std::string, 2> parts;
-  flib::SPLITDLM(text, ';', parts, part_len);
+  std::array<std::string_view, 2> parts;
+  flib::SPLITDLM(text, ';', std::span<std::string_view>(parts), part_len);
 
   // A file part ending in "/k" names the kind letter k.
   std::string_view file = flib::trim_blanks(parts[0]);
@@ -19,11 +19,10 @@ SpecSplit split_spec(std::string_view text, std::size_t part_len, std::size_t wo
     out.kind = file.back();
     file.remove_suffix(2);
   }
-  out.file.assign(file);
+  out.file = file;
 
   // Up to two column words; quotes have no meaning here.
-  out.words = {std::string(word_len, ' '), std::string(word_len, ' ')};
-  flib::SPLITWRD(parts[1], out.words, word_len, out.nwords, ' ');
+  flib::SPLITWRD(parts[1], std::span<std::string_view>(out.words), word_len, out.nwords);
   return out;
 }
 

@@ -32,7 +32,11 @@
  * may fork, and the child may call every routine: the library's locks are
  * taken before the process is copied and given back on both sides
  * (pthread_atfork), so the child finds everything the library keeps whole
- * and unlocked (as far as the C library's own locks allow). *
+ * and unlocked (as far as the C library's own locks allow).
+ * Everything the library keeps, and its fork handlers, are made when it is
+ * loaded, never by a call: a fork() while other threads are inside their
+ * first calls leaves the child nothing half made. Unloading the library
+ * gives back everything it allocated. *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes
@@ -144,6 +148,15 @@ BRISKO_API void GETMET(
  * descriptor left, for 2 s) or "the system refused it"; PICKCLI and SWHCAP,
  * which have no message, give codes of their own. */
 
+/* Memory running short: a routine either hands out what it hands out with
+ * memory to spare or says that memory ran short, never a shorter file or
+ * another answer: "xReadMet:  Cannot read the project file (out of
+ * memory)!", "xGetMet: Not enough memory for the series!" (the series
+ * untouched), PICKCLI's istat PICKCLI_NO_MEMORY (-4) and SWHCAP's ierr
+ * SWHCAP_NO_MEMORY (-6). The routines without any channel (MAKDAILY, the
+ * solar and radiation routines, DRAVLIN, SEASON, PEDO_RHO, MUALVGEN)
+ * allocate nothing. No file descriptor stays open on any way out. */
+
 /* PICKCLI: climate normals of the grid cell holding (longitude, latitude). */
 BRISKO_API void PICKCLI(
     const char* file,           /* in: [BRISKO_TEXTLEN] grid file name, NUL-ended or
@@ -161,7 +174,10 @@ BRISKO_API void PICKCLI(
                                    permission, not a regular file, UTF-16 or
                                    UTF-32),
                                    -3 the file is there but no unit (file
-                                   descriptor) was free */
+                                   descriptor) was free, -4 PICKCLI_NO_MEMORY
+                                   memory ran short (the normals may then
+                                   hold part of a record) */
+enum { PICKCLI_NO_MEMORY = -4 };
 
 /* MAKDAILY: monthly to daily series for ny years. Reseeds the random
  * generator with 13,13 on every call, so results are reproducible. */
@@ -318,7 +334,10 @@ BRISKO_API void SWHCAP(
                                    below 1, -4 the file is there but cannot be
                                    read (no permission, not a regular file,
                                    UTF-16 or UTF-32), -5 the file is there but
-                                   no unit
-                                   (file descriptor) was free */
+                                   no unit (file descriptor) was free, -6
+                                   SWHCAP_NO_MEMORY memory ran short (no
+                                   table is then kept, as after any failed
+                                   read) */
+enum { SWHCAP_NO_MEMORY = -6 };
 
 #endif

@@ -25,7 +25,11 @@
  * may fork, and the child may call every routine: the library's locks (of
  * its table of open files) are taken before the process is copied and
  * given back on both sides (pthread_atfork), so the child finds nothing
- * held (as far as the C library's own locks allow). *
+ * held (as far as the C library's own locks allow).
+ * Everything the library keeps, and its fork handlers, are made when it is
+ * loaded, never by a call: a fork() while other threads are inside their
+ * first calls leaves the child nothing half made. Unloading the library
+ * gives back everything it allocated. *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes
@@ -66,6 +70,16 @@
  * <why>". A routine that has no message gives a code of its own (FIL2LIST's
  * N, records.h). */
 
+/* Memory running short: a routine either hands out what it hands out with
+ * memory to spare or says that memory ran short, never a shorter file, an
+ * empty list or another answer: "xPREPOBS: out of memory", "xMonplot: out
+ * of memory" (no EPS file left behind, an old one kept), "xREADINP: out of
+ * memory!", "xREADINPw: out of memory!", MONWRITE's line "MONWRITE: out of
+ * memory; no file written" on standard error (the old file kept); FIL2LIST
+ * gives N = FILLIST_NO_MEMORY (-7) and MINPOLY *nout = MINPOLY_NO_MEMORY
+ * (-1). GETOBS allocates nothing for a value that reads. No file
+ * descriptor stays open on any way out. */
+
 /* FIL2LIST: reads the keyword file named in par->FILE (up to its first NUL or
  * its trailing blanks) into the record's keys and value texts. Lines are
  * read whole, with "\n", "\r\n" or a lone "\r" ending each. The record has
@@ -88,7 +102,10 @@ BRISKO_API void FIL2LIST(
                        descriptor) was free; -4, -5, -6 the same for the
                        dictionary that a "Dictionary" line names (KEY,
                        LINE, GOT, DEF and DIR then hold the entries as
-                       read, their keys not renamed) */
+                       read, their keys not renamed); -7
+                       FILLIST_NO_MEMORY, memory ran short while the file
+                       was read (KEY, LINE, GOT, DEF and DIR may then hold
+                       part of it) */
 
 /* PREPOBS: reads the observation file of one model output variable and
  * returns the observations inside a time window, in file order, as rows
@@ -222,8 +239,11 @@ BRISKO_API void GETPANES(
  * read from their monitoring files (comparison files). *n <= 0 or a blank
  * epsname: nothing is drawn and msg is blank. A failed check returns its
  * "xMonplot: ..." message and creates no file. Where the page's titles,
- * legends and labels fit at no margins and gaps (each whole on the page and
- * outside the other windows), the page is drawn all the same and msg is
+ * legends and labels fit in no layout (each whole on the page and outside
+ * the other windows, every window at least half its pane of the default
+ * margins and gaps each way, the titles no smaller than the value labels
+ * or their own size), the page is drawn all the same, its windows at that
+ * least size, and msg is
  * "xMonplot: The <legends|value labels|time labels> of window nnn do not
  * fit on this page!" (window number in 3 characters), or "xMonplot: The
  * titles do not fit on this page!", unless a later message below takes its
@@ -400,7 +420,9 @@ BRISKO_API void EXCEED(
  * vertex lists (ascending abscissae, ordinates 0 or more) over the abscissa
  * range they share, with the points where they cross; points closer than
  * 0.001 to the one before are thinned. *nout = 0 when *n1 < 1, *n2 < 1 or the
- * ranges do not overlap. */
+ * ranges do not overlap; *nout = MINPOLY_NO_MEMORY (-1) when memory ran
+ * short for the work lists (xout and yout then as they were). */
+enum { MINPOLY_NO_MEMORY = -1 };
 BRISKO_API void MINPOLY(
     const int32_t* n1,    /* in: number of vertices of the first list */
     const float* x1,      /* in: n1 abscissae, ascending */
@@ -408,7 +430,7 @@ BRISKO_API void MINPOLY(
     const int32_t* n2,    /* in: number of vertices of the second list */
     const float* x2,      /* in: n2 abscissae, ascending */
     const float* y2,      /* in: n2 ordinates */
-    int32_t* nout,        /* out: number of points written */
+    int32_t* nout,        /* out: number of points written, or MINPOLY_NO_MEMORY */
     float* xout,          /* out: room for 2*(n1+n2)-1 values */
     float* yout);         /* out: room for 2*(n1+n2)-1 values */
 

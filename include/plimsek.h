@@ -35,7 +35,11 @@
  * taken before the process is copied and given back on both sides
  * (pthread_atfork), so the child finds everything the library keeps whole
  * and unlocked (as far as the C library's own locks and the dynamic loader
- * allow). *
+ * allow).
+ * Everything the library keeps, and its fork handlers, are made when it is
+ * loaded, never by a call: a fork() while other threads are inside their
+ * first calls leaves the child nothing half made. Unloading the library
+ * gives back everything it allocated. *
  * Cancellation: a thread cancelled (pthread_cancel) while it is inside a
  * routine ends when the routine returns, not inside it (the routines that
  * only compute reach no point where a cancellation could act): the call finishes
@@ -68,6 +72,13 @@
  * "not a file", "no unit was free" (the process had no file descriptor
  * left, for 2 s) or "the system refused it". */
 
+/* Memory running short: a routine either hands out what it hands out with
+ * memory to spare or says that memory ran short, never a shorter file or
+ * another answer: "xf_mdx: out of memory" (the result 0), "xFREADOBS: out
+ * of memory", "xINVEC0: out of memory", "xVARIN02: out of memory", the
+ * outputs then as the message of a failure says. GETSCAFICOL, which has no
+ * channel, allocates nothing. No file descriptor stays open on any way out. */
+
 /* GETSCAFICOL: parses a data-source text 'file[/t];[fac*]col[+add] [col2]'
  * into the caller's record: TYPE = "s" or the letter t; OK = 1 when the file
  * part is not empty, else 0 and nothing more is written; FILE = the file
@@ -86,7 +97,8 @@ BRISKO_API void GETSCAFICOL(
  * libplimsek.so, or through the loader's search when no file of that name is
  * there; the library's MDX (MDX2 for GORVA2) is called with the name as
  * BRISKO_VARNAMELEN blank-padded bytes and that length. The library stays
- * loaded.
+ * loaded while plimsek is: unloading plimsek gives every model library it
+ * loaded back to the loader.
  * Messages: "xf_mdx: Unknown model!", "xf_MDX: Cannot load <word>.DLL!",
  * "xf_mdx: Cannot find MDX in DLL!", "xf_mdx: Cannot find MDX2 in GORVA2-DLL!".
  * Returns the model's index (1 or more), 0 or less for a name the model does

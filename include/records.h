@@ -30,7 +30,7 @@ enum {
 
 /* FILLIST's N after FIL2LIST found a file it could not read (else the
  * number of entries, 0 or more): the keyword file itself (-1 to -3), or the
- * dictionary it names (-4 to -6). */
+ * dictionary it names (-4 to -6); or after memory ran short (-7). */
 enum {
   FILLIST_MISSING = -1,     /* no file of that name */
   FILLIST_NOT_OPENED = -2,  /* the file is there but cannot be read: no
@@ -40,7 +40,8 @@ enum {
                                descriptor of the process) was free */
   FILLIST_DICTIONARY_MISSING = -4,     /* the same three for the dictionary */
   FILLIST_DICTIONARY_NOT_OPENED = -5,
-  FILLIST_DICTIONARY_NO_UNIT = -6
+  FILLIST_DICTIONARY_NO_UNIT = -6,
+  FILLIST_NO_MEMORY = -7    /* memory ran short while the file was read */
 };
 
 /* Values that the libraries, their callers and the data files share. */

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "flib/IOlib/colfiles.h"
 #include "flib/fixtext.h"
@@ -19,9 +18,8 @@ static_assert(kPartLen < OUTVAR_FILELEN, "the file part and its NUL fit the reco
 constexpr std::size_t kWordLen = kPartLen;
 }  // namespace
 
-void GETSCAFICOL(std::string_view spec, OUTVAR& rec) {
-  const gorvunex::SpecSplit split =
-      gorvunex::split_spec(flib::padded(spec, SPEC_LEN), kPartLen, kWordLen);
+void GETSCAFICOL(std::string_view spec, OUTVAR& rec) noexcept {
+  const gorvunex::SpecSplit split = gorvunex::split_spec(spec.substr(0, SPEC_LEN), kPartLen, kWordLen);
 
   // The style letter of the file part, "s" without one.
   rec.TYPE = split.has_kind ? split.kind : 's';
@@ -40,11 +38,10 @@ void GETSCAFICOL(std::string_view spec, OUTVAR& rec) {
   const auto& words = split.words;
   const int32_t nw = split.nwords;
   float fac = 1.0f, add = 0.0f;
-  std::string cname;
+  std::string_view cname;
   bool isname = false;
   int32_t icol = 1;
-  flib::COLSPEC(nw >= 1 ? std::string_view(words[0]) : std::string_view{}, fac, add, cname, isname,
-                icol);
+  flib::COLSPEC(nw >= 1 ? words[0] : std::string_view{}, fac, add, cname, isname, icol);
   rec.FAC = fac;
   rec.COL = icol;
   rec.PAR[0] = add;

@@ -17,7 +17,9 @@ inline constexpr std::size_t SPEC_LEN = 128;
 // file part, a NUL, then blanks; COL, FAC and PAR[0] (the offset) from the
 // first column word (column 1, factor 1, offset 0 when there is none); COL2
 // from the second word, 0 without one. A column given by name gives column 0
-// (the name is not looked up). Nothing is reported.
-void GETSCAFICOL(std::string_view spec, OUTVAR& rec);
+// (the name is not looked up). Nothing is reported, and nothing is
+// allocated: the routine has no channel to say that memory ran short.
+// spec: the source text (its first SPEC_LEN characters count).
+void GETSCAFICOL(std::string_view spec, OUTVAR& rec) noexcept;
 
 }  // namespace plimsek

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "datasource.h"
 #include "flib/boundary.h"
@@ -46,18 +47,16 @@ static_assert(plimsek::SPEC_LEN == BRISKO_TEXTLEN && plimsek::YEARSPEC_LEN == BR
               plimsek::OBSSPEC_LEN == BRISKO_OBSSPECLEN && plimsek::MODEL_LEN == BRISKO_MODELLEN &&
               plimsek::VARNAME_LEN == BRISKO_VARNAMELEN);
 
-// Failure channel: none (exceptions are swallowed; the record keeps what was
-// written; without rec nothing is written). spec is the caller's
-// NUL-terminated source text (only its first 128 bytes are read; absent
-// reads as empty); rec is the caller's record (in/out), filled as
-// datasource.h says.
+// Failure channel: none (noexcept, allocating nothing; without rec nothing
+// is written). spec is the caller's NUL-terminated source text (only its
+// first 128 bytes are read; absent reads as empty); rec is the caller's
+// record (in/out), filled as datasource.h says.
+static_assert(noexcept(plimsek::GETSCAFICOL(std::string_view(), std::declval<OUTVAR&>())));
 BRISKO_API void GETSCAFICOL(const char* spec, OUTVAR* rec) {
   if (flib::missing({{"rec", rec}})) return;
-  try {
-    plimsek::GETSCAFICOL(text_arg(spec, plimsek::SPEC_LEN, plimsek::SPEC_LEN), *rec);
-  } catch (...) {
-    // No message channel: the record keeps what was written.
-  }
+  const std::string_view text = spec != nullptr ? std::string_view(spec, strnlen(spec, plimsek::SPEC_LEN))
+                                                : std::string_view();
+  plimsek::GETSCAFICOL(text, *rec);
 }
 
 // Failure channel: msg (64 bytes, "xf_mdx: ..." on any exception) and the

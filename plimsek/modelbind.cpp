@@ -4,12 +4,13 @@
 #include <link.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "flib/fixtext.h"
@@ -22,8 +23,8 @@ namespace plimsek {
 namespace {
 
 // A library that was loaded, with its entry (null when it has none). The
-// entry of a loaded library cannot change, and a library is never unloaded,
-// so later calls skip the loader.
+// entry of a loaded library cannot change, and a library stays loaded while
+// plimsek is, so later calls skip the loader.
 struct Bound {
   std::string folder;
   Family family = Family::none;
@@ -32,16 +33,39 @@ struct Bound {
   MDXFN entry = nullptr;
 };
 
-// The libraries loaded so far, kept between calls and published whole
-// (flib/published.h): a lookup reads the table without a lock, a library
-// newly loaded goes into a copy that replaces it. Nothing of the table is
-// locked while the loader or a model library runs.
-using Table = std::vector<Bound>;
+// The libraries loaded so far, and the handles of those loaded again in
+// their place (a file put beside since, or another thread that loaded the
+// same library at the same time): every handle the loader gave, so that
+// each is given back once.
+struct Table {
+  std::vector<Bound> bound;
+  std::vector<void*> replaced;
+};
 
-flib::Published<Table>& kept() {
-  static flib::Published<Table> k;
-  return k;
-}
+// The table, kept between calls and published whole (flib/published.h): a
+// lookup reads it without a lock, a library newly loaded goes into a copy
+// that replaces it. Nothing of the table is locked while the loader or a
+// model library runs. It is made when plimsek is loaded, so that no call
+// finds it half made (a fork() during a first call included); when plimsek
+// is unloaded, no call can be under way, and the model libraries it loaded
+// are given back to the loader.
+struct Libraries {
+  flib::Published<Table> table;
+  Libraries() = default;
+  Libraries(const Libraries&) = delete;
+  Libraries& operator=(const Libraries&) = delete;
+  ~Libraries() {
+    flib::Published<Table>::Reader last;
+    if (const Table* t = table.read(last)) {
+      for (const Bound& b : t->bound)
+        if (b.handle != nullptr) ::dlclose(b.handle);
+      for (void* h : t->replaced) ::dlclose(h);
+    }
+  }
+};
+Libraries libraries;
+
+flib::Published<Table>& kept() { return libraries.table; }
 
 // The table this thread last took.
 flib::Published<Table>::Reader& reader() {
@@ -86,9 +110,9 @@ Bound load(std::string_view folder, Family f) {
 // The library bound for the folder and family in table t (null when none).
 const Bound* find_bound(const Table* t, std::string_view folder, Family f) {
   if (t == nullptr) return nullptr;
-  const auto it =
-      std::find_if(t->begin(), t->end(), [&](const Bound& b) { return b.family == f && b.folder == folder; });
-  return it != t->end() ? &*it : nullptr;
+  const auto it = std::find_if(t->bound.begin(), t->bound.end(),
+                               [&](const Bound& b) { return b.family == f && b.folder == folder; });
+  return it != t->bound.end() ? &*it : nullptr;
 }
 
 // The entry of the family's library for the folder, loading the library
@@ -104,14 +128,22 @@ std::optional<MDXFN> binding(std::string_view folder, Family f) {
   Bound b = load(folder, f);
   if (b.handle == nullptr) return std::nullopt;
   const MDXFN entry = b.entry;
+  // The handle is given back if the table cannot take it (no memory).
+  std::unique_ptr<void, int (*)(void*)> handle(b.handle, ::dlclose);
   kept().update([&](const Table* now) {
     auto next = now != nullptr ? std::make_shared<Table>(*now) : std::make_shared<Table>();
     // Another thread may have bound the family meanwhile (the loader then
-    // gave both the same library).
-    const auto it = std::find_if(next->begin(), next->end(),
+    // gave both the same library), or a file was put beside since.
+    const auto it = std::find_if(next->bound.begin(), next->bound.end(),
                                  [&](const Bound& o) { return o.family == f && o.folder == folder; });
-    if (it != next->end()) *it = std::move(b);
-    else next->push_back(std::move(b));
+    if (it != next->bound.end()) {
+      next->replaced.reserve(next->replaced.size() + 1);
+      if (it->handle != nullptr) next->replaced.push_back(it->handle);
+      *it = std::move(b);
+    } else {
+      next->bound.push_back(std::move(b));
+    }
+    handle.release();  // the table holds it now
     return std::shared_ptr<const Table>(std::move(next));
   });
   return entry;
@@ -176,36 +208,58 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
   return (*entry)(var.data(), static_cast<int32_t>(VARNAME_LEN));
 }
 
-std::string own_folder() {
+namespace {
+
+// The absolute folder of the object that holds this code into out; its
+// length (0 when it cannot be found or does not fit). Allocates nothing.
+std::size_t folder_into(std::span<char> out) noexcept {
   static const char anchor = 0;
   Dl_info info{};
   void* extra = nullptr;
-  if (::dladdr1(&anchor, &info, &extra, RTLD_DL_LINKMAP) == 0) return {};
+  if (::dladdr1(&anchor, &info, &extra, RTLD_DL_LINKMAP) == 0) return 0;
   const std::string_view fname = info.dli_fname != nullptr ? info.dli_fname : "";
+  std::string_view folder;
+  std::array<char, 2 * PATH_MAX + 2> origin{};
+  const auto* map = static_cast<const link_map*>(extra);
   if (!fname.empty() && fname.front() == '/') {
     const std::size_t slash = fname.rfind('/');
-    return std::string(fname.substr(0, slash == 0 ? 1 : slash));
+    folder = fname.substr(0, slash == 0 ? 1 : slash);
+  } else if (map != nullptr && map->l_name != nullptr && map->l_name[0] == '\0') {
+    // The program itself (this code linked into it), started by a relative
+    // name: the kernel knows its file.
+    const ssize_t n = ::readlink("/proc/self/exe", origin.data(), origin.size() - 1);
+    const std::string_view exe(origin.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::size_t slash = exe.rfind('/');
+    if (slash != std::string_view::npos) folder = exe.substr(0, slash == 0 ? 1 : slash);
+  } else if (map != nullptr && ::dlinfo(extra, RTLD_DI_ORIGIN, origin.data()) == 0 && origin[0] == '/') {
+    // A library loaded by a relative name: the loader kept the absolute
+    // folder it was found in when the object was loaded.
+    folder = origin.data();
   }
-  // Loaded by a relative name: the loader kept the absolute folder it was
-  // found in when the object was loaded.
-  if (extra != nullptr) {
-    std::array<char, 2 * PATH_MAX + 2> origin{};
-    if (::dlinfo(extra, RTLD_DI_ORIGIN, origin.data()) == 0 && origin[0] == '/') return origin.data();
-  }
-  return {};
+  if (folder.size() > out.size()) return 0;
+  std::copy(folder.begin(), folder.end(), out.begin());
+  return folder.size();
 }
 
-const std::string& library_folder() {
-  // Published once; a thread that finds nothing yet looks the folder up
-  // itself (no thread waits on another while the loader answers) and the
-  // first answer stays.
-  static std::atomic<const std::string*> kept{nullptr};
-  if (const std::string* f = kept.load(std::memory_order_acquire)) return *f;
-  flib::before_callout("dladdr of plimsek's folder");
-  std::unique_ptr<const std::string> mine = std::make_unique<const std::string>(own_folder());
-  const std::string* expected = nullptr;
-  if (kept.compare_exchange_strong(expected, mine.get(), std::memory_order_acq_rel)) return *mine.release();
-  return *expected;
+// plimsek's own folder, found when the library is loaded: the loader is
+// asked before any call can be under way (no call waits for it, no fork()
+// finds it half done), and nothing is allocated that unloading would have
+// to give back.
+struct OwnFolder {
+  std::array<char, 2 * PATH_MAX + 2> path{};
+  std::size_t size = 0;
+};
+constinit OwnFolder own{};
+
+[[gnu::constructor]] void find_own_folder() noexcept { own.size = folder_into(own.path); }
+
+}  // namespace
+
+std::string own_folder() {
+  std::array<char, 2 * PATH_MAX + 2> path{};
+  return std::string(path.data(), folder_into(path));
 }
+
+std::string_view library_folder() noexcept { return {own.path.data(), own.size}; }
 
 }  // namespace plimsek

@@ -51,8 +51,7 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
 // it without plimsek's lock.
 std::string own_folder();
 
-// own_folder, looked up on the first call and kept for the life of the
-// process; no lock is held while the loader answers.
-const std::string& library_folder();
+// own_folder, looked up when the library is loaded.
+std::string_view library_folder() noexcept;
 
 }  // namespace plimsek

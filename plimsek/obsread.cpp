@@ -36,10 +36,11 @@ struct Kept {
   }();
 };
 
-Kept& kept() {
-  static Kept k;
-  return k;
-}
+// Made when the library is loaded: no call finds it half made (a fork()
+// during a process's first call included).
+Kept kept_record;
+
+Kept& kept() { return kept_record; }
 
 // A time that converts to a 32-bit whole number by dropping its fraction.
 bool time_in_range(float t) noexcept {
@@ -95,7 +96,7 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
     kind = v.kind;
     rec.OK = v.has_file ? 1 : 0;
     if (!v.has_file) return {};
-    flib::put_field(rec.FILE, v.path);
+    flib::put_field(rec.FILE, v.path_text());
     rec.FAC = v.fac;
     rec.COL = v.col;
     rec.COL2 = v.col2;

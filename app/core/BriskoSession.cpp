@@ -1,5 +1,6 @@
 #include "BriskoSession.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "RegularFile.h"
 #include "THydrology.h"
 #include "Ugenfuncs.h"
+#include "UserFile.h"
 #include "Uoptions.h"
 #include "flib/lineends.h"
 
@@ -154,8 +156,12 @@ float MeanOf(const THydrology& h, ResultField field) {
   return h.MeanPAR;
 }
 
-// Whether two names lead to the same file (through links and "..").
+// Whether two names lead to the same file (through links and "..", or as
+// two names of one file).
 bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  if (::stat(FileBytes(a).c_str(), &sa) == 0 && ::stat(FileBytes(b).c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   const QFileInfo fa(a), fb(b);
   const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
   if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
@@ -263,7 +269,21 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   // A project without DefMetFile uses the default climate normals.
   THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_), "DefMetFile");
   h.ReadInputFile(FileBytes(name));
-  ProjectDir_ = TextOfBytes(FilePathOf(FileBytes(name)));
+  const std::string folder = FilePathOf(FileBytes(name));
+  // The climate normals are the project folder's as every data file, also
+  // when the name starts with "./" or "../" (which the engine's reader
+  // leaves to the working folder).
+  if (const std::string key = "DefMetFile"; h.CountKnownKeywords(1, &key) != 0) {
+    bool given = false;
+    std::string normals;
+    h.GetKeywordText(key, given, normals);
+    normals = TrimText(normals);
+    if (given && IsRelativeName(normals)) {
+      PrefixPath(normals, folder);
+      THydrology::SetFileField(h.MetFile, normals, key, folder);
+    }
+  }
+  ProjectDir_ = TextOfBytes(folder);
 
   std::vector<std::string> marks;
   for (const ParamRow& row : kParamRows)
@@ -336,9 +356,9 @@ std::string BriskoSession::ProjectText(const QString& fileName) const {
     values[i] = ProjectValueBytes(row, text, ReadValues_[i]);
     if (moved && row.kind == ParamKind::DataFile) {
       DataFileSource source = ProjectSource(row, text, ReadValues_[i]);
-      const std::string file = FileBytes(source.File());
+      const std::string file = source.FileName();
       if (const std::string named = NameFromFolder(file, oldDir, newDir); !source.IsBlank() && named != file) {
-        source.SetFile(TextOfBytes(named));
+        source.SetFileName(named);
         values[i] = source.ProjectBytes();
       }
     }
@@ -372,7 +392,7 @@ void SetDataFile(char (&field)[THydrology::TextLen], const InputFields& in, Inpu
   const DataFileSource source = ProjectSource(row, in.*input, readValues[static_cast<size_t>(ParamIndexOf(input))]);
   const std::string dir = FileBytes(projectDir);
   const std::string spec = sunshine ? source.SunshineSpec(in.SunshineUnitIndex, dir) : source.RunSpec(dir);
-  const bool joined = !source.IsBlank() && IsRelativeName(FileBytes(source.File()));
+  const bool joined = !source.IsBlank() && IsRelativeName(source.FileName());
   THydrology::SetFileField(field, spec, row.keyword, joined ? dir : std::string());
 }
 
@@ -540,13 +560,7 @@ QString BriskoSession::ExportSeries(int item, const QString& fileName) const {
 }
 
 QString BriskoSession::WriteUserFile(const QString& fileName, std::string_view bytes) {
-  switch (brisko::WriteFileSafely(fileName, bytes)) {
-    case brisko::WriteStatus::Ok: break;
-    case brisko::WriteStatus::CannotOpen: return "Cannot open output file !";
-    case brisko::WriteStatus::CannotWrite: return "Cannot write output file !";
-    case brisko::WriteStatus::Protected: return brisko::WriteProtectedMessage(fileName);
-  }
-  return {};
+  return brisko::WriteFileSafely(fileName, bytes).message;
 }
 
 BriskoSession::PictureFile BriskoSession::PictureFileOf(const QString& fileName, const QString& chosenFilter) {
@@ -637,10 +651,7 @@ std::optional<BriskoSession::Message> BriskoSession::NothingToMerge(const std::a
   return Message{"Nothing to merge: no parameter with a value is ticked !", false};
 }
 
-std::optional<QString> BriskoSession::WriteRefusal(const QString& fileName) {
-  if (brisko::IsWriteProtected(fileName)) return brisko::WriteProtectedMessage(fileName);
-  return std::nullopt;
-}
+std::optional<QString> BriskoSession::WriteRefusal(const QString& fileName) { return brisko::WriteRefusal(fileName); }
 
 BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFields& input,
                                             const Results& results) const {
@@ -670,8 +681,9 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
   }
   // Neither file is written when either may not be.
   for (const QString& target : {r.dataFile, yearlyName})
-    if (!target.isEmpty() && brisko::IsWriteProtected(target))
-      return {brisko::WriteProtectedMessage(target) + QString::fromLatin1(kUnchanged), true};
+    if (!target.isEmpty())
+      if (const std::optional<QString> refusal = brisko::WriteRefusal(target))
+        return {*refusal + QString::fromLatin1(kUnchanged), true};
 
   // The merged lines (a field that is no number stops here, before
   // anything is written; the message names its row).
@@ -685,26 +697,17 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
   }
   const std::string merged = brisko::MergeDataText(r.content, s);
 
+  // The yearly file and the data file are written together or not at all:
+  // the data file is put in place last, and when it cannot be, the yearly
+  // file is put back as it was.
+  std::string yearlyText;
+  std::vector<brisko::FileText> files;
   if (s.resolution == 1) {
-    const std::string text = brisko::YearlyFileText(firstYear, brisko::YearlySeriesOf(*Hydrology_));
-    switch (brisko::WriteFileSafely(yearlyName, text)) {
-      case brisko::WriteStatus::Ok: break;
-      case brisko::WriteStatus::Protected:
-        return {brisko::WriteProtectedMessage(yearlyName) + QString::fromLatin1(kUnchanged), true};
-      case brisko::WriteStatus::CannotOpen:
-      case brisko::WriteStatus::CannotWrite: return {"cannot open output file!", true};
-    }
+    yearlyText = brisko::YearlyFileText(firstYear, brisko::YearlySeriesOf(*Hydrology_));
+    files.push_back({yearlyName, yearlyText});
   }
-
-  // The data file is replaced only by a complete new one.
-  switch (brisko::WriteFileSafely(r.dataFile, merged)) {
-    case brisko::WriteStatus::Ok: break;
-    case brisko::WriteStatus::CannotOpen:
-      return {"Cannot open QVZ file for write..." + QString::fromLatin1(kUnchanged), true};
-    case brisko::WriteStatus::CannotWrite:
-      return {"Error: Cannot replace the QVZ+ file !" + QString::fromLatin1(kUnchanged), true};
-    case brisko::WriteStatus::Protected:
-      return {brisko::WriteProtectedMessage(r.dataFile) + QString::fromLatin1(kUnchanged), true};
-  }
+  files.push_back({r.dataFile, merged});
+  if (const brisko::WriteOutcome out = brisko::WriteFilesTogether(files); !out.Ok())
+    return {out.message + QString::fromLatin1(kUnchanged), true};
   return {"Results saved in " + r.dataFile, false};
 }

@@ -104,8 +104,8 @@ public:
   // fileName (NameFromFolder), as do DefMetFile and outfile. Throws the
   // message naming a field whose text a project file cannot hold.
   std::string ProjectText(const QString& fileName = QString()) const;
-  // Writes the form as a project file; throws "Cannot open output file !",
-  // the message of a write-protected file, or that of ProjectText.
+  // Writes the form as a project file; throws the writer's message
+  // ("Cannot write <file>: <why> !", UserFile.h) or that of ProjectText.
   void SaveProject(const QString& fileName) const;
 
   // ---- run ----
@@ -140,16 +140,16 @@ public:
   brisko::ChartDescription Chart(int item, bool autoAxis, int columns) const;
   // The export of item's series; throws "unknown parameter to export".
   std::string ExportText(int item) const;
-  // Writes the export of item's series into fileName; the message of a
-  // failure ("Cannot open output file !", "Cannot write output file !"), or
-  // empty. Throws as ExportText, before anything is written.
+  // Writes the export of item's series into fileName; the writer's message
+  // of a failure, or empty. Throws as ExportText, before anything is written.
   QString ExportSeries(int item, const QString& fileName) const;
-  // Writes bytes as the user's file fileName (safely: an old file is
-  // replaced only by a complete new one, a write-protected one never); the
-  // message of a failure, or empty.
+  // Writes bytes as the user's file fileName (WriteFileSafely: the file the
+  // user had is kept, an old text replaced only by a complete new one, a
+  // write-protected file never); the message of a failure, or empty.
   static QString WriteUserFile(const QString& fileName, std::string_view bytes);
-  // The message of a write-protected fileName, which no command replaces;
-  // none when it may be written (or does not exist).
+  // Why no command may write fileName (write-protected, no regular file, a
+  // new file where none can be made), in the writer's words; none when it
+  // may be written.
   static std::optional<QString> WriteRefusal(const QString& fileName);
   // The file and format of a chart picture named fileName in the save
   // dialog, where chosenFilter was the chosen type ("PNG image (*.png)"):
@@ -206,8 +206,9 @@ public:
   // Merges the rows chosen into the data file (and writes the yearly file
   // for resolution 1); returns the message to show. A field or first year
   // that is no number throws before anything is written; without results
-  // of the inputs, the refusal; nothing chosen, NothingToMerge; neither
-  // file is written when either is write-protected.
+  // of the inputs, the refusal; nothing chosen, NothingToMerge. The two
+  // files are written together or not at all (WriteFilesTogether): a merge
+  // that fails leaves both as they were.
   Message Merge(const MergeRequest& request, const InputFields& input, const Results& results) const;
 
 private:

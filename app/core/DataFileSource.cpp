@@ -1,5 +1,7 @@
 #include "DataFileSource.h"
 
+#include <sys/stat.h>
+
 #include "FileNames.h"
 #include "Ugenfuncs.h"
 
@@ -49,6 +51,7 @@ DataFileSource DataFileSource::FromBytes(std::string_view bytes, bool sunshine) 
   s.flagText_ = TextOfBytes(bytes.substr(c.fileEnd, c.tailStart - c.fileEnd));
   s.tail_ = TextOfBytes(bytes.substr(c.tailStart));
   s.flag_ = c.flag;
+  s.fileBytes_ = bytes.substr(0, c.fileEnd);
   s.flagBytes_ = bytes.substr(c.fileEnd, c.tailStart - c.fileEnd);
   s.tailBytes_ = bytes.substr(c.tailStart);
   return s;
@@ -71,25 +74,43 @@ std::string ColumnBytes(const QString& text) {
 std::string DataFileSource::FlagBytes() const { return flagBytes_ ? *flagBytes_ : ColumnBytes(flagText_); }
 std::string DataFileSource::TailBytes() const { return tailBytes_ ? *tailBytes_ : ColumnBytes(tail_); }
 
-std::string DataFileSource::Bytes() const { return FileBytes(file_) + FlagBytes() + TailBytes(); }
+std::string DataFileSource::FileName() const { return fileBytes_ ? *fileBytes_ : FileBytes(file_); }
+
+void DataFileSource::SetFileName(const std::string& bytes) {
+  file_ = TextOfBytes(bytes);
+  fileBytes_ = bytes;
+}
+
+std::string DataFileSource::Bytes() const { return FileName() + FlagBytes() + TailBytes(); }
 
 std::string DataFileSource::ProjectBytes() const {
-  return FileBytes(file_) + (flagBytes_ ? *flagBytes_ : flagText_.toUtf8().toStdString()) +
+  return FileName() + (flagBytes_ ? *flagBytes_ : flagText_.toUtf8().toStdString()) +
          (tailBytes_ ? *tailBytes_ : tail_.toUtf8().toStdString());
+}
+
+std::string DataFileSource::RunFileName(std::string_view projectDir) const {
+  const std::string own = FileName(), letters = FileBytes(file_);
+  if (own == letters) return own;
+  auto exists = [projectDir](std::string name) {
+    PrefixPath(name, projectDir);
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0;
+  };
+  return !exists(own) && exists(letters) ? letters : own;
 }
 
 bool DataFileSource::IsBlank() const { return Text().trimmed().isEmpty(); }
 
 std::string DataFileSource::RunSpec(std::string_view projectDir) const {
   if (IsBlank()) return {};
-  std::string spec = Bytes();
+  std::string spec = RunFileName(projectDir) + FlagBytes() + TailBytes();
   PrefixPath(spec, projectDir);
   return spec;
 }
 
 std::string DataFileSource::SunshineSpec(int unitItem, std::string_view projectDir) const {
   if (IsBlank()) return {};
-  std::string spec = FileBytes(file_);
+  std::string spec = RunFileName(projectDir);
   if (unitItem == 1) spec += "/h";
   else if (unitItem == 2) spec += "/E";
   else spec += FlagBytes();

@@ -6,7 +6,11 @@
 // ";". A flag anywhere else ("/home/...", "/Eval/...") is part of the name.
 //
 // For the engine the file part is the file system's bytes, so that a name
-// in any language opens the file it names. The rest names a header of the
+// in any language opens the file it names: a name read from a project file
+// and not changed since is the bytes the project holds (a project written by
+// an 8-bit program names a file whose name has its 8-bit bytes; where no file
+// has them, but one is named by its letters in UTF-8, that one is taken). The
+// rest names a header of the
 // data file: a source read from a project file keeps its bytes as the file
 // spells them; a typed one goes as Latin-1 (the 8-bit data files), or as
 // UTF-8 where a letter is beyond Latin-1. A project
@@ -38,9 +42,17 @@ public:
 
   // The file part without the flag.
   const QString& File() const { return file_; }
+  // The file part as the file system's bytes: those read from the project
+  // file while it is unchanged, else its letters in UTF-8.
+  std::string FileName() const;
   // The file chosen with a browse button takes the place of the file part;
   // the flag and the column stay.
-  void SetFile(const QString& file) { file_ = file; }
+  void SetFile(const QString& file) {
+    file_ = file;
+    fileBytes_.reset();
+  }
+  // The same with the file system's bytes of a name.
+  void SetFileName(const std::string& bytes);
   // 'h', 'E' or 0.
   char Flag() const { return flag_; }
   // Nothing but white space: the run takes the climate normals instead.
@@ -63,10 +75,13 @@ private:
   QString flagText_;  // "/h" or "/E" and the blanks after it, or empty
   QString tail_;      // from the first ";" on, or empty
   char flag_ = 0;
-  // The bytes of flagText_ and tail_ as a project file held them: the
-  // engine is handed the column as the project spells it (it names a header
-  // of the data file, in whatever encoding that file has).
-  std::optional<std::string> flagBytes_, tailBytes_;
+  // The bytes of file_, flagText_ and tail_ as a project file held them:
+  // the engine is handed the file and column as the project spells them (a
+  // file name is bytes; a column names a header of the data file, in
+  // whatever encoding that file has).
+  std::optional<std::string> fileBytes_, flagBytes_, tailBytes_;
+  // The file part for a run from projectDir (see above).
+  std::string RunFileName(std::string_view projectDir) const;
   std::string FlagBytes() const;
   std::string TailBytes() const;
 };

@@ -4,7 +4,7 @@
 
 #include "DataFileSource.h"
 #include "Errors.h"
-#include "ExportSeries.h"
+#include "UserFile.h"
 #include "FileNames.h"
 #include "Ugenfuncs.h"
 #include "flib/lineends.h"
@@ -28,13 +28,8 @@ std::string ProjectFileText(std::span<const std::string, kParamRows.size()> valu
 }
 
 void WriteProjectFile(const QString& path, const std::string& bytes) {
-  switch (brisko::WriteFileSafely(path, bytes)) {
-    case brisko::WriteStatus::Ok: return;
-    case brisko::WriteStatus::Protected: throw EBriskoError(FileBytes(brisko::WriteProtectedMessage(path)));
-    case brisko::WriteStatus::CannotOpen:
-    case brisko::WriteStatus::CannotWrite: break;
-  }
-  throw EBriskoError("Cannot open output file !");
+  if (const brisko::WriteOutcome out = brisko::WriteFileSafely(path, bytes); !out.Ok())
+    throw EBriskoError(FileBytes(out.message));
 }
 
 QString ProjectValueText(const ParamRow& row, std::string_view bytes) {

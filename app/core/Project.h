@@ -50,10 +50,9 @@ std::string ProjectFileText(std::span<const std::string, kParamRows.size()> valu
                             const std::array<int32_t, 3>& resolutions,
                             const std::vector<KeywordValue>& extras);
 
-// Writes bytes to path through a temporary file in the same folder that
-// replaces the old file only when all was written. Throws
-// EBriskoError("Cannot open output file !") on any failure, or the message
-// of a write-protected file (which stays as it is).
+// Writes bytes as the user's file path (WriteFileSafely); throws
+// EBriskoError with the writer's message ("Cannot write <path>: <why> !")
+// when that cannot be done, the file as it was.
 void WriteProjectFile(const QString& path, const std::string& bytes);
 
 // ---- the texts of a project file: one rule for all of them ----

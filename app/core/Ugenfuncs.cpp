@@ -43,7 +43,7 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
 }
 
 bool IsRelativeName(std::string_view fileName) {
-  return fileName.size() > 1 && !IsSeparator(fileName[0]) && fileName[0] != '.' && fileName[1] != ':';
+  return !fileName.empty() && !IsSeparator(fileName[0]) && !(fileName.size() > 1 && fileName[1] == ':');
 }
 
 void PrefixPath(std::string& fileName, std::string_view folder) {

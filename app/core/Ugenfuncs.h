@@ -19,8 +19,10 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
                                    size_t maxWords = 80);
 
 // Whether fileName is a relative name that a folder is put in front of:
-// one of two or more characters that starts with neither "\", "/" nor "."
-// and has no ":" as its second character.
+// any name but an empty one, one that starts with "\" or "/", and one with
+// a drive (":" as its second character). Names that start with "./" or
+// "../" (or any "."), and names of one character, are relative too: a
+// project's data files are its folder's, never the working folder's.
 bool IsRelativeName(std::string_view fileName);
 // Puts folder in front of a relative file name (IsRelativeName). Other
 // names stay as they are.

@@ -25,7 +25,9 @@ public:
   // File choosers; caption says what is asked. An empty result means the
   // dialog was cancelled. filter uses Qt's form, e.g. "bitmap (*.bmp)";
   // chosenFilter, when given, receives the filter (file type) the user had
-  // chosen.
+  // chosen. A file chosen to be written is one that the program's writer
+  // takes (a name it refuses is refused, with its message, before anything
+  // is asked about it) and, when it exists, one the user said to replace.
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
@@ -34,8 +36,8 @@ public:
   // or QDialog::Rejected (tests set the dialog's fields and answer instead).
   virtual int Execute(QDialog& dialog) = 0;
   // The print dialog of "Print graph": the user sets up printer (the
-  // default printer first, or printing into a PDF file). False when it was
-  // cancelled.
+  // default printer first, or printing into a PDF file, chosen as files to
+  // write are). False when it was cancelled, or the file refused.
   virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
@@ -54,4 +56,10 @@ public:
                          const QString& filter, QString* chosenFilter = nullptr) override;
   int Execute(QDialog& dialog) override;
   bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
+
+private:
+  enum class Confirmed { Yes, No, Refused };
+  // The refusal of the program's writer (shown), else whether an existing
+  // file may be replaced (asked under title).
+  Confirmed ConfirmWrite(QWidget* parent, const QString& title, const QString& fileName);
 };

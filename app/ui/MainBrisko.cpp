@@ -555,7 +555,8 @@ void TForm1::Button6Click() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!Graphs_->Picture().save(&buffer, picture.format.constData())) {
-    ShowError("Cannot write output file !");
+    ShowError("Cannot write " + picture.fileName + ": the graph cannot be made into a " +
+              QString::fromLatin1(picture.format) + " picture !");
     return;
   }
   const QString failure = BriskoSession::WriteUserFile(

@@ -48,10 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   // The keyword file is there: never "does not exist". A dictionary that
-  // cannot be read (-4 to -6) leaves the entries as read.
+  // cannot be read (-4 to -6) leaves the entries as read; -7 says that
+  // memory ran short.
   fuzz::check(r.N != FILLIST_MISSING && r.N != FILLIST_NOT_OPENED && r.N != FILLIST_NO_UNIT,
               "a keyword file that is there not read");
-  fuzz::check(r.N >= FILLIST_DICTIONARY_NO_UNIT && r.N <= FILLIST_NREAD, "N outside -6..206 for a file that exists");
+  fuzz::check(r.N >= FILLIST_NO_MEMORY && r.N <= FILLIST_NREAD, "N outside -7..206 for a file that exists");
   fuzz::check(std::memcmp(r.PROG, b.PROG, sizeof r.PROG) == 0, "PROG changed");
   fuzz::check(std::memcmp(r.FILE, b.FILE, sizeof r.FILE) == 0, "FILE changed");
   for (int i = 0; i < r.N; ++i)

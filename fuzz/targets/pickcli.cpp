@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fds.verify();
   }
   for (auto& x : g) x.verify("a group of 12 monthly values");
-  fuzz::check(istat >= -3 && istat <= 1, "istat outside -3..1");
-  if (istat < 0)
+  fuzz::check(istat >= PICKCLI_NO_MEMORY && istat <= 1, "istat outside -4..1");
+  if (istat < 0 && istat != PICKCLI_NO_MEMORY)  // memory running short may leave part of a record
     for (auto& x : g)
       for (float v : x.span()) fuzz::check(v == kMark, "values written with a failure status");
   if (istat == 0) {

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   cmin.verify("the minimum concentrations");
   alapars.verify("AlApars");
   obsrec.verify("the observation records");
-  fuzz::check(par->N >= FILLIST_DICTIONARY_NO_UNIT && par->N <= FILLIST_NKEY, "entry count outside -6..256");
+  fuzz::check(par->N >= FILLIST_NO_MEMORY && par->N <= FILLIST_NKEY, "entry count outside -7..256");
   fuzz::check_list_texts(*par);
   for (const OUTVAR* r : {&monfile, &balfile, &obsrec[0], &obsrec[1]}) fuzz::check_record_texts(*r);
 

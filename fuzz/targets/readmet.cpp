@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   check_text(t.flag, 2, "outflag");
   for (auto* x : {&t.defmet, &t.out, &t.site, &t.temp, &t.prec, &t.sun}) check_text(*x, kText, "a text");
-  fuzz::check(par[0].N >= FILLIST_DICTIONARY_NO_UNIT && par[0].N <= FILLIST_NKEY, "N outside -6..256");
+  fuzz::check(par[0].N >= FILLIST_NO_MEMORY && par[0].N <= FILLIST_NKEY, "N outside -7..256");
   fuzz::check_list_texts(par[0]);
   // Numbers come from the number reader, which refuses "inf" and "nan".
   fuzz::check(fuzz::all_finite(std::span<const float>(r, 13)), "a non-finite number from the project",

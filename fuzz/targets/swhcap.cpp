@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     flag.verify("readflag");
     ierr.verify("ierr");
     const int32_t e = ierr[0];
-    fuzz::check(e >= -5 && e <= 1, "ierr outside -5..1");
-    // -1, -2, -4 and -5: the table was not read.
-    const auto failed_read = [](int32_t v) { return v == -1 || v == -2 || v == -4 || v == -5; };
+    fuzz::check(e >= SWHCAP_NO_MEMORY && e <= 1, "ierr outside -6..1");
+    // -1, -2, -4, -5 and -6 (memory ran short): the table was not read.
+    const auto failed_read = [](int32_t v) { return v == -1 || v == -2 || v == -4 || v == -5 || v == SWHCAP_NO_MEMORY; };
     if (pass == 0) {
       // The flag is cleared after a complete read only.
       fuzz::check((flag[0] == 0) == !failed_read(e), "readflag not cleared exactly after a complete read");

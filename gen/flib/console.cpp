@@ -20,10 +20,11 @@ struct PauseLog {
   std::string last;
 };
 
-PauseLog& log() noexcept {
-  static PauseLog l;
-  return l;
-}
+// Made when the library is loaded: no call finds it half made (a fork()
+// during a process's first call included).
+PauseLog pause_log;
+
+PauseLog& log() noexcept { return pause_log; }
 
 }  // namespace
 

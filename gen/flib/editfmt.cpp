@@ -643,13 +643,13 @@ bool read_field(std::string_view field, const EditDesc& desc, bool& x) noexcept 
   return false;
 }
 
-bool RecordReader::next_record() noexcept {
+bool RecordReader::next_record() {
   col_ = 0;
   return src_.next_line(line_);
 }
 
 template <class T>
-NumStatus RecordReader::read_one(T& x) noexcept {
+NumStatus RecordReader::read_one(T& x) {
   const auto items = fmt_.items();
   if (fmt_.first_data() == nullptr) return NumStatus::bad;
   if (!started_) {
@@ -677,9 +677,9 @@ NumStatus RecordReader::read_one(T& x) noexcept {
   }
 }
 
-template NumStatus RecordReader::read_one(double&) noexcept;
-template NumStatus RecordReader::read_one(float&) noexcept;
-template NumStatus RecordReader::read_one(int32_t&) noexcept;
-template NumStatus RecordReader::read_one(bool&) noexcept;
+template NumStatus RecordReader::read_one(double&);
+template NumStatus RecordReader::read_one(float&);
+template NumStatus RecordReader::read_one(int32_t&);
+template NumStatus RecordReader::read_one(bool&);
 
 FLIB_NS_END

@@ -141,15 +141,15 @@ bool read_field(std::string_view field, const EditDesc& desc, bool& x) noexcept;
 class RecordReader {
  public:
   RecordReader(const EditFormat& fmt, LineSource& src) noexcept : fmt_(fmt), src_(src) {}
-  NumStatus read(double& x) noexcept { return read_one(x); }
-  NumStatus read(float& x) noexcept { return read_one(x); }
-  NumStatus read(int32_t& x) noexcept { return read_one(x); }
-  NumStatus read(bool& x) noexcept { return read_one(x); }
+  NumStatus read(double& x) { return read_one(x); }
+  NumStatus read(float& x) { return read_one(x); }
+  NumStatus read(int32_t& x) { return read_one(x); }
+  NumStatus read(bool& x) { return read_one(x); }
 
  private:
   template <class T>
-  NumStatus read_one(T& x) noexcept;
-  bool next_record() noexcept;
+  NumStatus read_one(T& x);
+  bool next_record();
   const EditFormat& fmt_;
   LineSource& src_;
   std::string_view line_;
@@ -160,7 +160,7 @@ class RecordReader {
 
 // A whole read of out.size() values (one READ statement).
 template <class T>
-NumResult read_record(const EditFormat& fmt, LineSource& src, std::span<T> out) noexcept {
+NumResult read_record(const EditFormat& fmt, LineSource& src, std::span<T> out) {
   RecordReader r(fmt, src);
   NumResult res;
   for (T& x : out) {

@@ -29,20 +29,33 @@ std::size_t extension_mark(std::string_view name, std::string_view ext) noexcept
 
 }  // namespace
 
-std::string FULLPATH(std::string_view dir, std::string_view file) {
-  const std::size_t n = dir.size() + file.size();
+std::size_t full_path_into(std::string_view dir, std::string_view file, std::span<char> out) noexcept {
+  const std::size_t too_long = out.size() + 1;
   int32_t i1 = 0;
   int32_t il = 0;
   STRLIMS(file, i1, il);
-  if (i1 == 0) return std::string(n, ' ');
+  if (i1 == 0) return 0;
   const std::string_view name = trim_blanks(file.substr(static_cast<std::size_t>(i1 - 1)));
   const bool anchored =
       name[0] == '.' || is_separator(name[0]) || (name.size() >= 2 && name[1] == ':');
-  if (anchored) return padded(name, n);
-  const std::string d = TIDY(dir);
-  std::string out(trim_blanks(d));
-  out.append(name);
-  return padded(out, n);
+  std::size_t n = 0;
+  if (!anchored) {
+    // The folder with TAB and NUL made blanks and its trailing blanks dropped.
+    std::size_t l = dir.size();
+    while (l > 0 && is_white(dir[l - 1])) --l;
+    if (l > out.size()) return too_long;
+    for (std::size_t k = 0; k < l; ++k) out[n++] = dir[k] == '\t' || dir[k] == '\0' ? ' ' : dir[k];
+  }
+  if (name.size() > out.size() - n) return too_long;
+  std::copy(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(n));
+  return n + name.size();
+}
+
+std::string FULLPATH(std::string_view dir, std::string_view file) {
+  // At most len(DIR) + len(FILE) characters: it always fits.
+  std::string out(dir.size() + file.size(), ' ');
+  (void)full_path_into(dir, file, out);
+  return out;
 }
 
 std::string DEFEXT(std::string_view file, std::string_view ext) {

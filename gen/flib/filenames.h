@@ -3,6 +3,7 @@
 // blank-padded to the length stated for each.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ FLIB_NS_BEGIN
 // anchored: it starts with ".", "\" or "/", or has ":" as its second
 // character. Blank when FILE is blank. Length: len(DIR) + len(FILE).
 std::string FULLPATH(std::string_view dir, std::string_view file);
+// The same path into out, without the padding: its length (0 for a blank
+// FILE), or out.size() + 1 when it does not fit. Nothing is allocated.
+std::size_t full_path_into(std::string_view dir, std::string_view file, std::span<char> out) noexcept;
 
 // FILE with EXT appended when its last path component has no extension (EXT
 // without its mark when FILE ends with the mark). Length: len(FILE) + len(EXT).

@@ -21,20 +21,21 @@ struct Enrolled {
   KeptMutex* first = nullptr;
 };
 constinit Enrolled enrolled;
-constinit std::once_flag fork_handlers;
 
 void prepare() noexcept { Enrolment::before_fork(); }
 void parent() noexcept { Enrolment::after_fork_parent(); }
 void child() noexcept { Enrolment::after_fork_child(); }
 
+// The fork handlers of the library build, registered when it is loaded,
+// before any call can be under way: no fork() finds the registration half
+// done. A library that is unloaded takes its handlers with it (the C
+// library drops them with the library's other exit work).
+[[gnu::constructor]] void register_fork_handlers() noexcept { (void)pthread_atfork(prepare, parent, child); }
+
 }  // namespace
 
+// The kept things are made when their library is loaded, under no kept lock.
 void Enrolment::enrol(KeptMutex& k) noexcept {
-  taking();  // a kept thing first used under another's lock would nest them
-  // Registered once per library build; a library that is unloaded takes its
-  // handlers with it (the C library drops them with the library's other
-  // exit work).
-  std::call_once(fork_handlers, [] { (void)pthread_atfork(prepare, parent, child); });
   const std::lock_guard<std::mutex> hold(enrolled.lock);
   k.next_ = enrolled.first;
   if (enrolled.first != nullptr) enrolled.first->prev_ = &k;

@@ -231,9 +231,10 @@ constexpr bool is_line_end(char c) noexcept { return c == '\n' || c == '\r'; }
 // right before offset q of a text, "\r\n" counting as one line end.
 // byte_before(k) gives the byte at offset k - 1 (0 < k <= q) as an unsigned
 // char value, or a negative value where it cannot be read; a negative
-// result means the text could not be read there.
+// result means the text could not be read there. What byte_before throws
+// (no memory to look back in a file) goes up.
 template <class ByteBefore>
-int line_end_before(ByteBefore&& byte_before, std::uint64_t q) noexcept {
+int line_end_before(ByteBefore&& byte_before, std::uint64_t q) noexcept(noexcept(byte_before(q))) {
   if (q == 0) return 0;
   const int b = byte_before(q);
   if (b < 0) return -1;

@@ -221,7 +221,7 @@ bool parse_item(std::string_view item, int32_t& x) noexcept {
 bool parse_item(std::string_view item, float& x) noexcept { return parse_real(item, x); }
 bool parse_item(std::string_view item, double& x) noexcept { return parse_real(item, x); }
 
-ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
+ListReader::Kind ListReader::next_item(std::string_view& item) {
   if (stopped_) return Kind::stop;
   if (repeat_ > 0) {
     --repeat_;
@@ -298,7 +298,7 @@ ListReader::Kind ListReader::next_item(std::string_view& item) noexcept {
 }
 
 template <class T>
-NumStatus ListReader::read_one(T& x) noexcept {
+NumStatus ListReader::read_one(T& x) {
   std::string_view item;
   switch (next_item(item)) {
     case Kind::value:
@@ -315,7 +315,7 @@ NumStatus ListReader::read_one(T& x) noexcept {
 }
 
 template <class T>
-NumResult ListReader::read_span(std::span<T> out) noexcept {
+NumResult ListReader::read_span(std::span<T> out) {
   NumResult res;
   for (T& x : out) {
     if (stopped_) break;
@@ -327,11 +327,11 @@ NumResult ListReader::read_span(std::span<T> out) noexcept {
   return res;
 }
 
-NumStatus ListReader::read(int32_t& x) noexcept { return read_one(x); }
-NumStatus ListReader::read(float& x) noexcept { return read_one(x); }
-NumStatus ListReader::read(double& x) noexcept { return read_one(x); }
+NumStatus ListReader::read(int32_t& x) { return read_one(x); }
+NumStatus ListReader::read(float& x) { return read_one(x); }
+NumStatus ListReader::read(double& x) { return read_one(x); }
 
-NumStatus ListReader::skip(std::size_t n) noexcept {
+NumStatus ListReader::skip(std::size_t n) {
   std::size_t left = n;
   while (left > 0) {
     // The pending repetitions of an r*c item are passed over in one step: a
@@ -359,9 +359,9 @@ NumStatus ListReader::skip(std::size_t n) noexcept {
   return NumStatus::ok;
 }
 
-NumResult ListReader::read(std::span<int32_t> out) noexcept { return read_span(out); }
-NumResult ListReader::read(std::span<float> out) noexcept { return read_span(out); }
-NumResult ListReader::read(std::span<double> out) noexcept { return read_span(out); }
+NumResult ListReader::read(std::span<int32_t> out) { return read_span(out); }
+NumResult ListReader::read(std::span<float> out) { return read_span(out); }
+NumResult ListReader::read(std::span<double> out) { return read_span(out); }
 
 NumResult read_numbers(std::string_view text, std::span<int32_t> out) noexcept {
   return ListReader(text).read(out);

@@ -46,7 +46,8 @@ struct NumResult {
 
 // A source of further lines for a read that goes on over several lines (a
 // file unit). next_line hands out the next line (valid until the next call),
-// false at the end of the input.
+// false at the end of the input; what it throws (no memory for the line)
+// goes up through the readers.
 class LineSource {
  public:
   virtual bool next_line(std::string_view& line) = 0;
@@ -64,27 +65,27 @@ class ListReader {
   explicit ListReader(LineSource& src) noexcept : src_(&src), need_line_(true) {}
 
   // One item into x (a null value leaves x as it was).
-  NumStatus read(int32_t& x) noexcept;
-  NumStatus read(float& x) noexcept;
-  NumStatus read(double& x) noexcept;
+  NumStatus read(int32_t& x);
+  NumStatus read(float& x);
+  NumStatus read(double& x);
   // Passes over n items of any form (r*c counts r items).
-  NumStatus skip(std::size_t n = 1) noexcept;
+  NumStatus skip(std::size_t n = 1);
 
   // Fills out in order; count says how many items were taken.
-  NumResult read(std::span<int32_t> out) noexcept;
-  NumResult read(std::span<float> out) noexcept;
-  NumResult read(std::span<double> out) noexcept;
+  NumResult read(std::span<int32_t> out);
+  NumResult read(std::span<float> out);
+  NumResult read(std::span<double> out);
 
   // True after a slash ended the read.
   bool stopped() const noexcept { return stopped_; }
 
  private:
   enum class Kind { value, null, stop, end, bad };
-  Kind next_item(std::string_view& item) noexcept;
+  Kind next_item(std::string_view& item);
   template <class T>
-  NumStatus read_one(T& x) noexcept;
+  NumStatus read_one(T& x);
   template <class T>
-  NumResult read_span(std::span<T> out) noexcept;
+  NumResult read_span(std::span<T> out);
 
   LineSource* src_ = nullptr;
   bool need_line_ = false;

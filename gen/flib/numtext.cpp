@@ -6,9 +6,12 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "flib/editfmt.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/numread.h"
 
 FLIB_NS_BEGIN
@@ -102,15 +105,38 @@ int digit_count(Wide v) noexcept {
   return n;
 }
 
+// True when the decimal d is the float x's own value, exactly (62075736,
+// 5650000.5): no arithmetic left a float beside it.
+bool is_exactly(const Decimal& d, float x) noexcept {
+  if (d.m == 0 || x == 0.0f) return d.m == 0 && x == 0.0f;
+  if ((d.m < 0) != (x < 0.0f)) return false;
+  int q = 0;
+  const float frac = std::frexp(std::fabs(x), &q);  // |x| = frac 2^q, frac in [0.5, 1)
+  using Bits = unsigned __int128;
+  const auto p = static_cast<Bits>(std::ldexp(frac, 24));  // |x| = p 2^(q - 24)
+  // |d| = m 5^e 2^e against p 2^(q - 24): the powers of 5 on one side, so
+  // that a == b 2^shift, then the powers of 2 compared by shifting the
+  // smaller side up (unsigned, and undone to see that nothing fell off).
+  constexpr int kMostFives = 26;  // 5^26 times a float's 9 digits stays within 128 bits
+  if (d.e > kMostFives || d.e < -kMostFives) return false;
+  Bits a = static_cast<Bits>(d.m < 0 ? -d.m : d.m), b = p;
+  for (int i = 0; i < (d.e < 0 ? -d.e : d.e); ++i) (d.e >= 0 ? a : b) *= 5;
+  const int shift = q - 24 - d.e;
+  if (shift > 127 || shift < -127) return false;  // the sides lie 2^128 apart
+  if (shift >= 0) return (b << shift) >> shift == b && a == b << shift;
+  return (a << -shift) >> -shift == a && a << -shift == b;
+}
+
 // The decimal a modeller wrote for a float: the shortest that reads back as
-// it; where that takes more than a float's 7 digits and the 7-digit decimal
-// reads as a float next to it, the 7-digit one (float arithmetic such as
-// 9 x 0.1 lands one float beside 0.9).
+// it; where that takes more than a float's 7 digits, the float is not that
+// decimal exactly and the 7-digit decimal reads as a float next to it, the
+// 7-digit one (float arithmetic such as 9 x 0.1 lands one float beside 0.9,
+// whereas 62075736 and 5650000.5 are floats of their own).
 Decimal written_decimal(float x) noexcept {
   char buf[48];
   auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   Decimal d = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-  if (digit_count(d.m) > kFloatDigits) {
+  if (digit_count(d.m) > kFloatDigits && !is_exactly(d, x)) {
     r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kFloatDigits - 1);
     float y = 0.0f;
     std::from_chars(buf, r.ptr, y);
@@ -206,6 +232,70 @@ std::string general_format(double top, double step) {
   return "(g" + std::to_string(s + 8) + "." + std::to_string(s) + ")";
 }
 
+// The exact value of tick k of the axis xmin..xmax in n steps, (a (n - k)
+// + b k) / n of the ends a and b as written (written_decimal), as a decimal
+// text of 30 decimals (more than a float or a double tells apart, so that
+// reading it rounds as the exact tick does); nothing for ends that are not
+// finite or lie more than some 18 decades apart (a float's 9 digits times
+// 10^18 times any n stay within 128 bits), or a tick outside 0..n.
+std::optional<std::string> exact_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
+  if (n < 1 || k < 0 || k > n || !std::isfinite(xmin) || !std::isfinite(xmax)) return std::nullopt;
+  const Decimal a = written_decimal(xmin), b = written_decimal(xmax);
+  const int e0 = std::min(a.e, b.e);
+  constexpr int kMostShift = 18;
+  if (a.e - e0 > kMostShift || b.e - e0 > kMostShift) return std::nullopt;
+  const Wide num = a.m * pow10_wide(a.e - e0) * (n - k) + b.m * pow10_wide(b.e - e0) * k;
+  if (num == 0) return std::string("0");
+  const Wide wn = n;
+  Wide q = (num < 0 ? -num : num) / wn, r = (num < 0 ? -num : num) % wn;
+  std::string digits;
+  for (; q > 0; q /= 10) digits.push_back(static_cast<char>('0' + static_cast<int>(q % 10)));
+  if (digits.empty()) digits = "0";
+  std::string text = num < 0 ? "-" : "";
+  text.append(digits.rbegin(), digits.rend());
+  text += '.';
+  constexpr int kDecimals = 30;
+  for (int i = 0; i < kDecimals; ++i) {
+    r *= 10;
+    text.push_back(static_cast<char>('0' + static_cast<int>(r / wn)));
+    r %= wn;
+  }
+  text += "e" + std::to_string(e0);
+  return text;
+}
+
+// Significant digits of a value label at most: more than any two ticks of
+// an axis between two floats need to differ.
+constexpr std::int32_t kMostLabelDigits = 15;
+
+// True when every label lies within half a unit of its last digit of its
+// exact tick and no two labels of the axis read alike. A label "0" shows
+// the zero tick. Labels of ticks that are no finite float are empty and
+// count for nothing.
+bool labels_tell_ticks(const std::vector<std::string>& labels, const std::vector<double>& exact) {
+  std::vector<std::string_view> shown;
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    const std::string_view t = trim(labels[k]);
+    if (t.empty()) continue;
+    shown.push_back(t);
+    // The number shown and the unit of its last digit.
+    const std::size_t e = std::min(t.find_first_of("EeDd"), t.size());
+    const std::size_t point = t.find('.');
+    const int decimals = point < e ? static_cast<int>(e - point - 1) : 0;
+    int exponent = 0;
+    if (e < t.size()) std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), exponent);
+    std::string number(t);
+    if (e < number.size()) number[e] = 'e';
+    double v = 0.0;
+    if (std::from_chars(number.data(), number.data() + number.size(), v).ec != std::errc()) return false;
+    const double unit = std::pow(10.0, exponent - decimals);
+    const double off = std::fabs(v - exact[k]);
+    if (t == "0" ? exact[k] != 0.0 : off > 0.5 * unit * (1.0 + 1.0e-9)) return false;
+  }
+  std::sort(shown.begin(), shown.end());
+  return std::adjacent_find(shown.begin(), shown.end()) == shown.end();
+}
+
 // 10^k as the nearest 32-bit float.
 float pow10f(std::int32_t k) noexcept { return static_cast<float>(std::pow(10.0, k)); }
 
@@ -224,10 +314,24 @@ std::string write_field(std::string_view fmt, std::optional<std::int32_t> whole,
   return padded(field, len);
 }
 
+// The C library keeps the time zone for localtime_r behind a lock of its own
+// (and reads it on the first call), which a child of fork() would find held
+// for ever when another thread was converting at that moment. Each
+// conversion holds this kept lock, which fork() waits for and gives back on
+// both sides (flib/keptlock.h), so that no child finds the C library's lock
+// taken by a conversion of the library.
+struct ClockLock {
+  KeptMutex lock;
+};
+ClockLock time_zone;
+
 LocalTime system_clock_now() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
-  localtime_r(&t, &tm);
+  {
+    const std::lock_guard<KeptMutex> hold(time_zone.lock);
+    localtime_r(&t, &tm);
+  }
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min};
 }
 
@@ -317,37 +421,10 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
 
 float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
   if (n < 1) return xmin;
-  if (std::isfinite(xmin) && std::isfinite(xmax) && k >= 0 && k <= n) {
-    // Exactly: (a (n - k) + b k) / n of the written ends a and b, in units
-    // of 10^e0, then the float nearest to it (from 30 decimals of the
-    // quotient: no tick lies that close to the middle between two floats).
-    const Decimal a = written_decimal(xmin), b = written_decimal(xmax);
-    const int e0 = std::min(a.e, b.e);
-    // Ends some 18 decades apart at most: a float's 9 digits times 10^18
-    // times any n stay within 128 bits.
-    constexpr int kMostShift = 18;
-    if (a.e - e0 <= kMostShift && b.e - e0 <= kMostShift) {
-      const Wide num = a.m * pow10_wide(a.e - e0) * (n - k) + b.m * pow10_wide(b.e - e0) * k;
-      if (num == 0) return 0.0f;
-      const Wide wn = n;
-      Wide q = (num < 0 ? -num : num) / wn, r = (num < 0 ? -num : num) % wn;
-      std::string digits;
-      for (; q > 0; q /= 10) digits.push_back(static_cast<char>('0' + static_cast<int>(q % 10)));
-      if (digits.empty()) digits = "0";
-      std::string text = num < 0 ? "-" : "";
-      text.append(digits.rbegin(), digits.rend());
-      text += '.';
-      constexpr int kDecimals = 30;
-      for (int i = 0; i < kDecimals; ++i) {
-        r *= 10;
-        text.push_back(static_cast<char>('0' + static_cast<int>(r / wn)));
-        r %= wn;
-      }
-      text += "e" + std::to_string(e0);
-      float f = 0.0f;
-      const auto read = std::from_chars(text.data(), text.data() + text.size(), f);
-      if (read.ec == std::errc()) return f;  // beyond the floats: as below
-    }
+  if (const auto exact = exact_tick(xmin, xmax, n, k)) {
+    float f = 0.0f;
+    const auto read = std::from_chars(exact->data(), exact->data() + exact->size(), f);
+    if (read.ec == std::errc()) return f;  // beyond the floats: as below
   }
   const double dn = static_cast<double>(n), dk = static_cast<double>(k);
   const double lo = static_cast<double>(xmin), hi = static_cast<double>(xmax);
@@ -358,6 +435,45 @@ float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
   if (v > kMax) return std::numeric_limits<float>::infinity();
   if (v < -kMax) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(v);
+}
+
+std::vector<std::string> axis_labels(float xmin, float xmax, std::int32_t n) {
+  std::vector<std::string> labels;
+  if (n < 0) return labels;
+  const std::string fmt = GETFMT(xmin, xmax, n);
+  std::vector<double> exact(static_cast<std::size_t>(n) + 1, std::numeric_limits<double>::quiet_NaN());
+  bool known = fmt[1] == 'g';  // the other forms show each tick exactly
+  for (std::int32_t k = 0; k <= n; ++k) {
+    const float v = axis_tick(xmin, xmax, n, k);
+    labels.push_back(std::isfinite(v) ? N_2_C(v, fmt) : std::string());
+    if (!known || !std::isfinite(v)) continue;
+    const auto t = exact_tick(xmin, xmax, n, k);
+    double d = 0.0;
+    if (t && std::from_chars(t->data(), t->data() + t->size(), d).ec == std::errc() && std::isfinite(d)) {
+      exact[static_cast<std::size_t>(k)] = d;
+    } else {
+      known = false;  // ends far apart: the labels stay as the floats give them
+    }
+  }
+  if (!known || labels_tell_ticks(labels, exact)) return labels;
+  // Labels in the general form that round a tick the other way than its
+  // exact value (the float of 99999.333 is 99999.336: "99999.34"), or show
+  // two ticks alike (1000000.333 and 1000000.667 in 7 digits): every label
+  // of the axis written from the exact tick, with as many significant
+  // digits as its ticks need.
+  std::int32_t digits = 4;
+  if (const auto f = EditFormat::parse(fmt); f && f->first_data() != nullptr) digits = f->first_data()->d;
+  std::vector<std::string> wider(labels.size());
+  for (; digits <= kMostLabelDigits; ++digits) {
+    const std::string g = "(g" + std::to_string(digits + 8) + "." + std::to_string(digits) + ")";
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      if (labels[k].empty()) continue;
+      const double t = exact[k];
+      wider[k] = t == 0.0 ? padded("0", N2C_LEN) : write_field(g, std::nullopt, t, static_cast<std::size_t>(digits) + 8);
+    }
+    if (labels_tell_ticks(wider, exact)) break;
+  }
+  return wider;
 }
 
 std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin) {

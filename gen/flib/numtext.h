@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flib/ns.h"
 
@@ -39,6 +40,17 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n);
 // a symmetric axis exactly. Non-finite ends give their float arithmetic;
 // N < 1 gives XMIN.
 float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k);
+
+// The label texts of the ticks k = 0..N of that axis: N_2_C of axis_tick in
+// GETFMT's format, each within half a unit of its last digit of the tick
+// (XMIN + k (XMAX - XMIN) / N, the ends as written) and no two alike. Where
+// the general form's digits do not give that (the float of the tick
+// 99999.333 is 99999.336, which seven digits show as 99999.34; the ticks
+// 1000000.333 and 1000000.667 both read 1000000.), every label of the axis
+// is written from its exact tick in the general form with as many
+// significant digits as the ticks need ("1000000.3", "0.10000003E+09"). An
+// empty text for a tick that is no finite float.
+std::vector<std::string> axis_labels(float xmin, float xmax, std::int32_t n);
 
 // IVAL right-adjusted in NW characters with at least NMIN digits (1 when
 // absent); NW asterisks when it does not fit. Empty when NW < 1.

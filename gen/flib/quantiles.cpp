@@ -167,26 +167,22 @@ void PVECBIN(std::int32_t nq, std::span<const float> qv, std::int32_t nw, std::s
 }
 
 void VECHIST(std::int32_t n, std::span<const float> xv, std::int32_t ncl, std::span<const float> xcl,
-             std::span<float> binv) noexcept {
+             std::span<float> binv) {
   if (binv.empty()) return;
   const Pos c = clip(ncl, std::min(xcl.size(), binv.size() - 1));
-  std::fill_n(binv.begin(), c + 1, 0.0f);
   const Pos m = clip(n, xv.size());
-  if (m <= 0) return;
   // Whole-number counts in 64 bits (a float count stops growing at 2^24);
   // up to 64 classes without allocating.
   constexpr Pos kSmall = 64;
   std::int64_t small[kSmall + 1] = {};
   std::vector<std::int64_t> large;
   std::int64_t* cnt = small;
-  if (c > kSmall) {
-    try {
-      large.assign(static_cast<std::size_t>(c + 1), 0);
-    } catch (...) {
-      return;  // no room to count: the fractions stay 0
-    }
+  if (m > 0 && c > kSmall) {
+    large.assign(static_cast<std::size_t>(c + 1), 0);  // no memory: thrown before BINV is touched
     cnt = large.data();
   }
+  std::fill_n(binv.begin(), c + 1, 0.0f);
+  if (m <= 0) return;
   for (Pos i = 0; i < m; ++i) {
     const float x = xv[static_cast<std::size_t>(i)];
     Pos j = 0;

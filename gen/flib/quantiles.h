@@ -56,9 +56,11 @@ void PVECBIN(std::int32_t nq, std::span<const float> qv, std::int32_t nw, std::s
 // the first class j whose upper limit XCL(j) exceeds it, else to class
 // NCL+1 (so a value equal to a limit, or a NaN, goes on). All 0 for N <= 0.
 // Counting is exact; each count is multiplied by the float 1/N at the end.
-// NCL is cut to XCL's size and to BINV's room minus one.
+// NCL is cut to XCL's size and to BINV's room minus one. More than 64
+// classes are counted in memory of the call's own: no memory for it is
+// thrown (std::bad_alloc) before BINV is written.
 void VECHIST(std::int32_t n, std::span<const float> xv, std::int32_t ncl, std::span<const float> xcl,
-             std::span<float> binv) noexcept;
+             std::span<float> binv);
 
 // Where the builds differ: SUCCDIST is in the later build (dravlin) only; the
 // earlier build has no distribution of success counts.

@@ -6,16 +6,16 @@ FLIB_NS_BEGIN
 
 namespace {
 
-// The process-wide instance of this build of the library and its lock.
+// The process-wide instance of this build of the library and its lock,
+// made when the library is loaded (no call finds it half made, a fork()
+// during a process's first call included).
 struct Shared {
   KeptMutex lock;
   Random g;
 };
+Shared shared_generator;
 
-Shared& shared() noexcept {
-  static Shared s;
-  return s;
-}
+Shared& shared() noexcept { return shared_generator; }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "flib/text.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "flib/fixtext.h"
 #include "flib/lineends.h"
@@ -171,12 +173,12 @@ void GAPPOS(int32_t igap, std::string_view string, int32_t& ibeg, int32_t& iend)
   }
 }
 
-void SPLITDLM(std::string_view line, char sep, std::span<std::string> lines, std::size_t flen) {
-  if (lines.empty()) return;
-  for (auto& f : lines) f.assign(flen, ' ');
+void SPLITDLM(std::string_view line, char sep, std::span<std::string_view> fields, std::size_t flen) noexcept {
+  if (fields.empty()) return;
+  for (auto& f : fields) f = {};
   const Span sp = span_of(line);
   if (sp.blank()) return;
-  const std::size_t nmax = lines.size();
+  const std::size_t nmax = fields.size();
   std::size_t stored = 0;
   int32_t start = 1;
   bool inside = false;
@@ -184,11 +186,40 @@ void SPLITDLM(std::string_view line, char sep, std::span<std::string> lines, std
     const char c = at(line, p);
     if (is_quote(c)) inside = !inside;
     if (c == sep && !inside) {
-      lines[stored++] = padded(sub(line, start, p - 1), flen);
+      fields[stored++] = sub(line, start, p - 1).substr(0, flen);
       start = p + 1;
     }
   }
-  lines[stored] = padded(sub(line, start, sp.last), flen);
+  fields[stored] = sub(line, start, sp.last).substr(0, flen);
+}
+
+void SPLITDLM(std::string_view line, char sep, std::span<std::string> lines, std::size_t flen) {
+  if (lines.empty()) return;
+  constexpr std::size_t kFew = 16;
+  std::array<std::string_view, kFew> few;
+  std::vector<std::string_view> many;
+  std::span<std::string_view> fields(few.data(), std::min(kFew, lines.size()));
+  if (lines.size() > kFew) {
+    many.resize(lines.size());
+    fields = many;
+  }
+  SPLITDLM(line, sep, fields, flen);
+  for (std::size_t k = 0; k < lines.size(); ++k) lines[k] = padded(fields[k], flen);
+}
+
+void SPLITWRD(std::string_view string, std::span<std::string_view> words, std::size_t wlen, int32_t& nw) noexcept {
+  nw = 0;
+  if (words.empty()) return;
+  word_scan(
+      string, Separators(std::nullopt), ' ', words.size(),
+      [&](std::string_view w, std::size_t n) {
+        words[n - 1] = w.substr(0, wlen);
+        return false;
+      },
+      [&](std::size_t n) {
+        nw = static_cast<int32_t>(n);
+        words[n - 1] = {};
+      });
 }
 
 void SPLITWRD(std::string_view string, std::span<std::string> cvec, std::size_t wlen, int32_t& nw,

@@ -35,6 +35,9 @@ void GAPPOS(int32_t igap, std::string_view string, int32_t& ibeg, int32_t& iend)
 // characters. All fields are blanked first; the last one takes the rest of the
 // line when there are more delimiters. Nothing is written when lines is empty.
 void SPLITDLM(std::string_view line, char sep, std::span<std::string> lines, std::size_t flen);
+// The same fields as views into LINE, each cut to `flen` characters and not
+// padded (a blank field is empty), so that nothing is allocated.
+void SPLITDLM(std::string_view line, char sep, std::span<std::string_view> fields, std::size_t flen) noexcept;
 
 // Cuts STRING into at most cvec.size() (NMAX) words of `wlen` characters at
 // the separators (SEPS when given, else blank, TAB, NUL). DLIM, when it is not
@@ -43,6 +46,10 @@ void SPLITDLM(std::string_view line, char sep, std::span<std::string> lines, std
 // becomes the number of words; elements after NW are not touched.
 void SPLITWRD(std::string_view string, std::span<std::string> cvec, std::size_t wlen, int32_t& nw,
               char dlim, std::optional<std::string_view> seps = std::nullopt);
+// The words at blanks, TABs and NULs without a quote character, as views
+// into STRING, each cut to `wlen` characters and not padded (the word the
+// string version stores, without its padding): nothing is allocated.
+void SPLITWRD(std::string_view string, std::span<std::string_view> words, std::size_t wlen, int32_t& nw) noexcept;
 
 // Number of items of a list written with blanks or commas between values:
 // the larger of the word count (single quotes honoured) and one more than the

@@ -84,7 +84,7 @@ void PSENDLINE(PlotState& ps) {
 }
 
 void PSWIDTH(PlotState& ps, float width) {
-  ps.begin().f(std::max(width, 0.24f), 8, 5).t(" Th");
+  ps.begin().f(std::max(width, kLeastWidth), 8, 5).t(" Th");
   ps.emit();
 }
 

@@ -30,7 +30,9 @@ void PSPOLY(PlotState& ps, std::int32_t first, std::int32_t last, std::span<cons
 void PSSTROKE(PlotState& ps);
 // Strokes and returns to a thin (0.12 points) solid black line.
 void PSENDLINE(PlotState& ps);
-// Line width in points, at least 0.24.
+// The thinnest line the library draws (points).
+inline constexpr float kLeastWidth = 0.24f;
+// Line width in points, at least kLeastWidth.
 void PSWIDTH(PlotState& ps, float width);
 // Dash pattern in points; a first element 0, or any negative element, gives
 // a solid line.

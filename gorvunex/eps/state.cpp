@@ -176,15 +176,19 @@ constexpr std::string_view kProlog[] = {
     "/WB{GS T Go Blank}def /WRB{GS T R Go Blank}def",
 };
 
-void run_action(const std::vector<std::string>& words, const std::string& file) {
+// The action command's words and the file's name as its last argument,
+// ready to run.
+struct Action {
+  std::vector<std::string> words;
+  std::string file;
   std::vector<char*> argv;
-  argv.reserve(words.size() + 2);
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(const_cast<char*>(file.c_str()));
-  argv.push_back(nullptr);
+};
+
+void run_action(const Action& a) {
   pid_t pid = 0;
+  char* const* argv = a.argv.data();
   flib::before_callout("an action command");
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -290,15 +294,25 @@ bool PSOPEN_N(PlotState& ps, std::string_view title, float x0, float y0, float x
 }
 
 bool PSCLOSE(PlotState& ps, std::string_view action) {
-  if (!finish_document(ps)) return false;
-  const std::vector<std::string> words = action_words(action);
-  if (words.empty()) return true;
-  if (words.size() == 1 && words[0].size() == 4) {
-    std::string lower = words[0];
+  // The command is made ready before the file is finished: what it needs
+  // (memory) is had before the new file takes the old one's place.
+  Action a;
+  a.words = action_words(action);
+  bool none = a.words.empty();
+  if (a.words.size() == 1 && a.words[0].size() == 4) {
+    std::string lower = a.words[0];
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "none") return true;
+    none = lower == "none";
   }
-  run_action(words, flib::native_name(ps.epsfile));
+  if (!none) {
+    a.file = flib::native_name(ps.epsfile);
+    a.argv.reserve(a.words.size() + 2);
+    for (std::string& w : a.words) a.argv.push_back(w.data());
+    a.argv.push_back(a.file.data());
+    a.argv.push_back(nullptr);
+  }
+  if (!finish_document(ps)) return false;
+  if (!none) run_action(a);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -218,7 +219,8 @@ TEST_F(ChartsWindow, ExportSeries) {
   dialogs.files = {dir.filePath("none/x.txt")};
   Control<QPushButton>(*window, "Button4")->click();
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "Cannot open output file !");
+  EXPECT_EQ(dialogs.messages[0],
+            "Cannot write " + dir.filePath("none/x.txt") + ": the folder " + dir.filePath("none") + " does not exist !");
   // no variable chosen: the error, and no file is created
   dialogs.messages.clear();
   Variable()->SetItemIndex(-1);
@@ -472,6 +474,34 @@ TEST_F(MergeWindow, YearlySeriesAndValues) {
   // the dialog keeps its fields and ticks for the next merge
 }
 
+// A relative name of the yearly file is the data file's folder's, also one
+// that starts with "./" or "../" (or a point), and one of one letter; the
+// data file refers to the file written.
+TEST_F(MergeWindow, ARelativeYearlyFileIsTheDataFolders) {
+  RunExample();
+  FillStore(2);
+  FillResults();
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+  const QString data = dir.filePath("sub/qvz.dat");
+  struct Row { const char* typed; const char* written; } const rows[] = {
+      {"./y1.txt", "sub/y1.txt"}, {"../y2.txt", "y2.txt"}, {".y3", "sub/.y3"}, {"y", "sub/y"}, {"a/../y5.txt", "sub/y5.txt"},
+  };
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("sub/a")));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    WriteAll(data, "rf_min 0.3\n");
+    dialogs.messages.clear();
+    dialogs.files = {data};
+    Answer({0}, 1, r.typed, "2000");
+    Trigger(*window, "MergeresultsintoQVZdatafile1");
+    EXPECT_EQ(dialogs.messages, QStringList{"Results saved in " + data});
+    EXPECT_EQ(read_bytes(dir.filePath(r.written).toStdString()).substr(0, 6), "!Year,");
+    const std::string named = QFile::encodeName(dir.filePath("sub/") + r.typed).toStdString();
+    EXPECT_NE(read_bytes(data.toStdString()).find("rf_min      " + named + ";rf_min ! from Brisko"), std::string::npos)
+        << read_bytes(data.toStdString());
+  }
+}
+
 TEST_F(MergeWindow, OverallAverages) {
   RunExample();
   FillStore(2);
@@ -643,7 +673,8 @@ TEST_F(MergeWindow, Refusals) {
   Answer({0}, 1, "nofolder/yearly.txt", "2000");
   Trigger(*window, "MergeresultsintoQVZdatafile1");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "cannot open output file!");
+  EXPECT_EQ(dialogs.messages[0], "Cannot write " + QFileInfo(data).path() + "/nofolder/yearly.txt: the folder " +
+                                     QFileInfo(data).path() + "/nofolder does not exist !\nThe QVZ file is unchanged.");
   EXPECT_EQ(read_bytes(data.toStdString()), original);
 
   // a data file that cannot be read

@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "core/ExportSeries.h"
+#include "core/UserFile.h"
 
 using namespace brisko;
 

@@ -42,16 +42,22 @@ TEST(SplitText, WordsBetweenRunsOfDelimiters) {
   EXPECT_EQ(SplitText("a b c d e", " ", 2), (std::vector<std::string>{"a", "b"})) << "words beyond the room are dropped";
 }
 
-TEST(PrefixPath, OnlyRelativeNamesOfTwoOrMoreCharacters) {
+// Every relative name is the folder's: also one that starts with "./",
+// "../" or another ".", and one of one character (which would otherwise
+// name a file of the working folder, the program's).
+TEST(PrefixPath, EveryRelativeNameIsTheFoldersOwn) {
   struct Row { const char* name; const char* out; const char* source; };
   const Row rows[] = {
       {"met.dat", "/p/met.dat", "plain relative name"},
       {"ab", "/p/ab", "two characters"},
-      {"a", "a", "one character stays"},
+      {"a", "/p/a", "one character"},
+      {"./x.dat", "/p/./x.dat", "starts with ./"},
+      {"../data/x.dat", "/p/../data/x.dat", "starts with ../"},
+      {".\\x.dat", "/p/.\\x.dat", "starts with .\\"},
+      {".hidden.dat", "/p/.hidden.dat", "a name that starts with a point"},
       {"", "", "empty stays"},
       {"\\data\\x.dat", "\\data\\x.dat", "starts with a backslash"},
       {"/data/x.dat", "/data/x.dat", "starts with a slash (anchored on Linux)"},
-      {"./x.dat", "./x.dat", "starts with a point"},
       {"C:x.dat", "C:x.dat", "drive letter"},
   };
   for (const Row& r : rows) {

@@ -57,6 +57,11 @@ QApplication& App() {
   return *app;
 }
 
+// The message of a save into <folder>/no/such/folder/p.txt: the file, and why.
+QString NoFolder(const QString& folder) {
+  return "Cannot write " + folder + "/no/such/folder/p.txt: the folder " + folder + "/no/such/folder does not exist !";
+}
+
 class Window : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -229,13 +234,13 @@ TEST_F(Window, ExitAsksOnlyAfterAnEdit) {
     dlg.answers = {Dialogs::Answer::Yes};
     dlg.files = {work.path() + "/no/such/folder/p.txt"};
     Trigger(*w, "exit1");
-    EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"});
+    EXPECT_EQ(dlg.messages, QStringList{NoFolder(work.path())});
     EXPECT_TRUE(w->isVisible()) << "an error while saving keeps the window";
     dlg.messages.clear();
     dlg.answers = {Dialogs::Answer::Yes};
     dlg.files = {work.path() + "/no/such/folder/p.txt"};
     Trigger(*w, "exit1");
-    EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"}) << "shown by the menu command, again";
+    EXPECT_EQ(dlg.messages, QStringList{NoFolder(work.path())}) << "shown by the menu command, again";
   }
 }
 
@@ -258,7 +263,7 @@ TEST_F(Window, EveryWayOfClosingAsksFirst) {
   QCloseEvent event;
   QApplication::sendEvent(w.get(), &event);
   EXPECT_FALSE(event.isAccepted());
-  EXPECT_EQ(dlg.errors, QStringList{"Cannot open output file !"});
+  EXPECT_EQ(dlg.errors, QStringList{NoFolder(work.path())});
 
   // Exit asks once, the window then closes.
   dlg.questions.clear();
@@ -427,7 +432,7 @@ TEST_F(Window, OpenAsksFirstAfterAnEdit) {
   dlg.answers = {Dialogs::Answer::Yes};
   dlg.files = {work.path() + "/no/such/folder/p.txt", normals};
   Trigger(*w, "MOpen");
-  EXPECT_EQ(dlg.messages, QStringList{"Cannot open output file !"});
+  EXPECT_EQ(dlg.messages, QStringList{NoFolder(work.path())});
   EXPECT_EQ(dlg.captions, QStringList{"Save project as"});
   EXPECT_EQ(Control<QLineEdit>(*w, "EditSiteInfo")->text(), site + " edited");
 

@@ -55,19 +55,24 @@ TEST(ProjectWriter, ReplacesOnlyWhenAllWasWritten) {
   WriteProjectFile(path, "old\n");
   WriteProjectFile(path, "SiteInfo new\n");
   EXPECT_EQ(read_bytes(path.toStdString()), "SiteInfo new\n");
-  // A folder that cannot be written: the message, and the old file stays.
+  // A folder that cannot be written: the user's own file in it is written
+  // in place; a new file cannot be made there, and the message says why.
+  // (As root every folder can be written; file_owners_test runs this as
+  // another user.)
   const QString locked = dir.path() + "/locked";
   ASSERT_TRUE(QDir().mkdir(locked));
   WriteProjectFile(locked + "/p.txt", "kept\n");
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
   if (!QFile(locked + "/probe").open(QIODevice::WriteOnly)) {  // not when running as root
+    WriteProjectFile(locked + "/p.txt", "written in place\n");
+    EXPECT_EQ(read_bytes((locked + "/p.txt").toStdString()), "written in place\n");
     try {
-      WriteProjectFile(locked + "/p.txt", "lost?\n");
-      ADD_FAILURE() << "writing into a read-only folder must fail";
+      WriteProjectFile(locked + "/new.txt", "x\n");
+      ADD_FAILURE() << "a new file in a read-only folder cannot be made";
     } catch (const EBriskoError& e) {
-      EXPECT_STREQ(e.what(), "Cannot open output file !");
+      EXPECT_EQ(std::string(e.what()), "Cannot write " + (locked + "/new.txt").toStdString() + ": the folder " +
+                                           locked.toStdString() + " is not writable !");
     }
-    EXPECT_EQ(read_bytes((locked + "/p.txt").toStdString()), "kept\n");
   }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // A name that is a folder cannot be replaced.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "TempFolder.h"
@@ -198,7 +199,8 @@ TEST_F(Session, SavedBytes) {
   session->SetInput(f);
   EXPECT_NE(session->ProjectText().find("SunshineUnits Total sunshine hours per month\n"), std::string::npos);
   EXPECT_EQ(MessageOf([&] { session->SaveProject(work.path() + "/no/such/folder/p.txt"); }),
-            "Cannot open output file !");
+            "Cannot write " + work.path() + "/no/such/folder/p.txt: the folder " + work.path() +
+                "/no/such/folder does not exist !");
 }
 
 TEST_F(Session, SunshineUnits) {
@@ -510,6 +512,176 @@ TEST_F(Session, SaveIntoAnotherFolderNamesTheSameFiles) {
               "");
     EXPECT_EQ(std::string(other->Hydrology().MetFile), abs + "normals.new");
   }
+}
+
+// Every relative data-file name of a project is its folder's, whatever the
+// working folder holds: also one that starts with "./" or "../", and the
+// climate normals. A file that is not there is named where it was looked for.
+TEST_F(Session, RelativeDataFileNamesAreTheProjectFolders) {
+  const QString w = work.path();
+  const std::string example = read_bytes((ExeDir() + "example_monthly.txt").toStdString());
+  auto copyMet = [&](const QString& to, bool warmer) {
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const char* v : {"temp", "prec", "sun"}) {
+      std::string bytes = read_bytes((ExeDir() + "met/" + v + "_monthly.dat").toStdString());
+      // The working folder's files under the same names: another climate.
+      if (warmer && std::string(v) == "temp") bytes = std::regex_replace(bytes, std::regex(" -?\\d+\\.\\d+\n"), " 20.00\n");
+      std::ofstream(QFile::encodeName(to + v + "_monthly.dat").toStdString(), std::ios::binary) << bytes;
+    }
+  };
+  copyMet(w + "/data/", false);
+  copyMet(w + "/proj/data/", false);
+  ASSERT_TRUE(QDir().mkpath(w + "/proj/sub"));
+  // The working folder stands for the program's: it holds the default
+  // climate normals (whose wet days monthly precipitation takes), and other
+  // data under the names of the project's.
+  ASSERT_TRUE(QDir().mkpath(w + "/decoy/bin"));
+  ASSERT_TRUE(QFile::copy(ExeDir() + "Cliav.new", w + "/decoy/bin/Cliav.new"));
+  copyMet(w + "/decoy/data/", true);
+  copyMet(w + "/decoy/bin/data/", true);
+  ASSERT_TRUE(QFile::copy(ExeDir() + "Cliav.new", w + "/normals.new"));
+  auto run = [&](const QString& project) {
+    return MessageOf([&] {
+      session->OpenProject(project);
+      session->CheckRunFields();
+      session->BuildWeather();
+      session->RunModel();
+    });
+  };
+  // What the example gives from its own folder, as every name must give.
+  ASSERT_EQ(run(ExeDir() + "example_monthly.txt"), "");
+  const Results expected = *session->LastResults();
+  ASSERT_NE(read_bytes((w + "/decoy/data/temp_monthly.dat").toStdString()),
+            read_bytes((w + "/data/temp_monthly.dat").toStdString()));
+
+  for (const char* folder : {"../data/", "./data/", "data/", "sub/../data/", ".//data/", "../proj/data/"}) {
+    SCOPED_TRACE(folder);
+    std::string text = example;
+    for (size_t at; (at = text.find("met/")) != std::string::npos;) text.replace(at, 4, folder);
+    const QString project = write("proj/p.txt", text);
+    QDir::setCurrent(w + "/decoy/bin");
+    ASSERT_EQ(run(project), "");
+    const Results& got = *session->LastResults();
+    for (const ResultRow& row : kResultRows)
+      EXPECT_EQ((got.*row.field).toStdString(), (expected.*row.field).toStdString()) << row.mergeName;
+  }
+  // A file that is not there: the message says where it was looked for.
+  std::string text = example;
+  text.replace(text.find("met/temp"), 8, "../nodata/temp");
+  const QString missing = run(write("proj/p.txt", text));
+  EXPECT_TRUE(missing.contains(w + "/proj/../nodata/temp_monthly.dat")) << missing.toStdString();
+
+  // The climate normals of a project, named from its folder.
+  const std::string normals = read_bytes((ExeDir() + "example_normals.txt").toStdString());
+  for (const char* name : {"../normals.new", "./../normals.new"}) {
+    SCOPED_TRACE(name);
+    const QString project = write("proj/n.txt", normals + "DefMetFile " + name + "\n");
+    EXPECT_EQ(run(project), "");
+    EXPECT_EQ(std::string(session->Hydrology().MetFile), (w + "/proj/" + name).toStdString());
+  }
+  QDir::setCurrent(ExeDir());
+}
+
+// Saved into another folder, a project names the files its "./" and "../"
+// names named, as it does its other relative names (and opened from there
+// it runs on them).
+TEST_F(Session, SaveIntoAnotherFolderRewritesDotNames) {
+  const QString w = work.path();
+  ASSERT_TRUE(QDir().mkpath(w + "/data"));
+  ASSERT_TRUE(QDir().mkpath(w + "/A/met"));
+  for (const char* v : {"temp", "prec", "sun"}) {
+    ASSERT_TRUE(QFile::copy(ExeDir() + "met/" + v + "_monthly.dat", w + "/data/" + v + "_monthly.dat"));
+    ASSERT_TRUE(QFile::copy(ExeDir() + "met/" + v + "_monthly.dat", w + "/A/met/" + v + "_monthly.dat"));
+  }
+  std::string text = read_bytes((ExeDir() + "example_monthly.txt").toStdString());
+  text.replace(text.find("met/temp"), 4, "../data/");
+  text.replace(text.find("met/prec"), 4, "./met/");
+  const QString project = write("A/p.txt", text);
+  const std::string W = QFile::encodeName(w).toStdString();
+  struct Row { const char* to; std::string temp, prec; } const rows[] = {
+      {"/B/C/q.txt", W + "/data/temp_monthly.dat;Temp", W + "/A/met/prec_monthly.dat;#3"},  // elsewhere: whole names
+      {"/q.txt", "data/temp_monthly.dat;Temp", "A/met/prec_monthly.dat;#3"},                // above: relative
+      {"/A/met/q.txt", W + "/data/temp_monthly.dat;Temp", "prec_monthly.dat;#3"},           // below
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.to);
+    ASSERT_EQ(MessageOf([&] { session->OpenProject(project); }), "");
+    const QString to = w + r.to;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+    ASSERT_EQ(MessageOf([&] { session->SaveProject(to); }), "");
+    const std::string saved = read_bytes(to.toStdString());
+    EXPECT_NE(saved.find("\nTempFile " + r.temp + "\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nPrecFile " + r.prec + "\n"), std::string::npos) << saved;
+    EXPECT_EQ(MessageOf([&] {
+                session->OpenProject(to);
+                session->CheckRunFields();
+                session->BuildWeather();
+                session->RunModel();
+              }),
+              "");
+  }
+  // Saved into its own folder it keeps its bytes.
+  ASSERT_EQ(MessageOf([&] { session->OpenProject(project); }), "");
+  session->SaveProject(w + "/A/same.txt");
+  EXPECT_EQ(read_bytes((w + "/A/same.txt").toStdString()), text);
+}
+
+// A project written by an 8-bit program names its files by their 8-bit
+// bytes (Latin-1 "Größe.dat" is F6 DF): the run opens the file whose name
+// has exactly those bytes, also where a file of the UTF-8 name is there too;
+// only where no file has the project's bytes does the UTF-8 name stand in.
+TEST_F(Session, ALatin1NameNamesTheFileOfItsBytes) {
+  const QString w = work.path();
+  const std::string W = QFile::encodeName(w).toStdString();
+  const std::string latin1 = "Gr\xF6\xDF" "e.dat", utf8 = "Gr\xC3\xB6\xC3\x9F" "e.dat";
+  const std::string real = read_bytes((ExeDir() + "met/temp_monthly.dat").toStdString());
+  const std::string warmer = std::regex_replace(real, std::regex(" -?\\d+\\.\\d+\n"), " 20.00\n");
+  ASSERT_NE(warmer, real);
+  std::string text = read_bytes((ExeDir() + "example_monthly.txt").toStdString());
+  text.replace(text.find("TempFile met/temp_monthly.dat"), 29, "TempFile " + latin1);
+  for (const char* v : {"prec", "sun"}) text.replace(text.find(std::string("met/") + v), 4, ExeDir().toStdString() + "met/");
+  auto run = [&] {
+    return MessageOf([&] {
+      session->OpenProject(QString::fromStdString(W + "/p.txt"));
+      session->CheckRunFields();
+      session->BuildWeather();
+      session->RunModel();
+    });
+  };
+  ASSERT_EQ(MessageOf([&] {
+              session->OpenProject(ExeDir() + "example_monthly.txt");
+              session->CheckRunFields();
+              session->BuildWeather();
+              session->RunModel();
+            }),
+            "");
+  const QString expected = session->LastResults()->Temp;
+  std::ofstream(W + "/p.txt", std::ios::binary) << text;
+  struct Row { const char* what; const char* latin1File; const char* utf8File; QString temp; } const rows[] = {
+      {"the file of the project's bytes", "real", nullptr, expected},
+      {"both: the project's bytes win", "real", "warmer", expected},
+      {"only the UTF-8 name", nullptr, "real", expected},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const std::string& f : {latin1, utf8}) ::unlink((W + "/" + f).c_str());
+    if (r.latin1File) std::ofstream(W + "/" + latin1, std::ios::binary) << (std::string(r.latin1File) == "real" ? real : warmer);
+    if (r.utf8File) std::ofstream(W + "/" + utf8, std::ios::binary) << (std::string(r.utf8File) == "real" ? real : warmer);
+    ASSERT_EQ(run(), "");
+    EXPECT_EQ(session->LastResults()->Temp.toStdString(), r.temp.toStdString());
+    EXPECT_EQ(session->Input().TempFile, QString::fromUtf8("Gr\u00f6\u00dfe.dat;Temp")) << "shown with its letters";
+  }
+  // Neither: the message names the file of the project's bytes.
+  for (const std::string& f : {latin1, utf8}) ::unlink((W + "/" + f).c_str());
+  const QString missing = run();
+  EXPECT_TRUE(missing.contains(w + QString::fromUtf8("/Gr\u00f6\u00dfe.dat"))) << missing.toStdString();
+  // Saved untouched, into its own folder and into another, the name keeps its bytes.
+  ASSERT_EQ(MessageOf([&] { session->OpenProject(QString::fromStdString(W + "/p.txt")); }), "");
+  session->SaveProject(w + "/same.txt");
+  EXPECT_EQ(read_bytes(W + "/same.txt"), text);
+  ASSERT_TRUE(QDir().mkpath(w + "/sub"));
+  session->SaveProject(w + "/sub/moved.txt");
+  EXPECT_NE(read_bytes(W + "/sub/moved.txt").find("\nTempFile " + W + "/" + latin1 + ";Temp\n"), std::string::npos);
 }
 
 // A data-file name that does not fit the engine's 128-byte field is refused

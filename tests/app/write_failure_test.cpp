@@ -1,10 +1,15 @@
 // Every writer of a user's file in the program (project save, time-series
 // export, picture, merge into the data file and its yearly file) under
-// injected failures: the C library's write, sync, close and rename calls on
-// the test's folder fail one at a time, each in turn (faultshim). After each
-// failure the old file is byte for byte as it was, no temporary file is left
-// in the folder, and the user gets a message.
+// injected failures: the C library's write, truncate, sync, close and rename
+// calls on the test's folder fail one at a time, each in turn (faultshim).
+// After each failure every file is byte for byte as it was (a merge writes
+// both of its files or neither), no temporary file is left in the folder,
+// and the user gets a message that names the file. Files are written by a
+// rename of a new file, and, where that would split a hard link, in place.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <deque>
@@ -21,6 +27,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "MergeAnswers.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
@@ -100,21 +107,40 @@ protected:
     return std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
   }
   void Restore(const std::map<QString, std::string>& files) {
+    Clear();
+    for (const auto& [name, bytes] : files)
+      if (!secondNames.count(name)) WriteAll(dir.filePath(name), bytes);
+    for (const auto& [second, first] : secondNames) Link(first, second);
+  }
+  void Clear() {
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
       QFile::remove(dir.filePath(f));
-    for (const auto& [name, bytes] : files) WriteAll(dir.filePath(name), bytes);
+  }
+  // Gives the file first (in the folder) the second name second: a hard link.
+  void Link(const QString& first, const QString& second) {
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath(first)).constData(),
+                     QFile::encodeName(dir.filePath(second)).constData()), 0);
+    secondNames[second] = first;
+  }
+  static nlink_t Links(const QString& name) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_nlink : 0;
   }
 
+  void AnswerMerge(int resolution, const QString& yearly = "yearly.txt") { ::AnswerMerge(answers, resolution, yearly); }
+
+  // How a writer puts its file in place.
+  enum class Way { Rename, InPlace };
+
   // Runs the writer once without failures (it must succeed and change the
-  // target), then once for every counted call with that call failing.
-  // `may_be_new` names files that may hold either their old bytes or the
-  // complete new ones after a failure (the yearly file of a merge, written
-  // before the data file).
-  // Each failure is reported with one of failure_messages (any message but
-  // the success message when none are given).
+  // target), then once for every counted call with that call failing: every
+  // file of the folder then holds its old bytes, also the files the writer
+  // had changed before the failing call.
+  // Each failure is reported with a message that failure matches whole (any
+  // message but the success message when it is empty).
   void EveryCallFails(const std::function<void()>& writer, const QString& target,
-                      const QString& success_message, const std::vector<QString>& may_be_new = {},
-                      const QStringList& failure_messages = {}) {
+                      const QString& success_message, const QRegularExpression& failure = {},
+                      Way way = Way::Rename) {
     const auto before = Folder();
     answers.messages.clear();
     faultshim_watch(QFile::encodeName(dir.path()).constData(), 0);
@@ -125,6 +151,10 @@ protected:
     ASSERT_EQ(answers.messages, success_message.isEmpty() ? QStringList{} : QStringList{success_message});
     const auto after = Folder();
     ASSERT_NE(after.at(target), before.at(target)) << "the writer writes something new";
+    for (const auto& [second, first] : secondNames) {
+      EXPECT_EQ(Sum(after.at(second)), Sum(after.at(first))) << second.toStdString() << " is the same file";
+      EXPECT_EQ(Links(dir.filePath(first)), 2u) << first.toStdString() << " keeps its second name";
+    }
     ASSERT_GE(calls, 3) << "at least a write, a close and a rename: " << sequence;
     std::map<std::string, int> kinds;
     for (long n = 1; n <= calls; ++n) {
@@ -142,25 +172,37 @@ protected:
       EXPECT_EQ(now.size(), before.size()) << "no temporary file is left";
       for (const auto& [name, bytes] : before) {
         ASSERT_TRUE(now.count(name)) << name.toStdString();
-        const bool either = std::find(may_be_new.begin(), may_be_new.end(), name) != may_be_new.end();
-        if (either && now.at(name) == after.at(name)) continue;
         EXPECT_EQ(Sum(now.at(name)), Sum(bytes)) << name.toStdString() << " is as it was";
       }
       ASSERT_EQ(answers.messages.size(), 1u);
       EXPECT_NE(answers.messages[0], success_message) << "the user learns of the failure";
-      if (!failure_messages.isEmpty()) {
-        EXPECT_TRUE(failure_messages.contains(answers.messages[0])) << answers.messages[0].toStdString();
+      if (!failure.pattern().isEmpty()) {
+        EXPECT_TRUE(failure.match(answers.messages[0]).hasMatch()) << answers.messages[0].toStdString();
       }
     }
     for (const char* k : {"write", "close"}) EXPECT_GT(kinds[k], 0) << k << " failed in turn";
     EXPECT_GT(kinds["fsync"] + kinds["fdatasync"], 0) << "the flush to disk failed in turn";
-    EXPECT_GT(kinds["rename"] + kinds["renameat"] + kinds["renameat2"] + kinds["linkat"], 0)
-        << "the file is put in place by a rename or link, failed in turn";
+    if (way == Way::Rename) {
+      EXPECT_GT(kinds["rename"] + kinds["renameat"] + kinds["renameat2"] + kinds["linkat"], 0)
+          << "the file is put in place by a rename or link, failed in turn";
+    } else {
+      EXPECT_GT(kinds["ftruncate"], 0) << "the file written in place is cut to its new length, failed in turn";
+    }
+  }
+
+  // The message of a failed write of one of files (names in the folder),
+  // whole; a merge's says that the data file is unchanged.
+  QRegularExpression FailureOf(const QStringList& files, bool merge = false) const {
+    QStringList names;
+    for (const QString& f : files) names << QRegularExpression::escape(dir.filePath(f));
+    return QRegularExpression("^Cannot write (" + names.join('|') + "): [^\\n]+ !" +
+                              (merge ? "\\nThe QVZ file is unchanged\\." : "") + "$");
   }
 
   QTemporaryDir dir;
   FakeDialogs answers;
   std::unique_ptr<TForm1> window;
+  std::map<QString, QString> secondNames;  // hard links in the folder: second name, first name
 };
 
 TEST_F(WriteFailure, ProjectSave) {
@@ -170,7 +212,7 @@ TEST_F(WriteFailure, ProjectSave) {
   EveryCallFails([&] {
     answers.files = {name};
     Control<QAction>(*window, "MSave")->trigger();
-  }, "project.txt", "");
+  }, "project.txt", "", FailureOf({"project.txt"}));
 }
 
 TEST_F(WriteFailure, TimeSeriesExport) {
@@ -180,7 +222,7 @@ TEST_F(WriteFailure, TimeSeriesExport) {
   EveryCallFails([&] {
     answers.files = {name};
     Control<QPushButton>(*window, "Button4")->click();
-  }, "series.txt", "");
+  }, "series.txt", "", FailureOf({"series.txt"}));
 }
 
 TEST_F(WriteFailure, Picture) {
@@ -192,49 +234,95 @@ TEST_F(WriteFailure, Picture) {
   EveryCallFails([&] {
     answers.files = {name};
     Control<QPushButton>(*window, "Button6")->click();
-  }, "graph.bmp", "");
+  }, "graph.bmp", "", FailureOf({"graph.bmp"}));
 }
 
-TEST_F(WriteFailure, MergeIntoTheDataFileAndItsYearlyFile) {
-  const QString data = dir.filePath("qvz.dat");
-  WriteAll(data, "rf_min 0.3\r\n\r\nTempC 8\r\n");
-  WriteAll(dir.filePath("yearly.txt"), "!an older yearly file\n");
-  answers.onExecute = [](QDialog& d) {
-    if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-      for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
-      Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
-      Control<QCheckBox>(*p, "CheckBox7")->setChecked(true);
-    } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-      Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(1);
-      Control<QLineEdit>(*r, "EditFile")->setText("yearly.txt");
-      Control<QLineEdit>(*r, "EditFirstYear")->setText("2000");
-    }
-    return int(QDialog::Accepted);
+// A file with a second name (a hard link) is written in place, so that both
+// names keep naming one file; a failure at any step puts the old text back.
+TEST_F(WriteFailure, AFileOfTwoNamesIsWrittenInPlace) {
+  window->show();
+  Click(*window, "CheckBoxAutoAxis");  // drawn, off and on
+  Click(*window, "CheckBoxAutoAxis");
+  Control<TRadioGroup>(*window, "RadioGroupMetVar")->SetItemIndex(11);
+  struct Writer {
+    const char* file;
+    std::function<void(const QString&)> run;
+  } const writers[] = {
+      {"project.txt",
+       [this](const QString& name) {
+         Control<QLineEdit>(*window, "EditSiteInfo")->setText("The new project");
+         answers.files = {name};
+         Trigger(*window, "MSave");
+       }},
+      {"series.txt",
+       [this](const QString& name) {
+         answers.files = {name};
+         Click(*window, "Button4");
+       }},
+      {"graph.bmp",
+       [this](const QString& name) {
+         answers.files = {name};
+         Click(*window, "Button6");
+       }},
+      {"qvz.dat",
+       [this](const QString& name) {
+         AnswerMerge(0);
+         answers.files = {name};
+         Trigger(*window, "MergeresultsintoQVZdatafile1");
+       }},
   };
-  EveryCallFails([&] {
-    answers.files = {data};
-    Trigger(*window, "MergeresultsintoQVZdatafile1");
-  }, "qvz.dat", "Results saved in " + data, {"yearly.txt"},
-     {"cannot open output file!", "Error: Cannot replace the QVZ+ file !\nThe QVZ file is unchanged."});
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.file);
+    secondNames.clear();
+    Clear();
+    const QString name = dir.filePath(w.file);
+    WriteAll(name, "rf_min 0.3\nTempC 8\n! the old text, longer than a project's first line\n");
+    Link(w.file, QString(w.file) + ".second");
+    const bool merge = QString(w.file) == "qvz.dat";
+    EveryCallFails([&] { w.run(name); }, w.file, merge ? "Results saved in " + name : "",
+                   FailureOf({w.file}, merge), Way::InPlace);
+  }
+}
+
+// A merge of yearly series writes the data file and the yearly file
+// together or not at all: whichever call fails, both are as they were (a
+// yearly file that was new is gone again).
+TEST_F(WriteFailure, MergeIntoTheDataFileAndItsYearlyFile) {
+  struct Case {
+    const char* what;
+    bool yearlyThere;
+    const char* secondName;  // a file given a second name, written in place
+  } const cases[] = {
+      {"both files there", true, nullptr},
+      {"a new yearly file", false, nullptr},
+      {"the data file has a second name", true, "qvz.dat"},
+      {"the yearly file has a second name", true, "yearly.txt"},
+  };
+  const QString data = dir.filePath("qvz.dat");
+  AnswerMerge(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    secondNames.clear();
+    Clear();
+    WriteAll(data, "rf_min 0.3\r\n\r\nTempC 8\r\n");
+    if (c.yearlyThere) WriteAll(dir.filePath("yearly.txt"), "!an older yearly file\n");
+    if (c.secondName) Link(c.secondName, QString(c.secondName) + ".second");
+    EveryCallFails([&] {
+      answers.files = {data};
+      Trigger(*window, "MergeresultsintoQVZdatafile1");
+    }, "qvz.dat", "Results saved in " + data, FailureOf({"qvz.dat", "yearly.txt"}, true),
+       c.secondName ? Way::InPlace : Way::Rename);
+  }
 }
 
 TEST_F(WriteFailure, MergeOverallAverages) {
   const QString data = dir.filePath("qvz.dat");
   WriteAll(data, "rf_min 0.3\nTempC 8\n");
-  answers.onExecute = [](QDialog& d) {
-    if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-      for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
-      Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
-    } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-      Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(0);
-    }
-    return int(QDialog::Accepted);
-  };
+  AnswerMerge(0);
   EveryCallFails([&] {
     answers.files = {data};
     Trigger(*window, "MergeresultsintoQVZdatafile1");
-  }, "qvz.dat", "Results saved in " + data, {},
-     {"Error: Cannot replace the QVZ+ file !\nThe QVZ file is unchanged."});
+  }, "qvz.dat", "Results saved in " + data, FailureOf({"qvz.dat"}, true));
 }
 
 // The new data file cannot even be made: its folder went away between
@@ -256,7 +344,8 @@ TEST_F(WriteFailure, MergeWhereNoNewFileCanBeMade) {
   };
   answers.files = {data};
   Trigger(*window, "MergeresultsintoQVZdatafile1");
-  EXPECT_EQ(answers.messages, QStringList{"Cannot open QVZ file for write...\nThe QVZ file is unchanged."});
+  EXPECT_EQ(answers.messages, QStringList{"Cannot write " + data + ": the folder " + sub +
+                                          " does not exist !\nThe QVZ file is unchanged."});
   EXPECT_FALSE(QFile::exists(data));
 }
 

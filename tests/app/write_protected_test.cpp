@@ -12,6 +12,7 @@
 // without a write bit for others is protected from root as well).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "FakeDialogs.h"
+#include "MergeAnswers.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
@@ -62,16 +64,19 @@ void PrintTo(const FileState& s, std::ostream* os) {
       << ":" << s.gid;
 }
 
-// How a file is protected: its mode and, as root, its owner.
+// How a file is protected: its mode and, as root, its owner; and whether
+// the command is given a link to it.
 struct Protection {
   const char* what;
   mode_t mode;
   bool otherOwner;  // owned by another user (needs root to set up)
+  bool viaLink = false;  // the name given is a link to the protected file
 };
 const Protection kProtections[] = {
     {"mode 444, the user's own file", 0444, false},
     {"mode 444, another user's file", 0444, true},
     {"mode 644, another user's file", 0644, true},
+    {"a link to the user's own mode-444 file", 0444, false, true},
 };
 
 class WriteProtected : public ::testing::Test {
@@ -90,15 +95,20 @@ protected:
     answers.errors.clear();
   }
 
-  // Makes name with bytes, protected as p; false when p needs root.
+  // Makes name with bytes, protected as p (name a link to "<name>.real" for
+  // a link); false when p needs root.
   bool Protect(const QString& name, const std::string& bytes, const Protection& p) {
     QFile::remove(name);
+    const QString file = p.viaLink ? name + ".real" : name;
+    if (p.viaLink) {
+      EXPECT_TRUE(QFile::link(file, name));
+    }
     {
-      QFile f(name);
+      QFile f(file);
       EXPECT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    const QByteArray n = QFile::encodeName(name);
+    const QByteArray n = QFile::encodeName(file);
     if (p.otherOwner) {
       if (::geteuid() != 0) return false;
       EXPECT_EQ(::chown(n.constData(), kOtherUser, kOtherGroup), 0);
@@ -115,22 +125,7 @@ protected:
     return files;
   }
 
-  // Answers the merge's two dialogs: rf_min and TempC ticked, the resolution
-  // and the yearly file.
-  void AnswerMerge(int resolution, const QString& yearly = "yearly.txt") {
-    answers.onExecute = [=](QDialog& d) {
-      if (auto* p = qobject_cast<TFormSelectedMergePars*>(&d)) {
-        for (QCheckBox* b : p->findChildren<QCheckBox*>()) b->setChecked(false);
-        Control<QCheckBox>(*p, "CheckBox1")->setChecked(true);
-        Control<QCheckBox>(*p, "CheckBox7")->setChecked(true);
-      } else if (auto* r = qobject_cast<TFormAvgRes*>(&d)) {
-        Control<TRadioGroup>(*r, "RadioGroup1")->SetItemIndex(resolution);
-        Control<QLineEdit>(*r, "EditFile")->setText(yearly);
-        Control<QLineEdit>(*r, "EditFirstYear")->setText("2000");
-      }
-      return int(QDialog::Accepted);
-    };
-  }
+  void AnswerMerge(int resolution, const QString& yearly = "yearly.txt") { ::AnswerMerge(answers, resolution, yearly); }
 
   QTemporaryDir dir;
   FakeDialogs answers;
@@ -209,30 +204,169 @@ TEST_F(WriteProtected, NoCommandReplacesAProtectedFile) {
       EXPECT_EQ(answers.messages.size(), 1) << answers.messages.join("; ").toStdString();
       EXPECT_EQ(answers.errors, answers.messages) << "shown as an error";
       const QString shown = answers.messages.value(0);
-      EXPECT_TRUE(shown.contains(target) && shown.contains("write-protected")) << shown.toStdString();
+      EXPECT_TRUE(shown.startsWith("Cannot write " + target) && shown.contains("write-protected"))
+          << shown.toStdString();
+      if (p.viaLink) {
+        EXPECT_TRUE(shown.contains(", which is " + target + ".real:")) << "the protected file too: " << shown.toStdString();
+      }
     }
   }
-  EXPECT_GE(tried, 7);
+  EXPECT_GE(tried, 14);
 }
 
-// A file the user may write is still replaced, also one of another user
-// that its group or everybody may write.
-TEST_F(WriteProtected, AWritableFileIsStillReplaced) {
+// A file the user may write is still written, also one of another user
+// that its group or everybody may write, by every command; it keeps its
+// owner, group and mode.
+TEST_F(WriteProtected, AWritableFileIsStillWrittenAndStaysTheOwners) {
   struct Writable {
     const char* what;
     mode_t mode;
     bool otherOwner;
   } const cases[] = {{"mode 644, the user's own file", 0644, false},
-                     {"mode 666, another user's file", 0666, true}};
+                     {"mode 666, another user's file", 0666, true},
+                     {"mode 664, another user's file", 0664, true}};
+  struct Command {
+    const char* target;
+    const char* begins;  // what the written file begins with
+    std::function<void(const QString& target)> run;
+  } const commands[] = {
+      {"project.txt", "SiteInfo ",
+       [this](const QString& target) {
+         answers.files = {target};
+         Trigger(*window, "MSave");
+       }},
+      {"series.txt", "!TimeStep(day),",
+       [this](const QString& target) {
+         answers.files = {target};
+         Click(*window, "Button4");
+       }},
+      {"graph.png", "\x89PNG",
+       [this](const QString& target) {
+         answers.files = {target};
+         answers.chosenFilters = {"PNG image (*.png)"};
+         Click(*window, "Button6");
+       }},
+      {"graph.pdf", "%PDF",
+       [this](const QString& target) {
+         answers.pdfFile = target;
+         Click(*window, "Button5");
+         answers.pdfFile.clear();
+       }},
+      {"qvz.dat", "!rf_min 0.3",
+       [this](const QString& target) {
+         AnswerMerge(0);
+         answers.files = {target};
+         Trigger(*window, "MergeresultsintoQVZdatafile1");
+       }},
+  };
   for (const Writable& w : cases) {
-    SCOPED_TRACE(w.what);
-    const QString target = dir.filePath("series.txt");
-    if (!Protect(target, "an older export\n", {w.what, w.mode, w.otherOwner})) continue;
-    answers.messages.clear();
-    answers.files = {target};
-    Click(*window, "Button4");
-    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join("; ").toStdString();
-    EXPECT_EQ(read_bytes(QFile::encodeName(target).toStdString()).substr(0, 15), "!TimeStep(day),");
+    // The group of another user's file: the user's only where the mode
+    // lets the group write.
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(w.what) + ", " + c.target);
+      for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(f));
+      const QString target = dir.filePath(c.target);
+      if (!Protect(target, "rf_min 0.3\nTempC 8\n", {w.what, w.mode, w.otherOwner})) continue;
+      if (w.mode == 0664) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kOtherUser, ::getegid()), 0);
+      }
+      const FileState before = StateOf(target);
+      answers.messages.clear();
+      c.run(target);
+      EXPECT_TRUE(answers.messages.isEmpty() || answers.messages == QStringList{"Results saved in " + target})
+          << answers.messages.join("; ").toStdString();
+      const FileState after = StateOf(target);
+      EXPECT_EQ(after.bytes.substr(0, std::string(c.begins).size()), c.begins);
+      EXPECT_EQ(after.uid, before.uid) << "the owner stays";
+      EXPECT_EQ(after.gid, before.gid) << "the group stays";
+      EXPECT_EQ(after.mode, before.mode) << "the mode stays";
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{c.target});
+    }
+  }
+}
+
+// No command opens a name that is no regular file (a FIFO with no reader
+// would stop the program, a device never end): each is refused, before
+// anything is made, with the writer's message naming the file and what it is.
+TEST_F(WriteProtected, NoCommandWritesWhatIsNoRegularFile) {
+  struct Target {
+    const char* what;
+    std::function<void(const QString& name)> make;
+    QString is;  // the end of the message
+  } const targets[] = {
+      {"a FIFO", [](const QString& n) { ASSERT_EQ(::mkfifo(QFile::encodeName(n).constData(), 0666), 0); },
+       ": it is a FIFO (named pipe), not a regular file !"},
+      {"a folder", [](const QString& n) { ASSERT_TRUE(QDir().mkdir(n)); }, ": it is a folder, not a regular file !"},
+      {"a link to a device", [](const QString& n) { ASSERT_TRUE(QFile::link("/dev/null", n)); },
+       ", which is /dev/null: it is a device, not a regular file !"},
+  };
+  struct Command {
+    const char* name;
+    bool merge;
+    std::function<void(const QString& target)> run;
+  } const commands[] = {
+      {"project save", false,
+       [this](const QString& target) {
+         answers.files = {target};
+         Trigger(*window, "MSave");
+       }},
+      {"time-series export", false,
+       [this](const QString& target) {
+         answers.files = {target};
+         Click(*window, "Button4");
+       }},
+      {"chart picture", false,
+       [this](const QString& target) {
+         answers.files = {target};
+         answers.chosenFilters = {"PNG image (*.png)"};
+         Click(*window, "Button6");
+       }},
+      {"printing into a PDF file", false,
+       [this](const QString& target) {
+         answers.pdfFile = target;
+         Click(*window, "Button5");
+         answers.pdfFile.clear();
+       }},
+      {"merge: the yearly file", true,
+       [this](const QString& target) {
+         AnswerMerge(1, target);
+         answers.files = {dir.filePath("qvz.dat")};
+         Trigger(*window, "MergeresultsintoQVZdatafile1");
+       }},
+  };
+  for (const Command& c : commands) {
+    for (const Target& t : targets) {
+      SCOPED_TRACE(std::string(c.name) + ", " + t.what);
+      QDir(dir.path()).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(dir.path()));
+      {
+        QFile f(dir.filePath("qvz.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("rf_min 0.3\nTempC 8\n");
+      }
+      const QString target = dir.filePath("target.png");
+      t.make(target);
+      const int reader = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK);
+      struct stat was {};
+      ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &was), 0);
+      answers.messages.clear();
+      c.run(target);
+      EXPECT_EQ(answers.messages, QStringList{"Cannot write " + target + t.is +
+                                              (c.merge ? "\nThe QVZ file is unchanged." : "")});
+      struct stat is {};
+      ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &is), 0);
+      EXPECT_EQ(is.st_mode, was.st_mode) << "the name is what it was";
+      EXPECT_EQ(is.st_ino, was.st_ino);
+      EXPECT_EQ(read_bytes(QFile::encodeName(dir.filePath("qvz.dat")).toStdString()), "rf_min 0.3\nTempC 8\n");
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                (QStringList{"qvz.dat", "target.png"}));
+      if (reader >= 0) {
+        char ch = 0;
+        EXPECT_LE(::read(reader, &ch, 1), 0) << "nothing went into the FIFO";
+        ::close(reader);
+      }
+    }
   }
 }
 

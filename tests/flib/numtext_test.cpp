@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "ExactDecimal.h"
 #include "flib/numtext.h"
 
 namespace {
@@ -200,39 +201,10 @@ TEST(Getfmt, AxisLabelFormats) {
         << c.xmin << ".." << c.xmax << " in " << c.n << " (" << c.source << ")";
 }
 
-// A decimal m * 10^e, exactly.
-struct Exact {
-  __int128 m = 0;
-  int e = 0;
-};
-__int128 pow10_128(int k) {
-  __int128 p = 1;
-  while (k-- > 0) p *= 10;
-  return p;
-}
-// The number a label text shows ("-12.50", "7", "0.2500E+09"), exactly.
-Exact read_label(const std::string& text) {
-  Exact x;
-  bool neg = false, point = false;
-  std::size_t i = text.find_first_not_of(' ');
-  if (text[i] == '-') neg = true, ++i;
-  for (; i < text.size() && text[i] != ' ' && text[i] != 'E'; ++i) {
-    if (text[i] == '.') {
-      point = true;
-      continue;
-    }
-    x.m = 10 * x.m + (text[i] - '0');
-    if (point) --x.e;
-  }
-  if (i < text.size() && text[i] == 'E') x.e += std::stoi(text.substr(i + 1));
-  if (neg) x.m = -x.m;
-  return x;
-}
-// a * 10^ea == b * 10^eb, exactly (exponents a few dozen apart at most).
-bool same(__int128 a, int ea, __int128 b, int eb) {
-  const int e = std::min(ea, eb);
-  return a * pow10_128(ea - e) == b * pow10_128(eb - e);
-}
+using exact_decimal::Exact;
+using exact_decimal::pow10_128;
+using exact_decimal::read_label;
+using exact_decimal::same;
 
 // Random axes whose ends are short decimals from 1e-7 to 1e11 (as a
 // modeller writes them) in 1 to 12 intervals: every label in whole or fixed

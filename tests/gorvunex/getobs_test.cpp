@@ -215,7 +215,7 @@ TEST(ObsSpec, KeysAndParser) {
   ASSERT_TRUE(p.value);
   const gorvunex::ObsValue& v = *p.value;
   EXPECT_FALSE(v.constant);
-  EXPECT_EQ(v.path, "/d/o.dat");
+  EXPECT_EQ(v.path_text(), "/d/o.dat");
   EXPECT_EQ(v.kind, 'b');
   EXPECT_EQ(v.fac, 0.5f);
   EXPECT_EQ(v.col, 2);

@@ -9,14 +9,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ExactDecimal.h"
 #include "Ghostscript.h"
 #include "MonplotCall.h"
 #include "TempFolder.h"
@@ -61,31 +64,6 @@ int count_pixels(const ghostscript::Image& img, float x0, float x1, float y0, fl
     for (int y = static_cast<int>(y0 * 550.0f) + 2; y < static_cast<int>(y1 * 550.0f) - 2; ++y) n += is(img.pixel(x, y));
   return n;
 }
-
-class MonplotAxes : public ::testing::Test {
- protected:
-  void SetUp() override { flib::set_clock(&fixed_time); }
-  void TearDown() override { flib::set_clock(nullptr); }
-  // Ghostscript runs the file and finds everything it paints inside the
-  // box; with `unclipped`, also with the file's own clips taken away
-  // (nothing is cut by them: pages without marks beyond their windows).
-  void judge(const std::string& path, bool unclipped = true) {
-    if (!ghostscript::available()) return;
-    EXPECT_EQ(ghostscript::check(path), "") << path;
-    if (unclipped) {
-      EXPECT_EQ(ghostscript::check_inside(path, false), "") << path << ": a mark reaches beyond the box";
-    }
-  }
-  // Runs a page whose marks reach beyond their windows into the file
-  // `name` (ghostscript judges it with the file's own clips) and reads it.
-  Page run_clipped(MonplotCall& p, const std::string& name) {
-    const std::string path = folder_.path(name);
-    EXPECT_EQ(p.run(path), "");
-    judge(path, false);
-    return read_page(path);
-  }
-  TempFolder folder_{"monplot_axes"};
-};
 
 // One window per axis; the page's windows, each with one variable on its
 // axis and two points in the middle of its range, on a yearly axis
@@ -140,6 +118,119 @@ MonplotCall one_variable(const VARDESC& d, float v) {
   c.data = {v, v};
   return c;
 }
+
+// A time axis, the labels it shows and the times of its vertical grid
+// lines.
+struct TimeCase {
+  const char* what;
+  float start, end;
+  int32_t nstep, ntick, lstep;
+  const char* fmt;
+  bool centred;                                         // labels in the middle of their unit
+  std::vector<std::pair<float, std::string>> labels;    // time named, text
+  std::vector<float> grid;                              // times of the vertical lines
+};
+
+class MonplotAxes : public ::testing::Test {
+ protected:
+  void SetUp() override { flib::set_clock(&fixed_time); }
+  void TearDown() override { flib::set_clock(nullptr); }
+  // Ghostscript runs the file and finds everything it paints inside the
+  // box; with `unclipped`, also with the file's own clips taken away
+  // (nothing is cut by them: pages without marks beyond their windows).
+  void judge(const std::string& path, bool unclipped = true) {
+    if (!ghostscript::available()) return;
+    EXPECT_EQ(ghostscript::check(path), "") << path;
+    if (unclipped) {
+      EXPECT_EQ(ghostscript::check_inside(path, false), "") << path << ": a mark reaches beyond the box";
+    }
+  }
+  // Runs a page whose marks reach beyond their windows into the file
+  // `name` (ghostscript judges it with the file's own clips) and reads it.
+  Page run_clipped(MonplotCall& p, const std::string& name) {
+    const std::string path = folder_.path(name);
+    EXPECT_EQ(p.run(path), "");
+    judge(path, false);
+    return read_page(path);
+  }
+  // Each axis of the table in a window of its own, twelve to a page: the
+  // value labels the page shows are the table's.
+  template <std::size_t N>
+  void expect_labels(const Axis (&table)[N]) {
+    constexpr std::size_t kPerPage = 12;
+    for (std::size_t first = 0; first < N; first += kPerPage) {
+      std::vector<const Axis*> axes;
+      for (std::size_t k = first; k < std::min(N, first + kPerPage); ++k) axes.push_back(&table[k]);
+      MonplotCall c = axes_page(axes);
+      const std::string path = folder_.path("axes" + std::to_string(first) + ".eps");
+      ASSERT_EQ(c.run(path), "");
+      judge(path);
+      const Page pg = read_page(path);
+      ASSERT_EQ(pg.frames.size(), axes.size());
+      for (std::size_t k = 0; k < axes.size(); ++k) {
+        const Axis& a = *axes[k];
+        EXPECT_EQ(value_labels(pg, pg.frames[k]), a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+      }
+    }
+  }
+  // A zigzag curve with one point per time step on the time axis of case c
+  // (every point kept by the thinning) and the grid: the time labels and
+  // the vertical grid lines are c's, where the curve draws their times.
+  void expect_time_axis(const TimeCase& c) {
+    SCOPED_TRACE(c.what);
+    MonplotCall p = one_variable(var("V", "Zigzag", 0.0f, 10.0f, 5), 5.0f);
+    p.taxis.START = c.start;
+    p.taxis.END = c.end;
+    p.taxis.NTICK = c.ntick;
+    p.taxis.LSTEP = c.lstep;
+    p.igrid = 200;
+    record_fields::put(p.taxis.FMT, 8, c.fmt);
+    p.nstep = c.nstep;
+    const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
+    p.ie = points;
+    p.npt = points;
+    p.time.clear();
+    p.data.clear();
+    for (int32_t k = 0; k < points; ++k) {
+      p.time.push_back(c.start + static_cast<float>(k) / static_cast<float>(c.nstep));
+      p.data.push_back(k % 2 == 0 ? 2.0f : 8.0f);
+    }
+    const std::string path = folder_.path("time.eps");
+    ASSERT_EQ(p.run(path), "");
+    judge(path);
+    const Page pg = read_page(path);
+    ASSERT_EQ(pg.frames.size(), 1u);
+    const Frame& f = pg.frames[0];
+    // The curve: its vertex k at time start + k / nstep.
+    const auto longest = std::max_element(pg.lines.begin(), pg.lines.end(),
+                                          [](const Polyline& a, const Polyline& b) { return a.size() < b.size(); });
+    ASSERT_NE(longest, pg.lines.end());
+    const Polyline& curve = *longest;
+    ASSERT_EQ(curve.size(), static_cast<std::size_t>(points));
+    const float unit = (curve.back()[0] - curve.front()[0]) / (c.end - c.start);  // page units a time unit
+    const auto x_of = [&](float t) { return curve.front()[0] + (t - c.start) * unit; };
+    std::size_t time_labels = 0;
+    for (const Text& t : pg.texts) time_labels += t.v == 2 && t.h == 1 && t.y < f.y ? 1 : 0;
+    EXPECT_EQ(time_labels, c.labels.size());
+    for (const auto& [t, label] : c.labels) {
+      const Text* lt = find_text(pg, label);
+      ASSERT_NE(lt, nullptr) << label;
+      EXPECT_EQ(lt->v, 2);  // hung from its top centre
+      EXPECT_EQ(lt->h, 1);
+      EXPECT_NEAR(lt->x, x_of(t) + (c.centred ? 0.5f * unit : 0.0f), 1e-3f) << label;  // written with 3 decimals
+      EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
+    }
+    // The vertical grid lines: two-point lines from the frame's bottom to
+    // its top.
+    std::vector<float> lines;
+    for (const Polyline& l : pg.lines)
+      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f && std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f)
+        lines.push_back(l[0][0]);
+    EXPECT_EQ(lines.size(), c.grid.size());
+    for (std::size_t k = 0; k < std::min(lines.size(), c.grid.size()); ++k) EXPECT_NEAR(lines[k], x_of(c.grid[k]), 1.5e-4f) << c.grid[k];
+  }
+  TempFolder folder_{"monplot_axes"};
+};
 
 // ---- value labels -------------------------------------------------------------
 
@@ -285,22 +376,122 @@ TEST_F(MonplotAxes, ValueLabelsShowTheirOwnValues) {
       {"0", "1000", 9, {"0", "111.1", "222.2", "333.3", "444.4", "555.6", "666.7", "777.8", "888.9", "1000."}},
       {"0", "1000", 10, {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
   };
+  expect_labels(table);
+}
+
+// Axes whose ticks lie closer than a float's seven digits show: each label
+// lies within half its last digit of its tick (99999.333 reads 99999.33,
+// not 99999.34 from its float 99999.336) and no two labels of an axis read
+// alike (1000000.333 and 1000000.667 are not both "1000000."): more digits,
+// or the exponent form with more digits, where the ticks need them. A limit
+// that no float holds (62075699) is the float's number (62075700). The
+// expected texts are those of monplot_axis_labels.py, pasted.
+TEST_F(MonplotAxes, ValueLabelsNearTheFloatsResolutionStandForTheirTicks) {
+  const Axis table[] = {
+      {"99999", "100001", 6, {"99999.00", "99999.33", "99999.67", "100000.0", "100000.3", "100000.7", "100001.0"}},
+      {"1000000", "1000001", 3, {"1000000.0", "1000000.3", "1000000.7", "1000001.0"}},
+      {"5650000.5", "5650012.5", 7, {"5650001.", "5650002.", "5650004.", "5650006.", "5650007.", "5650009.", "5650011.", "5650013."}},
+      {"62075699", "62075736", 6, {"62075700.", "62075706.", "62075712.", "62075718.", "62075724.", "62075730.", "62075736."}},
+      {"1e8", "100000100", 3, {"0.10000000E+09", "0.10000003E+09", "0.10000007E+09", "0.10000010E+09"}},
+      {"16777218", "0", 2, {"16777218", "8388609", "0"}},
+  };
+  expect_labels(table);
+}
+
+using exact_decimal::Exact;
+using exact_decimal::pow10_128;
+using exact_decimal::read_label;
+
+// The class of the axes above: random axes whose limits a modeller writes
+// with seven digits (m 10^e, their floats reading back as them) and whose
+// ticks lie 1 to 600 units of the seventh digit apart in all, in 1 to 12
+// intervals, from 1e-4 to 1e10, both signs. On every axis each label lies
+// within half its last digit of its tick lo + k (hi - lo) / n (exact
+// arithmetic here), and no two labels read alike.
+TEST_F(MonplotAxes, EveryValueLabelLiesWithinHalfItsLastDigitOfItsTick) {
+  std::mt19937 rng(55);
+  std::uniform_int_distribution<int> mant(1000000, 9999999), expo(-10, 3), apart(1, 600), intervals(1, 12), sign(0, 3);
+  struct Drawn {
+    Axis axis;
+    __int128 a = 0, b = 0;  // the limits in units of 10^e
+    int e = 0;
+  };
+  std::vector<Drawn> drawn;
+  while (drawn.size() < 240) {
+    const int e = expo(rng);
+    const __int128 a = (sign(rng) == 0 ? -1 : 1) * static_cast<__int128>(mant(rng));
+    const __int128 b = a + apart(rng);
+    const auto text = [e](__int128 v) { return std::to_string(static_cast<long long>(v)) + "e" + std::to_string(e); };
+    // A limit whose float reads back as another decimal is no limit of this
+    // class (the float's own number is its limit: see above).
+    const auto reads_back = [](const std::string& t) {
+      const float f = std::stof(t);
+      char buf[48];
+      const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+      std::string own(buf, r.ptr);
+      own[own.find('e')] = 'E';
+      const Exact x = read_label(own);
+      std::string w = t;
+      w[w.find('e')] = 'E';
+      const Exact y = read_label(w);
+      const int lo = std::min(x.e, y.e);
+      return x.m * pow10_128(x.e - lo) == y.m * pow10_128(y.e - lo);
+    };
+    if (!reads_back(text(a)) || !reads_back(text(b))) continue;
+    Drawn d;
+    d.axis.n = intervals(rng);
+    d.a = a;
+    d.b = b;
+    d.e = e;
+    drawn.push_back(d);
+  }
+  std::vector<std::string> texts;  // the limits' texts live as long as the axes
+  texts.reserve(2 * drawn.size());
+  for (Drawn& d : drawn) {
+    texts.push_back(std::to_string(static_cast<long long>(d.a)) + "e" + std::to_string(d.e));
+    d.axis.lo = texts.back().c_str();
+    texts.push_back(std::to_string(static_cast<long long>(d.b)) + "e" + std::to_string(d.e));
+    d.axis.hi = texts.back().c_str();
+  }
   constexpr std::size_t kPerPage = 12;
-  const std::size_t count = sizeof table / sizeof table[0];
-  for (std::size_t first = 0; first < count; first += kPerPage) {
+  int off = 0, alike = 0;
+  for (std::size_t first = 0; first < drawn.size(); first += kPerPage) {
     std::vector<const Axis*> axes;
-    for (std::size_t k = first; k < std::min(count, first + kPerPage); ++k) axes.push_back(&table[k]);
+    for (std::size_t k = first; k < std::min(drawn.size(), first + kPerPage); ++k) axes.push_back(&drawn[k].axis);
     MonplotCall c = axes_page(axes);
-    const std::string path = folder_.path("axes" + std::to_string(first) + ".eps");
+    const std::string path = folder_.path("near" + std::to_string(first) + ".eps");
     ASSERT_EQ(c.run(path), "");
-    judge(path);
     const Page pg = read_page(path);
     ASSERT_EQ(pg.frames.size(), axes.size());
     for (std::size_t k = 0; k < axes.size(); ++k) {
-      const Axis& a = *axes[k];
-      EXPECT_EQ(value_labels(pg, pg.frames[k]), a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+      const Drawn& d = drawn[first + k];
+      const int n = d.axis.n;
+      const std::vector<std::string> labels = value_labels(pg, pg.frames[k]);
+      ASSERT_EQ(labels.size(), static_cast<std::size_t>(n) + 1) << d.axis.lo << " .. " << d.axis.hi;
+      for (int i = 0; i <= n; ++i) {
+        // |label - tick| <= 10^el / 2, with tick = (a (n - i) + b i) 10^e / n:
+        // |2 n label - 2 (a (n - i) + b i) 10^e| <= n 10^el in units of 10^lo.
+        const Exact x = read_label(labels[static_cast<std::size_t>(i)]);
+        const int lo = std::min(x.e, d.e);
+        const __int128 label = 2 * n * x.m * pow10_128(x.e - lo);
+        const __int128 tick = 2 * (d.a * (n - i) + d.b * i) * pow10_128(d.e - lo);
+        const __int128 diff = label > tick ? label - tick : tick - label;
+        if (diff > n * pow10_128(x.e - lo)) {
+          ++off;
+          ADD_FAILURE() << labels[static_cast<std::size_t>(i)] << " is not tick " << i << " of " << d.axis.lo << " .. "
+                        << d.axis.hi << " in " << n;
+        }
+      }
+      std::vector<std::string> sorted = labels;
+      std::sort(sorted.begin(), sorted.end());
+      if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        ++alike;
+        ADD_FAILURE() << "two labels alike on " << d.axis.lo << " .. " << d.axis.hi << " in " << n;
+      }
     }
   }
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(alike, 0);
 }
 
 
@@ -440,16 +631,7 @@ TEST_F(MonplotAxes, LegendsThatFitKeepTheDefaultLayout) {
 // the labels; a format that rounds the ticks (2016.67 in (i4)) puts the
 // label "2017" and its line at 2017.
 TEST_F(MonplotAxes, TimeLabelsAndGridLinesStandWhereTheCurvesPutTheirTime) {
-  struct Case {
-    const char* what;
-    float start, end;
-    int32_t nstep, ntick, lstep;
-    const char* fmt;
-    bool centred;                                         // labels in the middle of their unit
-    std::vector<std::pair<float, std::string>> labels;    // time named, text
-    std::vector<float> grid;                              // times of the vertical lines
-  };
-  const Case cases[] = {
+  const TimeCase cases[] = {
       {"yearly 2015..2020", 2015.0f, 2020.0f, 1, 5, 1, "(i4)", true,
        {{2015.0f, "2015"}, {2016.0f, "2016"}, {2017.0f, "2017"}, {2018.0f, "2018"}, {2019.0f, "2019"},
         {2020.0f, "2020"}},
@@ -476,59 +658,28 @@ TEST_F(MonplotAxes, TimeLabelsAndGridLinesStandWhereTheCurvesPutTheirTime) {
        {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 2.75f, 3.0f, 3.25f, 3.5f,
         3.75f, 4.0f, 4.25f, 4.5f, 4.75f, 5.0f, 5.25f, 5.5f, 5.75f, 6.0f, 6.25f, 6.5f, 6.75f, 7.0f}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MonplotCall p = one_variable(var("V", "Zigzag", 0.0f, 10.0f, 5), 5.0f);
-    p.taxis.START = c.start;
-    p.taxis.END = c.end;
-    p.taxis.NTICK = c.ntick;
-    p.taxis.LSTEP = c.lstep;
-    p.igrid = 200;
-    record_fields::put(p.taxis.FMT, 8, c.fmt);
-    p.nstep = c.nstep;
-    const int32_t points = static_cast<int32_t>(c.end - c.start) * c.nstep + 1;
-    p.ie = points;
-    p.npt = points;
-    p.time.clear();
-    p.data.clear();
-    for (int32_t k = 0; k < points; ++k) {
-      p.time.push_back(c.start + static_cast<float>(k) / static_cast<float>(c.nstep));
-      p.data.push_back(k % 2 == 0 ? 2.0f : 8.0f);
-    }
-    const std::string path = folder_.path("time.eps");
-    ASSERT_EQ(p.run(path), "");
-    judge(path);
-    const Page pg = read_page(path);
-    ASSERT_EQ(pg.frames.size(), 1u);
-    const Frame& f = pg.frames[0];
-    // The curve: its vertex k at time start + k / nstep.
-    const auto longest = std::max_element(pg.lines.begin(), pg.lines.end(),
-                                          [](const Polyline& a, const Polyline& b) { return a.size() < b.size(); });
-    ASSERT_NE(longest, pg.lines.end());
-    const Polyline& curve = *longest;
-    ASSERT_EQ(curve.size(), static_cast<std::size_t>(points));
-    const float unit = (curve.back()[0] - curve.front()[0]) / (c.end - c.start);  // page units a time unit
-    const auto x_of = [&](float t) { return curve.front()[0] + (t - c.start) * unit; };
-    std::size_t time_labels = 0;
-    for (const Text& t : pg.texts) time_labels += t.v == 2 && t.h == 1 && t.y < f.y ? 1 : 0;
-    EXPECT_EQ(time_labels, c.labels.size());
-    for (const auto& [t, label] : c.labels) {
-      const Text* lt = find_text(pg, label);
-      ASSERT_NE(lt, nullptr) << label;
-      EXPECT_EQ(lt->v, 2);  // hung from its top centre
-      EXPECT_EQ(lt->h, 1);
-      EXPECT_NEAR(lt->x, x_of(t) + (c.centred ? 0.5f * unit : 0.0f), 1e-3f) << label;  // written with 3 decimals
-      EXPECT_LT(lt->x, f.x + f.w) << label << " inside the frame";
-    }
-    // The vertical grid lines: two-point lines from the frame's bottom to
-    // its top.
-    std::vector<float> lines;
-    for (const Polyline& l : pg.lines)
-      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f && std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f)
-        lines.push_back(l[0][0]);
-    EXPECT_EQ(lines.size(), c.grid.size());
-    for (std::size_t k = 0; k < std::min(lines.size(), c.grid.size()); ++k) EXPECT_NEAR(lines[k], x_of(c.grid[k]), 1.5e-4f) << c.grid[k];
-  }
+  for (const TimeCase& c : cases) expect_time_axis(c);
+}
+
+// A grid line at every tick: where labels stand only at every few ticks,
+// the unlabelled ticks keep their lines at their own times (a labelled
+// tick's line stays at its label's time). 2000..2010 in 40 quarter years
+// labelled every 4th tick in (i4): 40 lines, one each quarter, 2010 the
+// last (the window reaches to the end of 2010). A year of daily data,
+// 2000..2001 in 24 ticks labelled every 12th in (i4): tick 12 (2000.5)
+// reads "2001" and has its line at 2001, where tick 24's line stands too;
+// the other 22 ticks have theirs at 2000 + k / 24: 23 lines.
+TEST_F(MonplotAxes, EveryTickHasItsGridLine) {
+  TimeCase quarters{"quarter years labelled every 4th tick", 2000.0f, 2010.0f, 4, 40, 4, "(i4)", true, {}, {}};
+  for (int32_t y = 2000; y <= 2010; ++y) quarters.labels.emplace_back(static_cast<float>(y), std::to_string(y));
+  for (int32_t k = 1; k <= 40; ++k) quarters.grid.push_back(2000.0f + 0.25f * static_cast<float>(k));
+  TimeCase days{"a year of days in 24 ticks labelled every 12th", 2000.0f, 2001.0f, 365, 24, 12, "(i4)", true,
+                {{2000.0f, "2000"}, {2001.0f, "2001"}}, {}};
+  for (int32_t k = 1; k <= 23; ++k)
+    if (k != 12) days.grid.push_back(2000.0f + static_cast<float>(k) / 24.0f);
+  days.grid.push_back(2001.0f);
+  expect_time_axis(quarters);
+  expect_time_axis(days);
 }
 
 // ---- curves within their windows -----------------------------------------------
@@ -649,6 +800,139 @@ TEST_F(MonplotAxes, ComparisonCurvesStayInTheirWindows) {
   });
   EXPECT_EQ(clips, 1);
   EXPECT_EQ(std::count(raw.begin(), raw.end(), "GR"), clips);
+}
+
+// The curves of a page whose windows are 0..10 on a yearly axis 2000..2010:
+// window w's curves (in the colours and widths of their places: red 9
+// points, blue 4) through the values given for 2000, 2001, ...; no legends,
+// no value labels of the curves, no grid: what the page paints in red or
+// blue is curve ink. `times` replaces the yearly times of every curve.
+MonplotCall edge_curves(const std::vector<std::pair<int32_t, std::vector<float>>>& curves,
+                        const std::vector<float>& times = {}) {
+  MonplotCall p;
+  std::strcpy(p.title1.data(), "Curves on the edges");
+  p.lwidth = {9, 4, 1, 1, 1, 1, 1, 1, 1};
+  p.time = times;
+  if (p.time.empty())
+    for (int32_t t = 0; t <= 10; ++t) p.time.push_back(2000.0f + static_cast<float>(t));
+  p.npt = static_cast<int32_t>(p.time.size());
+  p.ie = p.npt;
+  for (std::size_t j = 0; j < curves.size(); ++j) {
+    p.vartab.push_back(var("V" + std::to_string(j + 1), "", 0.0f, 10.0f, 5));
+    p.ivar.push_back(static_cast<int32_t>(j) + 1);
+    p.iwin.push_back(curves[j].first);
+    p.cumul.push_back(0);
+    p.data.insert(p.data.end(), curves[j].second.begin(), curves[j].second.end());
+  }
+  p.nvd = static_cast<int32_t>(curves.size());
+  p.n = p.nvd;
+  p.obs.assign(curves.size(), OUTVAR{});
+  return p;
+}
+
+// Curves whose points lie on the edges of their windows, turning sharply
+// there: rain that falls back to 0 between wet years, peaks at the axis
+// limit, a curve that turns back to the axis start (times that run back),
+// and lines of 9 and 4 points. Rendered by ghostscript at 4 pixels a point:
+// no red or blue pixel lies farther outside its window than half the width
+// of the widest curve there (the end of a segment on an edge reaches that
+// far), with a pixel's rounding; also on a page of curves whose values lie
+// at random on the axis ends or between. A curve that runs along an edge and
+// leaves it at a corner reaches exactly half its width beyond the edge,
+// and is written without a clip. A line joining observations (0.5 points,
+// black) that turns on the upper edge paints nothing above the frame's
+// line.
+TEST_F(MonplotAxes, NoCurveInkLeavesItsWindowAtAnEdge) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  const std::vector<float> rain = {0, 10, 0, 5, 0, 10, 2, 10, 0, 8, 0};
+  const std::vector<float> peaks = {10, 0, 10, 3, 10, 0, 7, 0, 10, 1, 10};
+  const std::vector<float> along = {0, 0, 0, 0, 3, 6, 9, 10, 10, 10, 10};
+  const std::vector<float> flat(11, 5.0f);
+  const std::vector<float> back_values = {5, 2, 5, 8, 5, 3, 5, 9, 5, 1, 5};
+  const std::vector<float> back_times = {2000, 2002, 2000, 2004, 2000, 2006, 2000, 2003, 2000, 2010, 2000};
+  struct Sheet {
+    const char* name;
+    MonplotCall call;
+  };
+  // And of the class: two curves in each of six windows, their values
+  // drawn at random from the axis ends (more often than not) and between.
+  std::mt19937 rng(1);
+  std::vector<std::pair<int32_t, std::vector<float>>> random;
+  for (int32_t w = 1; w <= 6; ++w)
+    for (int k = 0; k < 2; ++k) {
+      std::vector<float> v;
+      for (int t = 0; t <= 10; ++t) {
+        const unsigned r = rng() % 5;
+        v.push_back(r == 0 ? 0.0f : r == 1 ? 10.0f : r == 2 ? static_cast<float>(rng() % 101) / 10.0f
+                                                              : r == 3 ? 0.0f : 10.0f);
+      }
+      random.emplace_back(w, v);
+    }
+  Sheet sheets[] = {
+      {"edges.eps", edge_curves({{1, rain}, {1, peaks}, {2, peaks}, {2, rain}, {3, along}, {4, flat}})},
+      {"back.eps", edge_curves({{1, back_values}, {1, flat}, {2, flat}, {2, back_values}}, back_times)},
+      {"random.eps", edge_curves(random)},
+  };
+  // Observations of the flat curve in window 4, joined by a line that
+  // turns on the upper edge.
+  sheets[0].call.obs[5] =
+      source(folder_.write("peaks.obs", "2001 10\n2002 6\n2003 10\n2004 8\n2005 10\n2007 10\n2008 2\n2009 10\n"), 'w');
+  for (Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.name);
+    MonplotCall& c = sheet.call;
+    const std::string path = folder_.path(sheet.name);
+    ASSERT_EQ(c.run(path), "");
+    judge(path, false);
+    const Page pg = read_page(path);
+    const ghostscript::Image img = ghostscript::render(path, 288);
+    ASSERT_TRUE(img.ok());
+    const double px = 550.0 * img.dpi / 72.0;  // pixels a page unit (the page is 550 points wide)
+    const double slack = 1.5 / px;             // a pixel's rounding, and the interpreter's stroke adjustment
+    // Each window widened by half the width of its widest curve.
+    std::vector<std::array<double, 4>> allowed;
+    for (std::size_t k = 0; k < pg.frames.size(); ++k) {
+      const Frame& f = pg.frames[k];
+      double widest = 0.0;
+      int32_t place = 0;
+      for (const int32_t w : c.iwin)
+        if (w == static_cast<int32_t>(k) + 1)
+          widest = std::max(widest, static_cast<double>(c.lwidth[static_cast<std::size_t>(place++)]));
+      const double d = 0.5 * widest / 550.0 + slack;
+      allowed.push_back({f.x - d, f.y - d, f.x + f.w + d, f.y + f.h + d});
+    }
+    int outside = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const std::array<int, 3> rgb = img.pixel(x, y);
+        const bool red = rgb[0] > 200 && rgb[1] < 80 && rgb[2] < 80, blue = rgb[2] > 200 && rgb[0] < 80 && rgb[1] < 80;
+        if (!red && !blue) continue;
+        const double ux = (x + 0.5) / px, uy = (y + 0.5) / px;
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const std::array<double, 4>& a) {
+              return ux >= a[0] && uy >= a[1] && ux <= a[2] && uy <= a[3];
+            }))
+          ++outside;
+      }
+    EXPECT_EQ(outside, 0) << "curve pixels beyond their windows";
+    if (std::string(sheet.name) != "edges.eps") continue;
+    // Nothing dark above window 4's frame line (0.25 points beyond its edge)
+    // up to 3 points, where the observations' line turns on the edge.
+    const Frame& f4 = pg.frames[3];
+    int above = 0;
+    for (int x = static_cast<int>(f4.x * px) + 2; x < static_cast<int>((f4.x + f4.w) * px) - 2; ++x)
+      for (int y = static_cast<int>((f4.y + f4.h) * px + 0.5 * img.dpi / 72.0) + 2;
+           y < static_cast<int>((f4.y + f4.h) * px + 3.0 * img.dpi / 72.0); ++y) {
+        const std::array<int, 3> rgb = img.pixel(x, y);
+        above += rgb[0] + rgb[1] + rgb[2] < 3 * 128 ? 1 : 0;
+      }
+    EXPECT_EQ(above, 0) << "observation line above its window";
+    // The curve along the lower edge that leaves it at a corner: within half
+    // its width of the window, written without a clip; the two other
+    // windows' curves turn on the edges, within a clip each.
+    const auto clips = std::count_if(pg.raw.begin(), pg.raw.end(), [](const std::string& l) {
+      return l.size() > 9 && l.compare(l.size() - 9, 9, " rectclip") == 0;
+    });
+    EXPECT_EQ(clips, 5);  // windows 1 and 2 two curves each, window 4's observations
+  }
 }
 
 // ---- letters ---------------------------------------------------------------------

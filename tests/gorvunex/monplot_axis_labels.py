@@ -16,10 +16,15 @@ from their binary floats:
   tick itself (the tick 250000000.75 is the float 250000000: no label may
   show it);
 - else S significant digits, S = 4 unless two ticks would read alike (then
-  5, 6 or 7), in the general form: a magnitude that rounds to 0.1 .. below
-  10^S in fixed point with S - K decimals (K the digits before the point,
-  "1000." keeps its point), any other as 0.dddE+xx;
+  5, 6, ... as many as the ticks need), in the general form: a magnitude
+  that rounds to 0.1 .. below 10^S in fixed point with S - K decimals (K
+  the digits before the point, "1000." keeps its point), any other as
+  0.dddE+xx; every label the tick rounded (halves away from zero), so that
+  it lies within half its last digit of the tick;
 - a tick that is zero reads "0".
+
+A limit that no float holds (62075699, whose float is 62075700) is the
+number its float stands for: the shortest decimal that reads back as it.
 
 Run it to print the table rows: python3 monplot_axis_labels.py
 """
@@ -48,6 +53,11 @@ AXES = [
     # neighbours whose floats hold every digit keep theirs.
     ("1", "1e9", 4), ("0.25", "2e6", 4), ("1", "2e8", 2), ("1", "1e7", 4), ("-1e9", "1", 4),
     ("1e6", "1000001", 4), ("0.5", "1e8", 1), ("0", "1e9", 4),
+    # Ticks near the floats' resolution: each label within half its last
+    # digit of its tick (not of the tick's float: 99999.333 is the float
+    # 99999.336), and as many digits as tell the ticks apart.
+    ("99999", "100001", 6), ("1000000", "1000001", 3), ("5650000.5", "5650012.5", 7),
+    ("62075699", "62075736", 6), ("1e8", "100000100", 3), ("16777218", "0", 2),
 ]
 # The common axes: 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
 COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "500", "1000")
@@ -55,7 +65,7 @@ COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "
 
 
 def ticks(lo, hi, n):
-    a, b = Fraction(Decimal(lo)), Fraction(Decimal(hi))
+    a, b = (shortest(float32(Fraction(Decimal(x)))) for x in (lo, hi))
     return [a + k * (b - a) / n for k in range(n + 1)]
 
 
@@ -132,7 +142,7 @@ def labels(lo, hi, n):
             if max(len(x) for x in texts) <= 16:  # a label field holds 16 characters
                 return texts
             break
-    for s in range(4, 8):
+    for s in range(4, 16):
         texts = [general(v, s) for v in t]
         if len(set(texts)) == len(texts):
             return texts

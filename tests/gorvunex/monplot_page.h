@@ -16,6 +16,7 @@ namespace monplot_page {
 // A text of the page as the plot writes it: "(text) size v h x y W".
 struct Text {
   std::string text;
+  float size = 0;    // letter height
   int v = 0, h = 0;  // placement: 1 2 middle right (value labels), 2 1 top centre (time labels)
   float x = 0, y = 0;
 };
@@ -50,8 +51,7 @@ inline Page read_page(const std::string& path) {
       const std::size_t close = line.rfind(')');
       t.text = line.substr(1, close - 1);
       std::istringstream rest(line.substr(close + 1));
-      float size = 0;
-      rest >> size >> t.v >> t.h >> t.x >> t.y;
+      rest >> t.size >> t.v >> t.h >> t.x >> t.y;
       pg.texts.push_back(t);
       continue;
     }

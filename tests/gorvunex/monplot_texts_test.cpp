@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -161,7 +162,6 @@ struct TimeAx {
   int32_t nstep, ntick, lstep;
   const char* fmt;
   char nolab;
-  float res = 1.0f;  // the step of the times the format shows
 };
 
 const std::string kLong64 = "Soil solution concentration of dissolved organic carbon in mg/l";
@@ -185,11 +185,15 @@ const Axis kAxes[] = {{0.0f, 0.5f, 5},   {1.0f, 1.0e9f, 4},    {0.0f, 1.0e9f, 4}
 // Yearly in steps of two years, hourly in days labelled every half day,
 // monthly, a century, unlabelled; days of a year in twelve ticks that fall
 // between the days, three years in three ticks that fall between the years,
-// quarter days labelled every half day in (f5.2).
-const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '},        {0, 7, 24, 14, 1, "(f4.1)", ' ', 0.1f},
+// quarter days labelled every half day in (f5.2). Then, on pages of their
+// own: quarter years labelled every fourth tick, a year of days in 24
+// ticks labelled every twelfth (ticks whose times no label names).
+const TimeAx kTimes[] = {{2000, 2010, 1, 10, 2, "(i4)", ' '},        {0, 7, 24, 14, 1, "(f4.1)", ' '},
                          {1990, 2020, 12, 6, 1, "(i4)", ' '},        {1900, 2100, 1, 10, 1, "(i4)", ' '},
                          {2000, 2010, 1, 10, 1, "(i4)", 'n'},        {1, 365, 1, 12, 1, "(i3)", ' '},
-                         {2000, 2003, 1, 3, 1, "(i4)", ' '},         {0, 7, 24, 28, 2, "(f5.2)", ' ', 0.01f}};
+                         {2000, 2003, 1, 3, 1, "(i4)", ' '},         {0, 7, 24, 28, 2, "(f5.2)", ' '},
+                         {2000, 2010, 4, 40, 4, "(i4)", ' '},        {2000, 2001, 365, 24, 12, "(i4)", ' '}};
+constexpr int kGridTimes = 8;  // the time axes of the grids of pages
 
 std::string legend(int kind, int32_t w, int32_t k) {
   static const char* const solutes[] = {"bicarbonate (ueq/l)", "calcium (ueq/l)",  "magnesium (ueq/l)",
@@ -256,10 +260,11 @@ MonplotCall page(const Spec& s) {
 // leftmost vertex) to the last (their rightmost). A label that shows a
 // fraction of the time unit stands at the instant it names; where every
 // label names a whole unit, each stands in the middle of its unit. Every
-// vertical grid line stands at a time a label names (a whole unit's label:
-// its start), or, where ticks lie between the labels, at a time the labels'
-// format shows exactly.
-std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, float first, float last) {
+// tick has one vertical grid line: a labelled tick's at the time its label
+// names (a whole unit's label: its start), another tick's at its own time;
+// the page draws as many lines as the ticks have places in the window.
+std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, float first, float last,
+                                     const std::vector<std::string>& titles) {
   using monplot_page::Frame;
   using monplot_page::Text;
   const monplot_page::Page pg = monplot_page::read_page(path);
@@ -268,7 +273,8 @@ std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, 
     // The time labels hung from the top centre just below this frame.
     std::vector<const Text*> labels;
     for (const Text& t : pg.texts)
-      if (t.v == 2 && t.h == 1 && t.y <= f.y && t.y > f.y - 0.01f && t.x > f.x - 1e-3f && t.x < f.x + f.w + 1e-3f)
+      if (t.v == 2 && t.h == 1 && t.y <= f.y && t.y > f.y - 0.01f && t.x > f.x - 1e-3f && t.x < f.x + f.w + 1e-3f &&
+          std::find(titles.begin(), titles.end(), t.text) == titles.end())
         labels.push_back(&t);
     if (labels.empty()) continue;
     float x0 = 1e30f, x1 = -1e30f;
@@ -303,19 +309,37 @@ std::vector<std::string> time_faults(const std::string& path, const TimeAx& ax, 
         faults.push_back("time label " + labels[i]->text + " at " + std::to_string(labels[i]->x) + ", its time at " +
                          std::to_string(want));
     }
+    // A grid line at every tick: a labelled tick's (every lstep-th from the
+    // first) at the time its label names, any other tick's at its own time
+    // (no label of these axes repeats the one before, which would leave
+    // its tick unlabelled). Every line stands at a tick's place, every
+    // place inside the window has its line (one for ticks that share it),
+    // and there are no more lines than ticks.
+    constexpr double kTol = 2e-4;  // page units: the lines are written to four decimals
+    std::vector<double> want;
+    for (const double v : named) want.push_back(x_of(v));
+    for (int32_t k = 1; k <= ax.ntick; ++k)
+      if (k % ax.lstep != 0)
+        want.push_back(x_of(static_cast<double>(ax.start) +
+                            (static_cast<double>(ax.end) - ax.start) * static_cast<double>(k) / ax.ntick));
+    std::vector<double> lines;
     for (const monplot_page::Polyline& l : pg.lines) {
-      if (!(l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < 1e-4f &&
-            std::fabs(l[1][1] - (f.y + f.h)) < 1e-4f && l[0][0] > f.x && l[0][0] < f.x + f.w))
-        continue;
-      const double x = l[0][0];
-      constexpr double kTol = 2e-4;  // page units: the lines are written to four decimals
-      bool at_label = false;
-      for (const double v : named) at_label = at_label || std::fabs(x - x_of(v)) <= kTol;
-      const double t = first + (x - x0) / unit;
-      const double shown = std::round(t / static_cast<double>(ax.res)) * static_cast<double>(ax.res);
-      if (!at_label && !(ax.lstep > 1 && std::fabs(x - x_of(shown)) <= kTol))
-        faults.push_back("grid line at time " + std::to_string(t) + ", no labelled time");
+      // From the frame's bottom to its top (each of the three numbers
+      // rounded to four decimals as written).
+      if (l.size() == 2 && l[0][0] == l[1][0] && std::fabs(l[0][1] - f.y) < kTol &&
+          std::fabs(l[1][1] - (f.y + f.h)) < kTol && l[0][0] > f.x && l[0][0] < f.x + f.w)
+        lines.push_back(l[0][0]);
     }
+    const auto near = [&](const std::vector<double>& v, double x) {
+      return std::any_of(v.begin(), v.end(), [&](double w) { return std::fabs(x - w) <= kTol; });
+    };
+    for (const double x : lines)
+      if (!near(want, x)) faults.push_back("grid line at time " + std::to_string(first + (x - x0) / unit) + ", no tick's");
+    for (const double x : want)
+      if (x > f.x + kTol && x < f.x + f.w - kTol && !near(lines, x))
+        faults.push_back("no grid line at time " + std::to_string(first + (x - x0) / unit));
+    if (lines.size() > static_cast<std::size_t>(ax.ntick))
+      faults.push_back(std::to_string(lines.size()) + " grid lines for " + std::to_string(ax.ntick) + " ticks");
   }
   return faults;
 }
@@ -325,50 +349,128 @@ class MonplotTexts : public ::testing::Test {
   void SetUp() override { flib::set_clock(&fixed_time); }
   void TearDown() override { flib::set_clock(nullptr); }
 
-  // Renders every page and judges it: on every page every text is whole
-  // and outside the other windows, and no text lies over a title; or,
-  // where nothing fits, MONPLOT says so, and only on pages more than four
-  // times as wide as high or with legends of 64 characters. On every page,
-  // fitted or not, the time labels and grid lines stand at their times.
-  // Returns how many pages fit.
-  int check(const std::vector<Spec>& specs) {
-    std::vector<std::string> paths(specs.size()), msgs(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-      MonplotCall c = page(specs[i]);
+  // Renders every page and judges it. No window is smaller than half its
+  // default pane (GETPANES's with the default margins and gaps) either way,
+  // and no title smaller than the page's value labels (or its own size). On
+  // every page every text is whole and outside the other windows, and no
+  // text lies over a title; or, where they do not fit, MONPLOT says so, and
+  // only where a limit was reached: the windows are at half their default
+  // pane, or the message names the titles, one of which is at its least
+  // size and does not fit. On every page, fitted or not, the time labels
+  // and grid lines stand at their times. Returns how many pages fit, and
+  // counts in `titles` those told for their titles.
+  // A page to judge: its call, its name in the messages and its time axis.
+  struct Judged {
+    MonplotCall call;
+    std::string what;
+    TimeAx time;
+  };
+  int check(std::vector<Judged>& pages, int& titles) {
+    std::vector<std::string> paths(pages.size()), msgs(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
       paths[i] = folder_.path("p" + std::to_string(i) + ".eps");
-      msgs[i] = c.run(paths[i]);
+      msgs[i] = pages[i].call.run(paths[i]);
     }
-    std::vector<std::vector<std::string>> faults(specs.size());
+    std::vector<std::vector<std::string>> faults(pages.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
       threads.emplace_back([&] {
-        for (std::size_t i = next++; i < specs.size(); i = next++) faults[i] = text_faults(paths[i]);
+        for (std::size_t i = next++; i < pages.size(); i = next++) faults[i] = text_faults(paths[i]);
       });
     for (std::thread& t : threads) t.join();
 
     int fitted = 0;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-      const Spec& s = specs[i];
-      SCOPED_TRACE("aspect " + std::to_string(s.aspect) + ", " + std::to_string(s.windows) + " windows of " +
-                   std::to_string(s.nvar) + ", legends " + std::to_string(s.legends) + ", titles " +
-                   std::to_string(s.titles) + ", sets " + std::to_string(s.nset) + ", axis " +
-                   std::to_string(s.axis) + ", time " + std::to_string(s.time));
+    titles = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      SCOPED_TRACE(pages[i].what);
       EXPECT_EQ(ghostscript::check_valid(paths[i]), "");
-      const TimeAx& t = kTimes[static_cast<std::size_t>(s.time)];
+      const MonplotCall& c = pages[i].call;
+      const TimeAx& t = pages[i].time;
+      const std::vector<std::string> title_texts = {c.title1.data(), c.title2.data()};
       if (t.nolab != 'n')
-        for (const std::string& f : time_faults(paths[i], t, t.start, t.end)) ADD_FAILURE() << f;
+        for (const std::string& f : time_faults(paths[i], t, t.start, t.end, title_texts)) ADD_FAILURE() << f;
+      const Least least = least_sizes(c, paths[i]);
+      for (const std::string& f : least.faults) ADD_FAILURE() << f;
       const bool unfit = msgs[i].starts_with("xMonplot: The ") && msgs[i].ends_with(" do not fit on this page!");
       if (!unfit) {
         EXPECT_EQ(msgs[i], "");
         for (const std::string& f : faults[i]) ADD_FAILURE() << f;
         ++fitted;
+        continue;
+      }
+      EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
+      if (msgs[i] == "xMonplot: The titles do not fit on this page!") {
+        ++titles;
+        EXPECT_TRUE(least.title_at_least) << "titles told, none at its least size";
+        EXPECT_TRUE(std::any_of(faults[i].begin(), faults[i].end(), [&](const std::string& f) {
+          return std::any_of(title_texts.begin(), title_texts.end(),
+                             [&](const std::string& tt) { return !tt.empty() && f.find(tt) != std::string::npos; });
+        })) << "titles told, but ghostscript finds every title whole and apart";
       } else {
-        EXPECT_TRUE(s.aspect > 4.0f || s.legends == 3) << msgs[i];
-        EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
+        EXPECT_TRUE(least.windows_at_least) << msgs[i] << " though the windows are larger than half their default pane";
       }
     }
     return fitted;
+  }
+  int check(const std::vector<Spec>& specs, int& titles) {
+    std::vector<Judged> pages;
+    for (const Spec& s : specs)
+      pages.push_back({page(s),
+                       "aspect " + std::to_string(s.aspect) + ", " + std::to_string(s.windows) + " windows of " +
+                           std::to_string(s.nvar) + ", legends " + std::to_string(s.legends) + ", titles " +
+                           std::to_string(s.titles) + ", sets " + std::to_string(s.nset) + ", axis " +
+                           std::to_string(s.axis) + ", time " + std::to_string(s.time),
+                       kTimes[static_cast<std::size_t>(s.time)]});
+    return check(pages, titles);
+  }
+  int check(const std::vector<Spec>& specs) {
+    int titles = 0;
+    return check(specs, titles);
+  }
+
+  // The least sizes of a page: every window at least half its default pane
+  // each way (the pane GETPANES gives for the default margins and gaps),
+  // every title at least the letter height of the value labels or its own
+  // (first title 0.024, second 0.012), each as the file writes it.
+  struct Least {
+    std::vector<std::string> faults;
+    bool windows_at_least = false;  // every window at half its default pane
+    bool title_at_least = false;    // a title at its least size
+  };
+  static Least least_sizes(const MonplotCall& c, const std::string& path) {
+    Least r;
+    const monplot_page::Page pg = monplot_page::read_page(path);
+    int32_t mode = 1, nwin = 0;
+    for (const int32_t w : c.iwin) nwin = std::max(nwin, w);
+    float wpage = 1.0f, hpage = 1.0f / c.pageasp, fleft = 0.06f, fright = 0.03f, ftop = 0.07f, fbottom = 0.03f;
+    float aspect = 1.618f, hgap = 0.3f, vgap = 0.18f, wpane = 0.0f, hpane = 0.0f;
+    int32_t ncol = 0, nrow = 0;
+    std::array<float, 25> xpane{}, ypane{};
+    GETPANES(&mode, &nwin, &wpage, &hpage, &fleft, &fright, &ftop, &fbottom, &aspect, &hgap, &vgap, &ncol, &nrow,
+             xpane.data(), ypane.data(), &wpane, &hpane);
+    constexpr float kWritten = 1.5e-4f;  // frames written to four decimals
+    r.windows_at_least = !pg.frames.empty();
+    for (const monplot_page::Frame& f : pg.frames) {
+      if (f.w < 0.5f * wpane - kWritten || f.h < 0.5f * hpane - kWritten)
+        r.faults.push_back("window " + std::to_string(f.w) + " x " + std::to_string(f.h) + " of a default pane " +
+                           std::to_string(wpane) + " x " + std::to_string(hpane));
+      r.windows_at_least = r.windows_at_least && f.w < 0.5f * wpane + kWritten && f.h < 0.5f * hpane + kWritten;
+    }
+    float labels = 0.0f;  // the value labels' letter height
+    for (const monplot_page::Text& t : pg.texts)
+      if (t.v == 1 && t.h == 2) labels = std::max(labels, t.size);
+    constexpr float kSize = 1.5e-3f;  // sizes written to three decimals
+    const std::pair<std::string, float> titles[] = {{c.title1.data(), 0.024f}, {c.title2.data(), 0.012f}};
+    for (const auto& [text, own] : titles) {
+      const monplot_page::Text* t = monplot_page::find_text(pg, text);
+      if (text.empty() || t == nullptr) continue;
+      const float least = std::min(own, labels);
+      if (t->size < least - kSize)
+        r.faults.push_back("title of size " + std::to_string(t->size) + " below " + std::to_string(least) + ": " + text);
+      r.title_at_least = r.title_at_least || t->size < least + kSize;
+    }
+    return r;
   }
 
   // Every window count of 1 to 25 at each aspect, each page with its own
@@ -389,7 +491,7 @@ class MonplotTexts : public ::testing::Test {
         s.titles = id % 4;
         s.nset = id % 5 == 0 ? 2 : 1;
         s.axis = (id * 7) % static_cast<int>(std::size(kAxes));
-        s.time = (id * 3 + w) % static_cast<int>(std::size(kTimes));
+        s.time = (id * 3 + w) % kGridTimes;
         specs.push_back(s);
       }
     return specs;
@@ -404,8 +506,9 @@ class MonplotTexts : public ::testing::Test {
 // of 112 and of 127 characters, and a long second title; one or two data
 // sets (their curves' value labels stack in the windows); value axes whose
 // labels are up to 11 characters wide; yearly, hourly, daily, monthly,
-// century and unlabelled time axes. Nothing fits only where the legends are
-// 64 characters long.
+// century and unlabelled time axes. Titles of 112 and 127 characters do not
+// fit at the size of the value labels of pages of few columns (and are
+// told); three of four other pages fit.
 TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
   if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
   std::vector<Spec> specs = grid({0.25f, 0.5f, 0.7071f, 1.0f, 1.414f});
@@ -420,17 +523,92 @@ TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
   specs.push_back({1.414f, 6, 1, 0, 0, 1, 1, 0});
   specs.push_back({1.414f, 4, 1, 0, 3, 1, 1, 1});
   specs.push_back({0.7071f, 6, 2, 0, 0, 1, 9, 7});
-  EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
+  // Grid lines of ticks between the labels.
+  specs.push_back({1.414f, 4, 2, 0, 0, 1, 0, 8});
+  specs.push_back({0.7071f, 3, 1, 1, 0, 1, 2, 9});
+  specs.push_back({2.0f, 1, 1, 0, 0, 1, 0, 9});
+  int titles = 0;
+  const int fitted = check(specs, titles);
+  EXPECT_GT(fitted, (static_cast<int>(specs.size()) - titles) * 3 / 4);
 }
 
-// The same on pages of aspect 2 to 4: only the legends of 64 characters
-// may not fit.
+// The same on pages of aspect 2 to 4: two of three pages whose titles fit
+// keep every text whole and apart. Legends of 64 characters, and 16 to 25
+// windows of 7 to 9 variables at aspect 4, would need windows smaller
+// than half their default pane: those pages are told.
 TEST_F(MonplotTexts, EveryTextIsWholeOnWidePages) {
   if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
   std::vector<Spec> specs = grid({2.0f, 3.0f, 4.0f});
   specs.push_back({2.0f, 4, 3, 0, 0, 1, 3, 2});
   specs.push_back({4.0f, 25, 9, 1, 3, 1, 9, 1});
-  EXPECT_GT(check(specs), static_cast<int>(specs.size()) * 3 / 4);
+  int titles = 0;
+  const int fitted = check(specs, titles);
+  EXPECT_GT(fitted, (static_cast<int>(specs.size()) - titles) * 2 / 3);
+}
+
+// Wide pages and long titles: no window is set smaller than half its
+// default pane, no title smaller than the value labels; where the texts
+// need more, the message names them. One window at aspect 10 (once 21 x 13
+// points for a default pane of 80 x 50) with a long title or a short one,
+// 16 windows at aspect 4 and 25 at aspect 2 of chemistry legends, windows
+// at aspects 6 and 8; titles of 127 characters (once 3.8 points high) on a
+// page of aspect 0.3, alone and with a long second title.
+TEST_F(MonplotTexts, WindowsKeepHalfTheirDefaultPaneAndTitlesTheLabelsSize) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  const std::vector<Spec> specs = {
+      {10.0f, 1, 1, 0, 1, 1, 0, 0}, {10.0f, 1, 1, 0, 0, 1, 0, 0}, {10.0f, 2, 1, 1, 0, 1, 3, 2},
+      {4.0f, 16, 1, 1, 0, 1, 0, 0}, {4.0f, 16, 2, 1, 0, 1, 7, 5}, {2.0f, 25, 1, 1, 0, 1, 0, 0},
+      {2.0f, 25, 2, 0, 0, 1, 10, 3}, {6.0f, 4, 3, 1, 0, 1, 5, 0}, {8.0f, 3, 2, 0, 0, 1, 0, 2},
+      {0.3f, 1, 1, 0, 3, 1, 0, 0},  {0.3f, 1, 2, 0, 1, 1, 0, 0},  {0.3f, 4, 1, 0, 3, 1, 0, 0},
+  };
+  int titles = 0;
+  check(specs, titles);
+  EXPECT_GE(titles, 2) << "the titles of 127 characters on pages of aspect 0.3";
+}
+
+// Pages of 16 to 25 windows of one variable each, as a modeller lays out a
+// chemistry run, portrait and landscape, each window with its own value
+// axis (the labels of 0..0.001 in 3 take ten characters) and a legend that
+// names it ("range 0..0.001 in 3 (-)"): a layout in which every text is
+// whole and apart exists for each (the windows and their texts moved within
+// the page's free room on either side), and MONPLOT finds one: no page is
+// told that its texts do not fit.
+TEST_F(MonplotTexts, TheMessageComesOnlyWhereNoLayoutFits) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  struct Range {
+    float lo, hi;
+    int32_t n;
+    const char* text;
+  };
+  const Range ranges[] = {{0.0f, 0.001f, 3, "0..0.001 in 3"},      {1.0f, 1.0e9f, 4, "1..1e9 in 4"},
+                          {273.15f, 313.15f, 4, "273.15..313.15 in 4"}, {-2.5e-8f, 2.5e-8f, 4, "-2.5e-8..2.5e-8 in 4"},
+                          {0.0f, 100.0f, 6, "0..100 in 6"},       {-50.0f, -10.0f, 3, "-50..-10 in 3"},
+                          {0.0f, 1.0e6f, 3, "0..1e6 in 3"},       {0.0f, 0.5f, 5, "0..0.5 in 5"},
+                          {-0.05f, 0.05f, 4, "-0.05..0.05 in 4"}, {0.0f, 2.5e-3f, 5, "0..2.5e-3 in 5"},
+                          {0.0f, 1.0e8f, 4, "0..1e8 in 4"},       {-9.487e8f, 2.518e8f, 5, "-9.487e8..2.518e8 in 5"},
+                          {-15000.0f, 0.0f, 3, "-15000..0 in 3"}, {950.0f, 1050.0f, 4, "950..1050 in 4"}};
+  std::mt19937 rng(55);
+  std::vector<Judged> pages;
+  for (const float aspect : {0.7071f, 1.414f})
+    for (const int32_t windows : {16, 18, 20, 22, 24, 25})
+      for (int k = 0; k < 3; ++k) {
+        Spec s;
+        s.aspect = aspect;
+        s.windows = windows;
+        MonplotCall c = page(s);
+        std::string what = "aspect " + std::to_string(aspect) + ", " + std::to_string(windows) + " windows:";
+        for (int32_t w = 0; w < windows; ++w) {
+          const Range& r = ranges[rng() % std::size(ranges)];
+          VARDESC& d = c.vartab[static_cast<std::size_t>(w)];
+          d = var("V" + std::to_string(w + 1), std::string("range ") + r.text + " (-)", r.lo, r.hi, r.n);
+          for (int32_t p = 0; p < c.npt; ++p)
+            c.at(p, w + 1) = r.lo + (r.hi - r.lo) * (0.5f + 0.4f * std::sin(0.4f * static_cast<float>(p + w)));
+          what += std::string(" ") + r.text + ";";
+        }
+        pages.push_back({c, what, kTimes[0]});
+      }
+  int titles = 0;
+  EXPECT_EQ(check(pages, titles), static_cast<int>(pages.size()));
 }
 
 // Pages of aspect 8 to 24, far wider than high: the texts fit where the

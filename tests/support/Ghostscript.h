@@ -16,9 +16,10 @@
 //   ghostscript::text(f)          the text shown, as the txtwrite device reads it
 //   ghostscript::text_marks(f)    the ink of every string shown and every
 //                                 white box behind a text, in points
-//   ghostscript::render(f)        the page cropped to the box at 72 dpi, one
-//                                 pixel per point; pixel(x, y) takes points
-//                                 from the box's lower-left corner
+//   ghostscript::render(f, dpi)   the page cropped to the box, at 72 dpi
+//                                 (one pixel a point) unless told; pixel(x, y)
+//                                 takes pixels from the box's lower-left
+//                                 corner
 //
 // gs runs through posix_spawnp with its output captured (from several
 // threads at once too: no child inherits another's pipe); -dNOEPS keeps
@@ -248,10 +249,11 @@ inline std::vector<Mark> text_marks(const std::string& path) {
 
 struct Image {
   int width = 0, height = 0;
+  int dpi = 72;  // pixels an inch: dpi / 72 a point
   std::vector<std::uint8_t> rgb;
   bool ok() const { return width > 0 && height > 0 && rgb.size() == static_cast<std::size_t>(width) * height * 3; }
-  // Colour of the pixel covering the point (x, y), in points from the
-  // lower-left corner of the box.
+  // Colour of the pixel (x, y), counted from the lower-left corner of the
+  // box (at 72 dpi: the pixel covering the point (x, y)).
   std::array<int, 3> pixel(int x, int y) const {
     const int row = height - 1 - y;
     if (x < 0 || x >= width || row < 0 || row >= height) return {-1, -1, -1};
@@ -260,10 +262,11 @@ struct Image {
   }
 };
 
-inline Image render(const std::string& path) {
+inline Image render(const std::string& path, int dpi = 72) {
   Image img;
+  img.dpi = dpi;
   const std::string ppm = path + ".ppm";
-  const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=ppmraw", "-r72",
+  const Run r = run({"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=ppmraw", "-r" + std::to_string(dpi),
                      "-sOutputFile=" + ppm, path});
   if (r.status != 0) return img;
   const std::string data = read_bytes(ppm);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,32 @@
 #include "plimsek.h"
 
 namespace thread_calls {
+
+// Open file descriptors of the process.
+inline std::size_t open_descriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// The texts of what a call handed out: runs of eight or more printable
+// characters, without their trailing blanks.
+inline std::string texts_of(const std::string& bytes) {
+  std::string out, run;
+  const auto flush = [&] {
+    if (run.size() >= 8) out += (out.empty() ? "" : " | ") + run.substr(0, run.find_last_not_of(' ') + 1);
+    run.clear();
+  };
+  for (const char c : bytes) {
+    if (c >= ' ' && c < 127) {
+      run += c;
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return out;
+}
 
 // The bytes a call handed out.
 class Blob {
@@ -42,6 +69,12 @@ class Blob {
     bytes_ += '\0';
     return *this;
   }
+  // A text that is a file a call wrote (as a later call finds it), noted
+  // apart too.
+  Blob& file(const std::string& s) {
+    files_.push_back(s);
+    return text(s);
+  }
   // Notes whether the call did what the inputs ask (a reader's success).
   Blob& expect(bool good) {
     ok_ = ok_ && good;
@@ -54,11 +87,13 @@ class Blob {
     return *this;
   }
   const std::string& bytes() const { return bytes_; }
+  const std::vector<std::string>& files() const { return files_; }
   bool ok() const { return ok_; }
   const std::string& said() const { return said_; }
 
  private:
   std::string bytes_;
+  std::vector<std::string> files_;
   std::string said_;
   bool ok_ = true;
 };
@@ -90,8 +125,12 @@ struct Inputs {
   std::string dir, grid, tempm, precm, sunm, project, soils, dictionary, list, obs, yearly, soil_input, monfile, epsfile,
       cmpfile;
 
-  Inputs(const TempFolder& root, int thread) : t(thread), ft(static_cast<float>(thread)) {
+  // lead: comment lines that every file the calls read starts with (their
+  // readers pass them over), so that a test can make every file long.
+  Inputs(const TempFolder& root, int thread, const std::string& lead = {})
+      : t(thread), ft(static_cast<float>(thread)) {
     const std::string sub = "t" + std::to_string(t) + "/";
+    const auto write = [&](const std::string& name, const std::string& text) { return root.write(name, lead + text); };
     dir = root.path(sub);
     const auto num = [](double v) { return std::to_string(v); };
     // Climate grid of one cell (5..6 E, 50..51 N).
@@ -106,7 +145,7 @@ struct Inputs {
     g += "\n";
     for (int m = 0; m < 12; ++m) g += std::to_string(30 + 2 * m + t) + " ";
     g += "\n";
-    grid = root.write(sub + "grid.new", g);
+    grid = write(sub + "grid.new", g);
     // Monthly series of two years, one value a line.
     std::string tm = "!T\n", pm = "!P\n", sm = "!S\n";
     for (int k = 0; k < 24; ++k) {
@@ -114,31 +153,31 @@ struct Inputs {
       pm += num(35 + 4 * (k % 12) + t) + "\n";
       sm += num(25 + 2 * (k % 12) + t) + "\n";
     }
-    tempm = root.write(sub + "tm.dat", tm);
-    precm = root.write(sub + "pm.dat", pm);
-    sunm = root.write(sub + "sm.dat", sm);
-    project = root.write(sub + "project.txt",
+    tempm = write(sub + "tm.dat", tm);
+    precm = write(sub + "pm.dat", pm);
+    sunm = write(sub + "sm.dat", sm);
+    project = write(sub + "project.txt",
                          "SiteInfo Site " + std::to_string(t) + "\nLatitude " + num(40 + t) +
                              "\nLongitude 9.7\nAlbedo 0.2\nThetaSat 0.45\nThetaFC 0.32\nThetaWP 0.12\n"
                              "Theta1bar 0.27\nTempFile tm.dat\nPrecFile pm.dat\nSunFile sm.dat\nMetYears 2\n"
                              "bulkdens 1.4\nClay_ct " + std::to_string(10 + t) + "\nSand_ct 40\nOrgC_ct 2.1\n"
                              "TimeResolution 1 1 1\n");
-    soils = root.write(sub + "classes.dat", "! code awc1 awc2 awc3 awc4\nSL  " + std::to_string(120 + 10 * t) +
+    soils = write(sub + "classes.dat", "! code awc1 awc2 awc3 awc4\nSL  " + std::to_string(120 + 10 * t) +
                                                 "  300  -1  90\nLS,100,150,200,250\n");
-    obs = root.write(sub + "obs.dat", "!time value\n1990 " + num(1 + t) + "\n1991 " + num(2 + t) +
+    obs = write(sub + "obs.dat", "!time value\n1990 " + num(1 + t) + "\n1991 " + num(2 + t) +
                                           " 0.5\n1993 -999\n1994 " + num(4 + t) + "\n");
     // The list names SO4obs by an alias that its dictionary turns back.
-    dictionary = root.write(sub + "dict.txt", "! alias key\nSulfobs SO4obs\n");
-    list = root.write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nDictionary " + dictionary +
+    dictionary = write(sub + "dict.txt", "! alias key\nSulfobs SO4obs\n");
+    list = write(sub + "list.txt", "SiteInfo list " + std::to_string(t) + "\nDictionary " + dictionary +
                                             "\nSulfobs 1990 " + num(4.5 + t) + "\nCaobs obs.dat;\\1\n");
-    yearly = root.write(sub + "yearly.dat", "!Year A B\n1990 " + num(t) + " 10\n1992 " + num(t + 2) +
+    yearly = write(sub + "yearly.dat", "!Year A B\n1990 " + num(t) + " 10\n1992 " + num(t + 2) +
                                                 " -999\n1995 " + num(t + 5) + " 30\n");
-    soil_input = root.write(sub + "soil.txt", "SiteInfo soil " + std::to_string(t) + "\nperiod 1990 1994\nthick " +
+    soil_input = write(sub + "soil.txt", "SiteInfo soil " + std::to_string(t) + "\nperiod 1990 1994\nthick " +
                                                   num(0.5 + t) + "\nbulkdens 1.3\nCEC 80\nTempC yearly.dat;\\1\n"
                                                   "SO4obs 1992 " + num(t) + "\nCaobs obs.dat;\\1\n"
                                                   "Area_c " + num(1 + t) + "\nArea_l 2\n");
     monfile = root.path(sub + "run.mon");
-    cmpfile = root.write(sub + "cmp.mon", "!Site 0\n!pH      : acidity\n!count        ,time    ,pH\n"
+    cmpfile = write(sub + "cmp.mon", "!Site 0\n!pH      : acidity\n!count        ,time    ,pH\n"
                                           "     0   2000.0       " + num(5 + t) + "\n     1   2004.0       " +
                                           num(6 + t) + "\n");
     epsfile = root.path(sub + "plot.eps");
@@ -212,7 +251,8 @@ inline Blob soil(const Inputs& in) {
   int32_t flag = 1, cls = 1, ierr = 99;
   float sat = -1.0f, fcap = -1.0f, wilt = -1.0f;
   SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fcap, &wilt, &ierr);
-  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0).says(ierr == -5, "no unit was free");
+  return b.value(flag).value(ierr).value(sat).value(fcap).value(wilt).expect(ierr == 0).says(ierr == -5, "no unit was free")
+      .says(ierr == SWHCAP_NO_MEMORY, "out of memory");
 }
 
 inline Blob makdaily(const Inputs& in) {
@@ -280,7 +320,8 @@ inline Blob pickcli(const Inputs& in) {
   PICKCLI(name, &lon, &lat, t, p, a, w, s, &istat);
   Blob b;
   for (const float* g : {t, p, a, w, s}) b.add(g, 12);
-  return b.value(istat).expect(istat == 0).says(istat == -3, "no unit was free");
+  return b.value(istat).expect(istat == 0).says(istat == -3, "no unit was free")
+      .says(istat == PICKCLI_NO_MEMORY, "out of memory");
 }
 
 // --- gorvunex ---
@@ -302,6 +343,7 @@ inline Blob list_and_observations(const Inputs& in) {
   Blob b;
   b.value(par->N).add(par->KEY, sizeof par->KEY).add(par->LINE[0], 3 * sizeof par->LINE[0]).add(par->DIR, 256);
   b.says(par->N == FILLIST_NO_UNIT || par->N == FILLIST_DICTIONARY_NO_UNIT, "no unit was free");
+  b.says(par->N == FILLIST_NO_MEMORY, "out of memory");
   std::array<OUTVAR, 2> rec{};
   GETOBS(model_index, par.get(), "SO4     ", 8, rec.data(), nullptr);
   GETOBS(model_index, par.get(), "Ca      ", 8, rec.data(), nullptr);
@@ -341,9 +383,9 @@ inline Blob monitoring_files(const Inputs& in) {
   }
   const int32_t f2 = 2000, l2 = 2009;
   MONWRITE(&rec, site, vartab.data(), &two, ivar, &ib, &ie, &first, &last, &nt, time.data(), data.data());
-  b.text(read_bytes(in.monfile)).expect(read_bytes(in.monfile).size() > 100);
+  b.file(read_bytes(in.monfile)).expect(read_bytes(in.monfile).size() > 100);
   MONWRITE(&rec, site, vartab.data(), &two, ivar, &ib, &ie, &f2, &l2, &nt, time.data(), data.data());
-  b.text(read_bytes(in.monfile));
+  b.file(read_bytes(in.monfile));
   // MONPLOT: three variables in two windows.
   monplot_call::MonplotCall p;
   p.name(in.epsfile);
@@ -373,7 +415,7 @@ inline Blob monitoring_files(const Inputs& in) {
   put(p.cmp[0].FILE, sizeof p.cmp[0].FILE, in.cmpfile);
   p.cmp[0].OK = 1;
   const std::string msg = p.run();
-  b.text(msg).text(without_date(in.epsfile)).expect(msg.empty());
+  b.text(msg).file(without_date(in.epsfile)).expect(msg.empty());
   // GETPANES: the pane grid of a page.
   const int32_t mode = 1 + in.t % 2, npane = 1 + in.t;
   const float wpage = 21.0f, hpage = 29.7f, fl = 0.1f, fr = 0.05f, ftop = 0.1f, fb = 0.05f, aspect = 1.5f,
@@ -419,7 +461,7 @@ inline Blob chemistry(const Inputs& in) {
   int32_t nout = -1;
   std::array<float, 9> xo{}, yo{};
   MINPOLY(&n1, x1, y1, &n2, x2, y2, &nout, xo.data(), yo.data());
-  b.value(nout).add(xo.data(), xo.size()).add(yo.data(), yo.size());
+  b.value(nout).add(xo.data(), xo.size()).add(yo.data(), yo.size()).says(nout == MINPOLY_NO_MEMORY, "out of memory");
   const float shift = 0.1f * (1.0f + in.ft);
   SHFTPOLY(&n1, x1, y1, &shift, &nout, xo.data(), yo.data());
   b.value(nout).add(xo.data(), 3).add(yo.data(), 3);

@@ -42,15 +42,10 @@ constexpr bool kSanitized = false;
 #endif
 
 using record_fields::put;
+using thread_calls::open_descriptors;
+using thread_calls::texts_of;
 using record_fields::put_c;
 using record_fields::var;
-
-// Open file descriptors of the process.
-std::size_t open_descriptors() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
 
 // An observation file of 900 rows (a call takes a while, most of it reading).
 std::string observations(const TempFolder& dir) {
@@ -349,25 +344,6 @@ void readers_without_descriptors(const thread_calls::Inputs& in) {
     std::fprintf(stderr, "%s %s: %s\n", good ? "ok  " : "FAIL", a.reader, a.got.c_str());
   }
   std::exit(ok ? 0 : 7);
-}
-
-// The texts of what a call handed out: runs of eight or more printable
-// characters, without their trailing blanks.
-std::string texts_of(const std::string& bytes) {
-  std::string out, run;
-  const auto flush = [&] {
-    if (run.size() >= 8) out += (out.empty() ? "" : " | ") + run.substr(0, run.find_last_not_of(' ') + 1);
-    run.clear();
-  };
-  for (const char c : bytes) {
-    if (c >= ' ' && c < 127) {
-      run += c;
-    } else {
-      flush();
-    }
-  }
-  flush();
-  return out;
 }
 
 // Whether a text holds a failure message of the short message buffers that

@@ -466,7 +466,7 @@ int32_t REMCOM2(std::string_view file1, std::string_view file2, std::string_view
                     errmsg);
 }
 
-void BACKLINE(int32_t iunit, int32_t n) noexcept {
+void BACKLINE(int32_t iunit, int32_t n) {
   if (n > 0) backspace(iunit, n);
 }
 

@@ -109,6 +109,6 @@ int32_t REMCOM2(std::string_view file1, std::string_view file2, std::string_view
 
 // BACKLINE: steps the open unit back by N lines (nothing for N <= 0; no
 // further than the start of the file).
-void BACKLINE(int32_t iunit, int32_t n) noexcept;
+void BACKLINE(int32_t iunit, int32_t n);
 
 FLIB_NS_END

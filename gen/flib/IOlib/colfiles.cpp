@@ -77,10 +77,18 @@ bool column_number(std::string_view rest, char /*mark*/, int32_t& icol) {
 
 bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
              int32_t& icol) {
+  std::string_view name;
+  const bool ok = COLSPEC(spec, fac, add, name, isname, icol);
+  cname.assign(name);
+  return ok;
+}
+
+bool COLSPEC(std::string_view spec, float& fac, float& add, std::string_view& cname, bool& isname,
+             int32_t& icol) noexcept {
   fac = 1.0f;
   add = 0.0f;
   icol = 1;
-  cname.clear();
+  cname = {};
   isname = false;
   int32_t f = 0, l = 0;
   STRLIMS(spec, f, l);
@@ -108,7 +116,7 @@ bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, 
   if (marked) {
     if (!column_number(col.substr(1), col[0], icol)) ok = false;
   } else {
-    cname.assign(head(col, COLSPEC_NAMELEN));
+    cname = head(col, COLSPEC_NAMELEN);
     icol = 0;
     isname = true;
   }

@@ -40,6 +40,10 @@ inline constexpr std::size_t COLSPEC_NAMELEN = 32;
 // unreadable column number gives icol = 0).
 bool COLSPEC(std::string_view spec, float& fac, float& add, std::string& cname, bool& isname,
              int32_t& icol);
+// The same with the name as a view into spec (cut to 32 characters):
+// nothing is allocated.
+bool COLSPEC(std::string_view spec, float& fac, float& add, std::string_view& cname, bool& isname,
+             int32_t& icol) noexcept;
 
 // Column of a header word: the unit has just passed the leading comment block
 // of a column file (ncom lines, as SKIPCOM counted them). The header is the

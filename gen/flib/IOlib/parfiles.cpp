@@ -98,7 +98,7 @@ void prepare_reject_slot([[maybe_unused]] int32_t ndict, [[maybe_unused]] CharVe
 }
 
 // Reads the next key record of unit 1; false at the end of the file.
-bool next_key(std::string_view& key) noexcept { return read_line(kParUnit, key); }
+bool next_key(std::string_view& key) { return read_line(kParUnit, key); }
 
 }  // namespace
 

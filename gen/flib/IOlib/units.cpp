@@ -31,22 +31,70 @@ namespace {
 constexpr int32_t kFirstFree = 101;
 constexpr int32_t kLastUnit = 999;
 
+// Memory running short is never a reason of a failed open or a shorter
+// file: it goes up as std::bad_alloc, and the routine that asked says "out
+// of memory" through its own channel. This is the system's own answer of
+// that kind (ENOMEM) made so.
+void check_memory(int err) {
+  if (err == ENOMEM) throw std::bad_alloc();
+}
+
+// An open file descriptor, closed when its handle goes: every descriptor the
+// units take is owned by one from the moment it is opened, so that no way
+// out of an open, a read or a write leaves one open.
+class Descriptor {
+ public:
+  Descriptor() noexcept = default;
+  explicit Descriptor(int fd) noexcept : fd_(fd) {}
+  Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = std::exchange(o.fd_, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(); }
+  int get() const noexcept { return fd_; }
+  explicit operator bool() const noexcept { return fd_ >= 0; }
+  // Hands the descriptor to another owner (a stream that closes it).
+  int release() noexcept { return std::exchange(fd_, -1); }
+  void reset() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 // The process's file-creation mask, read without changing it: the kernel
-// gives it in /proc/self/status ("Umask:", since Linux 4.7). Setting the
-// mask to learn it would, for that moment, give every file that another
-// thread of the program creates the permissions 0666 or 0777. Only where
-// the line is missing is it learnt so.
-mode_t creation_mask() noexcept {
-  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-    // Whole lines (a "Groups:" line can be long), one buffer for all.
-    char* line = nullptr;
-    std::size_t room = 0;
-    unsigned int mask = 0;
-    bool found = false;
-    while (!found && ::getline(&line, &room, f) >= 0) found = std::sscanf(line, "Umask: %o", &mask) == 1;
-    std::free(line);
-    std::fclose(f);
-    if (found) return static_cast<mode_t>(mask & 0777u);
+// gives it in /proc/self/status ("Umask:", since Linux 4.7, among the first
+// lines). Setting the mask to learn it would, for that moment, give every
+// file that another thread of the program creates the permissions 0666 or
+// 0777. Only where the line is missing is it learnt so.
+mode_t creation_mask() {
+  const Descriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  if (!status) check_memory(errno);
+  if (status) {
+    std::array<char, 4096> text{};
+    std::size_t n = 0;
+    for (ssize_t got = 0; n < text.size() - 1; n += static_cast<std::size_t>(got)) {
+      got = ::read(status.get(), text.data() + n, text.size() - 1 - n);
+      if (got < 0 && errno == EINTR) {
+        got = 0;
+        continue;
+      }
+      if (got <= 0) break;
+    }
+    const std::string_view s(text.data(), n);
+    constexpr std::string_view kKey = "\nUmask:";
+    if (const std::size_t at = s.find(kKey); at != std::string_view::npos) {
+      unsigned int mask = 0;
+      if (std::sscanf(text.data() + at + kKey.size(), "%o", &mask) == 1) return static_cast<mode_t>(mask & 0777u);
+    }
   }
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -68,7 +116,7 @@ constexpr std::size_t kWindow = std::size_t{1} << 18;
 struct UnitFile {
   std::string name;
   bool reading = false;
-  int fd = -1;            // open while the file is read in windows
+  Descriptor fd;          // open while the file is read in windows
   dev_t dev = 0;          // identity of a file read in windows
   ino_t ino = 0;
   std::uint64_t size = 0;  // bytes to read (the whole contents when read whole)
@@ -92,7 +140,6 @@ struct UnitFile {
   UnitFile& operator=(const UnitFile&) = delete;
   ~UnitFile() {
     if (out) std::fclose(out);
-    if (fd >= 0) ::close(fd);
     if (!temp.empty()) ::unlink(temp.c_str());  // never finished: the old file stays
   }
   const char* wdata() const noexcept { return whole.empty() ? window[cur].data() : whole.data(); }
@@ -117,18 +164,23 @@ struct UnitTable {
   // Units closed so far: a call waiting for a file descriptor looks again
   // at once when it has grown.
   std::atomic<std::uint64_t> closings{0};
-  std::array<std::unique_ptr<Block>, kMaxBlocks> blocks;
-  std::size_t nblocks = 0;  // blocks in place (block 0 holds 1..999)
+  // Block 0 (units 1..999) is part of the table; the others (more[1] on) are
+  // made when every lower unit is in use.
+  Block first{};
+  std::array<std::unique_ptr<Block>, kMaxBlocks> more;
+  std::size_t nblocks = 1;  // blocks in place
   // Windows of closed units, kept for the next file read in windows: memory
   // already in place is refilled at no extra cost.
   std::array<std::string, 4> spare;
   std::size_t nspare = 0;
 };
 
-UnitTable& table() noexcept {
-  static UnitTable t;
-  return t;
-}
+// The table, made when the library is loaded: no call finds it half made (a
+// fork() during a process's first call included); when the library is
+// unloaded it gives back its blocks and windows.
+UnitTable units;
+
+UnitTable& table() noexcept { return units; }
 
 // The slot of a unit number; null when its block is not in place. Blocks are
 // put in place under the lock and never move, and a unit's own thread saw its
@@ -136,7 +188,8 @@ UnitTable& table() noexcept {
 std::unique_ptr<UnitFile>* slot(int32_t unit) noexcept {
   if (unit < 1) return nullptr;
   const auto u = static_cast<std::size_t>(unit);
-  Block* b = u / kBlock < kMaxBlocks ? table().blocks[u / kBlock].get() : nullptr;
+  UnitTable& t = table();
+  Block* b = u < kBlock ? &t.first : u / kBlock < kMaxBlocks ? t.more[u / kBlock].get() : nullptr;
   return b != nullptr ? &(*b)[u % kBlock] : nullptr;
 }
 
@@ -175,12 +228,13 @@ UnitFile* reader(int32_t unit) noexcept {
 }
 
 // Up to n bytes of fd from offset off into dst; the count read (short at the
-// end of the file or on a read error).
-std::size_t read_at(int fd, char* dst, std::size_t n, std::uint64_t off) noexcept {
+// end of the file or on a read error; memory running short is thrown).
+std::size_t read_at(const Descriptor& fd, char* dst, std::size_t n, std::uint64_t off) {
   std::size_t done = 0;
   while (done < n) {
-    const ssize_t got = ::pread(fd, dst + done, n - done, static_cast<off_t>(off + done));
+    const ssize_t got = ::pread(fd.get(), dst + done, n - done, static_cast<off_t>(off + done));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) check_memory(errno);
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -189,15 +243,16 @@ std::size_t read_at(int fd, char* dst, std::size_t n, std::uint64_t off) noexcep
 
 // Reads what is left of fd into data (room = the room to start with; one
 // more than the expected length lets the end be seen without growing); false
-// on a read error.
-bool read_all(int fd, std::string& data, std::size_t room) {
+// on a read error. Memory running short is thrown (fd stays with its owner).
+bool read_all(const Descriptor& fd, std::string& data, std::size_t room) {
   std::size_t used = 0;
   data.resize(room > 0 ? room : 1);
   for (;;) {
     if (used == data.size()) data.resize(2 * used);
-    const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
+    const ssize_t got = ::read(fd.get(), data.data() + used, data.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
+      check_memory(errno);
       return false;
     }
     if (got == 0) break;
@@ -210,34 +265,32 @@ bool read_all(int fd, std::string& data, std::size_t room) {
 // Fills the other window from file offset start on, far enough to hold the
 // whole line starting there (the window grows for a line longer than it), and
 // makes it the current one. The file ending sooner than it should (cut short
-// by someone else) ends the contents there.
-void fill(UnitFile& f, std::uint64_t start) noexcept {
+// by someone else) ends the contents there. No memory for the window, or for
+// a longer line, is thrown: the unit stays where it was, its window as it
+// was, and the file never ends early for it.
+void fill(UnitFile& f, std::uint64_t start) {
   const int w = 1 - f.cur;
   std::string& buf = f.window[w];
   std::size_t used = 0;
-  try {
-    if (buf.size() < kWindow) {
-      UnitTable& t = table();
-      {
-        const std::lock_guard<KeptMutex> hold(t.lock);
-        if (t.nspare > 0) buf = std::move(t.spare[--t.nspare]);
-      }
-      if (buf.size() < kWindow) buf.resize(kWindow);
+  if (buf.size() < kWindow) {
+    UnitTable& t = table();
+    {
+      const std::lock_guard<KeptMutex> hold(t.lock);
+      if (t.nspare > 0) buf = std::move(t.spare[--t.nspare]);
     }
-    for (;;) {
-      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size() - used, f.size - start - used));
-      const std::size_t got = read_at(f.fd, buf.data() + used, want, start + used);
-      const std::size_t from = used;
-      used += got;
-      if (got < want) f.size = start + used;  // cut short
-      if (start + used >= f.size) break;
-      // A line end that no byte still to come can change (the bytes before
-      // the new ones may end in a "\r" that was waiting for its "\n").
-      if (LineEnds(std::string_view(buf.data(), used)).at(from > 0 ? from - 1 : 0).settled()) break;
-      buf.resize(2 * buf.size());  // a line longer than the window
-    }
-  } catch (...) {
-    f.size = start + used;  // no memory for a longer line: the file ends here
+    if (buf.size() < kWindow) buf.resize(kWindow);
+  }
+  for (;;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size() - used, f.size - start - used));
+    const std::size_t got = read_at(f.fd, buf.data() + used, want, start + used);
+    const std::size_t from = used;
+    used += got;
+    if (got < want) f.size = start + used;  // cut short
+    if (start + used >= f.size) break;
+    // A line end that no byte still to come can change (the bytes before
+    // the new ones may end in a "\r" that was waiting for its "\n").
+    if (LineEnds(std::string_view(buf.data(), used)).at(from > 0 ? from - 1 : 0).settled()) break;
+    buf.resize(2 * buf.size());  // a line longer than the window
   }
   f.cur = w;
   f.wbeg = start;
@@ -248,8 +301,8 @@ void fill(UnitFile& f, std::uint64_t start) noexcept {
 // mem[k] is the byte at offset from + k, for from <= offset < end. The window
 // serves, else the scratch piece, else a piece read backwards from the file
 // (kept in scratch for the next look). False when the file cannot be read
-// there.
-bool bytes_before(UnitFile& f, std::uint64_t end, const char*& mem, std::uint64_t& from) noexcept {
+// there; no memory for the piece is thrown.
+bool bytes_before(UnitFile& f, std::uint64_t end, const char*& mem, std::uint64_t& from) {
   constexpr std::size_t kPiece = 65536;
   if (end > f.wbeg && end <= f.wbeg + f.wlen) {
     mem = f.wdata();
@@ -261,12 +314,8 @@ bool bytes_before(UnitFile& f, std::uint64_t end, const char*& mem, std::uint64_
     from = f.sbeg;
     return true;
   }
-  if (f.fd < 0) return false;  // read whole: nothing lies outside the window
-  try {
-    if (f.scratch.size() < kPiece) f.scratch.resize(kPiece);
-  } catch (...) {
-    return false;
-  }
+  if (!f.fd) return false;  // read whole: nothing lies outside the window
+  if (f.scratch.size() < kPiece) f.scratch.resize(kPiece);
   f.sbeg = end > kPiece ? end - kPiece : 0;
   const auto n = static_cast<std::size_t>(end - f.sbeg);
   f.slen = read_at(f.fd, f.scratch.data(), n, f.sbeg);
@@ -280,7 +329,7 @@ bool bytes_before(UnitFile& f, std::uint64_t end, const char*& mem, std::uint64_
 }
 
 // The byte at offset q - 1 (q > 0); -1 when the file cannot be read there.
-int byte_before(UnitFile& f, std::uint64_t q) noexcept {
+int byte_before(UnitFile& f, std::uint64_t q) {
   const char* mem = nullptr;
   std::uint64_t from = 0;
   if (!bytes_before(f, q, mem, from)) return -1;
@@ -290,7 +339,7 @@ int byte_before(UnitFile& f, std::uint64_t q) noexcept {
 // Offset of the last "\n" or "\r" before file offset q; -1 when there is
 // none, -2 when the file cannot be read. The search goes back over the one
 // line only, whatever the file's line ends.
-int64_t prev_line_end(UnitFile& f, std::uint64_t q) noexcept {
+int64_t prev_line_end(UnitFile& f, std::uint64_t q) {
   std::uint64_t end = q;
   while (end > 0) {
     const char* mem = nullptr;
@@ -346,24 +395,24 @@ std::optional<OpenError> refused_for(std::string_view start) noexcept {
 
 // Opens the contents of the file for reading: a small file is read whole, a
 // large one is read in windows as the lines are wanted (the unit then keeps
-// fd; otherwise it is closed here). Only regular files are read: a FIFO would
-// wait for a writer for ever and a device such as /dev/zero never ends. A
-// file in an encoding the readers refuse is not opened. False, with the
-// reason in why, when the file is not opened. The first line starts after
-// the UTF-8 byte-order marks.
-bool load(int fd, UnitFile& f, OpenError& why) {
+// the descriptor; otherwise it is closed here, on every way out). Only
+// regular files are read: a FIFO would wait for a writer for ever and a
+// device such as /dev/zero never ends. A file in an encoding the readers
+// refuse is not opened. False, with the reason in why, when the file is not
+// opened; no memory to read it is thrown. The first line starts after the
+// UTF-8 byte-order marks.
+bool load(Descriptor fd, UnitFile& f, OpenError& why) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     why = OpenError::not_a_file;
-    ::close(fd);
     return false;
   }
   // Opened without blocking (a FIFO would block in open itself); a regular
   // file reads the same either way, but keep the descriptor in its plain mode.
-  const int fl = fcntl(fd, F_GETFL);
-  if (fl >= 0) (void)fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  const int fl = fcntl(fd.get(), F_GETFL);
+  if (fl >= 0) (void)fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
   if (static_cast<std::uint64_t>(st.st_size) > kWindow) {
-    f.fd = fd;
+    f.fd = std::move(fd);
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.size = static_cast<std::uint64_t>(st.st_size);
@@ -373,7 +422,7 @@ bool load(int fd, UnitFile& f, OpenError& why) {
     std::array<char, 64 * kUtf8Bom.size() + kEncodingSample> head{};
     std::uint64_t at = 0;
     for (;;) {
-      const std::string_view h(head.data(), read_at(fd, head.data(), head.size(), at));
+      const std::string_view h(head.data(), read_at(f.fd, head.data(), head.size(), at));
       const std::size_t marks = bom_length(h);
       if (marks + kEncodingSample <= h.size() || h.size() < head.size()) {
         if (const std::optional<OpenError> refused = refused_for(h)) {
@@ -390,7 +439,7 @@ bool load(int fd, UnitFile& f, OpenError& why) {
   }
   const bool ok = read_all(fd, f.window[0], static_cast<std::size_t>(st.st_size) + 1);
   const int err = errno;
-  ::close(fd);
+  fd.reset();
   if (!ok) {
     why = open_error_of(err);
     return false;
@@ -408,27 +457,24 @@ bool load(int fd, UnitFile& f, OpenError& why) {
 // A file about to be replaced may still be open for reading in windows on
 // other units: each such unit reads the rest of the contents it had into
 // memory first, as if it had read the file whole (lines already handed out
-// stay valid).
+// stay valid). Without the memory for that the file is not replaced: the
+// exception goes up before anything is truncated, and a unit that was not
+// detached goes on reading the whole file.
 void detach_readers(const std::string& native) {
   struct stat st {};
   if (stat(native.c_str(), &st) != 0) return;
   const std::lock_guard<KeptMutex> hold(table().lock);
   for (int32_t u = 1; u <= last_unit(); ++u) {
     UnitFile* f = find(u);
-    if (f == nullptr || f->fd < 0 || f->dev != st.st_dev || f->ino != st.st_ino) continue;
-    try {
-      std::string all(static_cast<std::size_t>(f->size), '\0');
-      all.resize(read_at(f->fd, all.data(), all.size(), 0));
-      if (all.empty()) continue;
-      f->whole = std::move(all);
-    } catch (...) {
-      continue;  // no memory for it: the unit goes on reading the file
-    }
+    if (f == nullptr || !f->fd || f->dev != st.st_dev || f->ino != st.st_ino) continue;
+    std::string all(static_cast<std::size_t>(f->size), '\0');
+    all.resize(read_at(f->fd, all.data(), all.size(), 0));
+    if (all.empty()) continue;
+    f->whole = std::move(all);
     f->size = f->whole.size();
     f->wbeg = 0;
     f->wlen = f->whole.size();
-    ::close(f->fd);
-    f->fd = -1;
+    f->fd.reset();
   }
 }
 
@@ -457,38 +503,26 @@ bool injected_fault() noexcept {
   return at > 0 && op == at;
 }
 
-// Puts block 0 (units 1..999) in place (the caller holds the table's lock);
-// false without memory for it.
-bool first_block() noexcept {
-  UnitTable& t = table();
-  if (t.nblocks > 0) return true;
-  t.blocks[0].reset(new (std::nothrow) Block());
-  if (!t.blocks[0]) return false;
-  t.nblocks = 1;
-  return true;
-}
-
 // The lowest unit number from 101 to 999 that is free; -1 when none is (the
 // caller holds the table's lock).
 int32_t lowest_free() noexcept {
-  if (!first_block()) return -1;
   for (int32_t u = kFirstFree; u <= kLastUnit; ++u)
     if (connected_file(u) == nullptr) return u;
   return -1;
 }
 
 // The lowest free unit number from 101 on, above 999 when every lower one is
-// in use (a block is added when the table is full); -1 only without memory
-// for a block (the caller holds the table's lock).
-int32_t lowest_free_or_more() noexcept {
+// in use (a block is added when the table is full); -1 only when every
+// number is in use; no memory for a block is thrown (the caller holds the
+// table's lock).
+int32_t lowest_free_or_more() {
   const int32_t u = lowest_free();
   if (u > 0) return u;
   UnitTable& t = table();
   for (int32_t v = kLastUnit + 1; v <= last_unit(); ++v)
     if (connected_file(v) == nullptr) return v;
-  if (t.nblocks == 0 || t.nblocks >= kMaxBlocks) return -1;
-  t.blocks[t.nblocks].reset(new (std::nothrow) Block());
-  if (!t.blocks[t.nblocks]) return -1;
+  if (t.nblocks >= kMaxBlocks) return -1;
+  t.more[t.nblocks] = std::make_unique<Block>();
   const auto v = static_cast<int32_t>(t.nblocks * kBlock);
   ++t.nblocks;
   return v;
@@ -498,7 +532,7 @@ int32_t lowest_free_or_more() noexcept {
 // already (false; the file is then dropped).
 bool connect(int32_t unit, std::unique_ptr<UnitFile> f) {
   const std::lock_guard<KeptMutex> hold(table().lock);
-  if (unit < 1 || unit > kLastUnit || !first_block() || connected_file(unit) != nullptr) return false;
+  if (unit < 1 || unit > kLastUnit || connected_file(unit) != nullptr) return false;
   *slot(unit) = std::move(f);
   return true;
 }
@@ -582,17 +616,19 @@ std::unique_ptr<UnitFile> named_file(std::string_view name, OpenError& why) {
 }
 
 // The file of a unit opened for reading, writing or replacing; null when it
-// cannot be opened, with the reason in why (nothing is then left behind).
+// cannot be opened, with the reason in why (nothing is then left behind);
+// no memory to open it is thrown (nothing left behind either).
 std::unique_ptr<UnitFile> file_to_read(std::string_view name, OpenError& why) {
   auto f = named_file(name, why);
   if (!f) return nullptr;
   f->reading = true;
-  const int fd = ::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  Descriptor fd(::open(f->name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) {
+    check_memory(errno);
     why = open_error_of(errno);
     return nullptr;
   }
-  if (!load(fd, *f, why)) return nullptr;  // load keeps fd or closes it
+  if (!load(std::move(fd), *f, why)) return nullptr;  // the unit's file keeps fd or it is closed
   return f;
 }
 
@@ -602,6 +638,7 @@ std::unique_ptr<UnitFile> file_to_write(std::string_view name, OpenError& why) {
   detach_readers(f->name);
   f->out = std::fopen(f->name.c_str(), "wb");
   if (f->out == nullptr) {
+    check_memory(errno);
     why = open_error_of(errno);
     return nullptr;
   }
@@ -624,27 +661,27 @@ std::unique_ptr<UnitFile> file_to_replace(std::string_view name, OpenError& why)
   }
   if (exists) {
     // Through a symbolic link the file it points to is replaced; the link stays.
-    if (char* real = ::realpath(f->target.c_str(), nullptr)) {
-      f->target = real;
-      std::free(real);
-    }
+    const std::unique_ptr<char, void (*)(void*)> real(::realpath(f->target.c_str(), nullptr), std::free);
+    if (real) f->target = real.get();
+    else check_memory(errno);
   }
   const std::size_t slash = f->target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : f->target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? f->target : f->target.substr(slash + 1);
   // The temporary file lies in the target's folder, so that the rename is
   // atomic; a name too long for the folder falls back to a short one.
-  int fd = -1;
+  Descriptor fd;
   for (const std::string& stem : {folder + "." + base + ".", folder + ".brisko."}) {
     std::string tmpl = stem + "XXXXXX";
-    fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd >= 0) {
+    fd = Descriptor(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (fd) {
       f->temp = std::move(tmpl);
       break;
     }
     if (errno != ENAMETOOLONG) break;
   }
-  if (fd < 0) {
+  if (!fd) {
+    check_memory(errno);
     why = open_error_of(errno);
     return nullptr;
   }
@@ -656,13 +693,14 @@ std::unique_ptr<UnitFile> file_to_replace(std::string_view name, OpenError& why)
   } else {
     mode = static_cast<mode_t>(0666 & ~creation_mask());
   }
-  (void)::fchmod(fd, mode);
-  f->out = ::fdopen(fd, "wb");
+  (void)::fchmod(fd.get(), mode);
+  f->out = ::fdopen(fd.get(), "wb");
   if (f->out == nullptr) {
+    check_memory(errno);
     why = open_error_of(errno);
-    ::close(fd);
-    return nullptr;  // the destructor removes the temporary file
+    return nullptr;  // fd is closed, and the destructor removes the temporary file
   }
+  (void)fd.release();  // the stream closes it
   return f;
 }
 
@@ -720,7 +758,7 @@ Unit open_free(std::string_view name, Open file, OpenError* why) {
     if (f) {
       const int32_t n = connect_free(std::move(f));
       if (n > 0) return Unit(n);
-      if (why) *why = OpenError::no_unit;  // no memory for a block of units
+      if (why) *why = OpenError::no_unit;  // every number is in use
       return Unit();
     }
     if (reason != OpenError::no_unit || std::chrono::steady_clock::now() >= deadline) {
@@ -743,7 +781,7 @@ bool open_replace(int32_t unit, std::string_view name, OpenError* why) {
   return open_unit(unit, name, file_to_replace, why);
 }
 
-bool read_line(int32_t unit, std::string_view& line) noexcept {
+bool read_line(int32_t unit, std::string_view& line) {
   UnitFile* f = reader(unit);
   if (f == nullptr) return false;
   for (;;) {
@@ -765,7 +803,7 @@ bool read_line(int32_t unit, std::string_view& line) noexcept {
   }
 }
 
-int32_t backspace(int32_t unit, int32_t n) noexcept {
+int32_t backspace(int32_t unit, int32_t n) {
   UnitFile* f = reader(unit);
   if (f == nullptr) return 0;
   int32_t done = 0;
@@ -853,9 +891,24 @@ void reset_units() noexcept {
   t.nspare = 0;
 }
 
+namespace {
+
+// The end of a handle without close(): a replacing writer is dropped (its
+// temporary file removed), any other unit closed.
+void end_unit(int32_t unit) noexcept {
+  const UnitFile* f = find(unit);
+  close_unit(unit, f != nullptr && !f->temp.empty());
+}
+
+}  // namespace
+
+Unit::~Unit() {
+  if (n_ != 0) end_unit(n_);
+}
+
 Unit& Unit::operator=(Unit&& o) noexcept {
   if (this != &o) {
-    close();
+    if (n_ != 0) end_unit(n_);
     n_ = o.n_;
     o.n_ = 0;
   }
@@ -886,7 +939,7 @@ bool Unit::close(bool delete_file) noexcept {
 namespace {
 
 template <class T>
-NumResult read_from_unit(int32_t unit, std::span<T> out) noexcept {
+NumResult read_from_unit(int32_t unit, std::span<T> out) {
   if (reader(unit) == nullptr) return {0, NumStatus::end};
   UnitLines lines(unit);
   ListReader r(lines);
@@ -895,11 +948,11 @@ NumResult read_from_unit(int32_t unit, std::span<T> out) noexcept {
 
 }  // namespace
 
-NumResult read_numbers(int32_t unit, std::span<int32_t> out) noexcept { return read_from_unit(unit, out); }
-NumResult read_numbers(int32_t unit, std::span<float> out) noexcept { return read_from_unit(unit, out); }
-NumResult read_numbers(int32_t unit, std::span<double> out) noexcept { return read_from_unit(unit, out); }
+NumResult read_numbers(int32_t unit, std::span<int32_t> out) { return read_from_unit(unit, out); }
+NumResult read_numbers(int32_t unit, std::span<float> out) { return read_from_unit(unit, out); }
+NumResult read_numbers(int32_t unit, std::span<double> out) { return read_from_unit(unit, out); }
 
-int32_t SKIPCOM(int32_t iunit, std::string_view com) noexcept {
+int32_t SKIPCOM(int32_t iunit, std::string_view com) {
   if (reader(iunit) == nullptr) return -1;
   const char mark = com.empty() ? ' ' : com[0];
   int32_t count = 0;
@@ -914,7 +967,7 @@ int32_t SKIPCOM(int32_t iunit, std::string_view com) noexcept {
   return count;
 }
 
-void SKIPLINE(int32_t iunit, int32_t n) noexcept {
+void SKIPLINE(int32_t iunit, int32_t n) {
   std::string_view line;
   for (int32_t i = 0; i < n; ++i)
     if (!read_line(iunit, line)) return;

@@ -20,8 +20,15 @@
 // operation on that unit.
 // Reading never allocates per line.
 //
+// Memory running short is never a reason of a failed open, an end of file or
+// a shorter line: opening, reading and stepping back throw std::bad_alloc
+// (the system's ENOMEM too), which the exports turn into their "out of
+// memory" answer.
+//
 // Unit is the owning handle: the file is closed when the handle goes out of
-// scope, on every path. The plain-number functions serve code that passes unit
+// scope, on every path; every file descriptor the units take is owned by one
+// handle from the moment it is opened, so that no way out (an exception
+// included) leaves one open. The plain-number functions serve code that passes unit
 // numbers around (SKIPCOM, SKIPLINE, callers that keep a unit open between
 // calls).
 //
@@ -85,11 +92,14 @@ bool open_write(int32_t unit, std::string_view name, OpenError* why = nullptr);
 bool open_replace(int32_t unit, std::string_view name, OpenError* why = nullptr);
 
 // Next line of a unit opened for reading; false at end of file (the unit
-// stays at its end), or when the unit is not connected for reading.
-bool read_line(int32_t unit, std::string_view& line) noexcept;
+// stays at its end), or when the unit is not connected for reading. No
+// memory for the line (a window, a longer line) is thrown, std::bad_alloc:
+// the file never ends early for it, and the unit stays where it was.
+bool read_line(int32_t unit, std::string_view& line);
 // Steps back over the last n lines read (fewer when the file starts sooner);
-// returns the number of lines stepped back.
-int32_t backspace(int32_t unit, int32_t n = 1) noexcept;
+// returns the number of lines stepped back. No memory to look back in the
+// file is thrown, as for read_line.
+int32_t backspace(int32_t unit, int32_t n = 1);
 // Back to the first line.
 void rewind(int32_t unit) noexcept;
 // Appends the text and a line end to a unit opened for writing; false when the
@@ -125,7 +135,7 @@ enum class OpenError {
                 // (after waiting 2 s for one)
   no_space,     // writing: no room left on the device
   cannot_open,  // any other failure of the system (an input/output error, a
-                // name too long, no memory)
+                // name too long; no memory is thrown instead)
   utf16,        // for reading: a text in UTF-16 (flib/lineends.h text_encoding)
   utf32,        // for reading: a text in UTF-32
 };
@@ -183,10 +193,15 @@ class Unit {
   // Takes over a unit that is already connected.
   explicit Unit(int32_t number) noexcept : n_(number) {}
   Unit(Unit&& o) noexcept : n_(o.n_) { o.n_ = 0; }
+  // Assigning over a handle ends it as the destructor does.
   Unit& operator=(Unit&& o) noexcept;
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
-  ~Unit() { close(); }
+  // A handle that ends without close() (an exception on the way, an early
+  // return) closes a reader or a scratch writer, and drops a replacing
+  // writer: what it wrote is removed and the old file stays as it was, so
+  // that a file is never replaced by one half written.
+  ~Unit();
 
   // Opens the file on the lowest free unit (as GETUNIT and open, in one step
   // that no other thread comes between). When every unit from 101 to 999 is
@@ -201,12 +216,12 @@ class Unit {
   explicit operator bool() const noexcept { return n_ != 0; }
   int32_t number() const noexcept { return n_; }
 
-  bool read_line(std::string_view& line) noexcept { return flib::read_line(n_, line); }
-  int32_t backspace(int32_t n = 1) noexcept { return flib::backspace(n_, n); }
+  bool read_line(std::string_view& line) { return flib::read_line(n_, line); }
+  int32_t backspace(int32_t n = 1) { return flib::backspace(n_, n); }
   void rewind() noexcept { flib::rewind(n_); }
   bool write_line(std::string_view text) noexcept { return flib::write_line(n_, text); }
   // Closes now; false when a write had failed. Writers call it themselves to
-  // learn that: the destructor closes too, but cannot report.
+  // learn that, and a replacing writer is put in place only by it.
   bool close(bool delete_file = false) noexcept;
   // Gives up ownership: the unit stays connected and the caller closes it.
   int32_t release() noexcept {
@@ -234,17 +249,17 @@ class UnitLines final : public LineSource {
 
 // List-directed read of out.size() numbers from the unit, starting at its next
 // line and going on to further lines as needed.
-NumResult read_numbers(int32_t unit, std::span<int32_t> out) noexcept;
-NumResult read_numbers(int32_t unit, std::span<float> out) noexcept;
-NumResult read_numbers(int32_t unit, std::span<double> out) noexcept;
+NumResult read_numbers(int32_t unit, std::span<int32_t> out);
+NumResult read_numbers(int32_t unit, std::span<float> out);
+NumResult read_numbers(int32_t unit, std::span<double> out);
 
 // Counts the lines, from the unit's current position, whose first character is
 // the first character of COM (a blank when COM is empty; an empty line starts
 // with a blank), and leaves the unit at the first other line. Returns the
 // count, or -1 when the file ends first (or the unit is not open for reading).
-int32_t SKIPCOM(int32_t iunit, std::string_view com) noexcept;
+int32_t SKIPCOM(int32_t iunit, std::string_view com);
 
 // Reads past the next N lines; stops quietly at the end of the file.
-void SKIPLINE(int32_t iunit, int32_t n) noexcept;
+void SKIPLINE(int32_t iunit, int32_t n);
 
 FLIB_NS_END

@@ -95,6 +95,8 @@ typedef ssize_t (*write_fn)(int, const void*, size_t);
 typedef ssize_t (*writev_fn)(int, const struct iovec*, int);
 typedef ssize_t (*pwrite_fn)(int, const void*, size_t, off_t);
 typedef ssize_t (*pwrite64_fn)(int, const void*, size_t, off64_t);
+typedef int (*ftruncate_fn)(int, off_t);
+typedef int (*ftruncate64_fn)(int, off64_t);
 typedef int (*fsync_fn)(int);
 typedef int (*fdatasync_fn)(int);
 typedef int (*close_fn)(int);
@@ -134,6 +136,22 @@ ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t off) {
     return -1;
   }
   return NEXT(pwrite64)(fd, buf, n, off);
+}
+
+int ftruncate(int fd, off_t length) {
+  if (fail_now(fd_watched(fd), "ftruncate")) {
+    errno = EIO;
+    return -1;
+  }
+  return NEXT(ftruncate)(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length) {
+  if (fail_now(fd_watched(fd), "ftruncate64")) {
+    errno = EIO;
+    return -1;
+  }
+  return NEXT(ftruncate64)(fd, length);
 }
 
 int fsync(int fd) {

@@ -1,12 +1,12 @@
 /* Injected failures of the C library's file calls, for the write-failure
    tests of the program's writers. Linked into a test program, the library
-   defines write, writev, pwrite, pwrite64, fsync, fdatasync, close, rename,
-   renameat, renameat2, link and linkat: the program's own definitions come
+   defines write, writev, pwrite, pwrite64, ftruncate, ftruncate64, fsync,
+   fdatasync, close, rename, renameat, renameat2, link and linkat: the program's own definitions come
    before the C library's, so Qt's calls land here. Each call is passed on to
    the C library, and counted when it concerns a file in the watched folder
    (a descriptor open on such a file, or a target name in it; a close only
    when the file was open for writing). The n-th
-   counted call fails instead: a write, sync or rename is not done and returns
+   counted call fails instead: a write, truncate, sync or rename is not done and returns
    -1 with errno EIO (ENOSPC for writes); a close is done and returns -1 with
    EIO, as a close whose delayed write failed does. */
 #ifndef BRISKO_FAULTSHIM_H

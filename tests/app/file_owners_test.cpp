@@ -1,0 +1,476 @@
+// A write keeps the file the user had: its owner, group, mode and other
+// names stay, whoever writes it and wherever it lies; a link is followed to
+// its file and stays a link (also one to a file not there yet); a write that
+// cannot be done changes nothing, never waits on its target, and says which
+// file and why. Through the writer every command uses (WriteUserFile: the
+// project save, export, picture and PDF call it, the merge shares its
+// parts), the check before a chooser asks (WriteRefusal), and the merge of
+// yearly series (two files).
+//
+// Files of other users, and writes by an ordinary user, need the superuser
+// to set up: the cases that need them run where the tests run as root (as
+// in CI), the writes of an ordinary user in a child process that has become
+// that user (no program here runs threads, so the child may do anything).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "core/BriskoSession.h"
+#include "core/FileNames.h"
+#include "core/THydrology.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Users and groups that no one else uses: the user who writes, a colleague
+// who owns files and folders, their shared group and another group.
+constexpr uid_t kUser = 4201, kColleague = 4202;
+constexpr gid_t kUserGroup = 4201, kShared = 4210, kOtherGroup = 4211;
+const uid_t kMe = ::geteuid();
+const gid_t kMyGroup = ::getegid();
+
+bool Root() { return ::geteuid() == 0; }
+
+QString Q(const std::string& bytes) { return TextOfBytes(bytes); }
+
+// What write returns (a message, empty when it worked), run by kUser (a
+// member of kShared) in a child process.
+std::string AsUser(const std::function<std::string()>& write) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "(no pipe)";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const gid_t groups[] = {kUserGroup, kShared};
+    std::string out = "(could not become the user)";
+    if (::setgroups(2, groups) == 0 && ::setgid(kUserGroup) == 0 && ::setuid(kUser) == 0) out = write();
+    for (size_t at = 0; at < out.size();) {
+      const ssize_t n = ::write(fds[1], out.data() + at, out.size() - at);
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "(the child ended abnormally)";
+  return out;
+}
+
+// What write returns, run by the user the test runs as, or by kUser.
+std::string WrittenBy(bool asUser, const std::function<std::string()>& write) { return asUser ? AsUser(write) : write(); }
+
+// The writer every command uses, for a name in bytes.
+std::string WriteUserFile(const std::string& name, const std::string& text) {
+  return BriskoSession::WriteUserFile(Q(name), text).toStdString();
+}
+
+struct Node {
+  std::string bytes;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  ino_t ino = 0;
+  nlink_t links = 0;
+};
+
+Node NodeOf(const std::string& name) {
+  struct stat st {};
+  EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
+  return {read_bytes(name), st.st_uid, st.st_gid, st.st_mode & 07777, st.st_ino, st.st_nlink};
+}
+
+bool IsLink(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void Own(const std::string& name, uid_t uid, gid_t gid, mode_t mode) {
+  ASSERT_EQ(::chown(name.c_str(), uid, gid), 0) << name;
+  ASSERT_EQ(::chmod(name.c_str(), mode), 0) << name;
+}
+
+// The names in a folder (a temporary file left behind shows here).
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::directory_iterator(folder)) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class FileOwners : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The user of the child must reach the folders.
+    ASSERT_EQ(::chmod(tmp.dir().c_str(), 0755), 0);
+  }
+  // A folder of the test, made afresh with owner and mode.
+  std::string Folder(const std::string& name, uid_t uid, gid_t gid, mode_t mode) {
+    const std::string d = tmp.path(name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    Own(d, uid, gid, mode);
+    return d;
+  }
+  TempFolder tmp{"brisko_owners"};
+};
+
+// The owner, group and mode stay, however the file is written: replaced by
+// a rename where the new file can be given them (the ordinary case is as
+// before: a new file put in place at once), else written in place.
+TEST_F(FileOwners, AWriteKeepsOwnerGroupAndMode) {
+  struct Row {
+    const char* what;
+    bool asUser;  // written by kUser (else by the user the test runs as)
+    uid_t dirUid;
+    gid_t dirGid;
+    mode_t dirMode;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool inPlace;  // the same file takes the text; else a new one replaces it
+  } const rows[] = {
+      {"the user's own file in the user's own folder", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0640, false},
+      {"the same, by an ordinary user", true, kUser, kUserGroup, 0755, kUser, kUserGroup, 0640, false},
+      {"the user's own file of the shared group", true, kUser, kUserGroup, 0755, kUser, kShared, 0640, false},
+      {"a colleague's group-writable file in the group's folder", true, kColleague, kShared, 02775, kColleague,
+       kShared, 0664, true},
+      {"another user's mode-666 file in the user's folder", true, kUser, kUserGroup, 0755, kColleague, kOtherGroup,
+       0666, true},
+      {"another user's mode-666 file, written by root", false, kMe, kMyGroup, 0755, kColleague, kOtherGroup, 0666,
+       false},
+      {"another user's mode-666 file in a sticky folder", true, 0, 0, 01777, kColleague, kOtherGroup, 0666, true},
+      {"the user's own file in a sticky folder", true, 0, 0, 01777, kUser, kUserGroup, 0644, false},
+      {"the user's own file in a folder the user may not write", true, 0, 0, 0755, kUser, kUserGroup, 0644, true},
+      {"a group-writable file in a folder the user may not write", true, kColleague, kShared, 0755, kColleague,
+       kShared, 0660, true},
+  };
+  int tried = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const bool needsRoot = r.asUser || r.dirUid != kMe || r.uid != kMe || r.dirGid != kMyGroup || r.gid != kMyGroup;
+    if (needsRoot && !Root()) continue;
+    ++tried;
+    const std::string dir = Folder("d", kMe, kMyGroup, 0755);
+    const std::string file = dir + "/data.txt";
+    tmp.write("d/data.txt", "the old text\nof two lines\n");
+    Own(file, r.uid, r.gid, r.mode);
+    Own(dir, r.dirUid, r.dirGid, r.dirMode);
+    const Node before = NodeOf(file);
+    const std::string text = "the new text, longer than the old one\n";
+    EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(file, text); }), "");
+    const Node after = NodeOf(file);
+    EXPECT_EQ(after.bytes, text);
+    EXPECT_EQ(after.uid, before.uid) << "the owner stays";
+    EXPECT_EQ(after.gid, before.gid) << "the group stays";
+    EXPECT_EQ(after.mode, before.mode) << "the mode stays";
+    if (r.inPlace) {
+      EXPECT_EQ(after.ino, before.ino) << "written into the file itself";
+    } else {
+      EXPECT_NE(after.ino, before.ino) << "replaced at once by a whole new file";
+    }
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"data.txt"}) << "nothing else is left in the folder";
+    // A shorter text leaves nothing of the longer one behind.
+    EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(file, "short\n"); }), "");
+    EXPECT_EQ(read_bytes(file), "short\n");
+    EXPECT_EQ(NodeOf(file).uid, before.uid);
+    Own(dir, kMe, kMyGroup, 0755);
+  }
+  EXPECT_EQ(tried, Root() ? 10 : 1);
+}
+
+// A link is followed to its file and stays a link; a file of two names
+// (a hard link) stays one file of two names.
+TEST_F(FileOwners, LinksStay) {
+  struct Row {
+    const char* what;
+    std::function<void()> make;  // makes the files in the folder
+    const char* written;         // the name written
+    const char* file;            // the file that takes the text
+    std::vector<const char*> links;   // names that stay symbolic links
+    const char* secondName;      // the file's other name (a hard link), if any
+  };
+  const std::string d = tmp.dir();
+  const Row rows[] = {
+      {"a hard link", [&] { tmp.write("a.txt", "old\n"); fs::create_hard_link(d + "/a.txt", d + "/b.txt"); },
+       "a.txt", "a.txt", {}, "b.txt"},
+      {"a link to the file", [&] { tmp.write("a.txt", "old\n"); fs::create_symlink("a.txt", d + "/link"); },
+       "link", "a.txt", {"link"}, nullptr},
+      {"a link to a link to a file in a folder below",
+       [&] {
+         tmp.write("sub/a.txt", "old\n");
+         fs::create_symlink("l2", d + "/l1");
+         fs::create_symlink("sub/a.txt", d + "/l2");
+       },
+       "l1", "sub/a.txt", {"l1", "l2"}, nullptr},
+      {"an absolute link", [&] { tmp.write("a.txt", "old\n"); fs::create_symlink(d + "/a.txt", d + "/link"); },
+       "link", "a.txt", {"link"}, nullptr},
+      {"a link to a file not there yet", [&] { fs::create_symlink("new.txt", d + "/link"); }, "link", "new.txt",
+       {"link"}, nullptr},
+      {"a link from a folder below to a file not there yet in another folder",
+       [&] {
+         fs::create_directories(d + "/sub");
+         fs::create_directories(d + "/other");
+         fs::create_symlink("../other/new.txt", d + "/sub/link");
+       },
+       "sub/link", "other/new.txt", {"sub/link"}, nullptr},
+      {"a file in a linked folder",
+       [&] {
+         tmp.write("real/a.txt", "old\n");
+         fs::create_directory_symlink("real", d + "/linkdir");
+       },
+       "linkdir/a.txt", "real/a.txt", {"linkdir"}, nullptr},
+      {"a link to a file with a second name",
+       [&] {
+         tmp.write("a.txt", "old\n");
+         fs::create_hard_link(d + "/a.txt", d + "/b.txt");
+         fs::create_symlink("b.txt", d + "/link");
+       },
+       "link", "a.txt", {"link"}, "b.txt"},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const std::string& n : Names(d)) fs::remove_all(d + "/" + n);
+    r.make();
+    const auto namesBefore = Names(d);
+    const std::string text = "the new text\n";
+    EXPECT_EQ(WriteUserFile(d + "/" + r.written, text), "");
+    EXPECT_EQ(read_bytes(d + "/" + r.file), text);
+    for (const char* l : r.links) EXPECT_TRUE(IsLink(d + "/" + l)) << l << " is still a link";
+    EXPECT_FALSE(IsLink(d + "/" + r.file));
+    if (r.secondName) {
+      EXPECT_EQ(read_bytes(d + "/" + r.secondName), text) << "the second name names the same file";
+      EXPECT_EQ(NodeOf(d + "/" + r.file).links, 2u);
+    }
+    EXPECT_EQ(NodeOf(d + "/" + r.file).mode, 0644u) << "a new file as new files are";
+    auto expected = namesBefore;
+    if (std::string(r.file) == "new.txt") {
+      expected.push_back("new.txt");
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(Names(d), expected) << "no file but the one written is made";
+  }
+  ::umask(mask);
+}
+
+// A write that cannot be done changes nothing, never waits on its target
+// (a FIFO with no reader would stop the program), and says which file and
+// why, in the same words before anything is asked (WriteRefusal) and when
+// the write is tried.
+TEST_F(FileOwners, AWriteThatCannotBeDoneSaysWhichFileAndWhy) {
+  const std::string d = tmp.dir();
+  const QString D = Q(d);
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    const char* written;
+    QString message;
+    bool asUser = false;
+  };
+  const Row rows[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0666), 0); }, "fifo",
+       "Cannot write " + D + "/fifo: it is a FIFO (named pipe), not a regular file !"},
+      {"a link to a FIFO",
+       [&] {
+         ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0666), 0);
+         fs::create_symlink("fifo", d + "/link");
+       },
+       "link", "Cannot write " + D + "/link, which is " + D + "/fifo: it is a FIFO (named pipe), not a regular file !"},
+      {"a folder", [&] { fs::create_directory(d + "/folder"); }, "folder",
+       "Cannot write " + D + "/folder: it is a folder, not a regular file !"},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", d + "/null"); }, "null",
+       "Cannot write " + D + "/null, which is /dev/null: it is a device, not a regular file !"},
+      {"a socket",
+       [&] {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         const std::string p = d + "/socket";
+         ASSERT_LT(p.size(), sizeof a.sun_path);
+         std::copy(p.begin(), p.end(), a.sun_path);
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+         ::close(s);
+       },
+       "socket", "Cannot write " + D + "/socket: it is a socket, not a regular file !"},
+      {"a folder that does not exist", [] {}, "no/x.txt",
+       "Cannot write " + D + "/no/x.txt: the folder " + D + "/no does not exist !"},
+      {"a link into a folder that does not exist", [&] { fs::create_symlink("no/x.txt", d + "/link"); }, "link",
+       "Cannot write " + D + "/link, which is " + D + "/no/x.txt: the folder " + D + "/no does not exist !"},
+      {"links in a circle",
+       [&] {
+         fs::create_symlink("b", d + "/a");
+         fs::create_symlink("a", d + "/b");
+       },
+       "a", "Cannot write " + D + "/a: its links lead round in a circle !"},
+      {"a path through a file", [&] { tmp.write("file", "x"); }, "file/x.txt",
+       "Cannot write " + D + "/file/x.txt: a part of its path is not a folder !"},
+      {"a write-protected file",
+       [&] {
+         tmp.write("prot.txt", "old\n");
+         Own(d + "/prot.txt", kMe, kMyGroup, 0444);
+       },
+       "prot.txt", "Cannot write " + D + "/prot.txt: the file is write-protected !"},
+      {"a link to a write-protected file",
+       [&] {
+         tmp.write("prot.txt", "old\n");
+         Own(d + "/prot.txt", kMe, kMyGroup, 0444);
+         fs::create_symlink("prot.txt", d + "/link_prot");
+       },
+       "link_prot", "Cannot write " + D + "/link_prot, which is " + D + "/prot.txt: the file is write-protected !"},
+      {"a write-protected file in a linked folder",
+       [&] {
+         tmp.write("real/prot.txt", "old\n");
+         Own(d + "/real/prot.txt", kMe, kMyGroup, 0444);
+         fs::create_directory_symlink("real", d + "/linkdir");
+       },
+       "linkdir/prot.txt",
+       "Cannot write " + D + "/linkdir/prot.txt, which is " + D + "/real/prot.txt: the file is write-protected !"},
+      {"a new file in a folder the user may not write",
+       [&] {
+         fs::create_directory(d + "/ro");
+         Own(d + "/ro", kMe, kMyGroup, 0755);
+       },
+       "ro/new.txt", "Cannot write " + D + "/ro/new.txt: the folder " + D + "/ro is not writable !", true},
+      {"a link to a file not there yet in a folder the user may not write",
+       [&] {
+         fs::create_directory(d + "/ro");
+         Own(d + "/ro", kMe, kMyGroup, 0755);
+         fs::create_symlink("ro/new.txt", d + "/link");
+       },
+       "link", "Cannot write " + D + "/link, which is " + D + "/ro/new.txt: the folder " + D + "/ro is not writable !",
+       true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.asUser && !Root()) continue;
+    for (const std::string& n : Names(d)) fs::remove_all(d + "/" + n);
+    r.make();
+    const auto before = Names(d);
+    // A reader of a FIFO sees whether anything was written into it.
+    const int reader = ::open((d + "/fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    const std::string name = d + "/" + r.written;
+    EXPECT_EQ(WrittenBy(r.asUser,
+                  [&] {
+                    const std::optional<QString> refusal = BriskoSession::WriteRefusal(Q(name));
+                    return refusal ? refusal->toStdString() : std::string("(no refusal)");
+                  }),
+              r.message.toStdString())
+        << "said before anything is asked";
+    EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(name, "the new text\n"); }), r.message.toStdString());
+    EXPECT_EQ(Names(d), before) << "nothing is made";
+    if (reader >= 0) {
+      char c = 0;
+      EXPECT_LE(::read(reader, &c, 1), 0) << "nothing went into the FIFO";
+      ::close(reader);
+    }
+    for (const char* prot : {"/prot.txt", "/real/prot.txt"}) {
+      if (fs::exists(d + prot)) {
+        EXPECT_EQ(read_bytes(d + prot), "old\n") << prot << " keeps its text";
+      }
+    }
+  }
+}
+
+// The merge of yearly series writes the data file and the yearly file
+// together: where the data file is kept by writing into it (another user's
+// file in a sticky folder, the user's own file in a folder the user may not
+// write), both are written and keep their owners; where the yearly file
+// cannot be made, neither is.
+TEST_F(FileOwners, TheMergeWritesBothFilesOrNeither) {
+  if (!Root()) GTEST_SKIP() << "needs files of other users, and a user who writes them, set up as root";
+  const QString exe = QString::fromUtf8(BRISKO_PROGRAM_DIR);
+  QDir::setCurrent(exe);
+  BriskoSession session(exe, "");
+  session.FillSunshineUnits();
+  session.OpenProject(exe + "example_monthly.txt");
+  session.CheckRunFields();
+  session.BuildWeather();
+  session.RunModel();
+  ASSERT_TRUE(session.LastResults().has_value());
+
+  struct Row {
+    const char* what;
+    mode_t dataDirMode;
+    uid_t dataUid;
+    gid_t dataGid;
+    mode_t yearlyDirMode;
+    bool yearlyThere;
+    bool written;  // both files, else neither
+  } const rows[] = {
+      {"another user's mode-666 file in a sticky folder, a new yearly file", 01777, kColleague, kOtherGroup, 0755,
+       false, true},
+      {"the same, the user's own yearly file", 01777, kColleague, kOtherGroup, 0755, true, true},
+      {"the user's own file in a folder the user may not write, a new yearly file", 0755, kUser, kUserGroup, 0755,
+       false, true},
+      {"a new yearly file in a folder the user may not write", 0755, kUser, kUserGroup, 0555, false, false},
+  };
+  const std::string original = "rf_min 0.3\nTempC 8\n";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string dataDir = Folder("data", kMe, kMyGroup, 0755);
+    const std::string yearlyDir = Folder("yearly", kUser, kUserGroup, 0755);
+    tmp.write("data/qvz.dat", original);
+    Own(dataDir + "/qvz.dat", r.dataUid, r.dataGid, 0666);
+    if (r.yearlyThere) {
+      tmp.write("yearly/y.txt", "!an older yearly file\n");
+      Own(yearlyDir + "/y.txt", kUser, kUserGroup, 0644);
+    }
+    Own(dataDir, 0, 0, r.dataDirMode);
+    Own(yearlyDir, kUser, kUserGroup, r.yearlyDirMode);
+    BriskoSession::MergeRequest request;
+    request.ticks[0] = true;  // rf_min
+    request.dataFile = Q(dataDir + "/qvz.dat");
+    request.content = original;
+    request.resolution = 1;
+    request.yearlyFile = Q(yearlyDir + "/y.txt");
+    request.firstYear = "2000";
+    request.date = "1.2.2024";
+    const std::string shown = AsUser([&] {
+      const BriskoSession::Message m = session.Merge(request, session.Input(), *session.LastResults());
+      return m.text.toStdString();
+    });
+    const Node data = NodeOf(dataDir + "/qvz.dat");
+    EXPECT_EQ(data.uid, r.dataUid) << "the data file keeps its owner";
+    EXPECT_EQ(data.mode, 0666u);
+    if (r.written) {
+      EXPECT_EQ(shown, "Results saved in " + dataDir + "/qvz.dat");
+      EXPECT_NE(data.bytes.find("! from Brisko"), std::string::npos) << data.bytes;
+      EXPECT_EQ(read_bytes(yearlyDir + "/y.txt").substr(0, 6), "!Year,");
+    } else {
+      EXPECT_EQ(shown, "Cannot write " + yearlyDir + "/y.txt: the folder " + yearlyDir +
+                           " is not writable !\nThe QVZ file is unchanged.");
+      EXPECT_EQ(data.bytes, original);
+      EXPECT_FALSE(fs::exists(yearlyDir + "/y.txt"));
+    }
+    Own(dataDir, kMe, kMyGroup, 0755);
+    Own(yearlyDir, kMe, kMyGroup, 0755);
+  }
+}
+
+}  // namespace
