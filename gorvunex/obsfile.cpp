@@ -198,11 +198,11 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
       it_v = take(rd, static_cast<std::size_t>(col - 1), v);
       if (two) it_v2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
     }
-    if (it_t == Item::bad) {
-      pass_over();  // no time: the row cannot be placed
+    if (it_t != Item::ok) {
+      pass_over();  // no time (a word, an empty item, cut off): the row cannot be placed
       continue;
     }
-    if (it_t == Item::missing || t < tfirst || t > tlast) continue;
+    if (t < tfirst || t > tlast) continue;
     if (it_v == Item::bad) {
       pass_over();
       continue;

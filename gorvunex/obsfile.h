@@ -47,10 +47,11 @@ std::string passed_over_text(const ObsPassed& passed);
 // stores, in file order, every line whose value is not exactly `xmiss` and
 // whose time lies in real(first) .. real(last) (both ends included) into
 // room[0 .. n-1]. Each line starts from fresh values: a line whose time is
-// an empty item (",,") or cut off by "/" is skipped; a line with fewer items
-// than the time and value need, or whose value is an empty item or cut off,
-// is passed over and counted (unless its time reads and lies outside the
-// window); an empty second value reads 0.
+// an empty item (",,") or cut off by "/" cannot be placed and is passed over
+// and counted as a time that is no number; a line with fewer items than the
+// time and value need, or whose value is an empty item or cut off, is passed
+// over and counted (unless its time reads and lies outside the window); an
+// empty second value reads 0.
 //
 // A value that is no finite number stands for itself (as MONWRITE writes a
 // value that is not finite): a time or a value passes over its line, a

@@ -44,6 +44,8 @@ TEST(ObservationLines, ALineWithoutItsValueIsCountedAndAColumnBeyondEveryLineNam
       {"a value cut off by \"/\"", "2000 10\n2001 / 7\n", 1, lines(1, 2, 1), " 2000:10"},
       {"a word and a line without its value", "2000 x\n2001\n2002 5\n", 1,
        "x1 value passed over (not a finite number), the first in line 1 and " + lines(1, 2, 1).substr(1), " 2002:5"},
+      {"an empty time (\",8\")", "2000,10\n,8\n", 1,
+       "x1 value passed over (not a finite number), the first in line 2, in file  @", " 2000:10"},
       {"every line has the column", "2000 10 1\n2001 20 2\n", 2, "", " 2000:1 2001:2"},
       {"a short line outside the time window is not wanted", "1200\n2000 10\n", 1, "", " 2000:10"},
       {"the missing-value marker is no missing column", "2000 -999\n2001 4\n", 1, "", " 2001:4"},
