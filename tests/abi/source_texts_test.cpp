@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderCalls.h"
 #include "ReadinpCall.h"
 #include "SourceTextTable.h"
 #include "RecordFields.h"
@@ -72,15 +73,9 @@ Got getobs(const TempFolder& dir, const std::string& value) {
 // FREADOBS of the text: a constant gives one observation; the file a text
 // names shows in the reader's message (no such file here).
 Got freadobs(const TempFolder&, const std::string& value) {
-  std::array<char, BRISKO_OBSSPECLEN> spec{};
-  put_c(spec.data(), spec.size(), value);
-  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
-  std::vector<int32_t> iyr(1000);
-  std::vector<float> yy(1000), sig(1000);
-  std::array<char, 128> msg{};
-  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  Got g{text_of(msg.data(), msg.size()), n == -7, "", {static_cast<float>(iyr[0]), yy[0], sig[0]}};
-  if (n == 1) g.file = "1obsonly";
+  const reader_calls::FreadobsOut r = reader_calls::freadobs_call(value);
+  Got g{r.msg, r.n == -7, "", {static_cast<float>(r.iyr[0]), r.yy[0], r.sig[0]}};
+  if (r.n == 1) g.file = "1obsonly";
   return g;
 }
 

@@ -73,18 +73,30 @@ inline std::string prepobs(const std::string& file, int32_t col = 1, int32_t col
   return s;
 }
 
+// What FREADOBS hands out for a specification (n starts at -7: untouched).
+struct FreadobsOut {
+  std::string msg;
+  int32_t n = -7;
+  std::vector<int32_t> iyr = std::vector<int32_t>(1000);
+  std::vector<float> yy = std::vector<float>(1000), sig = std::vector<float>(1000);
+};
+inline FreadobsOut freadobs_call(const std::string& spec_text) {
+  std::array<char, BRISKO_OBSSPECLEN> spec{};
+  put_c(spec.data(), spec.size(), spec_text);
+  FreadobsOut out;
+  int32_t kind = 0, wide = 0, dashed = 0;
+  std::array<char, 128> msg{};
+  FREADOBS(spec.data(), &out.n, out.iyr.data(), out.yy.data(), out.sig.data(), &kind, &wide, &dashed, msg.data());
+  out.msg = text_of(msg.data(), msg.size());
+  return out;
+}
+
 // FREADOBS of a specification: the same text as prepobs gives (times cut
 // to whole numbers).
 inline std::string freadobs(const std::string& spec_text) {
-  std::array<char, BRISKO_OBSSPECLEN> spec{};
-  put_c(spec.data(), spec.size(), spec_text);
-  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
-  std::vector<int32_t> iyr(1000);
-  std::vector<float> yy(1000), sig(1000);
-  std::array<char, 128> msg{};
-  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
-  for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + std::to_string(iyr[i]) + ":" + num(yy[i]);
+  const FreadobsOut r = freadobs_call(spec_text);
+  std::string s = "msg='" + r.msg + "' n=" + std::to_string(r.n);
+  for (int32_t i = 0; i < std::clamp(r.n, 0, 4); ++i) s += " " + std::to_string(r.iyr[i]) + ":" + num(r.yy[i]);
   return s;
 }
 
