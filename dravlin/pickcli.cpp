@@ -91,7 +91,7 @@ enum class Scan {
 // The quick look at the next record: its items are only checked, and only
 // the record of cell (ix, iy) is converted. It reads the same lines the full
 // reader would, as long as every item is plain (no commas, slashes, repeats,
-// exponents or "+" signs); lines = the lines taken.
+// exponents, "+" signs or NUL bytes); lines = the lines taken.
 Scan scan_record(flib::Unit& unit, int32_t ix, int32_t iy, int32_t& i, int32_t& j, Groups groups,
                  int32_t& lines) {
   lines = 0;
@@ -102,6 +102,9 @@ Scan scan_record(flib::Unit& unit, int32_t ix, int32_t iy, int32_t& i, int32_t& 
     if (lines == kMaxLines) return Scan::full;  // leaves the count of lines to step back small
     if (!unit.read_line(line)) return Scan::end;
     ++lines;
+    // A NUL byte: padding between items, or inside one, which the full
+    // reader then reads as no number.
+    if (line.find('\0') != std::string_view::npos) return Scan::full;
     const char* p = line.data();
     const char* const e = p + line.size();
     while (item < kItems) {

@@ -15,7 +15,7 @@ enum : int32_t {
   PICKCLI_NO_CELL = 1,      // the file has no record for the cell
   PICKCLI_NO_DATA = -1,     // no such file, no line besides comments, or the header unusable
   PICKCLI_NOT_OPENED = -2,  // the file is there but cannot be read (no permission, not a
-                            // regular file, in UTF-16, a failure of the system)
+                            // regular file, in UTF-16 or UTF-32, a failure of the system)
   PICKCLI_NO_UNIT = -3,     // the file is there but no unit (file descriptor) was free
   PICKCLI_NO_MEMORY = -4    // memory ran short (the routine throws; the export gives this)
 };

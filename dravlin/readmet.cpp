@@ -12,10 +12,8 @@
 #include "flib/filenames.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
-#include "flib/keptlock.h"
 #include "flib/numread.h"
 #include "flib/text.h"
-#include "gorvunex.h"
 
 namespace dravlin {
 
@@ -50,22 +48,6 @@ std::optional<std::string> project_path(const FILLIST& par, std::string_view nam
   return full;
 }
 
-// What the list could not hold of the project file (a key or value cut to
-// its field, entries beyond the list's room, a dictionary that cannot be
-// read). gorvunex's FIL2LIST, which fills the caller's list, has no word for
-// it; the reader of the engine's own build reads the file the same way into
-// a scratch list and says what it could not place.
-// When the file cannot be opened again (the process ran out of file
-// descriptors since), *why says why.
-flib::FilReport what_the_list_left_out(const FILLIST& par, std::optional<flib::OpenError>* why = nullptr) {
-  auto scratch = std::make_unique<FILLIST>();
-  std::memcpy(scratch->FILE, par.FILE, sizeof par.FILE);
-  flib::OpenError reason = flib::OpenError::missing;
-  flib::FilReport r = flib::FIL2LIST(*scratch, &reason);
-  if (why && scratch->N < 0 && scratch->N >= FILLIST_NO_UNIT) *why = reason;
-  return r;
-}
-
 // A whole-number or real key with a default. A key written with an empty
 // value (the program saves an empty field that way) takes the default, as
 // an absent key does; its entry is marked as defaulted (DEF = GOT = 1).
@@ -82,45 +64,61 @@ std::string get_with_default(FILLIST& par, std::string_view key, T& value, T dfl
   else return flib::PARGETI(par, key, value, dflt);
 }
 
+// A number of the project read by a typed reader (PARGETR, PARGETI, with
+// or without a default): a value whose word holds a NUL byte (the list holds
+// it as a blank, the word as two numbers) is no number, as the reader says
+// of any value that does not read.
+class Numbers {
+ public:
+  Numbers(FILLIST& par, const flib::FilReport& filled) : par_(par), filled_(filled) {}
+
+  std::string real(std::string_view key, float& value) { return get(key, value); }
+  std::string whole(std::string_view key, int32_t& value) { return get(key, value); }
+  template <class T>
+  std::string with_default(std::string_view key, T& value, T dflt) {
+    if (std::string m = nul_word(key, std::is_same_v<T, float> ? "PARGETR" : "PARGETI"); !m.empty()) return m;
+    return get_with_default(par_, key, value, dflt);
+  }
+  // The key's value holds a NUL byte inside a word.
+  bool nul_in(std::string_view key) const {
+    int32_t idx = 0;
+    return flib::KEYINDEX(par_, key, idx) && filled_.nul_in_value(idx);
+  }
+
+ private:
+  template <class T>
+  std::string get(std::string_view key, T& value) {
+    constexpr bool real = std::is_same_v<T, float>;
+    if (std::string m = nul_word(key, real ? "PARGETR" : "PARGETI"); !m.empty()) return m;
+    if constexpr (real) return flib::PARGETR(par_, key, value);
+    else return flib::PARGETI(par_, key, value);
+  }
+  // The typed reader's message for a value that does not read.
+  std::string nul_word(std::string_view key, std::string_view routine) const {
+    if (!nul_in(key)) return {};
+    return "x" + std::string(routine) + ": No number in the value of key  " + std::string(key) + "  !";
+  }
+
+  FILLIST& par_;
+  const flib::FilReport& filled_;
+};
+
 }  // namespace
 
 std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   std::string msg;
 
-  flib::before_callout("gorvunex's FIL2LIST");
-  FIL2LIST(&par);
-  if (par.N == FILLIST_NO_MEMORY) throw std::bad_alloc();  // said as READMET's own shortage
+  // One read of the file: the list and what it could not hold (a key or
+  // value cut to its field, entries beyond its room, a dictionary that
+  // cannot be read, NUL bytes inside words) come from the same bytes.
+  flib::OpenError reason = flib::OpenError::missing;
+  const flib::FilReport filled = flib::FIL2LIST(par, &reason);
   const std::string project(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
-  if (par.N <= FILLIST_DICTIONARY_MISSING && par.N >= FILLIST_DICTIONARY_NO_UNIT) {
-    // The dictionary could not be read: N says why, the project file (read
-    // again into a scratch list) names it.
-    flib::OpenError why = par.N == FILLIST_DICTIONARY_MISSING   ? flib::OpenError::missing
-                          : par.N == FILLIST_DICTIONARY_NO_UNIT ? flib::OpenError::no_unit
-                                                                : flib::OpenError::cannot_open;
-    const flib::FilReport again = what_the_list_left_out(par);
-    // The scratch read's own open of the dictionary names the reason that
-    // N groups as "cannot be read" (not readable, not a file, UTF-16).
-    if (why == flib::OpenError::cannot_open && again.dictionary_unread) why = again.dictionary_why;
-    const std::string dict = again.dictionary.empty() ? "named in  " + project : again.dictionary;
-    return flib::open_failure("xReadMet:  ", "Dictionary", dict, why);
-  }
-  if (par.N < 0) {
-    // gorvunex's reader says why by N: missing, no unit free, or there but
-    // not to be read; for the last, an open of our own names the reason.
-    if (par.N == FILLIST_MISSING) return "xFil2List: File  " + project + "  does not exist!";
-    flib::OpenError why = flib::OpenError::no_unit;
-    if (par.N != FILLIST_NO_UNIT && flib::Unit::open_read(project, &why))
-      why = flib::OpenError::cannot_open;  // it opens now: what failed there was the system
-    if (why == flib::OpenError::missing) why = flib::OpenError::cannot_open;  // gone since
-    return flib::open_failure("xFil2List: ", "File", project, why);
-  }
-  std::optional<flib::OpenError> again;
-  flib::FilReport left = what_the_list_left_out(par, &again);
-  if (again)  // gone, or the descriptors with it, since gorvunex's read
-    return flib::open_failure("xFil2List: ", "File", project,
-                              *again == flib::OpenError::missing ? flib::OpenError::cannot_open : *again);
-  left.dictionary_unread = false;  // gorvunex's reader read it (N says so otherwise)
-  if (std::string m = flib::fil_report_message(left, "xReadMet:  "); !m.empty()) return m;
+  if (par.N == FILLIST_MISSING) return "xFil2List: File  " + project + "  does not exist!";
+  if (filled.dictionary_unread) return flib::open_failure("xReadMet:  ", "Dictionary", filled.dictionary, filled.dictionary_why);
+  if (par.N < 0) return flib::open_failure("xFil2List: ", "File", project, reason);
+  if (std::string m = flib::fil_report_message(filled, "xReadMet:  "); !m.empty()) return m;
+  Numbers numbers(par, filled);
   const int32_t n = flib::fil_count(par);
 
   // Every key must belong to the schema; the first stranger is named.
@@ -150,10 +148,10 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
     p.siteinfo = std::string();
   }
 
-  if (msg = flib::PARGETR(par, "Latitude", p.latitude); !msg.empty()) return msg;
+  if (msg = numbers.real("Latitude", p.latitude); !msg.empty()) return msg;
   if (flib::PARGOT("Latitude", par) == 0)
     return "xReadMet: Latitude of location [degrees] missing!";
-  if (msg = flib::PARGETR(par, "Longitude", p.longitude); !msg.empty()) return msg;
+  if (msg = numbers.real("Longitude", p.longitude); !msg.empty()) return msg;
   if (flib::PARGOT("Longitude", par) == 0)
     return "xReadMet: Longitude of location [degrees] missing!";
   // Beyond a pole, or no number at all (a value past the float range reads
@@ -163,8 +161,8 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   if (!std::isfinite(p.longitude))
     return "xReadMet: Longitude of location [degrees] is not a finite number!";
 
-  if (msg = get_with_default(par, "BegYear", p.begyear, int32_t{1}); !msg.empty()) return msg;
-  if (msg = get_with_default(par, "MetYears", p.metyears, int32_t{1}); !msg.empty()) return msg;
+  if (msg = numbers.with_default("BegYear", p.begyear, int32_t{1}); !msg.empty()) return msg;
+  if (msg = numbers.with_default("MetYears", p.metyears, int32_t{1}); !msg.empty()) return msg;
   if (flib::KEYINDEX(par, "MetYears", idx) && par.DEF[idx - 1] == 1)
     flib::put_field(par.LINE[idx - 1], "1");
 
@@ -175,7 +173,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
     const std::string_view value = value_of(par, idx);
     const int32_t items = std::min(flib::NITEMS(value), 3);
     if (items > 0) {
-      if (!flib::read_numbers(value, std::span<int32_t>(res.data(), items)))
+      if (numbers.nul_in("TimeResolution") || !flib::read_numbers(value, std::span<int32_t>(res.data(), items)))
         return "xReadMet:  TimeResolution must hold whole numbers:  " +
                std::string(flib::trim_blanks(value));
       for (int32_t k = items; k < 3; ++k) res[k] = res[items - 1];
@@ -239,16 +237,16 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
                           {"Theta1bar", &p.theta1bar}, {"Clay_ct", &p.clay},
                           {"Sand_ct", &p.sand}};
   for (const RealKey& r : soil)
-    if (msg = flib::PARGETR(par, r.key, *r.value); !msg.empty()) return msg;
+    if (msg = numbers.real(r.key, *r.value); !msg.empty()) return msg;
   // Contents near the float limit leave no silt content to hand out.
   const float silt = (100.0f - p.clay) - p.sand;
   if (!std::isfinite(silt)) return "xReadMet:  Clay_ct and Sand_ct give a silt content out of range!";
   p.silt = silt;
 
-  if (msg = flib::PARGETR(par, "OrgC_ct", p.orgc); !msg.empty()) return msg;
-  if (msg = flib::PARGETR(par, "bulkdens", p.bulkdens); !msg.empty()) return msg;
-  if (msg = flib::PARGETI(par, "modbulk", p.modbulk); !msg.empty()) return msg;
-  if (msg = get_with_default(par, "GDDlim", p.gddlim, 5.0f); !msg.empty()) return msg;
+  if (msg = numbers.real("OrgC_ct", p.orgc); !msg.empty()) return msg;
+  if (msg = numbers.real("bulkdens", p.bulkdens); !msg.empty()) return msg;
+  if (msg = numbers.whole("modbulk", p.modbulk); !msg.empty()) return msg;
+  if (msg = numbers.with_default("GDDlim", p.gddlim, 5.0f); !msg.empty()) return msg;
   return note;
 }
 

@@ -38,15 +38,19 @@ struct MetProject {
 // buffers can hand out.
 inline constexpr std::size_t kMaxText = 127;
 
-// Reads the project file named in par.FILE into par (through the FIL2LIST
-// of gorvunex: lines read whole, "\n", "\r\n" and a lone "\r" ending each),
-// checks every keyword against the engine's schema and fills p. A file the
-// list cannot hold whole is refused before anything is taken from the list,
-// naming what it could not place: "xReadMet:  Value of key  <key>  is longer
-// than 256 characters!", "xReadMet:  Key  <key>  is longer than 16
-// characters!" (or "...  from the dictionary is ..."), "xReadMet:  More than
-// 206 entries: the file is not read from  <word>  on!", "xReadMet:
-// Dictionary  <name>  cannot be read!". A file name longer than 127
+// Reads the project file named in par.FILE into par (through the library's
+// FIL2LIST: lines read whole, "\n", "\r\n" and a lone "\r" ending each),
+// checks every keyword against the engine's schema and fills p. The file is
+// read once: the list and what it could not hold come from the same bytes.
+// A file the list cannot hold whole is refused before anything is taken
+// from the list, naming what it could not place: "xReadMet:  Value of key
+// <key>  is longer than 256 characters!", "xReadMet:  Key  <key>  is longer
+// than 16 characters!" (or "...  from the dictionary is ..."), "xReadMet:
+// More than 206 entries: the file is not read from  <word>  on!",
+// "xReadMet:  Dictionary  <name>  cannot be read!", a key or a dictionary
+// line with a NUL byte inside a word ("xReadMet:  Key  <key>  holds a NUL
+// byte inside a word!"). A value with a NUL byte inside a word is no number
+// ("xPARGETR: No number in the value of key  <key>  !"). A file name longer than 127
 // characters is refused. A site text longer than 127 characters is handed
 // out as its first 127 and the reading goes on; when nothing else goes
 // wrong the message is then "WReadMet:  SiteInfo is longer than 127

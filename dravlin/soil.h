@@ -39,7 +39,7 @@ enum : std::int32_t {
   SWHCAP_NO_TABLE = -2,      // no such file, no data line, or a bad record
   SWHCAP_BAD_CLASS = -3,     // class number below 1
   SWHCAP_NOT_OPENED = -4,    // the file is there but cannot be read (no permission, not a
-                             // regular file, in UTF-16, a failure of the system)
+                             // regular file, in UTF-16 or UTF-32, a failure of the system)
   SWHCAP_NO_UNIT = -5,       // the file is there but no unit (file descriptor) was free
   SWHCAP_NO_MEMORY = -6,     // memory ran short (the routine throws; the export gives this)
 };

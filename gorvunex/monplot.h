@@ -354,7 +354,7 @@ struct CompVariable {
 struct CompResult {
   std::int32_t status = 1;        // 0 drawn, 1 no data line / file not readable
   std::int64_t passed_over = 0;   // values of drawn columns that are no finite number or not on their line
-  // The file could not be opened: why (a file in UTF-16 among the reasons).
+  // The file could not be opened: why (a file in UTF-16 or UTF-32 among the reasons).
   std::optional<flib::OpenError> why;
   // A header of words: the first variable drawn from a longer word that
   // begins with its name, or not drawn because several do ("<name>  drawn

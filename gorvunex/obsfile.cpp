@@ -8,6 +8,7 @@
 
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
+#include "flib/lineends.h"
 #include "flib/numread.h"
 #include "flib/text.h"
 
@@ -45,13 +46,17 @@ constexpr std::array<unsigned char, 256> kClass = [] {
 }();
 constexpr unsigned char cls(char c) noexcept { return kClass[static_cast<unsigned char>(c)]; }
 
+// NULs inside a word join it (flib/lineends.h nul_run_inside); the words
+// here end at white only.
+constexpr bool no_separator(char) noexcept { return false; }
+
 // One pass over a data line: its words (runs of characters other than
 // blank, TAB and NUL), with words number 0, i1 and i2 (0-based) kept, and
-// whether the line is plain: none of ",", "/", "*" or a quote, which give
-// list-directed items a meaning beyond a word. A plain line's items are its
-// words. The pass ends at the last wanted word when the words up to it are
-// plain: whatever follows cannot change those items, and the line has at
-// least that many (`words` then counts the words passed).
+// whether the line is plain: none of ",", "/", "*", a quote or a NUL inside
+// a word, which give list-directed items a meaning beyond a word. A plain
+// line's items are its words. The pass ends at the last wanted word when the
+// words up to it are plain: whatever follows cannot change those items, and
+// the line has at least that many (`words` then counts the words passed).
 struct Scan {
   std::int64_t words = 0;
   bool plain = true;
@@ -70,6 +75,10 @@ Scan scan_words(std::string_view line, std::int64_t i1, std::int64_t i2) noexcep
     if (p >= n) break;
     const std::size_t b = p;
     for (unsigned k; p < n && ((k = cls(d[p])) & kWhite) == 0; ++p) seen |= k;
+    if (p < n && d[p] == '\0' && flib::nul_run_inside(line, p, no_separator) != p) [[unlikely]] {
+      s.plain = false;  // the list reader's items decide
+      return s;
+    }
     const std::string_view w(d + b, p - b);
     if (s.words == 0) s.want[0] = w;
     if (s.words == i1) s.want[1] = w;
@@ -87,7 +96,15 @@ std::int64_t count_items(std::string_view line) noexcept {
   std::int64_t words = 0, commas = 0;
   unsigned seen = 0;
   unsigned prev_white = kWhite;
-  for (const char c : line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\0' && prev_white == 0) {
+      const std::size_t q = flib::nul_run_inside(line, i, no_separator);
+      if (q != i) {
+        i = q - 1;  // the word goes on after the NULs
+        continue;
+      }
+    }
     const unsigned k = cls(c);
     words += (~k & prev_white) & 1u;  // a word starts after white
     commas += (k >> 1) & 1u;
@@ -101,6 +118,16 @@ std::int64_t count_items(std::string_view line) noexcept {
 
 Item parse(std::string_view word, float& x) noexcept {
   return flib::parse_item(word, x) ? Item::ok : Item::bad;
+}
+
+// A line with too few items for its value: whether it is wanted, so that
+// its want of a value is counted. A line whose time reads and lies outside
+// the window is not; every other one is. (Seldom met: out of the loop.)
+[[gnu::noinline]] bool short_line_wanted(std::string_view line, const Scan& sc, float tfirst, float tlast) noexcept {
+  float t = 0.0f;
+  flib::ListReader rd(line);
+  const Item it_t = sc.plain ? parse(sc.want[0], t) : take(rd, 0, t);
+  return it_t != Item::ok || (tfirst <= t && t <= tlast);
 }
 
 // The one reading loop: every row kept goes to keep(row, name), which
@@ -132,13 +159,23 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
   const auto pass_over = [&passed, &lineno] {
     if (passed.count++ == 0) passed.line = lineno;
   };
+  const auto no_value = [&passed, &lineno] {
+    if (passed.missing++ == 0) passed.missing_line = lineno;
+  };
+  passed.column = col;
+  bool data = false, reached = false;  // data lines seen; one reaches the column
   while (unit.read_line(line)) {
     ++lineno;
     if (line.empty() || line[0] == '!') continue;
     const Scan sc = scan_words(line, col, want2 ? col2 : -1);
     const std::int64_t nitems = sc.plain ? sc.words : count_items(line);
-    if (nitems == 0) continue;       // blank line
-    if (nitems < col + 1) continue;  // too few items: missing
+    if (nitems == 0) continue;  // blank line
+    data = true;
+    if (nitems < col + 1) {
+      if (short_line_wanted(line, sc, tfirst, tlast)) no_value();
+      continue;
+    }
+    reached = true;
     const bool two = want2 && nitems >= col2 + 1;
 
     // Each value stands for itself: a time or a value that is no finite
@@ -161,21 +198,26 @@ std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t las
       it_v = take(rd, static_cast<std::size_t>(col - 1), v);
       if (two) it_v2 = take(rd, static_cast<std::size_t>(col2 - col - 1), v2);
     }
-    if (it_t == Item::bad) {
-      pass_over();  // no time: the row cannot be placed
+    if (it_t != Item::ok) {
+      pass_over();  // no time (a word, an empty item, cut off): the row cannot be placed
       continue;
     }
-    if (it_t == Item::missing || t < tfirst || t > tlast) continue;
+    if (t < tfirst || t > tlast) continue;
     if (it_v == Item::bad) {
       pass_over();
       continue;
     }
-    if (it_v == Item::missing || v == xmiss) continue;
+    if (it_v == Item::missing) {
+      no_value();  // an empty item, or one cut off by "/"
+      continue;
+    }
+    if (v == xmiss) continue;
     if (it_v2 == Item::bad) pass_over();
     if (it_v2 != Item::ok) v2 = 0.0f;  // an empty second value reads 0
     std::string full = keep(OBSPOINT{t, v, v2}, name);
     if (!full.empty()) return full;
   }
+  passed.beyond_every_line = data && !reached;
   return {};
 }
 
@@ -184,10 +226,10 @@ std::string room_text(std::size_t room) { return "more observations than room fo
 // The message of a reading: its stop (no file, no room) or, when values were
 // passed over (the file was read), their count and the stop at the room.
 std::string tell(std::string stop, bool full, std::size_t room, const OUTVAR& rec, const ObsPassed& passed) {
-  if (passed.count == 0) return stop;
-  const std::string_view name = flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
-  return "x" + passed_over_text(passed) + (full ? ", and " + room_text(room) : std::string()) + ", in file  " +
-         std::string(name);
+  if (!passed.any()) return stop;
+  const std::string name(flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN)));
+  if (passed.beyond_every_line) return "xColumn " + std::to_string(passed.column) + " lies beyond every line of file  " + name;
+  return "x" + passed_over_text(passed) + (full ? ", and " + room_text(room) : std::string()) + ", in file  " + name;
 }
 
 std::string no_room(std::string_view name, std::size_t room) {
@@ -197,8 +239,20 @@ std::string no_room(std::string_view name, std::size_t room) {
 }  // namespace
 
 std::string passed_over_text(const ObsPassed& passed) {
-  return std::to_string(passed.count) + (passed.count == 1 ? " value" : " values") +
-         " passed over (not a finite number), the first in line " + std::to_string(passed.line);
+  std::string s;
+  if (passed.count > 0)
+    s = std::to_string(passed.count) + (passed.count == 1 ? " value" : " values") +
+        " passed over (not a finite number), the first in line " + std::to_string(passed.line);
+  if (passed.beyond_every_line || passed.missing > 0) {
+    if (!s.empty()) s += " and ";
+    if (passed.beyond_every_line)
+      s += "column " + std::to_string(passed.column) + " lies beyond every line";
+    else
+      s += std::to_string(passed.missing) + (passed.missing == 1 ? " line" : " lines") +
+           " passed over (no value in column " + std::to_string(passed.column) + "), the first line " +
+           std::to_string(passed.missing_line);
+  }
+  return s;
 }
 
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,

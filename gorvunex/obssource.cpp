@@ -150,7 +150,7 @@ void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept {
 }
 
 std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
-                   std::optional<int32_t> k, int32_t nrec) {
+                   std::optional<int32_t> k, int32_t nrec, const flib::FilReport* filled) {
   if (mdx == nullptr || obsrec == nullptr) return {};
   if (name.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
   const std::optional<ObsKey> key = obs_key(name, k);
@@ -164,7 +164,11 @@ std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR*
   flib::before_callout("the caller's model-index function");
   const int32_t j = mdx(name.data(), static_cast<int32_t>(name.size()));
   if (j <= 0) return {};
-  const ObsParse p = parse_obs_value(value, {par.DIR, sizeof par.DIR});
+  ObsParse p = parse_obs_value(value, {par.DIR, sizeof par.DIR});
+  if (p.value && p.value->constant && filled != nullptr && filled->nul_in_value(idx)) {
+    p.value.reset();  // a word with a NUL inside: no number
+    p.problem = ObsProblem::number;
+  }
   if (!p.value) return problem_text(p, key->view());
   if (nrec >= 0 && j > nrec) {
     std::string m = "Record  ";

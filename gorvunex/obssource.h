@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/fillist.h"
 #include "records.h"
 
 namespace gorvunex {
@@ -88,8 +89,10 @@ void apply_obs_value(const ObsValue& v, OUTVAR& rec) noexcept;
 // Returns an empty text, or, when the variable's observations found no
 // record (a value that does not read, j beyond nrec), what went wrong with
 // the key named ("No number in the value of key  SO4obs  !"), for a reader
-// to put behind its own name.
+// to put behind its own name. `filled`, when the caller read the list from
+// its file itself, says which values held a NUL byte inside a word: such a
+// constant observation is no number.
 std::string GETOBS(MDXFN mdx, const FILLIST& par, std::string_view name, OUTVAR* obsrec,
-                   std::optional<int32_t> k, int32_t nrec = -1);
+                   std::optional<int32_t> k, int32_t nrec = -1, const flib::FilReport* filled = nullptr);
 
 }  // namespace gorvunex

@@ -7,6 +7,7 @@
 #include "eps/shapes.h"
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
+#include "flib/lineends.h"
 #include "flib/geometry.h"
 #include "flib/numread.h"
 #include "flib/text.h"
@@ -29,14 +30,24 @@ constexpr std::string_view kColumnHeader = MON_COLUMN_HEADER;
 
 bool header_separator(char c) noexcept { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
-// The header's words, whole.
+// The header's words, whole; NULs inside a word join it, which then names
+// no column (flib/lineends.h nul_run_inside).
 std::vector<std::string_view> header_words(std::string_view header) {
   std::vector<std::string_view> words;
   std::size_t p = 0;
   while (p < header.size()) {
     while (p < header.size() && header_separator(header[p])) ++p;
     const std::size_t b = p;
-    while (p < header.size() && !header_separator(header[p])) ++p;
+    while (p < header.size()) {
+      if (!header_separator(header[p])) {
+        ++p;
+        continue;
+      }
+      if (header[p] != '\0' || p == b) break;
+      const std::size_t q = flib::nul_run_inside(header, p, header_separator);
+      if (q == p) break;
+      p = q;
+    }
     if (p > b) words.push_back(header.substr(b, p - b));
   }
   return words;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flib/IOlib/colfiles.h"
 #include "flib/filenames.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
@@ -34,8 +35,11 @@ struct Stop {
 // other families are not looked at).
 class Fetch {
  public:
-  Fetch(FILLIST& par, std::string_view routine, Family family, int32_t ib, int32_t ie)
-      : par_(par), routine_(routine), family_(family), ib_(ib), ie_(ie) {}
+  // filled: what the reader's own read of the file found (null for a list
+  // read before): values with a NUL byte inside a word give no number.
+  Fetch(FILLIST& par, std::string_view routine, Family family, int32_t ib, int32_t ie,
+        const flib::FilReport* filled = nullptr)
+      : par_(par), routine_(routine), family_(family), ib_(ib), ie_(ie), filled_(filled) {}
 
   // The period that series are read for (set once it is checked).
   void set_period(int32_t first, int32_t last, int32_t nstep) noexcept {
@@ -74,6 +78,10 @@ class Fetch {
     return flib::KEYINDEX(par_, row.key, i) ? i : 0;
   }
   std::string_view value(int32_t i) const noexcept { return flib::fil_line(par_, i); }
+  // Entry i's value held a NUL byte inside a word: the list holds it as a
+  // blank, the word as two, so no number is read from it.
+  bool nul(int32_t i) const noexcept { return filled_ != nullptr && filled_->nul_in_value(i); }
+  const flib::FilReport* filled() const noexcept { return filled_; }
   void set_got(int32_t i, int32_t got) noexcept { par_.GOT[i - 1] = got; }
 
   // Stops unless the list can take one more entry (the key of `row`).
@@ -110,7 +118,7 @@ class Fetch {
     if (!reads(row, family_)) return false;
     if (const int32_t i = find(row); i > 0) {
       T v{};
-      if (!flib::read_number(value(i), v)) no_number(row);
+      if (nul(i) || !flib::read_number(value(i), v)) no_number(row);
       x = v;
       set_got(i, 1);
       return true;
@@ -126,10 +134,12 @@ class Fetch {
   void series(const KeyRow& row, std::span<float> s) {
     if (!reads(row, family_)) return;
     std::optional<float> dflt;
-    if (find(row) == 0) {
+    if (const int32_t i = find(row); i == 0) {
       if (row.append != Append::accessor) return;
       need_room(row);  // the accessor appends the key with the default
       dflt = row.dflt;
+    } else if (nul(i) && flib::is_constant_spec(value(i))) {
+      no_number(row);
     }
     flib::PARGETTS(par_, row.key, ib_, first_, last_, nstep_, s.first(extent()), dflt);
   }
@@ -155,7 +165,7 @@ class Fetch {
     const std::span<float> t = std::span<float>(tmp).first(out.size());
     std::copy(out.begin(), out.end(), t.begin());
     const flib::NumResult r = flib::read_numbers(value(i), t);
-    if (!r.ok()) no_number(row);
+    if (nul(i) || !r.ok()) no_number(row);
     std::copy(t.begin(), t.end(), out.begin());
     set_got(i, -1);
     return true;
@@ -180,6 +190,7 @@ class Fetch {
   Family family_;
   int32_t ib_;
   int32_t ie_;
+  const flib::FilReport* filled_;
   int32_t first_ = 0;
   int32_t last_ = 0;
   int32_t nstep_ = 1;
@@ -230,7 +241,7 @@ void read_period(Fetch& f, const SoilInputs& out) {
     const std::size_t n = f.family() == Family::qvz || flib::NITEMS(v) == 2 ? 2 : 3;
     std::array<int32_t, 3> r{0, 0, 1};
     const flib::NumResult res = flib::read_numbers(v, std::span<int32_t>(r).first(n));
-    if (!res.ok()) f.no_number(row);
+    if (f.nul(i) || !res.ok()) f.no_number(row);
     p = r;
   }
   out.iyrb = p[0];
@@ -431,7 +442,7 @@ void read_gorva(Fetch& f, const SoilInputs& out) {
   std::array<float, 4> w{};
   if (const int32_t i = f.find(wrow); i > 0) {
     const auto n = static_cast<std::size_t>(std::clamp(flib::NITEMS(f.value(i)), 0, 4));
-    if (!flib::read_numbers(f.value(i), std::span<float>(w).first(n)).ok()) f.no_number(wrow);
+    if (f.nul(i) || !flib::read_numbers(f.value(i), std::span<float>(w).first(n)).ok()) f.no_number(wrow);
     f.set_got(i, -1);
   } else {
     f.append_own(wrow);
@@ -462,7 +473,8 @@ std::string read_observations(const Fetch& f, std::span<const VARDESC> vartab, M
   std::string first;
   for (const VARDESC& v : vartab) {
     std::string m = GETOBS(mdx, f.list(), std::string_view(v.NAME, sizeof v.NAME), out.obsrec.data(),
-                           std::nullopt, static_cast<int32_t>(std::min<std::size_t>(out.obsrec.size(), INT32_MAX)));
+                           std::nullopt, static_cast<int32_t>(std::min<std::size_t>(out.obsrec.size(), INT32_MAX)),
+                           f.filled());
     if (first.empty() && !m.empty()) first = f.message(m);
   }
   return first;
@@ -503,7 +515,7 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
   // dictionary that cannot be read: nothing is read from such a list.
   if (std::string m = flib::fil_report_message(filled, "xREADINP: "); !m.empty()) return m;
 
-  Fetch f(par, "READINP", family, ib, ie);
+  Fetch f(par, "READINP", family, ib, ie, &filled);
   try {
     std::string site_note = read_site(f, out);
     read_period(f, out);

@@ -119,13 +119,24 @@ BRISKO_API void GETMET(
 /* Text files: a routine that reads a text file reads it line by line, "\n",
  * "\r\n" or a lone "\r" ending each line and every line whole, and passes
  * over the UTF-8 byte-order marks at its start (one, or several where marked
- * files were joined). A file saved as UTF-16 text (known by its byte-order
- * mark, in either byte order) is not read: READMET and GETMET name the
+ * files were joined) and at the start of any later line (files joined with
+ * their marks). A file saved as UTF-16 or UTF-32 text (known by its
+ * byte-order mark, in either byte order and also behind UTF-8 marks, or
+ * without a mark by the NUL bytes of its first line, every other or three
+ * in four as such a file of Latin letters holds them) is not read: READMET and GETMET name the
  * encoding before the file's name ("xFil2List: File in UTF-16 (save it as
- * UTF-8):  <name>", "xGetMet: DefMetFile in UTF-16 ..." for the grid,
- * "xDATIN00: File in UTF-16 ..." for a data file), and GETMET refuses such a
- * grid even where it would take only its wet days; PICKCLI gives istat -2
- * and SWHCAP ierr -4, as for any file that is there but cannot be read. */
+ * UTF-8):  <name>", "... in UTF-32 ...", "xGetMet: DefMetFile in UTF-16 ..."
+ * for the grid, "xDATIN00: File in UTF-16 ..." for a data file), and GETMET
+ * refuses such a grid even where it would take only its wet days; PICKCLI
+ * gives istat -2 and SWHCAP ierr -4, as for any file that is there but
+ * cannot be read. NUL bytes between words are blanks (padding); a NUL byte
+ * inside a word makes it a word that does not read, never two numbers:
+ * READMET refuses a value it reads as a number ("xPARGETR: No number in the
+ * value of key  Latitude  !") and a key ("xReadMet:  Key  <key>  holds a NUL
+ * byte inside a word!"), GETMET a data value ("xDATIN00: No number in column
+ * ..."), PICKCLI passes over such a record and SWHCAP reads no table (-2). A
+ * text value (the site text, a file name) reads with a blank in the NUL's
+ * place. Each file is read once a call. */
 
 /* Files that cannot be opened: a routine says why through its own channel,
  * never taking a file that is there for a missing one, an empty one or a
@@ -160,7 +171,8 @@ BRISKO_API void PICKCLI(
     int32_t* istat);            /* out: 0 found, 1 no record for the cell,
                                    -1 no such file, or no data or header in it,
                                    -2 the file is there but cannot be read (no
-                                   permission, not a regular file, UTF-16),
+                                   permission, not a regular file, UTF-16 or
+                                   UTF-32),
                                    -3 the file is there but no unit (file
                                    descriptor) was free, -4 PICKCLI_NO_MEMORY
                                    memory ran short (the normals may then
@@ -321,8 +333,8 @@ BRISKO_API void SWHCAP(
                                    is not a code and four numbers, -3 class number
                                    below 1, -4 the file is there but cannot be
                                    read (no permission, not a regular file,
-                                   UTF-16), -5 the file is there but no unit
-                                   (file descriptor) was free, -6
+                                   UTF-16 or UTF-32), -5 the file is there but
+                                   no unit (file descriptor) was free, -6
                                    SWHCAP_NO_MEMORY memory ran short (no
                                    table is then kept, as after any failed
                                    read) */

@@ -41,13 +41,26 @@
 /* Text files: a routine that reads a text file reads it line by line, "\n",
  * "\r\n" or a lone "\r" ending each line and every line whole, and passes
  * over the UTF-8 byte-order marks at its start (one, or several where marked
- * files were joined). A file saved as UTF-16 text (known by its byte-order
- * mark, in either byte order) is not read: the routine's message names the
- * encoding before the file's name ("xREADINP: File in UTF-16 (save it as
- * UTF-8):  <name>", READINP's "Dictionary in UTF-16 ..." for a dictionary,
- * PREPOBS's "xFile in UTF-16 ...", MONPLOT's "xplotcomp: File in UTF-16
- * ..."). FIL2LIST, which has no message, gives N = FILLIST_NOT_OPENED
- * (-2), as for any file that is there but cannot be read. */
+ * files were joined) and at the start of any later line (files joined with
+ * their marks). A file saved as UTF-16 or UTF-32 text (known by its
+ * byte-order mark, in either byte order and also behind UTF-8 marks, or
+ * without a mark by the NUL bytes of its first line, every other or three
+ * in four as such a file of Latin letters holds them) is not read: the routine's message names
+ * the encoding before the file's name ("xREADINP: File in UTF-16 (save it as
+ * UTF-8):  <name>", "... in UTF-32 ...", READINP's "Dictionary in UTF-16
+ * ..." for a dictionary, PREPOBS's "xFile in UTF-16 ...", MONPLOT's
+ * "xplotcomp: File in UTF-16 ..."). FIL2LIST, which has no message, gives
+ * N = FILLIST_NOT_OPENED (-2), as for any file that is there but cannot be
+ * read. NUL bytes between words are blanks (padding); a NUL byte inside a
+ * word makes it a word that does not read, never two numbers: a number of a
+ * data file (PREPOBS, MONPLOT: a value passed over and counted), a key of an
+ * input file (READINP: "xREADINP: Key  <key>  holds a NUL byte inside a
+ * word!"), a value READINP reads as numbers ("xREADINP: No number in the
+ * value of key  <key>  !"), a header word (it names no column). A text
+ * value (a site text, a file name) reads with a blank in the NUL's place;
+ * so does every value FIL2LIST, which has no message, puts into the list,
+ * and GETOBS, which reads the list, takes it as the list holds it. Each file
+ * is read once a call. */
 
 /* Files that cannot be opened: a routine says why through its own channel,
  * never taking a file that is there for a missing one, an empty one or a
@@ -83,7 +96,8 @@ BRISKO_API void FIL2LIST(
                        not read (the rest of the record then as it was):
                        -1 FILLIST_MISSING, the file does not exist;
                        -2 FILLIST_NOT_OPENED, it is there but cannot be read
-                       (no permission, not a regular file, in UTF-16);
+                       (no permission, not a regular file, in UTF-16 or
+                       UTF-32);
                        -3 FILLIST_NO_UNIT, it is there but no unit (file
                        descriptor) was free; -4, -5, -6 the same for the
                        dictionary that a "Dictionary" line names (KEY,
@@ -101,7 +115,13 @@ BRISKO_API void FIL2LIST(
  * value that is not finite, asterisks) passes over its line, a second value
  * that is none reads 0; the lines after it are read on, and msg counts them:
  * "x<k> values passed over (not a finite number), the first in line <l>, in
- * file  <name>" ("1 value"), with *n and obs the rows read. Room for 1000
+ * file  <name>" ("1 value"), with *n and obs the rows read. A line inside
+ * the window without a value in the column (fewer items than the column
+ * needs, or an empty item there) is passed over and counted in the same
+ * message: "x<m> lines passed over (no value in column <c>), the first line
+ * <l>, in file  <name>" ("1 line"; joined to the count of values by " and "
+ * when there are both); a column that no line of the file reaches is named:
+ * "xColumn <c> lies beyond every line of file  <name>". Room for 1000
  * rows (PREPOBS_MAXOBS): a file with more kept rows stops with *n = 1000 and
  * an "x" message. On "xFile  <name>  not found" (and on a file that cannot
  * be opened) *n and obs are not touched. */
@@ -456,14 +476,19 @@ BRISKO_API float VAL_CRIT(
  * index IB); "tables" are 9*(IE-IB+1) floats, nine ions a step in the order
  * SO4 NO3 NH4 Ca Mg K Na Cl PO4. The period is the index range
  * first .. first + (last-first+1)*steps - 1; a constant series value or
- * default fills the period only. Message: blank on success; starting with
+ * default fills the period only. A series value is a constant or a file by
+ * the one rule of every source text (its first word written as a number,
+ * "0.5", "5e-1", "1.5D-3", is a constant, read as a file's values read;
+ * "Theta 5e-1" fills the series with 0.5); any other value names a file,
+ * relative to the input file's folder. Message: blank on success; starting with
  * "xREADINP" when the reading stopped early (unknown model, missing file,
  * a file the list cannot hold whole: a value longer than the list's
  * 256-character field, a key longer than its 16 characters (also one that a
  * dictionary line gives), more than 206 entries ("More than 206 entries:
  * the file is not read from  <word>  on!"), a dictionary that cannot be
- * read; a period outside IB..IE, steps per year < 1, last year < first
- * year, incomplete exchangeable fractions, a value that holds no number, a
+ * read, a key with a NUL byte inside; a period outside IB..IE, steps per
+ * year < 1, last year < first year, incomplete exchangeable fractions, a
+ * value that holds no number (or a NUL byte inside a number's word), a
  * full path longer than FILLIST_LINELEN characters, no room in the list, a
  * growth uptake or an Al weathering beyond the float range). A reading
  * that completes (every output written) can still give a message, the

@@ -51,11 +51,18 @@
 /* Text files: a routine that reads a text file reads it line by line, "\n",
  * "\r\n" or a lone "\r" ending each line and every line whole, and passes
  * over the UTF-8 byte-order marks at its start (one, or several where marked
- * files were joined). A file saved as UTF-16 text (known by its byte-order
- * mark, in either byte order) is not read: the message names the encoding
- * before the file's name, which a short message may cut ("xINVEC0: File in
- * UTF-16 (save it as UTF-8): <name>", "xVARIN02: File in UTF-16 ...",
- * FREADOBS's "xFile in UTF-16 ..."). */
+ * files were joined) and at the start of any later line (files joined with
+ * their marks). A file saved as UTF-16 or UTF-32 text (known by its
+ * byte-order mark, in either byte order and also behind UTF-8 marks, or
+ * without a mark by the NUL bytes of its first line, every other or three
+ * in four as such a file of Latin letters holds them) is not read: the message names the
+ * encoding before the file's name, which a short message may cut ("xINVEC0:
+ * File in UTF-16 (save it as UTF-8): <name>", "... in UTF-32 ...",
+ * "xVARIN02: File in UTF-16 ...", FREADOBS's "xFile in UTF-16 ..."). NUL
+ * bytes between words are blanks (padding); a NUL byte inside a word makes
+ * it a word that does not read, never two numbers ("xINVEC0: File <name>:
+ * No year in data line 1", FREADOBS's count of the values passed over). Each
+ * file is read once a call. */
 
 /* Files that cannot be opened: the message says why, never taking a file
  * that is there for a missing one: "xINVEC0: File <name> does not exist."
@@ -124,7 +131,10 @@ BRISKO_API int32_t F_MDX(
  * the file that is no finite number (a word, "NaN" or "Infinity" as
  * MONWRITE writes a value that is not finite) passes over its line, a second
  * value that is none reads 0: the rows read, kind and flags are returned
- * with PREPOBS's message that counts them ("x<k> values passed over ...").
+ * with PREPOBS's message that counts them ("x<k> values passed over ..."),
+ * and so does a line without a value in the column ("x<m> lines passed
+ * over (no value in column <c>) ...", "xColumn <c> lies beyond every line
+ * of file  <name>").
  * A file with more than 1000 observations gives n = 1000, the first 1000
  * rows, kind and flags, and an "x" message (naming the values passed over
  * too). */

@@ -34,8 +34,8 @@ enum {
 enum {
   FILLIST_MISSING = -1,     /* no file of that name */
   FILLIST_NOT_OPENED = -2,  /* the file is there but cannot be read: no
-                               permission, not a regular file, in UTF-16, or
-                               another failure of the system */
+                               permission, not a regular file, in UTF-16 or
+                               UTF-32, or another failure of the system */
   FILLIST_NO_UNIT = -3,     /* the file is there, but no unit (no file
                                descriptor of the process) was free */
   FILLIST_DICTIONARY_MISSING = -4,     /* the same three for the dictionary */

@@ -129,7 +129,7 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
   }
   if (n > room) {
     msg = "xFREADOBS: More than " + std::to_string(room) + " observations" +
-          (passed.count > 0 ? " and " + gorvunex::passed_over_text(passed) : std::string()) + "; the first " +
+          (passed.any() ? " and " + gorvunex::passed_over_text(passed) : std::string()) + "; the first " +
           std::to_string(room) + " returned from  " + trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN));
     n = room;
   }

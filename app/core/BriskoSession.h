@@ -193,7 +193,7 @@ public:
   // (regular files only).
   static std::optional<std::string> ReadMergeFile(const QString& fileName);
   // Why the data file read cannot take a merge: it is in an encoding the
-  // merge does not write (UTF-16), so that lines written into it would
+  // merge does not write (UTF-16, UTF-32), so that lines written into it would
   // corrupt it.
   static std::optional<Message> MergeFileRefusal(const QString& fileName, std::string_view content);
   // Why no merge can start: there are no results of the project shown, or

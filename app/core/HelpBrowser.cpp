@@ -15,12 +15,17 @@ namespace {
 
 constexpr size_t PieceLen = 79;  // lines are taken in pieces of at most 79 characters
 
-// One topic from a piece: "<skipped word> <name> <context number>".
+// One topic from a piece: "<skipped word> <name> <context number>". A
+// piece with a NUL byte inside a word holds no topic (its name or number
+// would be read cut at the NUL).
 void ParseTopic(const std::string& piece, HelpBrowser::HelpTopic& topic) {
   char name[64] = {};
   int context = 0;
   topic = HelpBrowser::HelpTopic{};
-  if (std::sscanf(piece.c_str(), "%*s %63s %d", name, &context) == 2) {
+  if (flib::nul_inside_word(piece, [](char) { return false; })) return;
+  std::string text = piece;  // NULs between words are blanks
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  if (std::sscanf(text.c_str(), "%*s %63s %d", name, &context) == 2) {
     std::memcpy(topic.Name, name, sizeof name);
     topic.Context = context;
   }

@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   std::size_t want = lines.size();
   for (const auto& l : lines) {
-    const auto words = SplitText(l.text, " ,", 1);
+    // UTF-8 byte-order marks that start a line (joined files) are no part
+    // of its name.
+    const auto words = SplitText(flib::without_marks(l.text), " ,", 1);
     if (words.empty()) continue;
     for (int r = 0; r < brisko::kMergeRowCount; ++r)
       if (words[0] == brisko::kMergeRows[static_cast<std::size_t>(r)].name) {

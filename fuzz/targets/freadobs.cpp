@@ -50,11 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const bool failed = msg[0] == 'x';
   const bool overflow = std::strncmp(msg.data(), "xFREADOBS: More than", 20) == 0;
-  // Values passed over: the rows read come back with the count.
-  const bool passed = failed && msg[1] >= '1' && msg[1] <= '9' && std::strstr(msg.data(), " passed over ") != nullptr;
+  // Values or lines passed over, or a column beyond every line: the rows
+  // read (none for the column) come back with the message.
+  const bool beyond = std::strncmp(msg.data(), "xColumn ", 8) == 0 &&
+                      std::strstr(msg.data(), " lies beyond every line of file ") != nullptr;
+  const bool passed =
+      beyond || (failed && msg[1] >= '1' && msg[1] <= '9' && std::strstr(msg.data(), " passed over ") != nullptr);
   const bool untouched = n[0] == kUnsetI && kind[0] == kUnsetI && wide[0] == kUnsetI && dashed[0] == kUnsetI &&
                          iyr.same_as(iyr0) && yy.same_as(yy0) && sig.same_as(sig0);
   if (passed) fuzz::check(!untouched, "values passed over, but no rows were written");
+  if (beyond) fuzz::check(n[0] == 0, "a column beyond every line, but rows were returned");
   if (failed && !overflow && !passed) {
     fuzz::check(untouched, "an x message, but outputs were written");
     return 0;

@@ -9,6 +9,7 @@
 
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
+#include "flib/lineends.h"
 #include "flib/text.h"
 
 FLIB_NS_BEGIN
@@ -16,6 +17,20 @@ FLIB_NS_BEGIN
 namespace {
 
 std::string_view head(std::string_view s, std::size_t n) noexcept { return s.substr(0, std::min(n, s.size())); }
+
+// Commas end the words of a value as the number reader takes them.
+constexpr bool comma(char c) noexcept { return c == ','; }
+
+// A NUL byte inside a word of a text: the list would hold a blank in its
+// place, the word as two.
+bool nul_in_word(std::string_view text) noexcept { return nul_inside_word(text, comma); }
+
+// The key word of an entry line ends at a NUL that lies inside the word.
+bool nul_ends_key(std::string_view line, std::string_view key) noexcept {
+  if (key.empty()) return false;
+  const auto end = static_cast<std::size_t>(key.data() + key.size() - line.data());
+  return end < line.size() && line[end] == '\0' && nul_run_inside(line, end, comma) != end;
+}
 
 // s(from..to), 1-based and inclusive; empty when the range is empty.
 std::string_view part(std::string_view s, int32_t from, int32_t to) noexcept {
@@ -87,6 +102,7 @@ bool apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname, FilRep
     int32_t f = 0, l = 0;
     STRLIMS(line, f, l);
     if (f == 0 || line[static_cast<std::size_t>(f - 1)] == '!') continue;
+    if (nul_in_word(line)) rep.nul_in_dictionary = true;
     const Entry e = split_entry(line);
     if (!e.has_value || e.word.size() > FILLIST_KEYLEN) continue;
     auto [lo, hi] = std::equal_range(first, last, Slot{e.word, 0},
@@ -113,7 +129,15 @@ bool apply_dictionary(FILLIST& par, int32_t n, std::string_view dictname, FilRep
 
 std::string fil_report_message(const FilReport& r, std::string_view prefix) {
   std::string m(prefix);
-  if (r.long_key != 0 && (r.long_value == 0 || r.long_key <= r.long_value)) {
+  if (r.nul_key != 0) {
+    m += "Key  ";
+    m += r.nul_key_text;
+    m += "  holds a NUL byte inside a word!";
+  } else if (r.nul_in_dictionary) {
+    m += "Dictionary  ";
+    m += r.dictionary;
+    m += "  holds a NUL byte inside a word!";
+  } else if (r.long_key != 0 && (r.long_value == 0 || r.long_key <= r.long_value)) {
     m += "Key  ";
     m += r.key_text;
     m += r.key_from_dictionary ? "  from the dictionary is longer than 16 characters!"
@@ -180,6 +204,10 @@ FilReport FIL2LIST(FILLIST& par, OpenError* why) {
     ++n;
     put_field(par.KEY[n - 1], e.word);
     put_field(par.LINE[n - 1], e.value);
+    if (line.find('\0') != std::string_view::npos) [[unlikely]] {
+      if (rep.nul_key == 0 && nul_ends_key(line, e.word)) rep.nul_key = n;
+      if (nul_in_word(e.value)) rep.nul_value.set(static_cast<std::size_t>(n - 1));
+    }
     if (e.word.size() > FILLIST_KEYLEN) note_long_key(rep, n, e.word, false);
     if (rep.long_value == 0 && e.value.size() > FILLIST_LINELEN) rep.long_value = n;
   }
@@ -202,6 +230,7 @@ FilReport FIL2LIST(FILLIST& par, OpenError* why) {
   }
   // The key as the list holds it (a cut one would be named first).
   if (rep.long_value != 0) rep.value_key.assign(trim_blanks(fil_key(par, rep.long_value)));
+  if (rep.nul_key != 0) rep.nul_key_text.assign(trim_blanks(fil_key(par, rep.nul_key)));
   return rep;
 }
 

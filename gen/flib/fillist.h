@@ -3,6 +3,7 @@
 // vectors and record defaults for keys the file lacks.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,18 +49,39 @@ struct FilReport {
   // line left out (an entry or a "Dictionary" line).
   bool left_out = false;
   std::string first_left_out;
+  // NUL bytes inside a word (flib/lineends.h nul_run_inside), which the
+  // list holds as blanks, the word as two: the first entry whose key word
+  // holds one (0: none; the list holds the key up to the NUL), with its key
+  // as the list holds it; every entry whose value holds one (a reader takes
+  // no number from such a value); a line of the dictionary that holds one.
+  int32_t nul_key = 0;
+  std::string nul_key_text;
+  std::bitset<FILLIST_NKEY> nul_value;
+  bool nul_in_dictionary = false;
   // A dictionary was named, but it cannot be opened: no key was renamed.
   bool dictionary_unread = false;
   std::string dictionary;  // the dictionary's name (empty: none named)
   OpenError dictionary_why = OpenError::missing;  // why it cannot be opened
 
-  bool clean() const noexcept { return long_value == 0 && long_key == 0 && !left_out && !dictionary_unread; }
+  // Entry i (1-based) has a value with a NUL byte inside a word.
+  bool nul_in_value(int32_t i) const noexcept {
+    return i >= 1 && i <= FILLIST_NKEY && nul_value[static_cast<std::size_t>(i - 1)];
+  }
+
+  bool clean() const noexcept {
+    return long_value == 0 && long_key == 0 && !left_out && !dictionary_unread && nul_key == 0 && !nul_in_dictionary;
+  }
 };
 
 // The message of a reader for a report that is not clean, the reader's
 // prefix ("xREADINP: ") in front; empty for a clean report. One thing is
-// named: a key or value cut (the earlier entry; the key when both are), then
-// the entries left out, then the dictionary.
+// named: a NUL byte inside a key word ("Key  <key>  holds a NUL byte inside
+// a word!", the key as the list holds it) or a dictionary line ("Dictionary
+// <name>  holds a NUL byte inside a word!"), then a key or value cut (the
+// earlier entry; the key when both are), then the entries left out, then
+// the dictionary that cannot be read. A value with a NUL inside a word is
+// not named here: the reader refuses it where it reads a number from it
+// (nul_in_value); as a text it reads with a blank in the NUL's place.
 std::string fil_report_message(const FilReport& r, std::string_view prefix);
 
 // FIL2LIST: reads the keyword file named in par.FILE (up to its first NUL or
@@ -68,7 +90,7 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix);
 // entries. When the file is not read, N says why (fil_open_code) and the
 // rest of the record is left as it was: FILLIST_MISSING (-1) no file of
 // that name, FILLIST_NOT_OPENED (-2) a file that is there but cannot be
-// read (no permission, not a regular file, in UTF-16, a failure of the
+// read (no permission, not a regular file, in UTF-16 or UTF-32, a failure of the
 // system), FILLIST_NO_UNIT (-3) no unit or file descriptor was free. A
 // "Dictionary" line names a file of key aliases (the name is taken whole);
 // when that file cannot be read, the entries stay as read (their keys not

@@ -80,6 +80,29 @@ void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept {
   bytes[k] = '\0';
 }
 
+namespace {
+
+// A lead byte of a UTF-8 character as RFC 3629 allows it: the character's
+// length and the range of its second byte (the ranges leave out overlong
+// forms, the surrogates D800..DFFF and everything beyond U+10FFFF); length
+// 0 for a byte that leads no character.
+struct Utf8Lead {
+  std::size_t len = 0;
+  unsigned lo = 0x80u, hi = 0xBFu;
+};
+constexpr Utf8Lead utf8_lead(unsigned b) noexcept {
+  if (b >= 0xC2u && b <= 0xDFu) return {2, 0x80u, 0xBFu};
+  if (b == 0xE0u) return {3, 0xA0u, 0xBFu};
+  if (b == 0xEDu) return {3, 0x80u, 0x9Fu};
+  if (b >= 0xE1u && b <= 0xEFu) return {3, 0x80u, 0xBFu};
+  if (b == 0xF0u) return {4, 0x90u, 0xBFu};
+  if (b >= 0xF1u && b <= 0xF3u) return {4, 0x80u, 0xBFu};
+  if (b == 0xF4u) return {4, 0x80u, 0x8Fu};
+  return {};
+}
+
+}  // namespace
+
 std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept {
   if (n >= s.size()) return s;
   const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -91,12 +114,15 @@ std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept {
   while (lead > 0 && n - lead < 3 && continuation(lead - 1)) --lead;
   if (lead == 0) return s.substr(0, n);
   --lead;
-  const unsigned b = byte(lead);
-  const std::size_t len = b >= 0xF0u && b <= 0xF4u ? 4 : b >= 0xE0u && b <= 0xEFu ? 3 : b >= 0xC2u && b <= 0xDFu ? 2 : 0;
-  // A character of len bytes that starts at lead and goes on beyond the cut,
-  // all its bytes continuation bytes after the lead.
+  const Utf8Lead c = utf8_lead(byte(lead));
+  const std::size_t len = c.len;
+  // A valid character of len bytes that starts at lead and goes on beyond
+  // the cut: its second byte in the lead's range, the others continuation
+  // bytes. Other bytes are characters of one byte each (a one-byte code
+  // page's letters that only look like UTF-8).
   if (len == 0 || lead + len <= n || lead + len > s.size()) return s.substr(0, n);
-  for (std::size_t i = lead + 1; i < lead + len; ++i)
+  if (byte(lead + 1) < c.lo || byte(lead + 1) > c.hi) return s.substr(0, n);
+  for (std::size_t i = lead + 2; i < lead + len; ++i)
     if (!continuation(i)) return s.substr(0, n);
   return s.substr(0, lead);
 }

@@ -61,10 +61,12 @@ std::string byte2str(const char* bytes, std::size_t nmax, std::size_t len);
 void str2byte(std::string_view s, char* bytes, std::size_t nmax) noexcept;
 
 // The first n bytes of a text, or fewer so that no UTF-8 character is cut
-// in two: where the bytes at the cut are a UTF-8 character that goes on
+// in two: where the bytes at the cut are a valid UTF-8 character (RFC 3629:
+// no overlong form, no surrogate, nothing beyond U+10FFFF) that goes on
 // beyond it, the cut moves back to that character's start ("...e\xC3\xA9"
 // cut at 2 bytes of its last 3 gives "...e"). Bytes that are no such
-// character (a one-byte code page's letters) are cut where n says.
+// character (a one-byte code page's letters, also where they only look like
+// UTF-8: "\xE0\x80\x99", "\xF4\x90\x80\x80") are cut where n says.
 std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept;
 
 // Message helper: the text blank-padded to nmax-1 characters and NUL-ended,

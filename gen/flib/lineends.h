@@ -4,6 +4,11 @@
 // Macintosh ends read alike, and no carriage return reaches a line's text. A
 // line is handed out whole, however long it is.
 //
+// The same header holds what else a text's bytes decide before its words
+// are read: the byte-order marks passed over, the encodings refused
+// (UTF-16, UTF-32), and the NUL bytes that pad a line or stand inside a
+// word.
+//
 // The rule needs no state of a library build: the file-unit layer of the
 // utility library and the program's readers of whole texts share this one
 // header (it is free of the library's convention, flib/ns.h).
@@ -129,6 +134,35 @@ constexpr std::string_view encoding_refusal(TextEncoding e) noexcept {
       break;
   }
   return "";
+}
+
+// The characters between the words of a line: blank, TAB and NUL.
+constexpr bool is_gap_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\0'; }
+
+// A NUL byte inside a word. NUL counts as white where it pads a text,
+// before or after a word ("1990\0\0 10", "10.5\0\0"); a run of NULs with a
+// character on each side that is neither white nor a separator of the
+// caller (`is_sep`: a comma, a slash) is part of the word ("5\0" "0", as a
+// file saved in UTF-16 and read byte by byte holds them): the word then
+// reads as no number and equals no name, never as two. For the NUL at s[p],
+// just after a character of a word: the index after its run when the run
+// lies inside the word, else p.
+template <class Sep>
+constexpr std::size_t nul_run_inside(std::string_view s, std::size_t p, Sep is_sep) noexcept {
+  std::size_t q = p;
+  while (q < s.size() && s[q] == '\0') ++q;
+  return q < s.size() && !is_gap_char(s[q]) && !is_sep(s[q]) ? q : p;
+}
+
+// True when a run of NULs in the text lies inside a word (between two
+// characters that are neither white nor a separator of the caller).
+template <class Sep>
+constexpr bool nul_inside_word(std::string_view s, Sep is_sep) noexcept {
+  for (std::size_t p = s.find('\0'); p != std::string_view::npos; p = s.find('\0', p + 1)) {
+    if (p > 0 && !is_gap_char(s[p - 1]) && !is_sep(s[p - 1]) && nul_run_inside(s, p, is_sep) != p) return true;
+    while (p + 1 < s.size() && s[p + 1] == '\0') ++p;
+  }
+  return false;
 }
 
 // Index of the first "\n" or "\r" in p[from, n), or n: one pass over the

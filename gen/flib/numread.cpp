@@ -11,11 +11,15 @@ FLIB_NS_BEGIN
 namespace {
 
 // Character classes of the item scan: blanks (TAB and NUL count as blanks),
-// item ends (a blank, a comma, a slash) and the repeat mark.
+// item ends (a blank or TAB, a comma, a slash) and the repeat mark.
 enum : unsigned char { kBlankClass = 1, kEndClass = 2, kStarClass = 4 };
 constexpr std::array<unsigned char, 256> kCharClass = [] {
   std::array<unsigned char, 256> t{};
-  for (const char c : {' ', '\t', '\0'}) t[static_cast<unsigned char>(c)] = kBlankClass | kEndClass;
+  t[' '] = t['\t'] = kBlankClass | kEndClass;
+  // A NUL is a blank between items; within an item's scan it is taken in,
+  // and NULs at the item's end are dropped from it (padding): NULs inside a
+  // word stay in it, which then reads as no number.
+  t[0] = kBlankClass;
   t[','] = t['/'] = kEndClass;
   t['*'] = kStarClass;
   return t;
@@ -26,6 +30,15 @@ constexpr unsigned char char_class(char c) noexcept {
 constexpr bool is_blank_char(char c) noexcept { return (char_class(c) & kBlankClass) != 0; }
 constexpr bool ends_item(char c) noexcept { return (char_class(c) & kEndClass) != 0; }
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The end of the item that starts at s[from] (not an item end): the first
+// item end after it, NULs at its end (padding) left out.
+std::size_t item_end(std::string_view s, std::size_t from) noexcept {
+  std::size_t p = from;
+  while (p < s.size() && !ends_item(s[p])) ++p;
+  while (p > from && s[p - 1] == '\0') --p;
+  return p;
+}
 
 // Short plain decimals ("12.5", "-3", "007.25"): with no more digits than the
 // type holds exactly, the digits as an integer divided by an exact power of
@@ -248,13 +261,20 @@ ListReader::Kind ListReader::next_item(std::string_view& item) {
     }
     const std::size_t b = pos_;
     std::size_t star = std::string_view::npos;  // first "*" of the item
-    for (; pos_ < n; ++pos_) {
-      const unsigned char k = char_class(line_[pos_]);
+    const char* const d = line_.data();
+    std::size_t p = b;
+    for (; p < n; ++p) {
+      const unsigned char k = char_class(d[p]);
       if (k & kEndClass) break;
-      if ((k & kStarClass) && star == std::string_view::npos) star = pos_ - b;
+      if ((k & kStarClass) && star == std::string_view::npos) star = p - b;
     }
+    pos_ = p;
+    // NULs at the item's end pad it; NULs inside it stay (no number then).
+    std::size_t e = p;
+    if (d[e - 1] == '\0') [[unlikely]]
+      while (e > b && d[e - 1] == '\0') --e;
     after_value_ = true;
-    const std::string_view tok = line_.substr(b, pos_ - b);
+    const std::string_view tok = line_.substr(b, e - b);
     // r*c: the value c repeated r times, r* r null values.
     if (star == std::string_view::npos) {
       item = tok;
@@ -361,8 +381,7 @@ template <class T>
 bool read_single(std::string_view t, T& x) noexcept {
   std::size_t i = 0;
   while (i < t.size() && is_blank_char(t[i])) ++i;
-  std::size_t j = i;
-  while (j < t.size() && !ends_item(t[j])) ++j;
+  const std::size_t j = i < t.size() ? item_end(t, i) : i;
   std::string_view tok = t.substr(i, j - i);
   const std::size_t star = tok.find('*');
   if (star != std::string_view::npos) {

@@ -1,8 +1,10 @@
 // The free-format (list-directed) number reader of the library.
 //
 // Items are separated by a comma, by one or more blanks (TAB and NUL count as
-// blanks), or by a comma with blanks around it. Accepted forms, as list-directed
-// input takes them:
+// blanks), or by a comma with blanks around it. NULs pad an item (before it,
+// or at its end) but do not end it: "5<NUL>0" is one item that is no number,
+// never the two numbers 5 and 0 (the rule of flib/lineends.h
+// nul_run_inside). Accepted forms, as list-directed input takes them:
 //   - integers: optional sign and decimal digits ("+12", "-0", "007"); an item
 //     such as "3.5", "3." or "1e2" is an error for an integer target, and so is
 //     a value outside the 32-bit range;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flib/IOlib/colfiles.h"
 #include "flib/IOlib/yearly.h"
 #include "flib/console.h"
 #include "flib/filenames.h"
@@ -31,12 +32,10 @@ std::string cut(std::string_view msg) {
   return std::string(trim_blanks(msg.substr(0, std::min(msg.size(), SERIES_MSGLEN))));
 }
 
-// A value that holds any other character names a file.
-bool names_file(std::string_view value) noexcept {
-  return std::any_of(value.begin(), value.end(), [](char c) {
-    return !(is_white(c) || c == '+' || c == '-' || c == '.' || c == '=' || (c >= '0' && c <= '9'));
-  });
-}
+// A value names a file unless it is a constant by the one rule of every
+// source text (flib/IOlib/colfiles.h is_constant_spec, the rule VARIN01
+// reads it by) or the single "=" that VARIN01 takes as its marker.
+bool names_file(std::string_view value) noexcept { return !is_constant_spec(value) && ISCHAR(value, '=') == 0; }
 
 // Where the builds differ (flib/pargetts.h): the missing-value marker of the
 // reads, and the messages: the earlier build keeps the latest message of a

@@ -33,12 +33,14 @@ inline constexpr std::size_t SERIES_MSGLEN = 128;
 
 // PARGETTS: vec holds positions n0 .. n0 + vec.size() - 1; the series takes
 // IYRB .. IYRB + (IYRE - IYRB + 1) * NSTEP - 1.
-// Key found: a value that holds anything but " +-0123456789.=" (TAB and NUL
-// taken as blanks) names a file and is first rewritten in the record as its
-// full path (FULLPATH with the list's DIR); a full path longer than 256
-// characters is refused (value and series left as they were, an "x" message
-// naming the key). Then VARIN01 reads the series with the missing-value
-// marker -99 (later build: -998) and GOT = 1.
+// Key found: a value that is no constant by the one rule of every source
+// text (flib/IOlib/colfiles.h is_constant_spec: its first word written as a
+// number, "12.5", "1.5e3", "2.5D1") and not the single "=" names a file and
+// is first rewritten in the record as its full path (FULLPATH with the
+// list's DIR); a full path longer than 256 characters is refused (value and
+// series left as they were, an "x" message naming the key). Then VARIN01
+// reads the series with the missing-value marker -99 (later build: -998)
+// and GOT = 1.
 // Key missing with a default: every position of the series = dflt, and the
 // key is appended (DEF = GOT = 1); IYRB < N0, NSTEP < 1, IYRE < IYRB or a
 // series beyond the vector write nothing and give a message, and so does a

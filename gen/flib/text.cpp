@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flib/fixtext.h"
+#include "flib/lineends.h"
 
 FLIB_NS_BEGIN
 
@@ -246,6 +247,14 @@ int32_t NITEMS(std::string_view string) noexcept {
   bool prev_white = false;
   for (int32_t p = sp.first + 1; p <= sp.last - 1; ++p) {
     const char c = at(string, p);
+    if (c == '\0' && !inside && !prev_white) {
+      // NULs inside a word join it: one item, not two.
+      const auto at0 = static_cast<std::size_t>(p - 1);
+      if (const std::size_t q = nul_run_inside(string, at0, [](char) { return false; }); q != at0) {
+        p = static_cast<int32_t>(q);  // on at the character after the NULs
+        continue;
+      }
+    }
     const bool white = is_white(c);
     if (c == '\'') {
       inside = !inside;
@@ -276,6 +285,14 @@ int32_t WORDNUM(std::string_view string, std::string_view substr,
       if (p == sp.last && same_text(sub(string, start, sp.last), sought)) return count + 1;
       in_word = true;
     } else if (!inside) {
+      if (c == '\0' && in_word) {
+        // NULs inside a word join it: it equals no name.
+        const auto at0 = static_cast<std::size_t>(p - 1);
+        if (const std::size_t q = nul_run_inside(string, at0, is_sep); q != at0) {
+          p = static_cast<int32_t>(q);  // on at the character after the NULs
+          continue;
+        }
+      }
       if (in_word) {
         ++count;
         if (same_text(sub(string, start, p - 1), sought)) return count;

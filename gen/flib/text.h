@@ -53,12 +53,15 @@ void SPLITWRD(std::string_view string, std::span<std::string_view> words, std::s
 
 // Number of items of a list written with blanks or commas between values:
 // the larger of the word count (single quotes honoured) and one more than the
-// commas outside single quotes; 0 for a blank text.
+// commas outside single quotes; 0 for a blank text. NULs inside a word join
+// it (flib/lineends.h nul_run_inside).
 int32_t NITEMS(std::string_view string) noexcept;
 
 // Number of the word of STRING equal to the span of SUBSTR (quotes, double or
 // single, keep separators inside a word and take part in the comparison);
-// separators SEPS when given, else blank, TAB, NUL. 0 when none.
+// separators SEPS when given, else blank, TAB, NUL; NULs inside a word join
+// it, which then equals no name (flib/lineends.h nul_run_inside). 0 when
+// none.
 int32_t WORDNUM(std::string_view string, std::string_view substr,
                 std::optional<std::string_view> seps = std::nullopt) noexcept;
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderCalls.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "dravlin.h"
@@ -132,8 +133,10 @@ TEST(HandedTexts, ReadmetTextsFromAProjectWithNulBytes) {
       {"file name too long for the engine, in the message", "TempFile " + long_name + "\n", "", true,
        [](const ReadMet& r) { return buffer(r.msg.data(), 128); },
        "xReadMet:  File name of TempFile longer than 127 characters:  @DIR@a " + std::string(130, 'b')},
+      // A NUL inside a word of the dictionary: the word equals no key.
       {"key from the dictionary, in the message", "Dictionary dict\nLat 1\n", "Lat Lati\0tude\n"s, true,
-       [](const ReadMet& r) { return buffer(r.msg.data(), 128); }, "xReadMet:  Unknown input parameter:  Lati tude"},
+       [](const ReadMet& r) { return buffer(r.msg.data(), 128); },
+       "xReadMet:  Dictionary  dict  holds a NUL byte inside a word!"},
       {"key from the dictionary, in the list", "Dictionary dict\nLat 1\n", "Lat Lati\0tude\n"s, true,
        [](const ReadMet& r) { return field(r.par.KEY[2], 16); }, "Lati tude"},
   };
@@ -276,6 +279,27 @@ TEST(HandedTexts, ReadinpTextsFromAnInputFileWithNulBytes) {
 
 }  // namespace
 
+namespace {
+
+// The whole message buffer of INVEC0 for a file (that does not exist) and
+// of READMET for a project file (that does not exist).
+std::string invec0_message(const std::string& name) {
+  std::array<char, BRISKO_TEXTLEN> spec{};
+  record_fields::put_c(spec.data(), spec.size(), name + ";\\1");
+  const int32_t ib = 2000, ie = 2001;
+  std::vector<float> vec(2, -7.0f);
+  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+  INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+  return std::string(msg.data(), msg.size());
+}
+
+std::string readmet_message(const std::string& project) {
+  const reader_calls::Met m(project);
+  return std::string(m.msg.data(), m.msg.size());
+}
+
+}  // namespace
+
 // A message cut for its buffer never ends inside a UTF-8 character: a file
 // name with "é" (2 bytes) whose letter would stand across the 63rd byte of
 // INVEC0's 64-byte message, or the 127th of READMET's, is cut before it,
@@ -284,29 +308,24 @@ TEST(HandedTexts, ReadinpTextsFromAnInputFileWithNulBytes) {
 TEST(HandedTexts, MessagesAreCutBeforeAUtf8Letter) {
   const std::string e = "\xC3\xA9";
   // "xINVEC0: File " is 14 bytes: 48 letters put "é" on bytes 63 and 64.
-  const std::string name = std::string(48, 'a') + e + ".dat";
-  std::array<char, BRISKO_TEXTLEN> spec{};
-  record_fields::put_c(spec.data(), spec.size(), name + ";\\1");
-  const int32_t ib = 2000, ie = 2001;
-  std::vector<float> vec(2, -7.0f);
-  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
-  INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
-  EXPECT_EQ(std::string(msg.data(), msg.size()), "xINVEC0: File " + std::string(48, 'a') + " " + '\0');
-
+  EXPECT_EQ(invec0_message(std::string(48, 'a') + e + ".dat"), "xINVEC0: File " + std::string(48, 'a') + " " + '\0');
   // READMET: "xFil2List: File  " is 17 bytes: 109 letters put "é" on bytes
   // 127 and 128.
-  auto par = std::make_unique<FILLIST>();
-  std::memset(par.get(), 0, sizeof(FILLIST));
-  std::strcpy(par->PROG, "Brisko");
-  const std::string project = std::string(109, 'b') + e + ".txt";
-  std::memcpy(par->FILE, project.data(), project.size());
-  std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, m{};
-  std::array<char, 2> flag{};
-  float lon = 0, lat = 0, albedo = 0, thsat = 0, thfc = 0, thwp = 0, th1bar = 0, clay = 0, silt = 0, sand = 0,
-        orgc = 0, bulkdens = 0, gddlim = 0;
-  int32_t begyear = 0, metyears = 0, ires[3] = {0, 0, 0}, modbulk = 0;
-  READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
-          temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
-          &modbulk, &bulkdens, &gddlim, m.data());
-  EXPECT_EQ(std::string(m.data(), m.size()), "xFil2List: File  " + std::string(109, 'b') + " " + '\0');
+  EXPECT_EQ(readmet_message(std::string(109, 'b') + e + ".txt"), "xFil2List: File  " + std::string(109, 'b') + " " + '\0');
+}
+
+// Bytes that only look like a UTF-8 character (a Latin-1 or CP1252 text:
+// an overlong form, a surrogate, a code beyond U+10FFFF) are one character
+// each: the cut keeps every byte the buffer has room for. The same files as
+// above, their letters in place of "é".
+TEST(HandedTexts, MessagesAreCutBeforeValidUtf8LettersOnly) {
+  // INVEC0: the byte on the 63rd place stays.
+  for (const std::string look : {"\xE0\x80\x99", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xA9"})
+    EXPECT_EQ(invec0_message(std::string(48, 'a') + look + ".dat"), "xINVEC0: File " + std::string(48, 'a') + look[0] + '\0')
+        << "INVEC0";
+  // READMET: the 127th byte stays.
+  for (const std::string look : {"\xE0\x80\x99", "\xF0\x80\x80\x80", "\xF4\x90\x80\x80"})
+    EXPECT_EQ(readmet_message(std::string(109, 'b') + look + ".txt"),
+              "xFil2List: File  " + std::string(109, 'b') + look[0] + '\0')
+        << "READMET";
 }

@@ -456,10 +456,11 @@ void add_monplot(std::vector<Row>& rows, const TempFolder& dir) {
   // A row: the value goes in through `set`; a plot that is drawn must be
   // the page of the base input changed by `same` when that is given (those
   // pages are inputs in range), else run in ghostscript; `extra` checks
-  // more.
+  // more; `says` gives the message of a page that is drawn (blank without it).
   auto row = [&rows, &dir](const std::string& arg, Kind kind, Change set, Refusal refusal, Change same,
-                           std::function<void(const std::string&, int32_t)> extra = nullptr) {
-    rows.push_back({"MONPLOT", arg, kind, [&dir, set, refusal, same, extra](int32_t v) {
+                           std::function<void(const std::string&, int32_t)> extra = nullptr,
+                           std::function<std::string(int32_t)> says = nullptr) {
+    rows.push_back({"MONPLOT", arg, kind, [&dir, set, refusal, same, extra, says](int32_t v) {
                       Plot p(dir, "plot");
                       set(p, v);
                       const std::string m = p.run();
@@ -468,7 +469,7 @@ void add_monplot(std::vector<Row>& rows, const TempFolder& dir) {
                         EXPECT_FALSE(p.written());
                         return;
                       }
-                      EXPECT_EQ(m, "");
+                      EXPECT_EQ(m, says ? says(v) : "");
                       ASSERT_TRUE(p.written());
                       const std::string b = p.bytes();
                       if (same) {
@@ -567,10 +568,15 @@ void add_monplot(std::vector<Row>& rows, const TempFolder& dir) {
   row("obssrc.OK", Kind::kSelects, [](Plot& p, int32_t v) { p.obs[0].OK = v; }, drawn,
       [](Plot& q, int32_t v) { q.obs[0].OK = v & 1; });
   // Columns below 1 are column 1; a column beyond the lines gives no
-  // observation, a second column beyond them no error bar.
+  // observation, and the message names it; a second column beyond them no
+  // error bar.
   row("obssrc.COL", Kind::kSelects, [](Plot& p, int32_t v) { p.obs[0].COL = v; }, drawn,
-      [&dir](Plot& q, int32_t v) {
-        if (v == kMax) put(q.obs[0].FILE, OUTVAR_FILELEN, dir.write("noobs.dat", "!t SO4 sd\n"));
+      [](Plot& q, int32_t v) {
+        if (v == kMax) q.obs[0].OK = 0;
+      },
+      nullptr,
+      [&dir](int32_t v) {
+        return v == kMax ? "xColumn 2147483647 lies beyond every line of file  " + dir.path("obs.dat") : std::string();
       });
   row("obssrc.COL2", Kind::kSelects, [](Plot& p, int32_t v) { p.obs[0].COL2 = v; }, drawn,
       [](Plot& q, int32_t) { q.obs[0].COL2 = 0; });
@@ -713,9 +719,9 @@ void add_gorvunex(std::vector<Row>& rows, const TempFolder& dir) {
     return r;
   };
   // n rows as the file gives them, with or without their second value.
-  auto expect_rows = [](const Prep& r, int32_t n, bool second) {
+  auto expect_rows = [](const Prep& r, int32_t n, bool second, const std::string& msg = "") {
     const float t[3] = {2000, 2001, 2002}, v[3] = {1, 2, 3}, s[3] = {0.1f, 0.2f, 0.3f};
-    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(r.msg, msg);
     ASSERT_EQ(r.n, n);
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
       EXPECT_EQ(r.obs[i].T, t[i]);
@@ -730,8 +736,10 @@ void add_gorvunex(std::vector<Row>& rows, const TempFolder& dir) {
                     expect_rows(*prepobs(2000, v, 1, 2), v == kMax ? 3 : 0, true);
                   }});
   rows.push_back({"PREPOBS", "rec.COL", Kind::kSelects, [=](int32_t v) {
-                    // Below 1: column 1. Beyond the lines: no row has the value.
-                    expect_rows(*prepobs(2000, 2002, v, 2), v == kMax ? 0 : 3, v != kMax);
+                    // Below 1: column 1. Beyond the lines: no row has the value,
+                    // and the message names the column.
+                    expect_rows(*prepobs(2000, 2002, v, 2), v == kMax ? 0 : 3, v != kMax,
+                                v == kMax ? "xColumn 2147483647 lies beyond every line of file  " + obsfile : "");
                   }});
   rows.push_back({"PREPOBS", "rec.COL2", Kind::kSelects, [=](int32_t v) {
                     // Not above COL, or beyond the lines: no second value.

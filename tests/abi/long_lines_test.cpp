@@ -18,6 +18,7 @@
 #include "LongLines.h"
 #include "MonplotCall.h"
 #include "ReadinpCall.h"
+#include "ReaderCalls.h"
 #include "TempFolder.h"
 #include "dravlin.h"
 #include "gorvunex.h"
@@ -63,20 +64,7 @@ std::string obs_file(const TempFolder& dir, const Layout& l) {
   return dir.write("obs.dat", lines(l, {"! time value", far("1990", l.at) + "5", "1991,6"}));
 }
 
-std::string prepobs(const TempFolder& dir, const Layout& l) {
-  OUTVAR rec{};
-  put(rec.FILE, OUTVAR_FILELEN, obs_file(dir, l));
-  rec.COL = 1;
-  const float xmiss = -999.0f;
-  const int32_t first = 1600, last = 2500;
-  int32_t n = -7;
-  std::vector<float> obs(3 * PREPOBS_MAXOBS);
-  std::array<char, 128> msg{};
-  PREPOBS(&rec, &xmiss, &first, &last, &n, obs.data(), msg.data());
-  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
-  for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + num(obs[3 * i]) + ":" + num(obs[3 * i + 1]);
-  return s;
-}
+std::string prepobs(const TempFolder& dir, const Layout& l) { return reader_calls::prepobs(obs_file(dir, l)); }
 
 // MONPLOT of NO3 with a comparison file whose header names NO3 far out and
 // whose data lines hold its value far out: the same plot as with the plain
@@ -84,18 +72,7 @@ std::string prepobs(const TempFolder& dir, const Layout& l) {
 std::string monplot(const TempFolder& dir, const Layout& l) {
   // Both plots go to one file name: the EPS names its file.
   auto draw = [&](const std::string& table) {
-    monplot_call::MonplotCall p;
-    p.nvd = 1;
-    p.n = 1;
-    p.ivar = {1};
-    p.cumul = {0};
-    p.iwin = {1};
-    p.vartab = {record_fields::var("NO3", "Nitrate", 0, 10, 5)};
-    p.ie = 10;
-    p.npt = 10;
-    p.obs.assign(1, OUTVAR{});
-    for (int k = 0; k < 10; ++k) p.time.push_back(2000.0f + static_cast<float>(k));
-    p.data.assign(10, 2.0f);
+    monplot_call::MonplotCall p = reader_calls::no3_page();
     p.cmp[0] = monplot_call::source(dir.write("earlier.mon", table));
     const std::string path = dir.path("plot.eps");
     const std::string m = p.run(path);
@@ -125,39 +102,16 @@ std::string monplot(const TempFolder& dir, const Layout& l) {
 
 // --- plimsek ----------------------------------------------------------------
 
-std::string freadobs(const TempFolder& dir, const Layout& l) {
-  std::array<char, BRISKO_OBSSPECLEN> spec{};
-  put_c(spec.data(), spec.size(), obs_file(dir, l) + ";\\1");
-  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
-  std::vector<int32_t> iyr(1000);
-  std::vector<float> yy(1000), sig(1000);
-  std::array<char, 128> msg{};
-  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  std::string s = "msg='" + text_of(msg.data(), 128) + "' n=" + std::to_string(n);
-  for (int32_t i = 0; i < std::clamp(n, 0, 4); ++i) s += " " + std::to_string(iyr[i]) + ":" + num(yy[i]);
-  return s;
-}
+std::string freadobs(const TempFolder& dir, const Layout& l) { return reader_calls::freadobs(obs_file(dir, l) + ";\\1"); }
 
 std::string invec0(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("y.dat", lines(l, {"! year value", far("1990", l.at) + "10", "1993 40"}));
-  const int32_t ib = 1989, ie = 1995;
-  std::array<char, BRISKO_TEXTLEN> spec{};
-  put_c(spec.data(), spec.size(), f + ";\\1");
-  std::vector<float> vec(7, -7.0f);
-  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
-  INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
-  return "msg='" + text_of(msg.data(), msg.size()) + "' " + values(vec);
+  return reader_calls::yearly(true, f + ";\\1", 1989, 1995);
 }
 
 std::string varin02(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("dep.dat", lines(l, {far("!Year", l.at) + "Dep", far("2001", l.at) + "5", "2004 8"}));
-  const int32_t iyrb = 2000, iyre = 2005;
-  std::array<char, BRISKO_TEXTLEN> spec{};
-  put_c(spec.data(), spec.size(), f + ";Dep");
-  std::vector<float> vec(6, -7.0f);
-  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
-  VARIN02(&iyrb, &iyre, spec.data(), vec.data(), msg.data());
-  return "msg='" + text_of(msg.data(), msg.size()) + "' " + values(vec);
+  return reader_calls::yearly(false, f + ";Dep", 2000, 2005);
 }
 
 // --- dravlin ----------------------------------------------------------------
@@ -165,21 +119,9 @@ std::string varin02(const TempFolder& dir, const Layout& l) {
 std::string readmet(const TempFolder& dir, const Layout& l) {
   const std::string f = dir.write("project.txt", lines(l, {"SiteInfo Hilltop", far("Latitude", l.at) + "52.5",
                                                            "Longitude " + far("", l.at) + "5.5", "MetYears 3"}));
-  auto par = std::make_unique<FILLIST>();
-  std::memset(par.get(), 0, sizeof(FILLIST));
-  std::strcpy(par->PROG, "Brisko");
-  put_c(par->FILE, sizeof par->FILE, f);
-  std::array<char, 128> defmet{}, out{}, site{}, temp{}, prec{}, sun{}, msg{};
-  std::array<char, 2> flag{};
-  std::strcpy(out.data(), "brisko.out");
-  float lon = -1, lat = -1, albedo = 0, thsat = 0, thfc = 0, thwp = 0, th1bar = 0, clay = 10, silt = 0, sand = 30,
-        orgc = 0, bulkdens = 0, gddlim = 0;
-  int32_t begyear = 0, metyears = 0, ires[3] = {0, 0, 0}, modbulk = 0;
-  READMET(par.get(), defmet.data(), out.data(), flag.data(), site.data(), &lon, &lat, &begyear, &metyears, ires,
-          temp.data(), prec.data(), sun.data(), &albedo, &thsat, &thfc, &thwp, &th1bar, &clay, &silt, &sand, &orgc,
-          &modbulk, &bulkdens, &gddlim, msg.data());
-  return "msg='" + text_of(msg.data(), 128) + "' site=" + text_of(site.data(), 128) + " lat=" + num(lat) +
-         " lon=" + num(lon) + " years=" + std::to_string(metyears);
+  const reader_calls::Met m(f);
+  return "msg='" + m.message() + "' site=" + text_of(m.site.data(), 128) + " lat=" + num(m.lat) + " lon=" +
+         num(m.lon) + " years=" + std::to_string(m.metyears);
 }
 
 // Daily temperature, precipitation and sunshine from one column file whose
@@ -188,54 +130,27 @@ std::string getmet(const TempFolder& dir, const Layout& l) {
   std::string s = far("!day", l.at) + "value" + l.eol + far("1", l.at) + "11.5" + l.eol;
   for (int d = 2; d <= 365; ++d) s += std::to_string(d) + " 10" + l.eol;
   const std::string f = dir.write("met.dat", file_text(l, s));
-  const int32_t nchar = 128, ny = 1, ires[3] = {0, 0, 0};
-  std::array<char, 128> grid{}, temp{}, prec{}, sun{}, msg{};
-  for (char* b : {temp.data(), prec.data(), sun.data()}) put_c(b, 128, f + ";value");
-  const float lon = 5.5f, lat = 50.5f;
-  std::vector<float> tempd(365, -7), precd(365, -7), psund(365, -7), ened(365, -7);
-  GETMET(&nchar, grid.data(), temp.data(), prec.data(), sun.data(), &lon, &lat, &ny, ires, tempd.data(),
-         precd.data(), psund.data(), ened.data(), msg.data());
-  return "msg='" + text_of(msg.data(), 128) + "' t1=" + num(tempd[0]) + " t365=" + num(tempd[364]) +
-         " p1=" + num(precd[0]) + " s1=" + num(psund[0]);
+  const reader_calls::Met365 m(f + ";value", f + ";value", f + ";value");
+  return "msg='" + m.message() + "' t1=" + num(m.tempd[0]) + " t365=" + num(m.tempd[364]) + " p1=" +
+         num(m.precd[0]) + " s1=" + num(m.psund[0]);
 }
 
 // A grid of one cell whose header's last number and whose record's monthly
 // values stand far out.
 std::string pickcli(const TempFolder& dir, const Layout& l) {
-  static constexpr int kMonLen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  std::string values;
-  for (int m = 0; m < 12; ++m) values += "5 ";
-  for (int m = 0; m < 12; ++m) values += std::to_string(2 * kMonLen[m]) + " ";
-  for (int m = 0; m < 12; ++m) values += "0 ";
-  for (int m = 0; m < 12; ++m) values += "10 ";
-  for (int m = 0; m < 12; ++m) values += "40 ";
+  const std::string values = reader_calls::grid_values();
   const std::string f =
       dir.write("grid.new", lines(l, {"! test grid", far("! 5 50 1 1 1", l.at) + "1", far("1 1", l.at) + values}));
-  std::array<char, BRISKO_TEXTLEN> name{};
-  put_c(name.data(), name.size(), f);
-  const float lon = 5.5f, lat = 50.5f;
-  std::array<float, 12> t{}, p{}, a{}, w{}, sn{};
-  int32_t istat = -7;
-  PICKCLI(name.data(), &lon, &lat, t.data(), p.data(), a.data(), w.data(), sn.data(), &istat);
-  return "istat=" + std::to_string(istat) + " t1=" + num(t[0]) + " p2=" + num(p[1]) + " w1=" + num(w[0]) +
-         " s12=" + num(sn[11]);
+  const reader_calls::Cell c(f);
+  return "istat=" + std::to_string(c.istat) + " t1=" + num(c.t[0]) + " p2=" + num(c.p[1]) + " w1=" + num(c.w[0]) +
+         " s12=" + num(c.s[11]);
 }
 
 // The soil-class table: class SL with its four numbers far out; class 1's
 // value 120 gives field capacity 255.334 (the engine's regression).
 std::string swhcap(const TempFolder& dir, const Layout& l) {
-  const std::string f = dir.write("classes.dat", lines(l, {"! code awc1 awc2 awc3 awc4", far("SL", l.at) + "120 300 -1 90",
-                                                           "A 11 12 13 14"}));
-  std::array<char, BRISKO_TEXTLEN> name{};
-  put_c(name.data(), name.size(), f);
-  int32_t flag = 1, cls = 1, ierr = 99;
-  const char code[2] = {'S', 'L'};
-  const float clay = 20, silt = 40, oc = 1;
-  float sat = -7, fc = -7, wp = -7;
-  SWHCAP(&flag, name.data(), code, &cls, &clay, &silt, &oc, &sat, &fc, &wp, &ierr);
-  char b[64];
-  std::snprintf(b, sizeof b, "ierr=%d fc=%.3f", ierr, static_cast<double>(fc));
-  return b;
+  return reader_calls::swhcap(dir.write("classes.dat", lines(l, {"! code awc1 awc2 awc3 awc4",
+                                                                   far("SL", l.at) + "120 300 -1 90", "A 11 12 13 14"})));
 }
 
 const std::vector<Reader>& readers() {
@@ -263,6 +178,8 @@ TEST(LongLines, TheWantedItemBeyondEveryWidth) { expect_every_width(readers()); 
 TEST(LongLines, EveryLineEnd) { expect_every_line_end(readers()); }
 
 TEST(LongLines, EveryLineEndAfterAByteOrderMark) { expect_every_line_end_after_a_byte_order_mark(readers()); }
+
+TEST(LongLines, EveryLineEndWithNulPadding) { expect_every_line_end_with_nul_padding(readers()); }
 
 // Each reader's files saved as UTF-16 or UTF-32, with a byte-order mark or
 // without: refused, and the message (where the reader has one) names the

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "ReaderCalls.h"
 #include "ReadinpCall.h"
+#include "SourceTextTable.h"
 #include "RecordFields.h"
 #include "TempFolder.h"
 #include "gorvunex.h"
@@ -71,15 +73,9 @@ Got getobs(const TempFolder& dir, const std::string& value) {
 // FREADOBS of the text: a constant gives one observation; the file a text
 // names shows in the reader's message (no such file here).
 Got freadobs(const TempFolder&, const std::string& value) {
-  std::array<char, BRISKO_OBSSPECLEN> spec{};
-  put_c(spec.data(), spec.size(), value);
-  int32_t n = -7, kind = 0, wide = 0, dashed = 0;
-  std::vector<int32_t> iyr(1000);
-  std::vector<float> yy(1000), sig(1000);
-  std::array<char, 128> msg{};
-  FREADOBS(spec.data(), &n, iyr.data(), yy.data(), sig.data(), &kind, &wide, &dashed, msg.data());
-  Got g{text_of(msg.data(), msg.size()), n == -7, "", {static_cast<float>(iyr[0]), yy[0], sig[0]}};
-  if (n == 1) g.file = "1obsonly";
+  const reader_calls::FreadobsOut r = reader_calls::freadobs_call(value);
+  Got g{r.msg, r.n == -7, "", {static_cast<float>(r.iyr[0]), r.yy[0], r.sig[0]}};
+  if (r.n == 1) g.file = "1obsonly";
   return g;
 }
 
@@ -256,5 +252,143 @@ TEST(SourceTexts, YearlyColumnReferencesReadByOneRule) {
       EXPECT_EQ(text_of(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
       EXPECT_EQ(vec, c.want.empty() ? std::vector<float>(3, -7.0f) : c.want) << name;
     }
+  }
+}
+
+namespace {
+
+using source_texts::Is;
+
+// What a reader took a text for: "constant <x>", "file <name>" (the file
+// part as the text gives it) or "refused"; anything else is shown whole.
+std::string constant(float x) { return "constant " + std::to_string(x); }
+std::string file(const std::string& name) { return "file " + name; }
+
+// The text between a message's head and tail, or nothing.
+std::optional<std::string> between(const std::string& msg, const std::string& head, const std::string& tail) {
+  if (msg.size() < head.size() + tail.size() || msg.compare(0, head.size(), head) != 0 ||
+      msg.compare(msg.size() - tail.size(), tail.size(), tail) != 0)
+    return std::nullopt;
+  return msg.substr(head.size(), msg.size() - head.size() - tail.size());
+}
+
+// A series every element of which is x: the constant; else what it holds.
+std::string series_taken(const std::vector<float>& v, std::size_t from, std::size_t step, std::size_t n) {
+  const float x = v[from];
+  for (std::size_t i = 0; i < n; ++i)
+    if (v[from + i * step] != x) return "a series that is no constant";
+  return constant(x);
+}
+
+// A series reader's message: a file that does not exist in the folder dir,
+// or a constant that does not read; else the message itself.
+std::string series_message(const std::string& msg, const std::string& head, const std::string& dir) {
+  if (auto f = between(msg, head + "File  " + dir, "  does not exist!")) return file(*f);
+  if (between(msg, head + "Cannot read a number from  ", "  !")) return "refused";
+  return "message " + msg;
+}
+
+// READINP of a QVZ input file that gives the text to one key: a series
+// (Theta), a row of a table (Ca_dep, row 4 of the deposition table), or an
+// observation key (SO4obs).
+std::string readinp_took(const TempFolder& dir, const std::string& key, const std::string& text) {
+  readinp_call::ReadinpCall r(1990, 1992, "QVZ", dir.write("soil.inp", key + " " + text + "\nthick 2\n"));
+  const VARDESC vartab[1] = {record_fields::var("SO4", "Sulphate", 0, 10, 5)};
+  OUTVAR obs[1];
+  std::memset(obs, '#', sizeof obs);
+  r.run(1, vartab, mdx, obs);
+  const std::string msg = text_of(r.msg.data(), r.msg.size());
+  if (key == "SO4obs") {
+    if (msg == "xREADINP: No number in the value of key  SO4obs  !" && obs[0].OK == kUntouched) return "refused";
+    if (!msg.empty()) return "message " + msg;
+    const std::string f = text_of(obs[0].FILE, 256);
+    if (f == "1obsonly") return constant(obs[0].PAR[0]);
+    if (auto name = between(f, dir.dir() + "/", "")) return file(*name);
+    return "record " + f;
+  }
+  if (msg == "xREADINP: No number in the value of key  " + key + "  !") return "refused";
+  if (!msg.empty()) return series_message(msg, "xVARIN01: ", dir.dir() + "/");
+  return key == "Theta" ? series_taken(r.series[0], 0, 1, 3) : series_taken(r.tables[2], 3, 9, 3);
+}
+
+// READINPW's series mDOCw, from the list READINP filled.
+std::string readinpw_took(const TempFolder& dir, const std::string& text) {
+  readinp_call::ReadinpCall r(
+      1990, 1992, "QVZ", dir.write("soil.inp", "thick 2\nArea_c 1\nOrgmodw 0\nOrgparw 1 2 3\nmDOCw " + text + "\n"));
+  r.run(0, nullptr, nullptr, nullptr);
+  if (text_of(r.msg.data(), r.msg.size()) != "") return "READINP: " + text_of(r.msg.data(), r.msg.size());
+  const int32_t ib = r.ib, ie = r.ie;
+  float areac = -7, areal = -7, depthl = -7, pco2facw = -7, expalw = -7, lgkaloxw = -7;
+  std::array<float, 9> ret{};
+  std::array<float, 3> orgparw{};
+  std::array<float, 2> alaparw{};
+  int32_t orgmodw = -7;
+  std::vector<float> mdocw(3, -7.0f);
+  std::array<char, 128> msg{};
+  READINPW(r.par.get(), &ib, &ie, &r.iyrb, &r.iyre, &r.nstep, &areac, &areal, &depthl, &pco2facw, &expalw,
+           &lgkaloxw, ret.data(), &orgmodw, orgparw.data(), mdocw.data(), alaparw.data(), msg.data());
+  const std::string m = text_of(msg.data(), msg.size());
+  if (m == "xREADINPw: No number in the value of key  mDOCw  !") return "refused";
+  if (!m.empty()) return series_message(m, "xVARIN01: ", dir.dir() + "/");
+  return series_taken(mdocw, 0, 1, 3);
+}
+
+std::string getobs_took(const TempFolder& dir, const std::string& text) {
+  const Got g = getobs(dir, text);
+  if (g.untouched) return "refused";
+  if (g.file == "1obsonly") return constant(g.par[0]);
+  if (auto name = between(g.file, dir.dir() + "/", "")) return file(*name);
+  return "record " + g.file;
+}
+
+std::string freadobs_took(const TempFolder& dir, const std::string& text) {
+  const Got g = freadobs(dir, text);
+  if (g.untouched && g.msg == "xFREADOBS: Cannot read the observation  " + text + "  !") return "refused";
+  if (auto f = between(g.msg, "xFile  ", "  not found")) return file(*f);
+  if (!g.msg.empty()) return "message " + g.msg;
+  // One observation: its time (cut to a whole number) is the constant's
+  // first number.
+  return "constant, time " + std::to_string(g.par[0]);
+}
+
+std::string yearly_took(bool invec, const std::string& text) {
+  std::array<char, BRISKO_TEXTLEN> spec{};
+  put_c(spec.data(), spec.size(), text);
+  const int32_t ib = 2000, ie = 2002;
+  std::vector<float> vec(3, -7.0f);
+  std::array<char, BRISKO_MSGLEN_SHORT> msg{};
+  if (invec) INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
+  else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
+  const std::string m = text_of(msg.data(), msg.size());
+  const std::string name = invec ? "xINVEC0: " : "xVARIN02: ";
+  if (m.empty()) return series_taken(vec, 0, 1, 3);
+  if (between(m, name + "Cannot read a number from  ", "  !") && vec == std::vector<float>(3, -7.0f)) return "refused";
+  if (auto f = invec ? between(m, "xINVEC0: File ", " does not exist.") : between(m, "xVARIN02: File  ", "  does not exist!"))
+    return file(*f);
+  return "message " + m;
+}
+
+}  // namespace
+
+// Every reader of the libraries that decides whether a text is a constant
+// or a file, on one table of texts: READINP's series, table rows and
+// observation keys (the series through the list's series accessor),
+// READINPW's series, GETOBS, FREADOBS, INVEC0 and VARIN02. Each must take
+// each text as the table says (an observation's constant is its time, a
+// one-number observation here, cut to a whole number by FREADOBS).
+TEST(SourceTexts, ConstantOrFileByOneRuleInEveryReader) {
+  TempFolder dir("source_texts");
+  for (const source_texts::Text& t : source_texts::one_table()) {
+    SCOPED_TRACE(t.text);
+    const std::string want = t.is == Is::constant ? constant(t.x) : t.is == Is::file ? file(t.file) : "refused";
+    EXPECT_EQ(readinp_took(dir, "Theta", t.text), want) << "READINP series";
+    EXPECT_EQ(readinp_took(dir, "Ca_dep", t.text), want) << "READINP table row";
+    EXPECT_EQ(readinp_took(dir, "SO4obs", t.text), want) << "READINP observation";
+    EXPECT_EQ(readinpw_took(dir, t.text), want) << "READINPW series";
+    EXPECT_EQ(getobs_took(dir, t.text), want) << "GETOBS";
+    const std::string fr = t.is == Is::constant ? "constant, time " + std::to_string(std::trunc(t.x)) : want;
+    EXPECT_EQ(freadobs_took(dir, t.text), fr) << "FREADOBS";
+    EXPECT_EQ(yearly_took(true, t.text), want) << "INVEC0";
+    EXPECT_EQ(yearly_took(false, t.text), want) << "VARIN02";
   }
 }

@@ -74,6 +74,25 @@ TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
       {"a\xA9\xA9", 2, "a\xA9"},        // continuation bytes without a lead
       {"a\xC3\xA9\xA9", 3, "a\xC3\xA9"},  // é, then a stray continuation byte
       {"\xC3\xA9", 1, ""},
+      // Valid characters at the edges of RFC 3629's ranges move the cut...
+      {"a\xE0\xA0\x80", 2, "a"},          // U+0800, the first of 3 bytes
+      {"a\xED\x9F\xBF", 3, "a"},          // U+D7FF, before the surrogates
+      {"a\xEE\x80\x80", 2, "a"},          // U+E000, after them
+      {"a\xF0\x90\x80\x80", 4, "a"},      // U+10000, the first of 4 bytes
+      {"a\xF4\x8F\xBF\xBF", 2, "a"},      // U+10FFFF, the last
+      {"a\xC2\x80", 2, "a"},              // U+0080, the first of 2 bytes
+      // ...bytes that only look like a character do not: each is one.
+      {"a\xE0\x80\x99", 2, "a\xE0"},      // overlong (CP1252: a grave, euro, trade mark)
+      {"a\xE0\x9F\xBF", 3, "a\xE0\x9F"},  // overlong
+      {"a\xF0\x80\x80\x80", 3, "a\xF0\x80"},  // overlong
+      {"a\xF0\x8F\xBF\xBF", 2, "a\xF0"},  // overlong
+      {"a\xED\xA0\x80", 2, "a\xED"},      // a surrogate, U+D800
+      {"a\xED\xBF\xBF", 3, "a\xED\xBF"},  // a surrogate, U+DFFF
+      {"a\xF4\x90\x80\x80", 2, "a\xF4"},  // beyond U+10FFFF
+      {"a\xF4\x90\x80\x80", 4, "a\xF4\x90\x80"},
+      {"a\xF5\x80\x80\x80", 2, "a\xF5"},  // no lead byte at all
+      {"a\xC0\x80", 2, "a\xC0"},          // overlong 2-byte forms
+      {"a\xC1\xBF", 2, "a\xC1"},
   };
   for (const Case& c : cases) EXPECT_EQ(flib::utf8_prefix(c.text, c.n), c.want) << c.text << " " << c.n;
 

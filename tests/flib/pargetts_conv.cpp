@@ -4,11 +4,15 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "SourceTextTable.h"
 #include "TempFolder.h"
+#include "flib/IOlib/colfiles.h"
 #include "flib/IOlib/units.h"
+#include "flib/IOlib/yearly.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
 #include "flib/pargetts.h"
@@ -64,9 +68,10 @@ TEST_F(Pargetts, RelativeFileNameGetsTheFolder) {
   EXPECT_EQ(flib::series_message(), "xVARIN01: File  C:\\site\\dep.dat  does not exist!");
 #endif
   EXPECT_EQ(vec, std::vector<float>(3, kUntouched));
-  // The letter e makes a file name of '1.5e3'.
+  // '1.5e3' is a constant, written as a file's values may be: no file name.
   flib::PARGETTS(*par, "rate", 1990, 1990, 1992, 1, vec);
-  EXPECT_EQ(line(2), "C:\\site\\1.5e3");
+  EXPECT_EQ(line(2), "1.5e3");
+  EXPECT_EQ(vec, std::vector<float>(3, 1500.0f));
 }
 
 TEST_F(Pargetts, ReadsAFileSeries) {
@@ -200,3 +205,71 @@ TEST_F(Pargetts, MissingValueMarkerOfTheBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a series reader of the library took a text for (see below): the
+// constant's number in every position, the file it named (relative to
+// `dir`), or "refused"; anything else is shown whole.
+std::string took(const std::vector<float>& vec, const std::string& msg, std::string_view head,
+                 const std::string& dir) {
+  using namespace std::string_literals;
+  if (msg.empty()) {
+    for (const float x : vec)
+      if (x != vec[0]) return "a series that is no constant";
+    return "constant " + std::to_string(vec[0]);
+  }
+  const auto between = [&msg](const std::string& a, const std::string& b) -> std::optional<std::string> {
+    if (msg.size() < a.size() + b.size() || !msg.starts_with(a) || !msg.ends_with(b)) return std::nullopt;
+    return msg.substr(a.size(), msg.size() - a.size() - b.size());
+  };
+  if (between(std::string(head) + "Cannot read a number from  ", "  !")) return "refused";
+  // The later build's column check names no routine.
+  for (const std::string& h : {std::string(head) + "File  ", "xFile  "s})
+    if (auto f = between(h + dir, "  does not exist!")) return "file " + *f;
+  return "message " + msg;
+}
+
+}  // namespace
+
+// The one table of source texts (tests/support/SourceTextTable.h) through
+// the series readers of the list and the library: PARGETTS (and PARGETTM
+// in the later build), which complete a file's name with the list's folder
+// first, VARIN01 and, in the earlier build, VARIN00. Each takes each text
+// as every reader of the libraries does.
+TEST_F(Pargetts, ConstantOrFileByTheOneRule) {
+  const std::string dir = tmp.dir() + "/";
+  flib::put_field(par->DIR, dir);
+  for (const source_texts::Text& t : source_texts::one_table()) {
+    SCOPED_TRACE(t.text);
+    const std::string want = t.is == source_texts::Is::constant ? "constant " + std::to_string(t.x)
+                             : t.is == source_texts::Is::file    ? "file " + t.file
+                                                                 : "refused";
+    par->N = 0;
+    add("a", t.text);
+    flib::reset_series_message();
+    std::vector<float> vec(3, kUntouched);
+    flib::PARGETTS(*par, "a", 1990, 1990, 1992, 1, vec);
+    EXPECT_EQ(took(vec, std::string(flib::series_message()), "xVARIN01: ", dir), want) << "PARGETTS";
+    // Only a file's name is completed.
+    EXPECT_EQ(line(1), t.is == source_texts::Is::file ? dir + t.text : t.text) << "PARGETTS";
+#if FLIB_LATE
+    par->N = 0;
+    add("a", t.text);
+    flib::reset_series_message();
+    std::vector<float> arr(3, kUntouched);
+    flib::PARGETTM(1, 1, *par, "a", 1990, 1990, 1992, 1, arr);
+    EXPECT_EQ(took(arr, std::string(flib::series_message()), "xVARIN01: ", dir), want) << "PARGETTM";
+#endif
+    std::string msg;
+    std::vector<float> v01(3, kUntouched);
+    flib::VARIN01(t.text, 1990, 1990, 1992, 1, -99.0f, v01, msg);
+    EXPECT_EQ(took(v01, msg, "xVARIN01: ", ""), want) << "VARIN01";
+#if !FLIB_LATE
+    msg.clear();
+    std::vector<float> v00(3, kUntouched);
+    flib::VARIN00(t.text, 1, 1, 3, -99.0f, v00, msg);
+    EXPECT_EQ(took(v00, msg, "xVARIN00: ", ""), want) << "VARIN00";
+#endif
+  }
+}

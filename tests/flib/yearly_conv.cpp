@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "OpenCount.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 #include "flib/IOlib/yearly.h"
@@ -127,6 +128,18 @@ TEST_F(Reader, ColumnsByNameAndNumber) {
     const Result r = varin01(f + ";" + c.col, 1990, 1990, 1990, 1, -99.0f, 1);
     EXPECT_EQ(r.msg, "") << c.col;
     EXPECT_FLOAT_EQ(r.vec[0], c.want) << c.col;
+  }
+}
+
+// The file is read once a call, a column by name and by number alike: the
+// header that names the column and the values come from the same bytes.
+TEST_F(Reader, EachCallOpensItsFileOnce) {
+  const std::string f = write("once.dat", "!Year Temp Prec\n1990 8.1 750\n");
+  for (const char* col : {"Temp", "\\2", "0.5*Prec+3"}) {
+    Result r;
+    const auto n = open_count::opens({f}, [&] { r = varin01(f + ";" + col, 1990, 1990, 1990, 1, -99.0f, 1); });
+    EXPECT_EQ(r.msg, "") << col;
+    EXPECT_EQ(n.at(f), 1) << col;
   }
 }
 

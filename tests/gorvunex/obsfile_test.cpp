@@ -55,6 +55,9 @@ void expect_rows(const Read& r, const std::vector<std::array<float, 3>>& want, c
   }
 }
 
+// A line without the value it needs (fewer items than the column asks
+// for, or an empty item there) is passed over and counted, the first one
+// named; a column beyond every line of the file is named.
 TEST(ObsFile, Lines) {
   TempFolder tmp;
   struct Case {
@@ -62,36 +65,58 @@ TEST(ObsFile, Lines) {
     std::string text;
     int32_t col, col2;
     std::vector<std::array<float, 3>> rows;
+    std::string msg;  // "@": the file's name
+  };
+  const auto lines = [](int64_t n, int64_t first, int32_t col) {
+    return "x" + std::to_string(n) + (n == 1 ? " line" : " lines") + " passed over (no value in column " +
+           std::to_string(col) + "), the first line " + std::to_string(first) + ", in file  @";
   };
   const Case cases[] = {
-      {"worked example: three numbers", "1990 4.5 0.3\n", 1, 2, {{1990, 4.5f, 0.3f}}},
-      {"comments and blank lines only", "! t v\n\n   \t \n!x 1 2\n", 1, 2, {}},
+      {"worked example: three numbers", "1990 4.5 0.3\n", 1, 2, {{1990, 4.5f, 0.3f}}, ""},
+      {"comments and blank lines only", "! t v\n\n   \t \n!x 1 2\n", 1, 2, {}, ""},
       {"a blank before '!' is data, not a comment (too few items here)", " !x\n1991 2\n", 1, 0,
-       {{1991, 2, 0}}},
-      {"COL 2, COL2 0, commas", "1995,1.0,2.0,3.0\n", 2, 0, {{1995, 2.0f, 0}}},
-      {"COL 1, COL2 3 on three items: no second value", "1990 1 2\n", 1, 3, {{1990, 1, 0}}},
-      {"COL 1, COL2 3 on four items", "1990 1 2 3\n", 1, 3, {{1990, 1, 3}}},
-      {"COL2 equal to COL never gives a second value", "1990 1 2 3\n", 2, 2, {{1990, 2, 0}}},
-      {"COL below 1 is column 1", "1990 1 2\n", 0, 2, {{1990, 1, 2}}},
-      {"CR line ends", "1990 1 2\r\n1991 3 4\r\n", 1, 2, {{1990, 1, 2}, {1991, 3, 4}}},
+       {{1991, 2, 0}}, lines(1, 1, 1)},
+      {"COL 2, COL2 0, commas", "1995,1.0,2.0,3.0\n", 2, 0, {{1995, 2.0f, 0}}, ""},
+      {"COL 1, COL2 3 on three items: no second value", "1990 1 2\n", 1, 3, {{1990, 1, 0}}, ""},
+      {"COL 1, COL2 3 on four items", "1990 1 2 3\n", 1, 3, {{1990, 1, 3}}, ""},
+      {"COL2 equal to COL never gives a second value", "1990 1 2 3\n", 2, 2, {{1990, 2, 0}}, ""},
+      {"COL below 1 is column 1", "1990 1 2\n", 0, 2, {{1990, 1, 2}}, ""},
+      {"CR line ends", "1990 1 2\r\n1991 3 4\r\n", 1, 2, {{1990, 1, 2}, {1991, 3, 4}}, ""},
       {"TAB separators and a last line without its end", "1990\t1\n1991\t2", 1, 0,
-       {{1990, 1, 0}, {1991, 2, 0}}},
+       {{1990, 1, 0}, {1991, 2, 0}}, ""},
       // "2*4.5" is one item to the item count: the line has no second value.
-      {"exponents and repeat counts", "1.99e3 2*4.5\n", 1, 2, {{1990, 4.5f, 0}}},
-      {"repeat counts over the second value", "1.99e3 2*4.5 x\n", 1, 2, {{1990, 4.5f, 4.5f}}},
-      {"too few items: skipped as missing", "1990\n1991 5\n", 1, 0, {{1991, 5, 0}}},
+      {"exponents and repeat counts", "1.99e3 2*4.5\n", 1, 2, {{1990, 4.5f, 0}}, ""},
+      {"repeat counts over the second value", "1.99e3 2*4.5 x\n", 1, 2, {{1990, 4.5f, 4.5f}}, ""},
+      {"too few items: passed over and counted", "1990\n1991 5\n", 1, 0, {{1991, 5, 0}}, lines(1, 1, 1)},
       {"an empty value ',,' is missing, never the previous line's", "1990,7\n1991,,3\n", 1, 0,
-       {{1990, 7, 0}}},
-      {"an empty time is missing", ",8\n", 1, 0, {}},
-      {"a value cut by '/' is missing", "1990 / 5\n", 1, 0, {}},
-      {"an empty second value reads 0", "1990,5,,\n1991,6,7,\n", 1, 2, {{1990, 5, 0}, {1991, 6, 7}}},
-      {"a second value cut by '/' reads 0", "1990 5 /\n", 1, 2, {{1990, 5, 0}}},
-      {"huge COL: no line has the items", "1990 1 2\n", 2147483647, 0, {}},
+       {{1990, 7, 0}}, lines(1, 2, 1)},
+      {"an empty time cannot be placed: counted", ",8\n1991 5\n", 1, 0, {{1991, 5, 0}},
+       "x1 value passed over (not a finite number), the first in line 1, in file  @"},
+      {"a time cut off by '/' cannot be placed: counted", "1990 4\n/ 1991 5\n", 1, 0, {{1990, 4, 0}},
+       "x1 value passed over (not a finite number), the first in line 2, in file  @"},
+      {"a value cut by '/' is missing", "1990 / 5\n", 1, 0, {}, lines(1, 1, 1)},
+      {"an empty second value reads 0", "1990,5,,\n1991,6,7,\n", 1, 2, {{1990, 5, 0}, {1991, 6, 7}}, ""},
+      {"a second value cut by '/' reads 0", "1990 5 /\n", 1, 2, {{1990, 5, 0}}, ""},
+      {"huge COL: no line has the items", "1990 1 2\n", 2147483647, 0, {},
+       "xColumn 2147483647 lies beyond every line of file  @"},
+      // The issue's cases: a file of one value column read for column 2,
+      // and lines of which some lack the column.
+      {"column 2 of a file of one value column", "!t v\n1990 10\n1991 20\n", 2, 0, {},
+       "xColumn 2 lies beyond every line of file  @"},
+      {"some lines without column 2", "1990 10 1\n1991 20\n1992 30 3\n1993\n", 2, 0,
+       {{1990, 1, 0}, {1992, 3, 0}}, lines(2, 2, 2)},
+      {"a short line outside the time window is not wanted", "1500 7\n1990 10 1\n", 2, 0, {{1990, 1, 0}}, ""},
+      {"a short line whose time does not read is counted", "Year\n1990 10 1\n", 2, 0, {{1990, 1, 0}},
+       lines(1, 1, 2)},
+      {"short lines outside the window only, column beyond every line", "1500 7\n1501 8\n", 2, 0, {},
+       "xColumn 2 lies beyond every line of file  @"},
   };
   for (const auto& c : cases) {
     const std::string path = tmp.write("obs.dat", c.text);
     const Read r = read(path, c.col, c.col2);
-    EXPECT_EQ(r.msg, "") << c.what;
+    std::string want = c.msg;
+    if (const std::size_t at = want.find('@'); at != std::string::npos) want.replace(at, 1, path);
+    EXPECT_EQ(r.msg, want) << c.what;
     expect_rows(r, c.rows, c.what);
   }
 }

@@ -37,6 +37,7 @@ struct Layout {
   Wide wide = Wide::no;    // the text saved as UTF-16 or UTF-32
   bool wide_mark = true;   // ... with its byte-order mark in front
   std::string line_marks;  // bytes in front of every line after the first (UTF-8 marks)
+  bool nul_pad = false;    // two NUL bytes after every word, as some writers pad fields
 };
 
 inline Layout layout(std::size_t at, const std::string& eol, const std::string& start = "", Wide wide = Wide::no) {
@@ -75,10 +76,22 @@ inline std::string marked_lines(const std::string& text, const std::string& mark
   return s;
 }
 
+// The text with two NUL bytes after every word (before the blank or line
+// end that follows it).
+inline std::string nul_padded(const std::string& text) {
+  const auto gap = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+  std::string s;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (gap(text[i]) && i > 0 && !gap(text[i - 1])) s += std::string(2, '\0');
+    s += text[i];
+  }
+  return s;
+}
+
 // The file's bytes for a text of the layout's lines: its start in front,
 // saved as UTF-16 or UTF-32 where the layout says so (all ASCII here).
 inline std::string file_text(const Layout& l, const std::string& text) {
-  const std::string plain = marked_lines(text, l.line_marks);
+  const std::string plain = marked_lines(l.nul_pad ? nul_padded(text) : text, l.line_marks);
   switch (l.wide) {
     case Wide::no:
       return l.start + plain;
@@ -123,6 +136,7 @@ struct Reader {
   std::function<std::string(const TempFolder&, const Layout&)> run;
   std::string want;  // the outcome in every layout
   bool wide = true;  // false: the reader's lines have no width to test
+  bool pads = true;  // false: the reader's file has fields of fixed width, which padding moves
 };
 
 inline constexpr std::array<std::size_t, 4> kWidths{256, 512, 1024, 100000};
@@ -177,6 +191,19 @@ inline void expect_every_line_end_after_a_byte_order_mark(const std::vector<Read
                          " line ends",
                      after);
         }
+}
+
+// Every reader on the plain file with two NUL bytes after every word, with
+// each of the three line ends: NULs between words are blanks.
+inline void expect_every_line_end_with_nul_padding(const std::vector<Reader>& readers,
+                                                    const std::function<void()>& after = {}) {
+  for (const LineEnd& e : kLineEnds)
+    for (const Reader& r : readers) {
+      if (!r.pads) continue;
+      Layout l = layout(0, e.eol);
+      l.nul_pad = true;
+      expect_row(r, l, std::string("NULs after every word, ") + e.what + " line ends", after);
+    }
 }
 
 // What a reader gives for its file saved as UTF-16 or UTF-32; `dir` is the

@@ -1,6 +1,6 @@
 // Calls that lead from one library into another, from several threads at
 // once and back on one thread: dravlin's READMET reads its project file
-// through gorvunex; gorvunex's READINP calls the model's index function, which
+// while gorvunex's READINP calls the model's index function, which
 // may call dravlin, plimsek or gorvunex again; plimsek's F_MDX loads and asks
 // a sibling model library, which may call gorvunex (here a stand-in whose
 // MDX runs a hook of this test first), and the dynamic loader, which holds
@@ -212,7 +212,7 @@ TEST_F(LockOrder, OppositeCallsOnTwoThreadsDoNotWaitOnEachOther) {
           if (!f_mdx_answers(inputs_[0])) ++failures[0];
       },
       reading(1, 1, index_via_sibling),
-      // dravlin -> gorvunex, against gorvunex -> caller -> dravlin -> gorvunex.
+      // dravlin, against gorvunex -> caller -> dravlin.
       [&] {
         for (int i = 0; i < kIterations; ++i)
           if (readmet(inputs_[2]).bytes() != readmet_plain[2]) ++failures[2];

@@ -9,6 +9,7 @@
 #include "flib/IOlib/units.h"
 #include "flib/fillist.h"
 #include "flib/fixtext.h"
+#include "flib/lineends.h"
 #include "flib/text.h"
 
 FLIB_NS_BEGIN
@@ -42,7 +43,10 @@ std::string_view strip_blanks(std::string_view s) noexcept {
 // (keyword field, rest field; both blank-padded to 256 characters, or to the
 // line's length when it is longer), until the file ends, a keyword is not
 // allowed (stored in dict(NDICT + 1)) or `take` returns false. Lines are
-// read whole. Returns an "x" message when the file cannot be read.
+// read whole. Returns an "x" message when the file cannot be read, or, after
+// the scan, when an entry's line holds a NUL byte inside a word (its fields
+// then hold a blank in its place, the word as two): "x<routine>: Entry of
+// key  <key>  in  <file>  holds a NUL byte inside a word!" for the first.
 template <class Take>
 std::string scan_entries(std::string_view routine, std::string_view fname, std::string_view skip, int32_t ndict,
                          CharVecRef dict, Take take) {
@@ -54,8 +58,11 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
   std::array<std::string, 2> fields;
   std::string tidy;
   std::string_view line;
+  std::string nul_key;  // the key of the first entry with a NUL inside a word
+  bool nul = false;
   while (u.read_line(line)) {
     if ((line.empty() ? ' ' : line[0]) == mark) continue;
+    const bool nul_here = !nul && nul_inside_word(line, [](char c) { return c == ','; });
     tidy.assign(line);
     std::replace_if(tidy.begin(), tidy.end(), [](char c) { return c == '\t' || c == '\0'; }, ' ');
     if (is_blank(tidy)) continue;
@@ -67,8 +74,14 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
         break;
       }
     }
+    if (nul_here) {
+      nul = true;
+      nul_key.assign(strip_blanks(fields[0]));
+    }
     if (!take(fields[0], fields[1])) break;
   }
+  if (nul)
+    return cat({"x", routine, ": Entry of key  ", nul_key, "  in  ", file, "  holds a NUL byte inside a word!"});
   return {};
 }
 

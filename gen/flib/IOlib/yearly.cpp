@@ -93,6 +93,32 @@ Unit open_data(std::string_view file, std::string_view prefix, std::string& msg)
   return u;
 }
 
+#if FLIB_LATE
+// SCALCOLN's checks of a column reference before its file is read: the file
+// (f, trimmed) exists, the reference reads; a column name is left in cname
+// (isname) for the header. Returns the message, or an empty text.
+std::string column_reference(std::string_view f, std::string_view spec, int32_t& icol, float& fac, float& add,
+                             std::string& cname, bool& isname) {
+  if (file_missing(f)) return cat({"xFile  ", f, "  does not exist!"});
+  const bool ok = COLSPEC(spec, fac, add, cname, isname, icol);
+  if (!isname && icol == 0) return cat({"x", trim_blanks(spec), ": \"\\\" or \"#\" must be followed by column NUMBER!"});
+  if (!ok) return cat({"xColumn reference  ", trim(spec), "  for  ", f, "  cannot be read!"});
+  return {};
+}
+
+// The column of a name in the header of the file open on u (read from its
+// start); the message when the file holds comment lines only or the name is
+// not in the header.
+std::string header_column(Unit& u, std::string_view f, std::string_view cname, int32_t& icol) {
+  u.rewind();
+  const int32_t ncom = SKIPCOM(u.number(), "!");
+  if (ncom < 0) return cat({"xFile  ", f, "  holds no data!"});
+  icol = header_word(u.number(), ncom, cname);
+  if (icol == 0) return cat({"xColumn with name  ", trim_blanks(cname), "  not found in  ", f});
+  return {};
+}
+#endif
+
 }  // namespace
 
 std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref) {
@@ -134,10 +160,16 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   std::string msg;
   std::size_t skip = 0;  // items between the year and the value
 #if FLIB_LATE
-  SCALCOLN(file, parts[1], icol, fac, add, msg);
-  if (!msg.empty()) return msg;
-  Unit u = open_data(file, pfx, msg);
+  // SCALCOLN's column, resolved on the one open of the file that the data
+  // are read from (a name is looked up in the header of the same bytes).
+  std::string cname;
+  bool isname = false;
+  if (std::string m = column_reference(file, parts[1], icol, fac, add, cname, isname); !m.empty()) return m;
+  Unit u = open_data(file, isname ? std::string_view("x") : std::string_view(pfx), msg);
   if (!u) return msg;
+  if (isname) {
+    if (std::string m = header_column(u, file, cname, icol); !m.empty()) return m;
+  }
   u.rewind();
   // A named column was found in the header, so the file holds data; a column
   // number is taken without looking.
@@ -279,34 +311,14 @@ void VARIN01(std::string_view spec, int32_t n0, int32_t iyrb, int32_t iyre, int3
 
 void SCALCOLN(std::string_view file, std::string_view spec, int32_t& icol, float& fac, float& add,
               std::string& errmsg) {
-  errmsg.clear();
   const std::string_view f = trim_blanks(file);
-  if (file_missing(f)) {
-    errmsg = cat({"xFile  ", f, "  does not exist!"});
-    return;
-  }
   std::string cname;
   bool isname = false;
-  const bool ok = COLSPEC(spec, fac, add, cname, isname, icol);
-  if (!isname && icol == 0) {
-    errmsg = cat({"x", trim_blanks(spec), ": \"\\\" or \"#\" must be followed by column NUMBER!"});
-    return;
-  }
-  if (!ok) {
-    errmsg = cat({"xColumn reference  ", trim(spec), "  for  ", f, "  cannot be read!"});
-    return;
-  }
-  if (!isname) return;
+  errmsg = column_reference(f, spec, icol, fac, add, cname, isname);
+  if (!errmsg.empty() || !isname) return;
   Unit u = open_data(f, "x", errmsg);
   if (!u) return;
-  u.rewind();
-  const int32_t ncom = SKIPCOM(u.number(), "!");
-  if (ncom < 0) {
-    errmsg = cat({"xFile  ", f, "  holds no data!"});
-    return;
-  }
-  icol = header_word(u.number(), ncom, cname);
-  if (icol == 0) errmsg = cat({"xColumn with name  ", trim_blanks(cname), "  not found in  ", f});
+  errmsg = header_column(u, f, cname, icol);
 }
 
 #endif
