@@ -73,7 +73,7 @@ inline std::string prepobs(const std::string& file, int32_t col = 1, int32_t col
   return s;
 }
 
-// What FREADOBS hands out for a specification (n starts at -7: untouched).
+// What FREADOBS hands out for an observation text "file;columns" (n starts at -7: untouched).
 struct FreadobsOut {
   std::string msg;
   int32_t n = -7;
@@ -91,7 +91,7 @@ inline FreadobsOut freadobs_call(const std::string& spec_text) {
   return out;
 }
 
-// FREADOBS of a specification: the same text as prepobs gives (times cut
+// FREADOBS of an observation text: the same text as prepobs gives (times cut
 // to whole numbers).
 inline std::string freadobs(const std::string& spec_text) {
   const FreadobsOut r = freadobs_call(spec_text);
@@ -100,7 +100,7 @@ inline std::string freadobs(const std::string& spec_text) {
   return s;
 }
 
-// INVEC0 (or VARIN02) of a specification for ib..ie, the vector preset to
+// INVEC0 (or VARIN02) of a source text for ib..ie, the vector preset to
 // -7: its message and the vector.
 inline std::string yearly(bool invec, const std::string& spec_text, int32_t ib, int32_t ie) {
   std::array<char, BRISKO_TEXTLEN> spec{};
