@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,24 @@ QString TextOfBytes(std::string_view bytes);
 // the name was taken as it stands). The message counts the bytes, shows the
 // whole name and says what makes it too long.
 std::string FileNameTooLong(std::string_view key, std::string_view name, size_t maxBytes, std::string_view folder);
+
+// A file name (bytes) as the user should read it in a message: its "." and
+// ".." parts resolved as the system resolves them when it opens the name
+// (a ".." goes up from the folder the path has reached, which for a linked
+// folder is where the link leads; where that folder is missing the rest
+// stays as written, since the name then names no file). Other parts, links
+// among them, stay as written; a relative name stays relative unless a ".."
+// leads above the working folder. The name used to open the file is not
+// changed: this is only how it is shown.
+std::string ResolvedName(std::string_view name);
+
+// message with every place where it quotes one of names (bytes as the
+// program built them and handed them on) showing the name resolved
+// (ResolvedName). A name the message's buffer cut at its end, or whose front
+// it left off (after "..."), is shown whole. Names without "." or ".." parts
+// are left as they stand.
+std::string WithNamesResolved(std::string message, std::initializer_list<std::string_view> names);
+
+// A file name as the user should read it in a message (ResolvedName of its
+// bytes): name itself when it has no "." or ".." part.
+QString ShownName(const QString& name);

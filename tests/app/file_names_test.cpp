@@ -7,6 +7,8 @@
 // as the same letters.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -22,6 +25,7 @@
 #include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
+#include "core/FileNames.h"
 #include "core/THydrology.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainBrisko.h"
@@ -211,6 +215,78 @@ TEST_F(FileNames, EveryRoadKeepsTheLetters) {
     dlg.errors.clear();
     dlg.messages.clear();
   }
+}
+
+// A name is shown with its "." and ".." parts resolved as the system
+// resolves them when it opens the name: a ".." goes up from where the path
+// has got to (for a linked folder, from where the link leads); after a part
+// that is missing or no folder the rest stays as written. Each resolved name
+// that exists names the file the name as written names (the system's own
+// answer), and has no "." or ".." part left.
+TEST(ResolvedName, DotsAsTheSystemResolvesThem) {
+  TempFolder t{"brisko_dots"};
+  const std::string T = t.dir();
+  t.write("a/f.txt", "f");
+  t.write("a/b/g.txt", "g");
+  t.write("file", "x");
+  std::filesystem::create_directory_symlink("a/b", T + "/l");
+  const std::string base = std::filesystem::path(T).filename().string();
+  struct Row {
+    std::string name, shown;
+    const char* what;
+  } const rows[] = {
+      {T + "/a/./f.txt", T + "/a/f.txt", "a point"},
+      {T + "/a/b/../f.txt", T + "/a/f.txt", "up from a folder"},
+      {T + "/a/b/.././b/g.txt", T + "/a/b/g.txt", "up and down again"},
+      {T + "/l/../f.txt", T + "/a/f.txt", "up from where a linked folder leads"},
+      {T + "/l/./g.txt", T + "/l/g.txt", "a link stays where no \"..\" follows it"},
+      {T + "/missing/../a/f.txt", T + "/missing/../a/f.txt", "a missing folder: the rest as written"},
+      {T + "/missing/./x/../y", T + "/missing/x/../y", "points go, the rest after a missing folder stays"},
+      {T + "/file/../a", T + "/file/../a", "no folder: the rest as written"},
+      {"/../" + T.substr(1) + "/a/f.txt", T + "/a/f.txt", "up from the root stays there"},
+      {"./a/f.txt", "a/f.txt", "relative: stays relative"},
+      {"a/b/..", "a", "relative, up to a folder"},
+      {"a/..", ".", "the working folder"},
+      {"../" + base + "/a/f.txt", T + "/a/f.txt", "up from the working folder: from the root"},
+      {T + "/a//f.txt", T + "/a//f.txt", "a name without points stays as it is"},
+  };
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(T)));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string shown = ResolvedName(r.name);
+    EXPECT_EQ(shown, r.shown) << r.name;
+    struct stat a {}, b {};
+    if (::stat(r.name.c_str(), &a) == 0) {
+      ASSERT_EQ(::stat(shown.c_str(), &b), 0) << shown;
+      EXPECT_TRUE(a.st_ino == b.st_ino && a.st_dev == b.st_dev) << shown << " names another file than " << r.name;
+      EXPECT_EQ(shown.find("/."), std::string::npos) << shown;
+    }
+  }
+  QDir::setCurrent(before);
+}
+
+// A message quoting a name the program built shows it resolved: where it
+// stands whole, where the message's buffer cut it at its end, and where the
+// message left its front off ("..."); other names and texts stay.
+TEST(ResolvedName, InTheMessagesThatQuoteTheName) {
+  TempFolder t{"brisko_dots"};
+  const std::string T = t.dir();
+  t.write("proj/x", "x");
+  const std::string built = T + "/proj/./../data/missing.dat", shown = T + "/data/missing.dat";
+  struct Row {
+    std::string message, expected;
+    const char* what;
+  } const rows[] = {
+      {"DATIN00: File  " + built + "  does not exist!", "DATIN00: File  " + shown + "  does not exist!", "whole"},
+      {"DATIN00: File  " + built.substr(0, built.size() - 9), "DATIN00: File  " + shown, "cut at its end"},
+      {"DATIN00: File  ..." + built.substr(built.size() - 20) + "  does not exist!",
+       "DATIN00: File  " + shown + "  does not exist!", "its front left off"},
+      {"DATIN00: File  " + T + "/other.dat  does not exist!", "DATIN00: File  " + T + "/other.dat  does not exist!",
+       "another name"},
+      {"Cannot read column 3 !", "Cannot read column 3 !", "no name"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(WithNamesResolved(r.message, {built, T + "/a/b.dat"}), r.expected) << r.what;
 }
 
 }  // namespace
