@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth
   # The plotting tests judge every EPS file with ghostscript.
   ghostscript
+  # The writer's tests set and read files' access lists with setfacl and getfacl.
+  acl
   # scripts/check_deps.sh records what configure and build open.
   strace
   # The fuzz build: clang with libFuzzer and the sanitizer runtimes.

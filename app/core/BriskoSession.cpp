@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "DataFileSource.h"
@@ -225,7 +226,7 @@ ChangedFields BriskoSession::ChooseDataFile(InputField field, const QString& fil
 QString BriskoSession::MissingDataLabel(const InputFields& input) const {
   for (InputField f : {&InputFields::TempFile, &InputFields::PrecFile, &InputFields::SunFile})
     if (DataFileSource::FromText(input.*f, f == &InputFields::SunFile).IsBlank())
-      return "Missing data taken from: " + TextOfBytes(Hydrology_->MetFile);
+      return "Missing data taken from: " + TextOfBytes(ResolvedName(Hydrology_->MetFile));
   return {};
 }
 
@@ -268,7 +269,14 @@ BriskoSession::OpenOutcome BriskoSession::OpenProject(const QString& name) {
   ReadValues_ = {};
   // A project without DefMetFile uses the default climate normals.
   THydrology::SetFileField(h.MetFile, FileBytes(DefaultMetFile_), "DefMetFile");
-  h.ReadInputFile(FileBytes(name));
+  try {
+    h.ReadInputFile(FileBytes(name));
+  } catch (const EBriskoError& e) {
+    // The engine quotes the names it was given; the user reads them resolved.
+    const std::string message = WithNamesResolved(e.what(), {FileBytes(name), TrimText(h.MetFile)});
+    if (message == e.what()) throw;
+    throw EBriskoError(message);
+  }
   const std::string folder = FilePathOf(FileBytes(name));
   // The climate normals are the project folder's as every data file, also
   // when the name starts with "./" or "../" (which the engine's reader
@@ -437,7 +445,24 @@ void BriskoSession::BuildWeather() {
   h.NYears = Years(Input_);
   for (size_t i = 0; i < 3; ++i) h.IRESV[i] = Input_.Resolutions[i] == 0 ? 0 : 1;
   SetDataFile(h.SunFile, Input_, &InputFields::SunFile, ProjectDir_, ReadValues_);
-  h.ReadMeteo();
+  try {
+    h.ReadMeteo();
+  } catch (const EBriskoError& e) {
+    // The engine quotes the files as the run built their names; the user
+    // reads them resolved. A source is a file, a unit flag and a column.
+    std::vector<std::string> files;
+    for (const char* field : {h.MetFile, h.TempFile, h.PrecFile, h.SunFile}) {
+      const std::string source(field, strnlen(field, THydrology::TextLen));
+      const std::string file = TrimText(source.substr(0, source.find(';')));
+      files.push_back(file);
+      if (file.size() > 2 && file[file.size() - 2] == '/' && (file.back() == 'h' || file.back() == 'E'))
+        files.push_back(TrimText(file.substr(0, file.size() - 2)));
+    }
+    std::string message = e.what();
+    for (const std::string& file : files) message = WithNamesResolved(std::move(message), {file});
+    if (message == e.what()) throw;
+    throw EBriskoError(message);
+  }
 }
 
 Results BriskoSession::RunModel() {
@@ -624,7 +649,7 @@ std::optional<BriskoSession::Message> BriskoSession::MergeFileRefusal(const QStr
                                                                        std::string_view content) {
   const std::string_view enc = flib::encoding_refusal(flib::text_encoding(content));
   if (enc.empty()) return std::nullopt;
-  return Message{"The QVZ file " + fileName + " is " + TextOfBytes(std::string(enc)) + " !" + QString::fromLatin1(kUnchanged),
+  return Message{"The QVZ file " + ShownName(fileName) + " is " + TextOfBytes(std::string(enc)) + " !" + QString::fromLatin1(kUnchanged),
                  true};
 }
 
@@ -707,7 +732,9 @@ BriskoSession::Message BriskoSession::Merge(const MergeRequest& r, const InputFi
     files.push_back({yearlyName, yearlyText});
   }
   files.push_back({r.dataFile, merged});
+  // "Unchanged" only where it is true: where an old text could not be put
+  // back, the message says so and where its copy is.
   if (const brisko::WriteOutcome out = brisko::WriteFilesTogether(files); !out.Ok())
-    return {out.message + QString::fromLatin1(kUnchanged), true};
-  return {"Results saved in " + r.dataFile, false};
+    return {out.message + (out.unchanged ? QString::fromLatin1(kUnchanged) : QString()), true};
+  return {"Results saved in " + ShownName(r.dataFile), false};
 }

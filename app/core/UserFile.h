@@ -6,16 +6,27 @@
 // How a file is written. As a rule the new text goes into a temporary file in
 // the file's folder, which a rename puts in place once it is whole (written,
 // synced to disk and closed): the old file is replaced at once, never left
-// half-written or lost. A rename makes a new file, though. Where that would not
-// keep the file as the user had it -- its owner or group would change (a
-// colleague's file in a shared folder, a file of another group), its other
-// names would keep the old text (a hard link), or the folder does not allow the
-// rename (not writable, or sticky and neither the file nor the folder ours) --
-// the new text is written into the file itself, as editors do, with the old
-// text kept and written back when the write fails. A link is followed to its
-// file and stays a link, also when that file does not exist yet. A name that is
-// no regular file (a folder, a FIFO, a device), a write-protected file, and a
-// new file in a folder that is missing or may not be written are refused
+// half-written or lost. The new file is given the old one's owner, group,
+// mode, access list and other extended attributes first. A rename makes a
+// new file, though. Where that would not keep the file as the user had it --
+// its owner or group cannot be given to a new file (a colleague's file in a
+// shared folder, a file of another group), an extended attribute cannot be
+// carried over, its other names would keep the old text (a hard link), or
+// the folder does not allow the rename (not writable, or sticky and neither
+// the file nor the folder ours) -- the new text is written into the file
+// itself, as editors do: a copy of the old text is kept on disk first (beside
+// the file, or where its folder may not be written in the user's folder of
+// program state, $XDG_STATE_HOME/Brisko/backup), synced, and removed once
+// the new text is whole and synced, so that after a crash at any moment
+// there is the old file, the new one, or that copy. When the write fails the
+// old text is written back; where even that fails, the message says so and
+// where the copy is, which then stays. A new file is made as any program
+// makes one: it gets what its folder's default access list and the umask
+// give. A link is followed to its file and stays a link, also when that file
+// does not exist yet. A name that is no regular file (a folder, a FIFO, a
+// device), a write-protected file, a new file in a folder that is missing or
+// may not be written, and a file that must be written in place but cannot
+// be (not readable, or no folder for the copy of its old text) are refused
 // before anything opens them, so that no target ever blocks the program.
 #pragma once
 
@@ -26,25 +37,37 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brisko {
 
 enum class WriteStatus {
   Ok,
   CannotOpen,   // refused before anything was written (no regular file, no folder to write into, ...)
-  CannotWrite,  // writing failed; the file is as it was
+  CannotWrite,  // writing failed (whether the file is as it was: WriteOutcome::unchanged)
   Protected,    // the file is write-protected and unchanged
 };
 
 // What became of a write. The message, in the one wording of every writer,
 // names the file and says why: "Cannot write <file>: <why> !", the file as it
-// was named, and where links lead elsewhere also the file written
-// ("Cannot write <file>, which is <other file>: <why> !").
+// was named with its "." and ".." resolved, and where links lead elsewhere
+// also the file written ("Cannot write <file>, which is <other file>: <why>
+// !"). Where the old text could not be put back, a second line says so
+// ("Cannot put the old text back into <file>: <why> !") and a third where
+// its copy is ("A copy of the old text is kept in <copy>.").
 struct WriteOutcome {
   WriteStatus status = WriteStatus::Ok;
   QString message;  // empty when Ok
+  bool unchanged = true;  // every file of the write is as it was (false only after a failure)
   bool Ok() const { return status == WriteStatus::Ok; }
   bool operator==(WriteStatus s) const { return status == s; }
+};
+
+// An extended attribute of a file (its access list is one:
+// system.posix_acl_access).
+struct FileAttribute {
+  std::string name, value;
+  bool operator==(const FileAttribute&) const = default;
 };
 
 // One user's file written in two steps, so that several files are written
@@ -52,37 +75,47 @@ struct WriteOutcome {
 class UserFileWrite {
 public:
   // Checks fileName and prepares the write of text (which must outlive this
-  // object); nothing the user has changes yet. keepWayBack: keep what PutBack
-  // needs to restore the old file once the new one is in place.
+  // object); nothing the user has changes yet (a copy of the old text may be
+  // made). keepWayBack: keep what PutBack needs to restore the old file once
+  // the new one is in place, a copy of its old text on disk among it.
   UserFileWrite(const QString& fileName, std::string_view text, bool keepWayBack = false);
-  // A write prepared and never put in place leaves nothing behind.
+  // A write prepared and never put in place leaves nothing behind; the copy
+  // of the old text goes unless the old text could not be put back.
   ~UserFileWrite();
   UserFileWrite(const UserFileWrite&) = delete;
   UserFileWrite& operator=(const UserFileWrite&) = delete;
 
   // Ok while everything worked so far, else why not.
   const WriteOutcome& Outcome() const { return outcome_; }
-  // Puts the new text in place; false leaves the file as it was (Outcome says why).
+  // Puts the new text in place; false leaves the file as it was, or says
+  // (Outcome) that its old text could not be put back and where its copy is.
   bool PutInPlace();
   // Puts the old file back after PutInPlace (removes the file where there
   // was none); the outcome of that.
   WriteOutcome PutBack();
 
-private:
   enum class Way { Rename, InPlace };
+
+private:
   bool Fail(WriteStatus status, int err);
+  bool FailInPlace(int err, bool putBack, int backErr);
   void PrepareRename();
   void PrepareInPlace();
+  bool KeepOldText(bool fromFile);
+  QString CopyText() const;
   QString shown_;          // the file as named [", which is <the file written>"]
   std::string path_;       // the file written, its links followed (bytes)
   std::string_view text_;
   bool keepWayBack_ = false;
   bool exists_ = false;
   struct stat old_ {};     // the file as it was, when it exists
+  std::vector<FileAttribute> attributes_;  // its extended attributes
   Way way_ = Way::Rename;
   std::string temp_;       // Rename: the new file beside it until it is put in place
   int fd_ = -1;            // InPlace: the file, open from preparing to putting in place
   std::optional<std::string> oldText_;
+  std::string copy_;       // the copy of the old text on disk (bytes), while there is one
+  bool keepCopy_ = false;  // the old text could not be put back: the copy stays
   bool placed_ = false;
   WriteOutcome outcome_;
 };

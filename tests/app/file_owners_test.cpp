@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "AccessLists.h"
+#include "OtherUser.h"
 #include "TempFolder.h"
 #include "core/BriskoSession.h"
 #include "core/FileNames.h"
@@ -51,35 +53,24 @@ const gid_t kMyGroup = ::getegid();
 
 bool Root() { return ::geteuid() == 0; }
 
+std::optional<std::string> Environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
 QString Q(const std::string& bytes) { return TextOfBytes(bytes); }
 
 // What write returns (a message, empty when it worked), run by kUser (a
 // member of kShared) in a child process.
+// (Its home folder, made by the fixture.)
+std::string& UserHome() {
+  static std::string home;
+  return home;
+}
 std::string AsUser(const std::function<std::string()>& write) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "(no pipe)";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    const gid_t groups[] = {kUserGroup, kShared};
-    std::string out = "(could not become the user)";
-    if (::setgroups(2, groups) == 0 && ::setgid(kUserGroup) == 0 && ::setuid(kUser) == 0) out = write();
-    for (size_t at = 0; at < out.size();) {
-      const ssize_t n = ::write(fds[1], out.data() + at, out.size() - at);
-      if (n <= 0) break;
-      at += static_cast<size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "(the child ended abnormally)";
-  return out;
+  ChildEnd end = InChild(write, UserIds{kUser, {kUserGroup, kShared}, UserHome()});
+  if (!end.Exited()) end.out += "(the child ended abnormally)";
+  return end.out;
 }
 
 // What write returns, run by the user the test runs as, or by kUser.
@@ -128,7 +119,19 @@ protected:
   void SetUp() override {
     // The user of the child must reach the folders.
     ASSERT_EQ(::chmod(tmp.dir().c_str(), 0755), 0);
+    if (Root()) {
+      Own(home.dir(), kUser, kUserGroup, 0700);
+      UserHome() = home.dir();
+    }
+    // The copies of old texts go to the user's home (where a folder may not
+    // be written), not to a folder the environment names.
+    stateHome_ = Environment("XDG_STATE_HOME");
+    ::unsetenv("XDG_STATE_HOME");
   }
+  void TearDown() override {
+    if (stateHome_) ::setenv("XDG_STATE_HOME", stateHome_->c_str(), 1);
+  }
+  std::optional<std::string> stateHome_;
   // A folder of the test, made afresh with owner and mode.
   std::string Folder(const std::string& name, uid_t uid, gid_t gid, mode_t mode) {
     const std::string d = tmp.path(name);
@@ -138,6 +141,7 @@ protected:
     return d;
   }
   TempFolder tmp{"brisko_owners"};
+  TempFolder home{"brisko_home"};  // the user's
 };
 
 // The owner, group and mode stay, however the file is written: replaced by
@@ -279,6 +283,126 @@ TEST_F(FileOwners, LinksStay) {
   ::umask(mask);
 }
 
+// A write keeps the file's access list and extended attributes, however it
+// is written: carried to the new file that a rename puts in place, or kept
+// by writing into the file itself where a new file cannot be all the old one
+// was (a colleague's file, a file of two names). Those the list lets write
+// it still may.
+TEST_F(FileOwners, TheAccessListAndAttributesStay) {
+  if (const std::optional<std::string> why = NoAccessLists(tmp.dir())) GTEST_SKIP() << *why;
+  struct Row {
+    const char* what;
+    bool asUser;  // written by kUser (else by the user the test runs as)
+    uid_t dirUid;
+    gid_t dirGid;
+    mode_t dirMode;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    const char* entries;  // added to the file's access list
+    std::optional<UserIds> mayWrite;  // a user the list lets write the file
+    bool secondName;  // the file has a second name (a hard link)
+    bool inPlace;
+  } const rows[] = {
+      {"the user's own file that a colleague may write", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0644,
+       "u:4202:rw", UserIds{kColleague, {kColleague}}, false, false},
+      {"the same, by an ordinary user", true, kUser, kUserGroup, 0755, kUser, kUserGroup, 0640, "u:4202:rw,g:4211:r",
+       UserIds{kColleague, {kColleague}}, false, false},
+      {"a colleague's file that its access list lets the user write", true, kColleague, kShared, 02775, kColleague,
+       kShared, 0644, "u:4201:rw", std::nullopt, false, true},
+      {"a file of two names", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0640, "u:4202:r,g:4210:rw",
+       UserIds{4203, {kShared}}, true, true},
+  };
+  const std::string note = "the user's own note";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const bool needsRoot = r.asUser || r.dirUid != kMe || r.uid != kMe || r.mayWrite;
+    if (needsRoot && !Root()) continue;
+    const std::string dir = Folder("d", kMe, kMyGroup, 0755);
+    const std::string file = dir + "/data.txt";
+    tmp.write("d/data.txt", "the old text\nof two lines\n");
+    Own(file, r.uid, r.gid, r.mode);
+    ASSERT_TRUE(SetAccessList(file, r.entries));
+    ASSERT_EQ(::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0), 0);
+    if (r.secondName) fs::create_hard_link(file, dir + "/second.txt");
+    Own(dir, r.dirUid, r.dirGid, r.dirMode);
+    const Node before = NodeOf(file);
+    const std::string list = AccessListOf(file);
+    ASSERT_NE(list.find("mask::"), std::string::npos) << list;
+    const std::string text = "the new text, longer than the old one\n";
+    EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(file, text); }), "");
+    const Node after = NodeOf(file);
+    EXPECT_EQ(after.bytes, text);
+    EXPECT_EQ(AccessListOf(file), list) << "the access list stays";
+    EXPECT_EQ(AttributeOf(file, "user.note"), note) << "the extended attribute stays";
+    EXPECT_EQ(after.uid, before.uid);
+    EXPECT_EQ(after.gid, before.gid);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.ino == before.ino, r.inPlace) << "written in place, else replaced by a whole new file";
+    if (r.mayWrite) {
+      const ChildEnd other = InChild(
+          [&] { return ::access(file.c_str(), W_OK) == 0 ? std::string("may write") : std::string("may not"); },
+          *r.mayWrite);
+      EXPECT_EQ(other.out, "may write") << "whom the list lets write the file still may";
+    }
+    std::vector<std::string> names{"data.txt"};
+    if (r.secondName) names.push_back("second.txt");
+    EXPECT_EQ(Names(dir), names) << "no copy or temporary file is left";
+    Own(dir, kMe, kMyGroup, 0755);
+  }
+}
+
+// A new file gets what its folder's default access list and the umask give,
+// as a file that any program makes there (here one made with open and mode
+// 666, as a shell's redirection makes it); a file without an access list of
+// its own gets none from the folder when it is written again.
+TEST_F(FileOwners, ANewFileGetsWhatItsFolderGives) {
+  if (const std::optional<std::string> why = NoAccessLists(tmp.dir())) GTEST_SKIP() << *why;
+  struct Row {
+    const char* what;
+    bool asUser;
+    const char* defaults;  // the folder's default access list, or none
+    mode_t umask;
+    const char* expected;  // in the new file's access list, or its mode in octal
+  } const rows[] = {
+      {"a folder whose default list lets the team write", false, "d:g:4210:rw,d:u:4202:rw", 022, "mask::rw-"},
+      {"the same, by an ordinary user with umask 077", true, "d:g:4210:rw", 077, "group:4210:rw-"},
+      {"a folder without a default list, umask 027", true, nullptr, 027, "640"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.asUser && !Root()) continue;
+    const std::string dir = Folder("d", r.asUser ? kUser : kMe, r.asUser ? kUserGroup : kMyGroup, 0755);
+    tmp.write("d/plain.txt", "a file made before the folder had a default list\n");
+    Own(dir + "/plain.txt", r.asUser ? kUser : kMe, r.asUser ? kUserGroup : kMyGroup, 0644);
+    if (r.defaults) {
+      ASSERT_TRUE(SetAccessList(dir, r.defaults));
+    }
+    const std::string plainList = AccessListOf(dir + "/plain.txt");
+    const ChildEnd end = InChild(
+        [&] {
+          ::umask(r.umask);
+          const int fd = ::open((dir + "/made.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+          if (fd < 0) return std::string("(no file made)");
+          ::close(fd);
+          return WriteUserFile(dir + "/new.txt", "the new text\n") + WriteUserFile(dir + "/plain.txt", "again\n");
+        },
+        r.asUser ? std::optional<UserIds>(UserIds{kUser, {kUserGroup, kShared}}) : std::nullopt);
+    ASSERT_EQ(end.out, "");
+    const std::string list = AccessListOf(dir + "/new.txt");
+    EXPECT_EQ(list, AccessListOf(dir + "/made.txt")) << "as any program's new file";
+    EXPECT_EQ(NodeOf(dir + "/new.txt").mode, NodeOf(dir + "/made.txt").mode);
+    if (r.defaults) {
+      EXPECT_NE(list.find(r.expected), std::string::npos) << list;
+    } else {
+      EXPECT_EQ(NodeOf(dir + "/new.txt").mode, std::stoul(r.expected, nullptr, 8));
+    }
+    EXPECT_EQ(read_bytes(dir + "/plain.txt"), "again\n");
+    EXPECT_EQ(AccessListOf(dir + "/plain.txt"), plainList) << "no list from the folder";
+    EXPECT_EQ(NodeOf(dir + "/plain.txt").mode, 0644u);
+  }
+}
+
 // A write that cannot be done changes nothing, never waits on its target
 // (a FIFO with no reader would stop the program), and says which file and
 // why, in the same words before anything is asked (WriteRefusal) and when
@@ -292,6 +416,7 @@ TEST_F(FileOwners, AWriteThatCannotBeDoneSaysWhichFileAndWhy) {
     const char* written;
     QString message;
     bool asUser = false;
+    const char* stateHome = nullptr;  // XDG_STATE_HOME, in the folder (else as it is)
   };
   const Row rows[] = {
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0666), 0); }, "fifo",
@@ -365,12 +490,56 @@ TEST_F(FileOwners, AWriteThatCannotBeDoneSaysWhichFileAndWhy) {
        },
        "link", "Cannot write " + D + "/link, which is " + D + "/ro/new.txt: the folder " + D + "/ro is not writable !",
        true},
+      // A file written in place needs to be read, and a folder for the copy
+      // of its old text: said before anything is asked too.
+      {"a write-only file in a folder the user may not write",
+       [&] {
+         tmp.write("ro/wo.txt", "old\n");
+         Own(d + "/ro/wo.txt", kUser, kUserGroup, 0200);
+         Own(d + "/ro", kMe, kMyGroup, 0755);
+       },
+       "ro/wo.txt",
+       "Cannot write " + D +
+           "/ro/wo.txt: it must be written in place, which needs it readable (to keep its old text until the new "
+           "one is whole) !",
+       true},
+      {"a file in a folder the user may not write, and no folder for the copy of its old text",
+       [&] {
+         tmp.write("ro/mine.txt", "old\n");
+         Own(d + "/ro/mine.txt", kUser, kUserGroup, 0644);
+         Own(d + "/ro", kMe, kMyGroup, 0755);
+       },
+       "ro/mine.txt",
+       "Cannot write " + D +
+           "/ro/mine.txt: it must be written in place, and there is no folder to keep a copy of its old text in "
+           "until the new one is whole (neither " + D + "/ro nor " + D + "/ro/state/Brisko/backup may be written) !",
+       true, "ro/state"},
+      // Names with "." and ".." parts are shown as the system resolves them.
+      {"a name with \"..\" and \".\" parts",
+       [&] {
+         tmp.write("prot.txt", "old\n");
+         Own(d + "/prot.txt", kMe, kMyGroup, 0444);
+         fs::create_directory(d + "/sub");
+       },
+       "sub/.././prot.txt", "Cannot write " + D + "/prot.txt: the file is write-protected !"},
+      {"\"..\" after a linked folder goes up from where the link leads",
+       [&] {
+         tmp.write("real/prot.txt", "old\n");
+         Own(d + "/real/prot.txt", kMe, kMyGroup, 0444);
+         fs::create_directories(d + "/real/sub");
+         fs::create_directory_symlink("real/sub", d + "/linkdir");
+       },
+       "linkdir/../prot.txt", "Cannot write " + D + "/real/prot.txt: the file is write-protected !"},
+      {"\"..\" after a folder that does not exist stays",
+       [] {}, "no/./../x.txt", "Cannot write " + D + "/no/../x.txt: the folder " + D + "/no/.. does not exist !"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     if (r.asUser && !Root()) continue;
     for (const std::string& n : Names(d)) fs::remove_all(d + "/" + n);
     r.make();
+    const std::optional<std::string> stateHome = Environment("XDG_STATE_HOME");
+    if (r.stateHome) ::setenv("XDG_STATE_HOME", (d + "/" + r.stateHome).c_str(), 1);
     const auto before = Names(d);
     // A reader of a FIFO sees whether anything was written into it.
     const int reader = ::open((d + "/fifo").c_str(), O_RDONLY | O_NONBLOCK);
@@ -389,11 +558,18 @@ TEST_F(FileOwners, AWriteThatCannotBeDoneSaysWhichFileAndWhy) {
       EXPECT_LE(::read(reader, &c, 1), 0) << "nothing went into the FIFO";
       ::close(reader);
     }
-    for (const char* prot : {"/prot.txt", "/real/prot.txt"}) {
+    for (const char* prot : {"/prot.txt", "/real/prot.txt", "/ro/wo.txt", "/ro/mine.txt"}) {
       if (fs::exists(d + prot)) {
         EXPECT_EQ(read_bytes(d + prot), "old\n") << prot << " keeps its text";
       }
     }
+    if (stateHome) ::setenv("XDG_STATE_HOME", stateHome->c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
+    EXPECT_TRUE(!fs::exists(UserHome() + "/.local/state/Brisko/backup") ||
+                fs::is_empty(UserHome() + "/.local/state/Brisko/backup"))
+        << "no copy of an old text is left";
+    Own(d, kMe, kMyGroup, 0755);
+    if (fs::exists(d + "/ro")) Own(d + "/ro", kMe, kMyGroup, 0755);
   }
 }
 

@@ -565,11 +565,34 @@ TEST_F(Session, RelativeDataFileNamesAreTheProjectFolders) {
     for (const ResultRow& row : kResultRows)
       EXPECT_EQ((got.*row.field).toStdString(), (expected.*row.field).toStdString()) << row.mergeName;
   }
-  // A file that is not there: the message says where it was looked for.
-  std::string text = example;
-  text.replace(text.find("met/temp"), 8, "../nodata/temp");
-  const QString missing = run(write("proj/p.txt", text));
-  EXPECT_TRUE(missing.contains(w + "/proj/../nodata/temp_monthly.dat")) << missing.toStdString();
+  // A file that is not there: the message says where it was looked for,
+  // the name's "." and ".." resolved (the name handed on stays as built);
+  // also where the name fills the engine's message.
+  for (const char* name : {"../nodata/temp", "./nodata/temp", "sub/../nodata/temp"}) {
+    SCOPED_TRACE(name);
+    std::string text = example;
+    text.replace(text.find("met/temp"), 8, name);
+    const QString missing = run(write("proj/p.txt", text));
+    const QString where = std::string(name).starts_with("../") ? w + "/nodata/temp_monthly.dat"
+                                                               : w + "/proj/nodata/temp_monthly.dat";
+    EXPECT_TRUE(missing.contains("File  " + where + "  does not exist")) << missing.toStdString();
+    EXPECT_EQ(std::string(session->Hydrology().TempFile),
+              (w + "/proj/" + name + "_monthly.dat;Temp").toStdString()) << "the name handed on";
+  }
+  {
+    // Folders below the project's to a name of 120 bytes: the engine's
+    // message holds at most 127.
+    const QString deep = "proj/" + QString(84 - w.size(), 'd');
+    ASSERT_GT(deep.size(), 6);
+    ASSERT_TRUE(QDir().mkpath(w + "/" + deep));
+    std::string text = example;
+    text.replace(text.find("met/temp"), 8, "./../missing/temp");
+    const QString missing = run(write((deep + "/p.txt").toUtf8().constData(), text));
+    const QString built = w + "/" + deep + "/./../missing/temp_monthly.dat";
+    ASSERT_EQ(built.size(), 120);
+    EXPECT_TRUE(missing.contains(w + "/proj/missing/temp_monthly.dat")) << missing.toStdString();
+    EXPECT_FALSE(missing.contains("/./")) << missing.toStdString();
+  }
 
   // The climate normals of a project, named from its folder.
   const std::string normals = read_bytes((ExeDir() + "example_normals.txt").toStdString());
@@ -578,6 +601,7 @@ TEST_F(Session, RelativeDataFileNamesAreTheProjectFolders) {
     const QString project = write("proj/n.txt", normals + "DefMetFile " + name + "\n");
     EXPECT_EQ(run(project), "");
     EXPECT_EQ(std::string(session->Hydrology().MetFile), (w + "/proj/" + name).toStdString());
+    EXPECT_EQ(session->MissingDataLabel(session->Input()), "Missing data taken from: " + w + "/normals.new");
   }
   QDir::setCurrent(ExeDir());
 }

@@ -8,6 +8,7 @@
 // rename of a new file, and, where that would split a hard link, in place.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,11 +31,13 @@
 
 #include "FakeDialogs.h"
 #include "MergeAnswers.h"
+#include "OtherUser.h"
 #include "TempFolder.h"
 #include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
 #include "core/THydrology.h"
+#include "core/UserFile.h"
 #include "faultshim/faultshim.h"
 #include "ui/MainBrisko.h"
 #include "ui/RadioGroup.h"
@@ -40,6 +45,8 @@
 #include "ui/UFSelectMergePars.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void WriteAll(const QString& name, const std::string& bytes) {
   QFile f(name);
@@ -284,6 +291,94 @@ TEST_F(WriteFailure, AFileOfTwoNamesIsWrittenInPlace) {
   }
 }
 
+// Where the old text cannot be put back either (every call fails from one
+// on), the message says so and where the copy of the old text is, and that
+// copy holds it; "unchanged" is said only of a file that is, and then no
+// copy is left.
+TEST_F(WriteFailure, AWayBackThatFailsIsToldWithItsCopy) {
+  window->show();
+  Click(*window, "CheckBoxAutoAxis");  // drawn, off and on
+  Click(*window, "CheckBoxAutoAxis");
+  Control<TRadioGroup>(*window, "RadioGroupMetVar")->SetItemIndex(11);
+  struct Writer {
+    const char* file;
+    std::function<void(const QString&)> run;
+  } const writers[] = {
+      {"project.txt",
+       [this](const QString& name) {
+         Control<QLineEdit>(*window, "EditSiteInfo")->setText("The new project");
+         answers.files = {name};
+         Trigger(*window, "MSave");
+       }},
+      {"series.txt",
+       [this](const QString& name) {
+         answers.files = {name};
+         Click(*window, "Button4");
+       }},
+      {"graph.bmp",
+       [this](const QString& name) {
+         answers.files = {name};
+         Click(*window, "Button6");
+       }},
+      {"graph.pdf",
+       [this](const QString& name) {
+         answers.pdfFile = name;
+         Click(*window, "Button5");
+         answers.pdfFile.clear();
+       }},
+      {"qvz.dat",
+       [this](const QString& name) {
+         AnswerMerge(0);
+         answers.files = {name};
+         Trigger(*window, "MergeresultsintoQVZdatafile1");
+       }},
+  };
+  const std::string old = "rf_min 0.3\nTempC 8\n! the old text, longer than a project's first line\n";
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.file);
+    secondNames.clear();
+    Clear();
+    const QString name = dir.filePath(w.file);
+    WriteAll(name, old);
+    Link(w.file, QString(w.file) + ".second");  // written in place
+    const auto before = Folder();
+    answers.messages.clear();
+    faultshim_watch(QFile::encodeName(dir.path()).constData(), 0);
+    w.run(name);
+    const long calls = faultshim_count();
+    faultshim_watch("", 0);
+    ASSERT_GE(calls, 3);
+    int lost = 0;
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE("every call from call " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
+      Restore(before);
+      answers.messages.clear();
+      faultshim_watch_failing_from(QFile::encodeName(dir.path()).constData(), n);
+      w.run(name);
+      faultshim_watch("", 0);
+      ASSERT_EQ(answers.messages.size(), 1u);
+      const QString m = answers.messages[0];
+      ASSERT_TRUE(m.startsWith("Cannot write " + name + ": ")) << m.toStdString();
+      const auto now = Folder();
+      const QRegularExpressionMatch copy = QRegularExpression("\nA copy of the old text is kept in (.+)\\.$").match(m);
+      if (now.at(w.file) == old) {
+        EXPECT_FALSE(copy.hasMatch()) << m.toStdString();
+        EXPECT_EQ(now.size(), before.size()) << "no copy is left";
+        if (QString(w.file) == "qvz.dat") {
+          EXPECT_TRUE(m.endsWith("\nThe QVZ file is unchanged.")) << m.toStdString();
+        }
+      } else {
+        ++lost;
+        ASSERT_TRUE(copy.hasMatch()) << "the message says where the old text is: " << m.toStdString();
+        EXPECT_TRUE(m.contains("\nCannot put the old text back into " + name + ": ")) << m.toStdString();
+        EXPECT_EQ(Sum(read_bytes(QFile::encodeName(copy.captured(1)).toStdString())), Sum(old)) << "the copy holds it";
+        EXPECT_FALSE(m.contains("unchanged")) << m.toStdString();
+      }
+    }
+    EXPECT_GT(lost, 0) << "the old text could not be put back after some call";
+  }
+}
+
 // A merge of yearly series writes the data file and the yearly file
 // together or not at all: whichever call fails, both are as they were (a
 // yearly file that was new is gone again).
@@ -347,6 +442,126 @@ TEST_F(WriteFailure, MergeWhereNoNewFileCanBeMade) {
   EXPECT_EQ(answers.messages, QStringList{"Cannot write " + data + ": the folder " + sub +
                                           " does not exist !\nThe QVZ file is unchanged."});
   EXPECT_FALSE(QFile::exists(data));
+}
+
+// A write stopped at any moment -- the process killed before each of its
+// calls on the files, a write cut off halfway -- leaves each file with its
+// old text or its new one, or a copy of its old text that the user finds:
+// beside it ("<file>~"), or where its folder may not be written in the
+// folder of program state; a file made new is there whole or not at all.
+TEST(WriteCrash, AfterACrashTheOldTextTheNewOneOrACopyOfIt) {
+  TempFolder tmp{"brisko_crash"};
+  const std::string d = tmp.dir();
+  ASSERT_EQ(::chmod(d.c_str(), 0755), 0);
+  const bool root = ::geteuid() == 0;
+  const UserIds user{4201, {4201}};
+  const std::string state = d + "/state";  // the writer's XDG_STATE_HOME
+  const std::string oldText = "SiteInfo the old project\nLatitude 50\n! an old text longer than the new one\n";
+  const std::string newText = "SiteInfo the new project\n";
+  struct File {
+    const char* name;
+    bool old;  // there before, else made new
+  };
+  struct Row {
+    const char* what;
+    std::vector<File> files;  // written together (the last the merge's data file)
+    std::function<void()> make;  // after the files are there
+    bool asUser;
+  };
+  auto link = [&](const char* a, const char* b) { fs::create_hard_link(d + "/" + a, d + "/" + b); };
+  const Row rows[] = {
+      {"an ordinary file, replaced by a rename", {{"w/data.txt", true}}, [] {}, false},
+      {"a file of two names, written in place", {{"w/data.txt", true}}, [&] { link("w/data.txt", "w/second.txt"); },
+       false},
+      {"a file in a folder the user may not write, written in place",
+       {{"ro/data.txt", true}},
+       [&] {
+         ASSERT_EQ(::chown((d + "/ro/data.txt").c_str(), user.uid, user.groups[0]), 0);
+         ASSERT_EQ(::chown(state.c_str(), user.uid, user.groups[0]), 0);
+       },
+       true},
+      {"a merge's new yearly file and its data file of two names",
+       {{"w/yearly.txt", false}, {"w/qvz.dat", true}},
+       [&] { link("w/qvz.dat", "w/qvz.second"); },
+       false},
+      {"a merge's old yearly file and its data file of two names",
+       {{"w/yearly.txt", true}, {"w/qvz.dat", true}},
+       [&] { link("w/qvz.dat", "w/qvz.second"); },
+       false},
+  };
+  auto setUp = [&](const Row& r) {
+    for (const char* f : {"w", "ro", "state"}) {
+      fs::remove_all(d + "/" + f);
+      fs::create_directory(d + "/" + f);
+      ASSERT_EQ(::chmod((d + "/" + f).c_str(), 0755), 0);
+    }
+    for (const File& f : r.files)
+      if (f.old) tmp.write(f.name, oldText);
+    r.make();
+  };
+  auto write = [&](const Row& r) {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    std::vector<brisko::FileText> files;
+    for (const File& f : r.files) files.push_back({QString::fromStdString(d + "/" + f.name), newText});
+    return brisko::WriteFilesTogether(files).message.toStdString();
+  };
+  // The copies of a file's old text: "~" files beside it and in the folder
+  // of program state that name it.
+  auto copiesOf = [&](const std::string& file) {
+    std::vector<std::string> copies;
+    const std::string own = fs::path(file).filename().string();
+    for (const std::string& folder : {fs::path(file).parent_path().string(), state + "/Brisko/backup"}) {
+      if (!fs::is_directory(folder)) continue;
+      for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.back() == '~' && n.find(own) != std::string::npos && n != own) copies.push_back(e.path().string());
+      }
+    }
+    return copies;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.asUser && !root) continue;
+    const std::optional<UserIds> as = r.asUser ? std::optional<UserIds>(user) : std::nullopt;
+    setUp(r);
+    const ChildEnd counted = InChild(
+        [&] {
+          faultshim_watch(d.c_str(), 0);
+          const std::string m = write(r);
+          const long n = faultshim_count();
+          faultshim_watch("", 0);
+          return m.empty() ? std::to_string(n) : m;
+        },
+        as);
+    ASSERT_TRUE(counted.Exited());
+    ASSERT_GE(std::atol(counted.out.c_str()), 3) << counted.out;
+    for (const File& f : r.files) EXPECT_EQ(read_bytes(d + "/" + f.name), newText) << f.name;
+    const long calls = std::atol(counted.out.c_str());
+    for (long n = 1; n <= calls; ++n) {
+      SCOPED_TRACE("killed at call " + std::to_string(n) + " of " + std::to_string(calls));
+      setUp(r);
+      const ChildEnd end = InChild(
+          [&] {
+            faultshim_watch_killing_at(d.c_str(), n);
+            write(r);
+            return std::string("(not killed)");
+          },
+          as);
+      EXPECT_TRUE(end.Killed(SIGKILL)) << end.out;
+      for (const File& f : r.files) {
+        const std::string file = d + "/" + f.name;
+        const std::string bytes = read_bytes(file);
+        if (!f.old) {
+          EXPECT_TRUE(!fs::exists(file) || bytes == newText) << f.name << " is new and whole, or not there";
+          continue;
+        }
+        if (bytes == oldText || bytes == newText) continue;
+        const std::vector<std::string> copies = copiesOf(file);
+        EXPECT_TRUE(std::any_of(copies.begin(), copies.end(), [&](const std::string& c) { return read_bytes(c) == oldText; }))
+            << f.name << " holds neither text (" << bytes.size() << " bytes), and no copy of its old text is there";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "AccessLists.h"
 #include "FakeDialogs.h"
 #include "MergeAnswers.h"
 #include "TempFolder.h"
@@ -127,6 +128,46 @@ protected:
 
   void AnswerMerge(int resolution, const QString& yearly = "yearly.txt") { ::AnswerMerge(answers, resolution, yearly); }
 
+  // Each command that writes a file the user chose: the file's name, what
+  // the written file begins with, and how the command writes target.
+  struct Writer {
+    const char* target;
+    const char* begins;
+    std::function<void(const QString& target)> run;
+  };
+  std::vector<Writer> Writers() {
+    return {
+      {"project.txt", "SiteInfo ",
+       [this](const QString& target) {
+         answers.files = {target};
+         Trigger(*window, "MSave");
+       }},
+      {"series.txt", "!TimeStep(day),",
+       [this](const QString& target) {
+         answers.files = {target};
+         Click(*window, "Button4");
+       }},
+      {"graph.png", "\x89PNG",
+       [this](const QString& target) {
+         answers.files = {target};
+         answers.chosenFilters = {"PNG image (*.png)"};
+         Click(*window, "Button6");
+       }},
+      {"graph.pdf", "%PDF",
+       [this](const QString& target) {
+         answers.pdfFile = target;
+         Click(*window, "Button5");
+         answers.pdfFile.clear();
+       }},
+      {"qvz.dat", "!rf_min 0.3",
+       [this](const QString& target) {
+         AnswerMerge(0);
+         answers.files = {target};
+         Trigger(*window, "MergeresultsintoQVZdatafile1");
+       }},
+    };
+  }
+
   QTemporaryDir dir;
   FakeDialogs answers;
   std::unique_ptr<TForm1> window;
@@ -225,44 +266,10 @@ TEST_F(WriteProtected, AWritableFileIsStillWrittenAndStaysTheOwners) {
   } const cases[] = {{"mode 644, the user's own file", 0644, false},
                      {"mode 666, another user's file", 0666, true},
                      {"mode 664, another user's file", 0664, true}};
-  struct Command {
-    const char* target;
-    const char* begins;  // what the written file begins with
-    std::function<void(const QString& target)> run;
-  } const commands[] = {
-      {"project.txt", "SiteInfo ",
-       [this](const QString& target) {
-         answers.files = {target};
-         Trigger(*window, "MSave");
-       }},
-      {"series.txt", "!TimeStep(day),",
-       [this](const QString& target) {
-         answers.files = {target};
-         Click(*window, "Button4");
-       }},
-      {"graph.png", "\x89PNG",
-       [this](const QString& target) {
-         answers.files = {target};
-         answers.chosenFilters = {"PNG image (*.png)"};
-         Click(*window, "Button6");
-       }},
-      {"graph.pdf", "%PDF",
-       [this](const QString& target) {
-         answers.pdfFile = target;
-         Click(*window, "Button5");
-         answers.pdfFile.clear();
-       }},
-      {"qvz.dat", "!rf_min 0.3",
-       [this](const QString& target) {
-         AnswerMerge(0);
-         answers.files = {target};
-         Trigger(*window, "MergeresultsintoQVZdatafile1");
-       }},
-  };
   for (const Writable& w : cases) {
     // The group of another user's file: the user's only where the mode
     // lets the group write.
-    for (const Command& c : commands) {
+    for (const Writer& c : Writers()) {
       SCOPED_TRACE(std::string(w.what) + ", " + c.target);
       for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(dir.filePath(f));
@@ -283,6 +290,63 @@ TEST_F(WriteProtected, AWritableFileIsStillWrittenAndStaysTheOwners) {
       EXPECT_EQ(after.mode, before.mode) << "the mode stays";
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{c.target});
     }
+  }
+}
+
+// Every command keeps the access list and the extended attributes of the
+// file it writes (whom the list lets write it still may), and makes a new
+// file as any program's new file in its folder: what the folder's default
+// access list gives (here: the team may write it).
+TEST_F(WriteProtected, EveryCommandKeepsTheAccessListAndMakesNewFilesAsTheFolderDoes) {
+  if (const std::optional<std::string> why = NoAccessLists(QFile::encodeName(dir.path()).toStdString()))
+    GTEST_SKIP() << *why;
+  const std::string note = "checked by the team";
+  const QString team = dir.filePath("team");
+  for (const Writer& c : Writers()) {
+    SCOPED_TRACE(c.target);
+    QDir(dir.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(team));
+    // The user's own file that a colleague may write, with a note.
+    const QString target = dir.filePath(c.target);
+    const std::string file = QFile::encodeName(target).toStdString();
+    {
+      QFile f(target);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("rf_min 0.3\nTempC 8\n");
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    ASSERT_TRUE(SetAccessList(file, "u:" + std::to_string(kOtherUser) + ":rw"));
+    ASSERT_EQ(::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0), 0);
+    const std::string list = AccessListOf(file);
+    answers.messages.clear();
+    c.run(target);
+    EXPECT_TRUE(answers.messages.isEmpty() || answers.messages == QStringList{"Results saved in " + target})
+        << answers.messages.join("; ").toStdString();
+    EXPECT_EQ(read_bytes(file).substr(0, std::string(c.begins).size()), c.begins);
+    EXPECT_EQ(AccessListOf(file), list) << "the access list stays";
+    EXPECT_EQ(AttributeOf(file, "user.note"), note) << "the extended attribute stays";
+
+    // A new file in a folder whose default access list lets the team write:
+    // as a file any program makes there (mode 666), which the merge's
+    // yearly file is.
+    const std::string folder = QFile::encodeName(team).toStdString();
+    ASSERT_TRUE(SetAccessList(folder, "d:g:" + std::to_string(kOtherGroup) + ":rw"));
+    const int made = ::open((folder + "/made").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    QString fresh = team + "/" + c.target;
+    if (QString(c.target) == "qvz.dat") {
+      ASSERT_TRUE(QFile::copy(target, fresh));
+      AnswerMerge(1, team + "/yearly.txt");
+      answers.files = {fresh};
+      Trigger(*window, "MergeresultsintoQVZdatafile1");
+      fresh = team + "/yearly.txt";
+    } else {
+      c.run(fresh);
+    }
+    const std::string made_list = AccessListOf(folder + "/made");
+    ASSERT_NE(made_list.find("mask::rw-"), std::string::npos) << made_list;
+    EXPECT_EQ(AccessListOf(QFile::encodeName(fresh).toStdString()), made_list) << "the team may write the new file";
   }
 }
 

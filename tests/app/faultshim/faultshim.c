@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/types.h>
@@ -14,7 +15,9 @@
 
 static char watched[PATH_MAX];
 static size_t watched_len;
-static long counted, fail_at;
+static long counted, fail_at, kill_at;
+static int failing_on; /* every counted call from fail_at on fails */
+static int kill_after_half; /* the write being counted writes half, then the process dies */
 static const char* failed_call = "";
 static char calls[4096];
 static size_t calls_len;
@@ -28,9 +31,22 @@ void faultshim_watch(const char* dir, long n) {
   watched_len = len == 0 ? 0 : len + 1;
   counted = 0;
   fail_at = n;
+  kill_at = 0;
+  failing_on = 0;
+  kill_after_half = 0;
   failed_call = "";
   calls_len = 0;
   calls[0] = '\0';
+}
+
+void faultshim_watch_failing_from(const char* dir, long n) {
+  faultshim_watch(dir, n);
+  failing_on = n > 0;
+}
+
+void faultshim_watch_killing_at(const char* dir, long n) {
+  faultshim_watch(dir, 0);
+  kill_at = n;
 }
 
 const char* faultshim_calls(void) { return calls; }
@@ -84,8 +100,16 @@ static int fail_now(int concerned, const char* call) {
     memcpy(calls + calls_len, call, len + 1);
     calls_len += len;
   }
-  if (++counted != fail_at) return 0;
-  failed_call = call;
+  ++counted;
+  if (counted == kill_at) {
+    if (strcmp(call, "write") == 0) {
+      kill_after_half = 1;
+      return 0;
+    }
+    raise(SIGKILL);
+  }
+  if (counted != fail_at && !(failing_on && counted > fail_at)) return 0;
+  if (counted == fail_at) failed_call = call;
   return 1;
 }
 
@@ -110,6 +134,10 @@ ssize_t write(int fd, const void* buf, size_t n) {
   if (fail_now(fd_watched(fd), "write")) {
     errno = ENOSPC;
     return -1;
+  }
+  if (kill_after_half) {
+    if (n > 1) NEXT(write)(fd, buf, n / 2);
+    raise(SIGKILL);
   }
   return NEXT(write)(fd, buf, n);
 }

@@ -6,7 +6,8 @@
    the C library, and counted when it concerns a file in the watched folder
    (a descriptor open on such a file, or a target name in it; a close only
    when the file was open for writing). The n-th
-   counted call fails instead: a write, truncate, sync or rename is not done and returns
+   counted call fails instead (or each from it on, or the process is killed
+   there: see below): a write, truncate, sync or rename is not done and returns
    -1 with errno EIO (ENOSPC for writes); a close is done and returns -1 with
    EIO, as a close whose delayed write failed does. */
 #ifndef BRISKO_FAULTSHIM_H
@@ -20,6 +21,13 @@ extern "C" {
    trailing "/"); the fail_at-th counted call from now on fails (0: none
    fails). An empty dir stops the counting. */
 void faultshim_watch(const char* dir, long fail_at);
+/* The same, and from the fail_at-th counted call on every counted call
+   fails (a failed write and then its way back failing too). */
+void faultshim_watch_failing_from(const char* dir, long fail_at);
+/* The same, and the process is killed (SIGKILL) at the kill_at-th counted
+   call, as a crash or a power cut would stop it there: a write of more than
+   one byte writes half its bytes first, any other call is not done. */
+void faultshim_watch_killing_at(const char* dir, long kill_at);
 /* Calls counted since faultshim_watch; whether the chosen one has failed. */
 long faultshim_count(void);
 int faultshim_failed(void);
