@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "core/FileNames.h"
 #include "core/UserFile.h"
 
 Dialogs::Answer QtDialogs::AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) {
@@ -41,27 +42,30 @@ QtDialogs::Confirmed QtDialogs::ConfirmWrite(QWidget* parent, const QString& tit
     return Confirmed::Refused;
   }
   if (!QFileInfo::exists(fileName)) return Confirmed::Yes;
-  return QMessageBox::question(parent, title, fileName + " already exists.\nDo you want to replace it?",
+  return QMessageBox::question(parent, title, ShownName(fileName) + " already exists.\nDo you want to replace it?",
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes
              ? Confirmed::Yes
              : Confirmed::No;
 }
 
 QString QtDialogs::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
-                                  const QString& filter, QString* chosenFilter) {
-  // The chooser does not ask about an existing file itself: a name the
-  // program's writer refuses is refused first, and an existing file is
-  // replaced only on a yes (else the chooser opens again at the name).
+                                  const QString& filter, QString* chosenFilter, const FileWritten& written) {
+  // The chooser does not ask about an existing file itself: it would ask
+  // about the name typed, not the file written. Of the file written, a name
+  // the program's writer refuses is refused first, and an existing file is
+  // replaced only on a yes; else the chooser opens again at the name.
   QString start = dir;
+  QString type = chosenFilter ? *chosenFilter : QString();
   for (;;) {
     const QString name =
-        QFileDialog::getSaveFileName(parent, caption, start, filter, chosenFilter, QFileDialog::DontConfirmOverwrite);
+        QFileDialog::getSaveFileName(parent, caption, start, filter, &type, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return {};
-    switch (ConfirmWrite(parent, caption, name)) {
-      case Confirmed::Yes: return name;
-      case Confirmed::Refused: return {};
-      case Confirmed::No: start = name; break;
+    const QString file = written ? written(name, type) : name;
+    if (ConfirmWrite(parent, caption, file) == Confirmed::Yes) {
+      if (chosenFilter) *chosenFilter = type;
+      return file;
     }
+    start = name;
   }
 }
 
@@ -90,12 +94,10 @@ bool QtDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
         dialogCheck();
         return;
       }
+      // A name refused or not to be replaced: the dialog stays open with
+      // it, for the user to correct.
       const QString file = fileEdit->text();
-      switch (ConfirmWrite(&dialog, dialog.windowTitle(), file)) {
-        case Confirmed::Refused: dialog.reject(); return;
-        case Confirmed::No: return;
-        case Confirmed::Yes: break;
-      }
+      if (ConfirmWrite(&dialog, dialog.windowTitle(), file) != Confirmed::Yes) return;
       chosen = file;
       fileEdit->setText(scratch.filePath("graph.pdf"));
       dialogCheck();

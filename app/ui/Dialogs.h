@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -22,22 +23,29 @@ public:
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // An error: a message that says something went wrong.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // The file a command writes for a name chosen in a save chooser with the
+  // file type (filter) chosen there: a picture's ending may be added.
+  using FileWritten = std::function<QString(const QString& name, const QString& chosenFilter)>;
   // File choosers; caption says what is asked. An empty result means the
   // dialog was cancelled. filter uses Qt's form, e.g. "bitmap (*.bmp)";
   // chosenFilter, when given, receives the filter (file type) the user had
-  // chosen. A file chosen to be written is one that the program's writer
-  // takes (a name it refuses is refused, with its message, before anything
-  // is asked about it) and, when it exists, one the user said to replace.
+  // chosen. A save chooser returns the file that will be written: the name
+  // chosen, or what written makes of it. That file is one the program's
+  // writer takes (a name it refuses is refused, with its message, before
+  // anything is asked about it, and the chooser comes again at the name) and,
+  // when it exists, one the user said to replace.
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
-                                 const QString& filter, QString* chosenFilter = nullptr) = 0;
+                                 const QString& filter, QString* chosenFilter = nullptr,
+                                 const FileWritten& written = {}) = 0;
   // Shows one of the program's own dialogs modally; returns QDialog::Accepted
   // or QDialog::Rejected (tests set the dialog's fields and answer instead).
   virtual int Execute(QDialog& dialog) = 0;
   // The print dialog of "Print graph": the user sets up printer (the
   // default printer first, or printing into a PDF file, chosen as files to
-  // write are). False when it was cancelled, or the file refused.
+  // write are: a name the writer refuses is refused, and the dialog stays
+  // open with it). False when it was cancelled.
   virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
@@ -53,7 +61,8 @@ public:
   QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter, QString* chosenFilter = nullptr) override;
+                         const QString& filter, QString* chosenFilter = nullptr,
+                         const FileWritten& written = {}) override;
   int Execute(QDialog& dialog) override;
   bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 

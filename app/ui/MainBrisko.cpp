@@ -489,7 +489,7 @@ void TForm1::Button5Click() {
   // written through the one writer, which replaces no file the user may not
   // write and an old one only by a complete new one.
   const QString pdfFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-  const QString target = pdfFile.isEmpty() ? printer.printerName() : pdfFile;
+  const QString target = pdfFile.isEmpty() ? printer.printerName() : ShownName(pdfFile);
   QTemporaryDir scratch;
   if (!pdfFile.isEmpty()) {
     if (const std::optional<QString> refusal = BriskoSession::WriteRefusal(pdfFile)) {
@@ -535,27 +535,20 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
+  // The chooser refuses, or asks about replacing, the file written: the
+  // name with the ending of the picture's type where it has none.
   QString chosenFilter;
-  const QString name = Dlg().ChooseSaveFile(this, "Save graph as picture", Session_->ProjectDir(),
-                                            "bitmap (*.bmp);;PNG image (*.png)", &chosenFilter);
+  const QString name = Dlg().ChooseSaveFile(
+      this, "Save graph as picture", Session_->ProjectDir(), "bitmap (*.bmp);;PNG image (*.png)", &chosenFilter,
+      [](const QString& typed, const QString& filter) { return BriskoSession::PictureFileOf(typed, filter).fileName; });
   if (name.isEmpty()) return;
   const BriskoSession::PictureFile picture = BriskoSession::PictureFileOf(name, chosenFilter);
-  if (const std::optional<QString> refusal = BriskoSession::WriteRefusal(picture.fileName)) {
-    ShowError(*refusal);
-    return;
-  }
-  // The dialog asked about replacing the name as typed; a file of the name
-  // with its ending is not replaced without a question either.
-  if (picture.endingAdded && QFileInfo::exists(picture.fileName) &&
-      Dlg().AskYesNoCancel(this, "Save graph", picture.fileName + " already exists.\nDo you want to replace it?") !=
-          Dialogs::Answer::Yes)
-    return;
   // The picture is made in memory, then written as any user's file.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!Graphs_->Picture().save(&buffer, picture.format.constData())) {
-    ShowError("Cannot write " + picture.fileName + ": the graph cannot be made into a " +
+    ShowError("Cannot write " + ShownName(picture.fileName) + ": the graph cannot be made into a " +
               QString::fromLatin1(picture.format) + " picture !");
     return;
   }

@@ -256,25 +256,15 @@ TEST_F(ChartsWindow, SaveAndPrintGraph) {
     }
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.join("; ").toStdString();
-  // A file of the name with its ending is not replaced without a question.
-  const std::string kept = read_bytes(dir.filePath("graph_noext.png").toStdString());
-  for (const Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Cancel, Dialogs::Answer::Yes}) {
-    dialogs.questions.clear();
-    dialogs.answers = {answer};
-    dialogs.files = {dir.filePath("graph_noext")};
-    dialogs.chosenFilters = {bmp};
-    Control<QPushButton>(*window, "Button6")->click();
-    EXPECT_TRUE(dialogs.questions.isEmpty()) << "graph_noext.bmp is new";
-    dialogs.files = {dir.filePath("graph_noext")};
-    dialogs.chosenFilters = {png};
-    Control<QPushButton>(*window, "Button6")->click();
-    EXPECT_EQ(dialogs.questions,
-              QStringList{"Save graph|" + dir.filePath("graph_noext.png") + " already exists.\nDo you want to replace it?"});
-    const std::string now = read_bytes(dir.filePath("graph_noext.png").toStdString());
-    if (answer == Dialogs::Answer::Yes) EXPECT_EQ(now.substr(0, 8), pngSignature);
-    else EXPECT_EQ(now, kept) << "kept";
-    QFile::remove(dir.filePath("graph_noext.bmp"));
-  }
+  // The chooser is handed the file written, the name with its picture's
+  // ending, to refuse or to ask about (the real chooser does: RealDialogs);
+  // the window then writes it and asks nothing more.
+  dialogs.questions.clear();
+  dialogs.files = {dir.filePath("graph_noext")};
+  dialogs.chosenFilters = {png};
+  Control<QPushButton>(*window, "Button6")->click();
+  EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join("; ").toStdString();
+  EXPECT_EQ(read_bytes(dir.filePath("graph_noext.png").toStdString()).substr(0, 8), pngSignature);
   // To look at the page: BRISKO_GRAB_DIR=<folder> writes it as a PNG.
   const QString grabDir = qEnvironmentVariable("BRISKO_GRAB_DIR");
   if (!grabDir.isEmpty()) {

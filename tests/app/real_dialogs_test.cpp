@@ -191,8 +191,9 @@ private:
 };
 
 // The file chooser of a save: a name the writer refuses is refused before
-// anything asks whether to replace it; an existing file the user may write
-// is replaced after a yes (and after a no the chooser comes again).
+// anything asks whether to replace it, and the chooser comes again at the
+// name to correct it; an existing file the user may write is replaced after
+// a yes (and after a no the chooser comes again).
 TEST_F(RealDialogs, TheChooserRefusesBeforeItAsks) {
   Control<QLineEdit>(*window, "EditSiteInfo")->setText("A site");
   struct Row {
@@ -229,7 +230,7 @@ TEST_F(RealDialogs, TheChooserRefusesBeforeItAsks) {
     FifoWatch watch(d + "/fifo");
     Trigger(*window, "MSave");
     EXPECT_FALSE(watch.Stop()) << "the program waited on the FIFO";
-    EXPECT_EQ(answers->seen, (QStringList{"chooser", r.message})) << "refused first, nothing asked";
+    EXPECT_EQ(answers->seen, (QStringList{"chooser", r.message, "chooser"})) << "refused first, nothing asked";
     EXPECT_FALSE(Asked(answers->seen));
     if (QFile::exists(d + "/prot.txt")) {
       EXPECT_EQ(Bytes(d + "/prot.txt"), "the old text\n");
@@ -268,7 +269,8 @@ TEST_F(RealDialogs, ThePrintDialogOpensNoFileBeforeTheWriterLooks) {
   RunExample();
   const QString d = dir.path();
 
-  // A FIFO: refused at once, the program never waits on it.
+  // A FIFO: refused at once, the program never waits on it; the dialog
+  // stays open with the name, to be corrected (here: cancelled).
   ASSERT_EQ(::mkfifo(QFile::encodeName(d + "/fifo.pdf").constData(), 0666), 0);
   {
     answers->printFiles = {d + "/fifo.pdf"};
@@ -277,17 +279,26 @@ TEST_F(RealDialogs, ThePrintDialogOpensNoFileBeforeTheWriterLooks) {
     Click(*window, "Button5");
     EXPECT_FALSE(watch.Stop()) << "the program waited on the FIFO";
     EXPECT_EQ(answers->seen,
-              (QStringList{"print dialog", "Cannot write " + d + "/fifo.pdf: it is a FIFO (named pipe), not a regular file !"}));
+              (QStringList{"print dialog", "Cannot write " + d + "/fifo.pdf: it is a FIFO (named pipe), not a regular file !",
+                           "print dialog"}));
   }
 
-  // A write-protected file: refused before anything asks to replace it.
+  // A write-protected file, then a loop of links: refused before anything
+  // asks to replace it, the dialog open again each time; the name corrected
+  // then is printed into.
   const QString prot = Make("prot.pdf", "the old text\n", 0444);
+  ASSERT_TRUE(QFile::link(d + "/loop2.pdf", d + "/loop1.pdf"));
+  ASSERT_TRUE(QFile::link(d + "/loop1.pdf", d + "/loop2.pdf"));
   answers->seen.clear();
-  answers->printFiles = {prot};
+  answers->printFiles = {prot, d + "/loop1.pdf", d + "/corrected.pdf"};
   answers->replies = {QMessageBox::Yes};
   Click(*window, "Button5");
-  EXPECT_EQ(answers->seen, (QStringList{"print dialog", "Cannot write " + prot + ": the file is write-protected !"}));
+  EXPECT_EQ(answers->seen, (QStringList{"print dialog", "Cannot write " + prot + ": the file is write-protected !",
+                                        "print dialog",
+                                        "Cannot write " + d + "/loop1.pdf: its links lead round in a circle !",
+                                        "print dialog"}));
   EXPECT_EQ(Bytes(prot), "the old text\n");
+  EXPECT_EQ(Bytes(d + "/corrected.pdf").substr(0, 4), "%PDF");
 
   // A link to a file not there yet: the link stays, its file is the PDF,
   // and nothing else is made.
@@ -313,6 +324,47 @@ TEST_F(RealDialogs, ThePrintDialogOpensNoFileBeforeTheWriterLooks) {
   ASSERT_EQ(answers->seen.size(), 3) << answers->seen.join("; ").toStdString();
   EXPECT_TRUE(answers->seen[2].contains("already exists")) << answers->seen[2].toStdString();
   EXPECT_EQ(Bytes(d + "/plain.pdf").substr(0, 4), "%PDF");
+}
+
+// Saving the chart as a picture: the chooser refuses, or asks about
+// replacing, the file that will be written -- the name with the ending of
+// the picture's type where it has none -- and never the name as typed.
+TEST_F(RealDialogs, TheChooserAsksAboutTheFileWritten) {
+  RunExample();
+  const QString d = dir.path();
+  // "g" is there and stays: a bitmap named "g" is "g.bmp", which is new.
+  const QString g = Make("g", "not a picture\n");
+  answers->files = {g};
+  Click(*window, "Button6");
+  EXPECT_EQ(answers->seen, QStringList{"chooser"}) << "nothing asked of g";
+  EXPECT_EQ(Bytes(g), "not a picture\n");
+  EXPECT_EQ(Bytes(d + "/g.bmp").substr(0, 2), "BM");
+
+  // "g.bmp" there: asked of it; no keeps it and the chooser comes again.
+  Make("g.bmp", "an older picture\n");
+  answers->seen.clear();
+  answers->files = {g, ""};
+  answers->replies = {QMessageBox::No};
+  Click(*window, "Button6");
+  EXPECT_EQ(answers->seen,
+            (QStringList{"chooser", d + "/g.bmp already exists.\nDo you want to replace it?", "chooser"}));
+  EXPECT_EQ(Bytes(d + "/g.bmp"), "an older picture\n");
+  answers->seen.clear();
+  answers->files = {g};
+  answers->replies = {QMessageBox::Yes};
+  Click(*window, "Button6");
+  EXPECT_EQ(answers->seen, (QStringList{"chooser", d + "/g.bmp already exists.\nDo you want to replace it?"}));
+  EXPECT_EQ(Bytes(d + "/g.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(Bytes(g), "not a picture\n");
+
+  // "g.bmp" write-protected: refused, nothing asked, though "g" is there.
+  Make("g.bmp", "a protected picture\n", 0444);
+  answers->seen.clear();
+  answers->files = {g};
+  answers->replies = {QMessageBox::Yes};
+  Click(*window, "Button6");
+  EXPECT_EQ(answers->seen, (QStringList{"chooser", "Cannot write " + d + "/g.bmp: the file is write-protected !", "chooser"}));
+  EXPECT_EQ(Bytes(d + "/g.bmp"), "a protected picture\n");
 }
 
 }  // namespace

@@ -60,16 +60,17 @@ public:
   QString ChooseOpenFile(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
     return Next(caption, dir, filter);
   }
+  // Returns the file written for the chosen name, as the real chooser does.
   QString ChooseSaveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                         QString* chosenFilter = nullptr) override {
-    if (chosenFilter) {
-      if (chosenFilters.empty()) *chosenFilter = filter.section(";;", 0, 0);
-      else {
-        *chosenFilter = chosenFilters.front();
-        chosenFilters.pop_front();
-      }
+                         QString* chosenFilter = nullptr, const FileWritten& written = {}) override {
+    QString type = filter.section(";;", 0, 0);
+    if (chosenFilter && !chosenFilters.empty()) {
+      type = chosenFilters.front();
+      chosenFilters.pop_front();
     }
-    return Next(caption, dir, filter);
+    if (chosenFilter) *chosenFilter = type;
+    const QString name = Next(caption, dir, filter);
+    return name.isEmpty() || !written ? name : written(name, type);
   }
   int Execute(QDialog& dialog) override {
     ++executed;
