@@ -226,16 +226,6 @@ bool ReadAttributes(int fd, const std::string& path, std::vector<FileAttribute>&
   return true;
 }
 
-// Whether a new file of ours may be given the attribute: the user's own
-// ones and the access list (as its owner), the trusted ones as the
-// superuser; whether a security label may be set is known only on trying.
-// Any other kind (an NFS access list, ...) stays with its file.
-bool MayCarry(const FileAttribute& a) {
-  const std::string_view n = a.name;
-  if (n.starts_with("user.") || n.starts_with("security.") || n == "system.posix_acl_access") return true;
-  return n.starts_with("trusted.") && ::geteuid() == 0;
-}
-
 // Makes the extended attributes of fd those of want: those it lacks or holds
 // otherwise are set, those want lacks (an access list its folder gave it)
 // removed. False (errno) when one cannot be.
@@ -365,10 +355,11 @@ Checked Check(const QString& fileName) {
     if (!S_ISREG(c.st.st_mode)) return refuse(WriteStatus::CannotOpen, "it is " + KindOf(c.st.st_mode) + ", not a regular file");
     if (TargetIsProtected(c.path, c.st)) return refuse(WriteStatus::Protected, "the file is write-protected");
     // Renamed over where a new file can be all the old one was, else
-    // written in place.
-    const bool carried = ReadAttributes(-1, c.path, c.attributes) &&
-                         std::all_of(c.attributes.begin(), c.attributes.end(), MayCarry);
-    if (carried && RenameMayReplace(c.path, c.st) && OwnerCanBeGiven(c.path, c.st)) return c;
+    // written in place. (Whether an attribute can be set on a new file, a
+    // security label or an NFS access list, is known only on trying: the
+    // write goes in place then.)
+    const bool readAll = ReadAttributes(-1, c.path, c.attributes);
+    if (readAll && RenameMayReplace(c.path, c.st) && OwnerCanBeGiven(c.path, c.st)) return c;
     c.way = UserFileWrite::Way::InPlace;
     if (const std::optional<QString> why = InPlaceRefusal(c.path)) return refuse(WriteStatus::CannotOpen, *why);
     return c;
@@ -425,6 +416,21 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
+// A name beside path for a file of the writer's own: path with suffix, the
+// file's own name cut (at a letter's start) where both would not fit in a
+// name of the file system.
+std::string Beside(const std::string& path, std::string_view suffix) {
+  const size_t slash = path.rfind('/');
+  const size_t at = slash == std::string::npos ? 0 : slash + 1;
+  std::string own = path.substr(at);
+  if (const size_t room = NAME_MAX - suffix.size(); own.size() > room) {
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(own[cut]) & 0xC0) == 0x80) --cut;
+    own.resize(cut);
+  }
+  return path.substr(0, at) + own + std::string(suffix);
+}
+
 // A new file of its own name beside path ("<path>.XXXXXX"), open for
 // writing, made with mode (less the umask, or as the folder's default access
 // list gives it): its descriptor, or -1 (errno).
@@ -441,8 +447,9 @@ int CreateBeside(const std::string& path, mode_t mode, std::string& name) {
         v = v * 6364136223846793005ULL + 1442695040888963407ULL;
       }
     }
-    name = path + ".";
-    for (const unsigned char b : r) name += kLetters[b % (sizeof kLetters - 1)];
+    std::string suffix = ".";
+    for (const unsigned char b : r) suffix += kLetters[b % (sizeof kLetters - 1)];
+    name = Beside(path, suffix);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -516,11 +523,11 @@ std::string KeepCopy(const std::string& path, std::string_view text, std::string
   if (folder != FolderOf(path)) {
     std::string whole = Absolute(path);
     std::replace(whole.begin(), whole.end(), '/', '%');
-    if (whole.size() + 8 > NAME_MAX) whole = path.substr(path.rfind('/') + 1);
+    if (whole.size() + 5 > NAME_MAX) whole = path.substr(path.rfind('/') + 1);
     base = folder + "/" + whole;
   }
   for (int i = 0; i < 100; ++i) {
-    const std::string name = i == 0 ? base + "~" : base + ".~" + std::to_string(i) + "~";
+    const std::string name = Beside(base, i == 0 ? std::string("~") : ".~" + std::to_string(i) + "~");
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -400,6 +401,33 @@ TEST_F(FileOwners, ANewFileGetsWhatItsFolderGives) {
     EXPECT_EQ(read_bytes(dir + "/plain.txt"), "again\n");
     EXPECT_EQ(AccessListOf(dir + "/plain.txt"), plainList) << "no list from the folder";
     EXPECT_EQ(NodeOf(dir + "/plain.txt").mode, 0644u);
+  }
+}
+
+// A file whose own name takes every byte a name may have is written as any
+// other: replaced by a rename (the new file is made beside it under a
+// shorter name), or written in place (the copy of its old text too).
+TEST_F(FileOwners, ANameOfTheLongestLengthIsWritten) {
+  const std::string d = tmp.dir();
+  // 255 bytes: ASCII, and letters of two bytes each (a cut keeps them whole).
+  std::string umlauts;
+  while (umlauts.size() + 2 <= NAME_MAX - 5) umlauts += "\xC3\xBC";
+  for (const std::string& own : {std::string(NAME_MAX - 4, 'n') + ".txt", umlauts + std::string(NAME_MAX - 4 - umlauts.size(), 'x') + ".txt"}) {
+    ASSERT_EQ(own.size(), static_cast<size_t>(NAME_MAX));
+    for (const bool secondName : {false, true}) {
+      SCOPED_TRACE(std::string(secondName ? "in place, " : "by a rename, ") + own.substr(0, 4));
+      for (const std::string& n : Names(d)) fs::remove_all(d + "/" + n);
+      tmp.write(own, "the old text\n");
+      std::vector<std::string> names{own};
+      if (secondName) {
+        fs::create_hard_link(d + "/" + own, d + "/second");
+        names.push_back("second");
+      }
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(WriteUserFile(d + "/" + own, "the new text\n"), "");
+      EXPECT_EQ(read_bytes(d + "/" + own), "the new text\n");
+      EXPECT_EQ(Names(d), names) << "nothing else is left";
+    }
   }
 }
 
