@@ -145,10 +145,13 @@ protected:
   TempFolder home{"brisko_home"};  // the user's
 };
 
-// The owner, group and mode stay, however the file is written: replaced by
-// a rename where the new file can be given them (the ordinary case is as
-// before: a new file put in place at once), else written in place.
-TEST_F(FileOwners, AWriteKeepsOwnerGroupAndMode) {
+// The owner, group, mode, access list and extended attributes stay,
+// however the file is written: replaced by a rename where the new file can
+// be given them (the ordinary case is as before: a new file put in place at
+// once), else written in place (a colleague's file, a file of two names).
+// Those the access list lets write the file still may.
+TEST_F(FileOwners, AWriteKeepsOwnerGroupModeAccessListAndAttributes) {
+  const std::optional<std::string> noLists = NoAccessLists(tmp.dir());
   struct Row {
     const char* what;
     bool asUser;  // written by kUser (else by the user the test runs as)
@@ -159,6 +162,9 @@ TEST_F(FileOwners, AWriteKeepsOwnerGroupAndMode) {
     gid_t gid;
     mode_t mode;
     bool inPlace;  // the same file takes the text; else a new one replaces it
+    const char* entries = nullptr;  // added to the file's access list
+    std::optional<UserIds> mayWrite = std::nullopt;  // a user the list lets write the file
+    bool secondName = false;  // the file has a second name (a hard link)
   } const rows[] = {
       {"the user's own file in the user's own folder", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0640, false},
       {"the same, by an ordinary user", true, kUser, kUserGroup, 0755, kUser, kUserGroup, 0640, false},
@@ -174,19 +180,41 @@ TEST_F(FileOwners, AWriteKeepsOwnerGroupAndMode) {
       {"the user's own file in a folder the user may not write", true, 0, 0, 0755, kUser, kUserGroup, 0644, true},
       {"a group-writable file in a folder the user may not write", true, kColleague, kShared, 0755, kColleague,
        kShared, 0660, true},
+      {"the user's own file that a colleague may write", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0644, false,
+       "u:4202:rw", UserIds{kColleague, {kColleague}}},
+      {"the same, by an ordinary user", true, kUser, kUserGroup, 0755, kUser, kUserGroup, 0640, false,
+       "u:4202:rw,g:4211:r", UserIds{kColleague, {kColleague}}},
+      {"a colleague's file that its access list lets the user write", true, kColleague, kShared, 02775, kColleague,
+       kShared, 0644, true, "u:4201:rw"},
+      {"a file of two names", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0640, true, "u:4202:r,g:4210:rw",
+       UserIds{4203, {kShared}}, true},
   };
+  const std::string note = "the user's own note";
   int tried = 0;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    const bool needsRoot = r.asUser || r.dirUid != kMe || r.uid != kMe || r.dirGid != kMyGroup || r.gid != kMyGroup;
-    if (needsRoot && !Root()) continue;
+    const bool needsRoot = r.asUser || r.dirUid != kMe || r.uid != kMe || r.dirGid != kMyGroup || r.gid != kMyGroup ||
+                           r.mayWrite;
+    if ((needsRoot && !Root()) || (r.entries && noLists)) continue;
     ++tried;
     const std::string dir = Folder("d", kMe, kMyGroup, 0755);
     const std::string file = dir + "/data.txt";
     tmp.write("d/data.txt", "the old text\nof two lines\n");
     Own(file, r.uid, r.gid, r.mode);
+    if (r.entries) {
+      ASSERT_TRUE(SetAccessList(file, r.entries));
+    }
+    if (!noLists) {
+      ASSERT_EQ(::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0), 0);
+    }
+    std::vector<std::string> names{"data.txt"};
+    if (r.secondName) {
+      fs::create_hard_link(file, dir + "/second.txt");
+      names.push_back("second.txt");
+    }
     Own(dir, r.dirUid, r.dirGid, r.dirMode);
     const Node before = NodeOf(file);
+    const std::string list = AccessListOf(file);
     const std::string text = "the new text, longer than the old one\n";
     EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(file, text); }), "");
     const Node after = NodeOf(file);
@@ -194,19 +222,29 @@ TEST_F(FileOwners, AWriteKeepsOwnerGroupAndMode) {
     EXPECT_EQ(after.uid, before.uid) << "the owner stays";
     EXPECT_EQ(after.gid, before.gid) << "the group stays";
     EXPECT_EQ(after.mode, before.mode) << "the mode stays";
+    if (!noLists) {
+      EXPECT_EQ(AccessListOf(file), list) << "the access list stays";
+      EXPECT_EQ(AttributeOf(file, "user.note"), note) << "the extended attribute stays";
+    }
     if (r.inPlace) {
       EXPECT_EQ(after.ino, before.ino) << "written into the file itself";
     } else {
       EXPECT_NE(after.ino, before.ino) << "replaced at once by a whole new file";
     }
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"data.txt"}) << "nothing else is left in the folder";
+    if (r.mayWrite) {
+      const ChildEnd other = InChild(
+          [&] { return ::access(file.c_str(), W_OK) == 0 ? std::string("may write") : std::string("may not"); },
+          *r.mayWrite);
+      EXPECT_EQ(other.out, "may write") << "whom the access list lets write the file still may";
+    }
+    EXPECT_EQ(Names(dir), names) << "nothing else is left in the folder (no copy, no temporary file)";
     // A shorter text leaves nothing of the longer one behind.
     EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(file, "short\n"); }), "");
     EXPECT_EQ(read_bytes(file), "short\n");
     EXPECT_EQ(NodeOf(file).uid, before.uid);
     Own(dir, kMe, kMyGroup, 0755);
   }
-  EXPECT_EQ(tried, Root() ? 10 : 1);
+  EXPECT_EQ(tried, Root() ? (noLists ? 10 : 14) : 1);
 }
 
 // A link is followed to its file and stays a link; a file of two names
@@ -282,75 +320,6 @@ TEST_F(FileOwners, LinksStay) {
     EXPECT_EQ(Names(d), expected) << "no file but the one written is made";
   }
   ::umask(mask);
-}
-
-// A write keeps the file's access list and extended attributes, however it
-// is written: carried to the new file that a rename puts in place, or kept
-// by writing into the file itself where a new file cannot be all the old one
-// was (a colleague's file, a file of two names). Those the list lets write
-// it still may.
-TEST_F(FileOwners, TheAccessListAndAttributesStay) {
-  if (const std::optional<std::string> why = NoAccessLists(tmp.dir())) GTEST_SKIP() << *why;
-  struct Row {
-    const char* what;
-    bool asUser;  // written by kUser (else by the user the test runs as)
-    uid_t dirUid;
-    gid_t dirGid;
-    mode_t dirMode;
-    uid_t uid;
-    gid_t gid;
-    mode_t mode;
-    const char* entries;  // added to the file's access list
-    std::optional<UserIds> mayWrite;  // a user the list lets write the file
-    bool secondName;  // the file has a second name (a hard link)
-    bool inPlace;
-  } const rows[] = {
-      {"the user's own file that a colleague may write", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0644,
-       "u:4202:rw", UserIds{kColleague, {kColleague}}, false, false},
-      {"the same, by an ordinary user", true, kUser, kUserGroup, 0755, kUser, kUserGroup, 0640, "u:4202:rw,g:4211:r",
-       UserIds{kColleague, {kColleague}}, false, false},
-      {"a colleague's file that its access list lets the user write", true, kColleague, kShared, 02775, kColleague,
-       kShared, 0644, "u:4201:rw", std::nullopt, false, true},
-      {"a file of two names", false, kMe, kMyGroup, 0755, kMe, kMyGroup, 0640, "u:4202:r,g:4210:rw",
-       UserIds{4203, {kShared}}, true, true},
-  };
-  const std::string note = "the user's own note";
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    const bool needsRoot = r.asUser || r.dirUid != kMe || r.uid != kMe || r.mayWrite;
-    if (needsRoot && !Root()) continue;
-    const std::string dir = Folder("d", kMe, kMyGroup, 0755);
-    const std::string file = dir + "/data.txt";
-    tmp.write("d/data.txt", "the old text\nof two lines\n");
-    Own(file, r.uid, r.gid, r.mode);
-    ASSERT_TRUE(SetAccessList(file, r.entries));
-    ASSERT_EQ(::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0), 0);
-    if (r.secondName) fs::create_hard_link(file, dir + "/second.txt");
-    Own(dir, r.dirUid, r.dirGid, r.dirMode);
-    const Node before = NodeOf(file);
-    const std::string list = AccessListOf(file);
-    ASSERT_NE(list.find("mask::"), std::string::npos) << list;
-    const std::string text = "the new text, longer than the old one\n";
-    EXPECT_EQ(WrittenBy(r.asUser, [&] { return WriteUserFile(file, text); }), "");
-    const Node after = NodeOf(file);
-    EXPECT_EQ(after.bytes, text);
-    EXPECT_EQ(AccessListOf(file), list) << "the access list stays";
-    EXPECT_EQ(AttributeOf(file, "user.note"), note) << "the extended attribute stays";
-    EXPECT_EQ(after.uid, before.uid);
-    EXPECT_EQ(after.gid, before.gid);
-    EXPECT_EQ(after.mode, before.mode);
-    EXPECT_EQ(after.ino == before.ino, r.inPlace) << "written in place, else replaced by a whole new file";
-    if (r.mayWrite) {
-      const ChildEnd other = InChild(
-          [&] { return ::access(file.c_str(), W_OK) == 0 ? std::string("may write") : std::string("may not"); },
-          *r.mayWrite);
-      EXPECT_EQ(other.out, "may write") << "whom the list lets write the file still may";
-    }
-    std::vector<std::string> names{"data.txt"};
-    if (r.secondName) names.push_back("second.txt");
-    EXPECT_EQ(Names(dir), names) << "no copy or temporary file is left";
-    Own(dir, kMe, kMyGroup, 0755);
-  }
 }
 
 // A new file gets what its folder's default access list and the umask give,
@@ -446,6 +415,12 @@ TEST_F(FileOwners, AWriteThatCannotBeDoneSaysWhichFileAndWhy) {
     bool asUser = false;
     const char* stateHome = nullptr;  // XDG_STATE_HOME, in the folder (else as it is)
   };
+  // A file of the user's in a folder "ro" the user may not write.
+  auto usersFileInRo = [&](const std::string& name, mode_t mode) {
+    tmp.write("ro/" + name, "old\n");
+    Own(d + "/ro/" + name, kUser, kUserGroup, mode);
+    Own(d + "/ro", kMe, kMyGroup, 0755);
+  };
   const Row rows[] = {
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0666), 0); }, "fifo",
        "Cannot write " + D + "/fifo: it is a FIFO (named pipe), not a regular file !"},
@@ -521,23 +496,13 @@ TEST_F(FileOwners, AWriteThatCannotBeDoneSaysWhichFileAndWhy) {
       // A file written in place needs to be read, and a folder for the copy
       // of its old text: said before anything is asked too.
       {"a write-only file in a folder the user may not write",
-       [&] {
-         tmp.write("ro/wo.txt", "old\n");
-         Own(d + "/ro/wo.txt", kUser, kUserGroup, 0200);
-         Own(d + "/ro", kMe, kMyGroup, 0755);
-       },
-       "ro/wo.txt",
+       [&] { usersFileInRo("wo.txt", 0200); }, "ro/wo.txt",
        "Cannot write " + D +
            "/ro/wo.txt: it must be written in place, which needs it readable (to keep its old text until the new "
            "one is whole) !",
        true},
       {"a file in a folder the user may not write, and no folder for the copy of its old text",
-       [&] {
-         tmp.write("ro/mine.txt", "old\n");
-         Own(d + "/ro/mine.txt", kUser, kUserGroup, 0644);
-         Own(d + "/ro", kMe, kMyGroup, 0755);
-       },
-       "ro/mine.txt",
+       [&] { usersFileInRo("mine.txt", 0644); }, "ro/mine.txt",
        "Cannot write " + D +
            "/ro/mine.txt: it must be written in place, and there is no folder to keep a copy of its old text in "
            "until the new one is whole (neither " + D + "/ro nor " + D + "/ro/state/Brisko/backup may be written) !",

@@ -197,6 +197,49 @@ protected:
     }
   }
 
+  // Each command that writes a file the user chose (the chart drawn, the
+  // daily series selected): its file's name, and how it writes name.
+  struct Writer {
+    const char* file;
+    std::function<void(const QString&)> run;
+  };
+  std::vector<Writer> Writers() {
+    window->show();
+    Click(*window, "CheckBoxAutoAxis");  // drawn, off and on
+    Click(*window, "CheckBoxAutoAxis");
+    Control<TRadioGroup>(*window, "RadioGroupMetVar")->SetItemIndex(11);
+    return {
+        {"project.txt",
+         [this](const QString& name) {
+           Control<QLineEdit>(*window, "EditSiteInfo")->setText("The new project");
+           answers.files = {name};
+           Trigger(*window, "MSave");
+         }},
+        {"series.txt",
+         [this](const QString& name) {
+           answers.files = {name};
+           Click(*window, "Button4");
+         }},
+        {"graph.bmp",
+         [this](const QString& name) {
+           answers.files = {name};
+           Click(*window, "Button6");
+         }},
+        {"graph.pdf",
+         [this](const QString& name) {
+           answers.pdfFile = name;
+           Click(*window, "Button5");
+           answers.pdfFile.clear();
+         }},
+        {"qvz.dat",
+         [this](const QString& name) {
+           AnswerMerge(0);
+           answers.files = {name};
+           Trigger(*window, "MergeresultsintoQVZdatafile1");
+         }},
+    };
+  }
+
   // The message of a failed write of one of files (names in the folder),
   // whole; a merge's says that the data file is unchanged.
   QRegularExpression FailureOf(const QStringList& files, bool merge = false) const {
@@ -247,38 +290,7 @@ TEST_F(WriteFailure, Picture) {
 // A file with a second name (a hard link) is written in place, so that both
 // names keep naming one file; a failure at any step puts the old text back.
 TEST_F(WriteFailure, AFileOfTwoNamesIsWrittenInPlace) {
-  window->show();
-  Click(*window, "CheckBoxAutoAxis");  // drawn, off and on
-  Click(*window, "CheckBoxAutoAxis");
-  Control<TRadioGroup>(*window, "RadioGroupMetVar")->SetItemIndex(11);
-  struct Writer {
-    const char* file;
-    std::function<void(const QString&)> run;
-  } const writers[] = {
-      {"project.txt",
-       [this](const QString& name) {
-         Control<QLineEdit>(*window, "EditSiteInfo")->setText("The new project");
-         answers.files = {name};
-         Trigger(*window, "MSave");
-       }},
-      {"series.txt",
-       [this](const QString& name) {
-         answers.files = {name};
-         Click(*window, "Button4");
-       }},
-      {"graph.bmp",
-       [this](const QString& name) {
-         answers.files = {name};
-         Click(*window, "Button6");
-       }},
-      {"qvz.dat",
-       [this](const QString& name) {
-         AnswerMerge(0);
-         answers.files = {name};
-         Trigger(*window, "MergeresultsintoQVZdatafile1");
-       }},
-  };
-  for (const Writer& w : writers) {
+  for (const Writer& w : Writers()) {
     SCOPED_TRACE(w.file);
     secondNames.clear();
     Clear();
@@ -296,45 +308,8 @@ TEST_F(WriteFailure, AFileOfTwoNamesIsWrittenInPlace) {
 // copy holds it; "unchanged" is said only of a file that is, and then no
 // copy is left.
 TEST_F(WriteFailure, AWayBackThatFailsIsToldWithItsCopy) {
-  window->show();
-  Click(*window, "CheckBoxAutoAxis");  // drawn, off and on
-  Click(*window, "CheckBoxAutoAxis");
-  Control<TRadioGroup>(*window, "RadioGroupMetVar")->SetItemIndex(11);
-  struct Writer {
-    const char* file;
-    std::function<void(const QString&)> run;
-  } const writers[] = {
-      {"project.txt",
-       [this](const QString& name) {
-         Control<QLineEdit>(*window, "EditSiteInfo")->setText("The new project");
-         answers.files = {name};
-         Trigger(*window, "MSave");
-       }},
-      {"series.txt",
-       [this](const QString& name) {
-         answers.files = {name};
-         Click(*window, "Button4");
-       }},
-      {"graph.bmp",
-       [this](const QString& name) {
-         answers.files = {name};
-         Click(*window, "Button6");
-       }},
-      {"graph.pdf",
-       [this](const QString& name) {
-         answers.pdfFile = name;
-         Click(*window, "Button5");
-         answers.pdfFile.clear();
-       }},
-      {"qvz.dat",
-       [this](const QString& name) {
-         AnswerMerge(0);
-         answers.files = {name};
-         Trigger(*window, "MergeresultsintoQVZdatafile1");
-       }},
-  };
   const std::string old = "rf_min 0.3\nTempC 8\n! the old text, longer than a project's first line\n";
-  for (const Writer& w : writers) {
+  for (const Writer& w : Writers()) {
     SCOPED_TRACE(w.file);
     secondNames.clear();
     Clear();
