@@ -262,10 +262,12 @@ std::optional<std::string> exact_tick(const Ends& ends, std::int32_t n, std::int
   if (n < 1 || k < 0 || k > n || !ends.finite) return std::nullopt;
   const Decimal& a = ends.a;
   const Decimal& b = ends.b;
-  const int e0 = std::min(a.e, b.e);
+  // A zero end has no digits to align (0 .. 1e-45 is one decade).
+  const int e0 = a.m == 0 ? b.e : b.m == 0 ? a.e : std::min(a.e, b.e);
+  const int sa = a.m == 0 ? 0 : a.e - e0, sb = b.m == 0 ? 0 : b.e - e0;
   constexpr int kMostShift = 18;
-  if (a.e - e0 > kMostShift || b.e - e0 > kMostShift) return std::nullopt;
-  const Wide num = a.m * pow10_wide(a.e - e0) * (n - k) + b.m * pow10_wide(b.e - e0) * k;
+  if (sa > kMostShift || sb > kMostShift) return std::nullopt;
+  const Wide num = a.m * pow10_wide(sa) * (n - k) + b.m * pow10_wide(sb) * k;
   if (num == 0) return std::string("0");
   const Wide wn = n;
   Wide q = (num < 0 ? -num : num) / wn, r = (num < 0 ? -num : num) % wn;

@@ -261,8 +261,9 @@ TEST(Getfmt, NoLabelShowsADigitItsTickDoesNotHold) {
 }
 
 // Limits at the float's resolution: a float from 1e-4 to 1e10 (either
-// sign) and another 1 to 600 floats from it, so that their shortest
-// decimals take up to 9 digits, in 1 to 12 intervals. Every label lies
+// sign), or zero or a few of the smallest floats, and another 1 to 600
+// floats from it, so that their shortest decimals take up to 9 digits, in 1
+// to 12 intervals. Every label lies
 // within half its last digit of its tick lo + k (hi - lo) / n of the two
 // floats' own decimals (exact arithmetic here), and no two read alike: no
 // limit is read as its 7-digit neighbour where that would move the ticks
@@ -279,8 +280,12 @@ TEST(AxisLabels, LimitsAtTheFloatsResolutionStandForTheirTicks) {
     return read_label(t);
   };
   int off = 0, alike = 0;
-  for (int trial = 0; trial < 4000; ++trial) {
-    const float lo = static_cast<float>((sign(rng) == 0 ? -1.0 : 1.0) * std::pow(10.0, decade(rng)));
+  for (int trial = 0; trial < 5000; ++trial) {
+    // The last thousand: the smallest floats, from zero or a few of the
+    // smallest up (0 .. 1e-45 once read "0 0 0.1000E-44 0.1000E-44").
+    const float lo = trial < 4000 ? static_cast<float>((sign(rng) == 0 ? -1.0 : 1.0) * std::pow(10.0, decade(rng)))
+                                  : static_cast<float>(apart(rng) % 3 - 1) * static_cast<float>(apart(rng) % 50) *
+                                        std::numeric_limits<float>::denorm_min();
     float hi = lo;
     for (int k = apart(rng); k > 0; --k) hi = std::nextafter(hi, std::numeric_limits<float>::infinity());
     const int n = intervals(rng);
@@ -289,13 +294,16 @@ TEST(AxisLabels, LimitsAtTheFloatsResolutionStandForTheirTicks) {
     const Exact a = own(lo), b = own(hi);
     for (int k = 0; k <= n; ++k) {
       // |label - tick| <= 10^x.e / 2 with tick = (a (n - k) + b k) / n, in
-      // units of 10^e: |2 n label - 2 (a (n - k) + b k)| <= n 10^x.e.
+      // units of 10^e: |2 n label - 2 (a (n - k) + b k)| <= n 10^x.e. A
+      // label "0" is the zero tick (zero itself counts for no exponent).
       const Exact x = read_label(labels[static_cast<std::size_t>(k)]);
-      const int e = std::min({x.e, a.e, b.e});
-      const __int128 label = 2 * n * x.m * pow10_128(x.e - e);
-      const __int128 tick = 2 * (a.m * pow10_128(a.e - e) * (n - k) + b.m * pow10_128(b.e - e) * k);
+      const auto at = [](const Exact& v) { return v.m == 0 ? 99 : v.e; };
+      const int e = std::min({at(x), at(a), at(b)});
+      const auto units = [e](const Exact& v) { return v.m == 0 ? 0 : v.m * pow10_128(v.e - e); };
+      const __int128 label = 2 * n * units(x);
+      const __int128 tick = 2 * (units(a) * (n - k) + units(b) * k);
       const __int128 diff = label > tick ? label - tick : tick - label;
-      if (diff > n * pow10_128(x.e - e) && ++off <= 5)
+      if ((x.m == 0 ? diff != 0 : diff > n * pow10_128(x.e - e)) && ++off <= 5)
         ADD_FAILURE() << labels[static_cast<std::size_t>(k)] << " is not tick " << k << " of " << lo << " .. " << hi
                       << " in " << n;
     }
