@@ -140,14 +140,12 @@ std::int32_t first_value_tick(const MonplotInput& in, const MonFrame& fr, const 
 // (from the first value tick on); every tick where they keep apart.
 struct Labelled {
   std::int32_t every = 1, base = 0;
-  bool drawn(std::int32_t tick) const noexcept {
-    const std::int32_t r = (tick - base) % every;
-    return r == 0;
-  }
+  bool drawn(std::int32_t tick) const noexcept { return (tick - base) % every == 0; }
 };
 
-// The least room between two value labels of a window (page units).
-constexpr float kLabelsApart = 0.001f;
+// The least room between the ink of two value labels of a window, in
+// points: labels closer than that touch.
+constexpr float kLabelsApart = 0.2f;
 
 // A value label's tick and its box where it stands (the labels of window
 // k from its first value tick on, at the letter height fs).
@@ -170,17 +168,18 @@ void value_boxes(const MonplotInput& in, const MonFrame& fr, const PageLabels& l
 
 // Where the value labels of a window would touch (a window of many ticks
 // and little height), only every k-th tick is labelled, the smallest k
-// that keeps them kLabelsApart; the ticks and their grid lines stay. The
+// that keeps them apart; the ticks and their grid lines stay. The
 // labelled ticks are those of the value 0 where it is a tick, else those
 // of the lower end and every k-th above it.
-Labelled labelled_ticks(const PageLabels& lab, std::int32_t k, std::span<const ValueBox> rows) {
+Labelled labelled_ticks(const MonFrame& fr, const PageLabels& lab, std::int32_t k, std::span<const ValueBox> rows) {
   Labelled l;
   if (rows.size() < 2) return l;
+  const float least = kLabelsApart / fr.points;  // page units
   const auto apart = [&] {
     const ValueBox* last = nullptr;
     for (const ValueBox& r : rows) {
       if (!l.drawn(r.tick)) continue;
-      if (last != nullptr && r.box.y0 - last->box.y1 < kLabelsApart) return false;
+      if (last != nullptr && r.box.y0 - last->box.y1 < least) return false;
       last = &r;
     }
     return true;
@@ -202,7 +201,7 @@ Labelled labelled_ticks(const PageLabels& lab, std::int32_t k, std::span<const V
 Labelled labelled_ticks(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab, std::int32_t k) {
   std::vector<ValueBox> rows;
   value_boxes(in, fr, lab, k, label_size(fr.ncol), rows);
-  return labelled_ticks(lab, k, rows);
+  return labelled_ticks(fr, lab, k, rows);
 }
 
 // ---- page layout ------------------------------------------------------------
@@ -449,7 +448,7 @@ void place_texts(const MonplotInput& in, const MonFrame& fr, const PageLabels& l
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
     value_boxes(in, fr, lab, k, fs, rows);
-    const Labelled drawn = labelled_ticks(lab, k, rows);
+    const Labelled drawn = labelled_ticks(fr, lab, k, rows);
     for (const ValueBox& r : rows)
       if (drawn.drawn(r.tick)) out.push_back({r.box, k, 'v'});
     if (gets_time_labels(fr, lab, k)) {

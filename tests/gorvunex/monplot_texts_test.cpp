@@ -815,8 +815,8 @@ TEST_F(MonplotTexts, ATitleStandsABlankFromTheDate) {
 // 10, one window of 100 intervals. In every window the labels ghostscript
 // paints keep apart; they are the axis's own, every k-th tick's (the same
 // k throughout), the smallest k that does so: the labels of every
-// (k - 1)-th tick would come closer than 0.001 page units (give or take
-// the anchors' three written decimals); every tick
+// (k - 1)-th tick would come closer than 0.2 points (give or take the
+// anchors' three written decimals); every tick
 // keeps its grid line. A page whose labels keep apart labels every tick.
 TEST_F(MonplotTexts, TheValueLabelsOfAWindowKeepApart) {
   if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
@@ -879,15 +879,15 @@ TEST_F(MonplotTexts, TheValueLabelsOfAWindowKeepApart) {
         if (i == 0) continue;
         EXPECT_EQ(drawn[i].first - drawn[i - 1].first, every) << "window " << k + 1;
         const double gap = drawn[i].second->box.y0 - drawn[i - 1].second->box.y1;
-        EXPECT_GT(gap, 0.0) << "window " << k + 1 << ": " << drawn[i - 1].second->text << " and " << drawn[i].second->text;
+        EXPECT_GT(gap, 0.1) << "window " << k + 1 << ": " << drawn[i - 1].second->text << " and " << drawn[i].second->text;
       }
       if (every > 1 && drawn.size() > 1) {  // one tick closer, some two would come too close
         double least = 1e30;
         for (std::size_t i = 1; i < drawn.size(); ++i)
           least = std::min(least, drawn[i].second->box.y0 - drawn[i - 1].second->box.y1 - spacing);
-        // 0.001 page units, and as much again for the anchors' three written
+        // 0.2 points, and 0.001 page units for the anchors' three written
         // decimals.
-        EXPECT_LT(least, 2.0 * 0.001 * scale + 0.3) << "window " << k + 1 << ": every " << every << "-th tick labelled";
+        EXPECT_LT(least, 0.2 + 0.001 * scale + 0.1) << "window " << k + 1 << ": every " << every << "-th tick labelled";
       }
       // A horizontal grid line at every tick inside the window.
       int lines = 0;
