@@ -1026,16 +1026,17 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
   // size) where they are whole at that size; the labels' size is that of
   // the columns the layout takes, at first those of the default grid. The
   // grids open to the titles: those of at least `open` columns, whose
-  // labels are no larger than the titles are whole at (none: the titles
-  // are set as large as they are whole).
+  // labels are no larger than each title is whole at (a title whole at the
+  // labels of no grid is set as large as it is whole; 0: no title asks
+  // for a grid).
   const TitleSizes whole = whole_titles(in, hpage);
-  const auto titles_whole_at = [&](float labels) {
-    return height_at_least(whole.first, std::min(kTitleSize, labels)) &&
-           height_at_least(whole.second, std::min(kMonSmall, labels));
-  };
   std::int32_t open = 0;
-  for (std::int32_t c = 1; c <= fr.nwin && open == 0; ++c)
-    if (titles_whole_at(label_size(c))) open = c;
+  for (const auto& [size, own] : {std::pair{whole.first, kTitleSize}, std::pair{whole.second, kMonSmall}})
+    for (std::int32_t c = 1; c <= fr.nwin; ++c)
+      if (height_at_least(size, std::min(own, label_size(c)))) {
+        open = std::max(open, c);
+        break;
+      }
   const auto too_small = [&] {
     constexpr float kRounding = 1.0e-6f;
     return fr.wpane < kLeastShare * def.wpane * (1.0f - kRounding) ||
