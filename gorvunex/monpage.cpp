@@ -136,6 +136,74 @@ std::int32_t first_value_tick(const MonplotInput& in, const MonFrame& fr, const 
   return gets_time_labels(fr, lab, k) && w.ny > 1 && in.taxis.lfirst == 0 ? 1 : 0;
 }
 
+// The value labels of a window drawn: every `every`-th tick from `base` on
+// (from the first value tick on); every tick where they keep apart.
+struct Labelled {
+  std::int32_t every = 1, base = 0;
+  bool drawn(std::int32_t tick) const noexcept { return (tick - base) % every == 0; }
+};
+
+// The least room between the ink of two value labels of a window, in
+// points: labels closer than that touch.
+constexpr float kLabelsApart = 0.2f;
+
+// A value label's tick and its box where it stands (the labels of window
+// k from its first value tick on, at the letter height fs).
+struct ValueBox {
+  std::int32_t tick = 0;
+  eps::TextBox box;
+};
+void value_boxes(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab, std::int32_t k, float fs,
+                 std::vector<ValueBox>& out) {
+  out.clear();
+  const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+  const std::int32_t k0 = first_value_tick(in, fr, lab, k);
+  const float x = eps::anchor_as_written(w.x - kLabelGap);
+  for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
+    if (v.tick < k0) continue;
+    const float y = w.y + static_cast<float>(v.tick) * fr.hpane / static_cast<float>(w.ny);
+    out.push_back({v.tick, eps::text_box(8, fs, v.text).moved(x, eps::anchor_as_written(y))});
+  }
+}
+
+// Where the value labels of a window would touch (a window of many ticks
+// and little height), only every k-th tick is labelled, the smallest k
+// that keeps them apart; the ticks and their grid lines stay. The
+// labelled ticks are those of the value 0 where it is a tick, else those
+// of the lower end and every k-th above it.
+Labelled labelled_ticks(const MonFrame& fr, const PageLabels& lab, std::int32_t k, std::span<const ValueBox> rows) {
+  Labelled l;
+  if (rows.size() < 2) return l;
+  const float least = kLabelsApart / fr.points;  // page units
+  const auto apart = [&] {
+    const ValueBox* last = nullptr;
+    for (const ValueBox& r : rows) {
+      if (!l.drawn(r.tick)) continue;
+      if (last != nullptr && r.box.y0 - last->box.y1 < least) return false;
+      last = &r;
+    }
+    return true;
+  };
+  if (apart()) return l;
+  for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)])
+    if (flib::trim(v.text) == "0") l.base = v.tick;
+  // The search starts well below the k that the labels' height and the
+  // ticks' spacing need (half of it: the labels' boxes differ a little).
+  float height = std::numeric_limits<float>::infinity();
+  for (const ValueBox& r : rows) height = std::min(height, r.box.y1 - r.box.y0);
+  const float spacing = (rows.back().box.y0 + rows.back().box.y1 - rows.front().box.y0 - rows.front().box.y1) /
+                        (2.0f * static_cast<float>(rows.back().tick - rows.front().tick));
+  l.every = 2;
+  if (spacing > 0.0f) l.every = std::max(l.every, static_cast<std::int32_t>(0.5f * height / spacing));
+  while (!apart()) ++l.every;
+  return l;
+}
+Labelled labelled_ticks(const MonplotInput& in, const MonFrame& fr, const PageLabels& lab, std::int32_t k) {
+  std::vector<ValueBox> rows;
+  value_boxes(in, fr, lab, k, label_size(fr.ncol), rows);
+  return labelled_ticks(fr, lab, k, rows);
+}
+
 // ---- page layout ------------------------------------------------------------
 
 // The width of a label drawn in Helvetica, in font sizes, from the font's
@@ -202,8 +270,9 @@ Overhang overhang(const MonplotInput& in, const MonFrame& fr, const PageLabels& 
   };
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
+    const Labelled drawn = labelled_ticks(in, fr, lab, k);
     for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
-      if (v.tick < first_value_tick(in, fr, lab, k)) continue;
+      if (v.tick < first_value_tick(in, fr, lab, k) || !drawn.drawn(v.tick)) continue;
       const float yc = w.y + static_cast<float>(v.tick) * fr.hpane / static_cast<float>(w.ny);
       const float base = yc - 0.5f * fs;  // placed by its middle
       reach(w.x - kLabelGap - helvetica_width(v.text) * font, w.x, base - kNumberSink * font,
@@ -243,18 +312,27 @@ bool across(const eps::TextBox& a, const eps::TextBox& b) noexcept {  // they sh
   return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1;
 }
 
+// A blank's width in Helvetica per letter height (0.278 of the font size,
+// which is the letter height / 0.7): the least room between two titles on
+// one line, of the larger one's size, so that they do not read as one word.
+constexpr float kBlank = 0.278f / 0.7f;
+
 // The largest letter height up to `size` at which the text, placed at x,
-// lies within lo..hi across.
-float fitting_size(std::int32_t just, float x, float size, std::string_view text, float lo, float hi) {
+// lies within lo..hi across, `gap` letter heights away from either end
+// (the room between it and a neighbour on its line).
+float fitting_size(std::int32_t just, float x, float size, std::string_view text, float lo, float hi,
+                   float gap = 0.0f) {
   const auto fits = [&](float s) {
     const eps::TextBox b = box_of(just, x, 0.0f, s, text);
-    return b.empty() || (b.x0 >= lo && b.x1 <= hi);
+    return b.empty() || (b.x0 >= lo + gap * s && b.x1 <= hi - gap * s);
   };
   if (fits(size)) return size;
   const eps::TextBox b = box_of(just, x, 0.0f, size, text);
   float s = size;
-  if (b.x0 < lo && b.x0 < x) s = std::min(s, size * (x - lo) / (x - b.x0));
-  if (b.x1 > hi && b.x1 > x) s = std::min(s, size * (hi - x) / (b.x1 - x));
+  // x - (x - b.x0) s / size >= lo + gap s, and the same at the right.
+  if (b.x0 - gap * size < lo && b.x0 < x) s = std::min(s, (x - lo) / ((x - b.x0) / size + gap));
+  if (b.x1 + gap * size > hi && b.x1 > x) s = std::min(s, (hi - x) / ((b.x1 - x) / size + gap));
+  s = std::max(s, 0.0f);
   // The sizes as the text line writes them round: down in small steps.
   while (s > 1e-4f && !fits(s)) s *= 0.99f;
   return std::max(s, 0.0f);
@@ -266,46 +344,68 @@ bool height_at_least(float height, float least) noexcept {
   return std::round(height * 1000.0f) >= std::round(least * 1000.0f);
 }
 
+constexpr float kTitleLeft = 0.02f, kTitleRight = 1.0f - 0.02f;  // the titles stand within these
+
+// Letter heights of the first and the second title.
+struct TitleSizes {
+  float first = 0.0f, second = 0.0f;
+};
+
+// The titles as the call gives them, at their own sizes on the top line.
+std::array<PageTitle, 3> own_titles(const MonplotInput& in, float hpage) {
+  const float ytop = hpage - kTitleTop;
+  std::array<PageTitle, 3> t;
+  t[0] = PageTitle{std::string(in.title1), 4, 0.5f, ytop, kTitleSize};
+  t[1] = PageTitle{std::string(in.title2), 1, kTitleLeft, ytop, kMonSmall};
+  if (in.date) t[2] = PageTitle{flib::DATETIME(0), 7, kTitleRight, ytop, kMonSmall};
+  return t;
+}
+
+// The largest letter heights at which the titles are whole on the page (up
+// to their own sizes): the first on a line of its own, the second left of
+// the date, a blank's width from it.
+TitleSizes whole_titles(const MonplotInput& in, float hpage) {
+  const std::array<PageTitle, 3> t = own_titles(in, hpage);
+  const eps::TextBox bd = box_of(t[2].just, t[2].x, t[2].y, t[2].size, t[2].text);
+  const float right = bd.empty() ? kTitleRight : bd.x0 - kBlank * t[2].size;
+  return TitleSizes{fitting_size(t[0].just, t[0].x, t[0].size, t[0].text, kTitleLeft, kTitleRight),
+                    fitting_size(t[1].just, t[1].x, t[1].size, t[1].text, kTitleLeft, right)};
+}
+
 // The titles: the second title at the left and the date at the right, both
 // small, and the first title centred between them on the same line where it
-// fits there at no less than the small size and the labels' size `least`;
-// else on a line of its own below them. A title too wide for its room is
-// set smaller until it fits (the page's titles stand within 0.02 of its
-// edges), but never smaller than `least` (or its own size, where that is
-// smaller): a title that does not fit then reaches beyond its room.
-std::array<PageTitle, 3> plan_titles(const MonplotInput& in, float hpage, float least) {
-  constexpr float kLeft = 0.02f, kRight = 1.0f - 0.02f;
-  std::array<PageTitle, 3> t;
+// fits there, a blank's width from each, at no less than the small size and
+// the labels' size `labels`; else on a line of its own below them. A title
+// too wide for its room is set smaller until it fits (the page's titles
+// stand within 0.02 of its edges): never smaller than the labels' size (or
+// its own size) where it is whole at that size, else as large as it is
+// whole. No title reaches beyond the page.
+std::array<PageTitle, 3> plan_titles(const MonplotInput& in, float hpage, float labels) {
+  std::array<PageTitle, 3> t = own_titles(in, hpage);
   PageTitle& first = t[0];
   PageTitle& second = t[1];
-  PageTitle& date = t[2];
-  const float ytop = hpage - kTitleTop;
-  first = PageTitle{std::string(in.title1), 4, 0.5f, ytop, kTitleSize};
-  second = PageTitle{std::string(in.title2), 1, kLeft, ytop, kMonSmall};
-  if (in.date) date = PageTitle{flib::DATETIME(0), 7, kRight, ytop, kMonSmall};
+  const PageTitle& date = t[2];
+  const TitleSizes whole = whole_titles(in, hpage);
+  const float least1 = std::min({kTitleSize, labels, whole.first});
   const auto box = [](const PageTitle& p) { return box_of(p.just, p.x, p.y, p.size, p.text); };
-  const auto at_least = [least](float height, float size) { return height_at_least(height, std::min(size, least)); };
-  const auto sized = [&](float fitted, float size) { return at_least(fitted, size) ? fitted : std::min(size, least); };
   const eps::TextBox bd = box(date);
-  const float right = bd.empty() ? kRight : bd.x0 - kClear;
-  second.size = sized(fitting_size(second.just, second.x, second.size, second.text, kLeft, right), kMonSmall);
+  second.size = whole.second;
   const eps::TextBox b2 = box(second);
   if (flib::is_blank(first.text)) return t;
-  const float left = b2.empty() ? kLeft : b2.x1 + kClear;
+  first.size = whole.first;
+  if (b2.empty() && bd.empty()) return t;
+  const float left = b2.empty() ? kTitleLeft : b2.x1;
+  const float right = bd.empty() ? kTitleRight : bd.x0;
   const float half = std::min(0.5f - left, right - 0.5f);
-  const float s = half > 0.0f ? fitting_size(first.just, first.x, kTitleSize, first.text, 0.5f - half, 0.5f + half) : 0.0f;
-  const float whole_line = sized(fitting_size(first.just, first.x, kTitleSize, first.text, kLeft, kRight), kTitleSize);
-  if (b2.empty() && bd.empty()) {
-    first.size = whole_line;
-    return t;
-  }
-  if (s >= kMonSmall && at_least(s, kTitleSize)) {
+  const float s = half > 0.0f ? fitting_size(first.just, first.x, kTitleSize, first.text, 0.5f - half, 0.5f + half,
+                                             kBlank)
+                              : 0.0f;
+  if (s >= kMonSmall && height_at_least(s, least1)) {
     first.size = s;
     return t;
   }
   // A line of its own, its top below the others' ink.
-  first.size = whole_line;
-  const float below = std::min(b2.empty() ? ytop : b2.y0, bd.empty() ? ytop : bd.y0) - kClear;
+  const float below = std::min(b2.empty() ? first.y : b2.y0, bd.empty() ? first.y : bd.y0) - kClear;
   const eps::TextBox b1 = eps::text_box(first.just, first.size, first.text);
   first.y = below - (b1.empty() ? 0.0f : b1.y1);
   return t;
@@ -344,15 +444,13 @@ void place_texts(const MonplotInput& in, const MonFrame& fr, const PageLabels& l
   for (const PageTitle& t : lab.titles)
     if (!flib::is_blank(t.text)) out.push_back({box_of(t.just, t.x, t.y, t.size, t.text), -1, 'T'});
   const float fs = label_size(fr.ncol);
+  std::vector<ValueBox> rows;
   for (std::int32_t k = 0; k < fr.nwin; ++k) {
     const MonWindow& w = fr.win[static_cast<std::size_t>(k)];
-    const std::int32_t k0 = first_value_tick(in, fr, lab, k);
-    for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
-      if (v.tick < k0) continue;
-      out.push_back({box_of(8, w.x - kLabelGap, w.y + static_cast<float>(v.tick) * fr.hpane / static_cast<float>(w.ny),
-                            fs, v.text),
-                     k, 'v'});
-    }
+    value_boxes(in, fr, lab, k, fs, rows);
+    const Labelled drawn = labelled_ticks(fr, lab, k, rows);
+    for (const ValueBox& r : rows)
+      if (drawn.drawn(r.tick)) out.push_back({r.box, k, 'v'});
     if (gets_time_labels(fr, lab, k)) {
       if (time_boxes.empty())  // the same texts under every window that has them
         for (const TimeLabel& t : lab.time) time_boxes.push_back(eps::text_box(4, fs, t.text));
@@ -686,7 +784,10 @@ class Refit {
         std::vector<Placed>& texts, const PaneGrid& def)
       : in_(in), hpage_(hpage), desc_(desc), fr_(fr), lab_(lab), texts_(texts), def_(def) {}
 
-  void run() {
+  // The search over the grids of at least `fewest` columns. True where one
+  // fits; else, with `fallback`, the default grid as said above (false
+  // without: the layout is then undone by the caller's next one).
+  bool run(std::int32_t fewest = 1, bool fallback = true) {
     const float least = kLeastShare * def_.wpane;
     const PageSpec page = default_page(hpage_);
     const float uw = (1.0f - page.fleft - page.fright), uh = (1.0f - page.ftop - page.fbottom) * hpage_;
@@ -703,6 +804,7 @@ class Refit {
     Arrangement best;
     bool found = false;
     for (const std::int32_t c : grids) {
+      if (c < fewest) continue;
       const std::int32_t rows = (fr_.nwin + c - 1) / c;
       const float most = std::min({def_.wpane, uw / span(c, kHgap),
                                    kPaneAspect * uh / span(rows, kVgap)});
@@ -728,11 +830,13 @@ class Refit {
       found = true;
     }
     if (!found) {
+      if (!fallback) return false;
       best = Arrangement{.ncol = dc, .w = least};
       settle(best);
     }
     place_grid(fr_, in_, best);
     place_texts(in_, fr_, lab_, desc_, texts_);
+    return found;
   }
 
  private:
@@ -919,22 +1023,49 @@ std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t
   const PaneGrid def = place_panes(fr, in, default_page(hpage));
   std::vector<Placed> texts;
   // The titles are never smaller than the value labels (or their own
-  // size); the labels' size is that of the columns the layout takes, at
-  // first those of the default grid.
-  float least_title = label_size(std::max(def.ncol, 1));
+  // size) where they are whole at that size; the labels' size is that of
+  // the columns the layout takes, at first those of the default grid. The
+  // grids open to the titles: those of at least `open` columns, whose
+  // labels are no larger than each title is whole at (a title whole at the
+  // labels of no grid is set as large as it is whole; 0: no title asks
+  // for a grid).
+  const TitleSizes whole = whole_titles(in, hpage);
+  std::int32_t open = 0;
+  for (const auto& [size, own] : {std::pair{whole.first, kTitleSize}, std::pair{whole.second, kMonSmall}})
+    for (std::int32_t c = 1; c <= fr.nwin; ++c)
+      if (height_at_least(size, std::min(own, label_size(c)))) {
+        open = std::max(open, c);
+        break;
+      }
+  const auto too_small = [&] {
+    constexpr float kRounding = 1.0e-6f;
+    return fr.wpane < kLeastShare * def.wpane * (1.0f - kRounding) ||
+           fr.hpane < kLeastShare * def.hpane * (1.0f - kRounding);
+  };
   Needs n;
-  for (int round = 0; round < 2; ++round) {
+  bool laid = false;
+  if (open > std::max(def.ncol, 1)) {
+    // Titles too long for the labels of the default grid: a grid of more
+    // columns, whose labels are smaller, where one keeps every text whole
+    // and apart.
+    lab.titles = plan_titles(in, hpage, label_size(open));
+    if (Refit(in, hpage, desc, fr, lab, texts, def).run(open, false)) {
+      n = needs(fr, texts, hpage, 0.0f);
+      laid = !n.any() && !n.stuck && !too_small();
+    }
+  }
+  float least_title = label_size(std::max(def.ncol, 1));
+  for (int round = 0; round < 2 && !laid; ++round) {
     lab.titles = plan_titles(in, hpage, least_title);
     n = grow_margins(in, hpage, desc, fr, lab, texts);
-    constexpr float kRounding = 1.0e-6f;
-    if (n.any() || fr.wpane < kLeastShare * def.wpane * (1.0f - kRounding) ||
-        fr.hpane < kLeastShare * def.hpane * (1.0f - kRounding)) {
-      Refit(in, hpage, desc, fr, lab, texts, def).run();
+    if (n.any() || too_small()) {
+      Refit refit(in, hpage, desc, fr, lab, texts, def);
+      if (open <= 1 || !refit.run(open, false)) refit.run();
       n = needs(fr, texts, hpage, 0.0f);
     }
     const float labels = label_size(fr.ncol);
-    const bool smaller = !height_at_least(lab.titles[0].size, std::min(kTitleSize, labels)) ||
-                         !height_at_least(lab.titles[1].size, std::min(kMonSmall, labels));
+    const bool smaller = !height_at_least(lab.titles[0].size, std::min({kTitleSize, labels, whole.first})) ||
+                         !height_at_least(lab.titles[1].size, std::min({kMonSmall, labels, whole.second}));
     if (!smaller || labels <= least_title) break;
     least_title = labels;  // the layout took fewer columns, whose labels are larger
   }
@@ -1017,8 +1148,9 @@ void draw_page(eps::PlotState& ps, const MonplotInput& in, const MonFrame& fr, c
         if (const auto xl = time_label_x(fr, lab, w, t)) mon_text(ps, 4, *xl, y - kLabelGap, fs, t.text);
     }
     const std::int32_t k0 = first_value_tick(in, fr, lab, k);
+    const Labelled drawn = labelled_ticks(in, fr, lab, k);
     for (const ValueLabel& v : lab.value[static_cast<std::size_t>(k)]) {
-      if (v.tick < k0) continue;
+      if (v.tick < k0 || !drawn.drawn(v.tick)) continue;
       mon_text(ps, 8, x - kLabelGap, y + static_cast<float>(v.tick) * hp / static_cast<float>(w.ny), fs, v.text);
     }
     // Legend: the variables of this window in argument order, in the

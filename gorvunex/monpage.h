@@ -56,7 +56,11 @@ struct PageLabels {
 // page, or windows smaller than half their default pane either way, a
 // layout is searched anew (windows no smaller than that, moved within the
 // page's free room on every side); where none fits, lab.unfit names the
-// texts. Titles are never set smaller than the value labels.
+// texts. A title is always whole on the page: no smaller than the value
+// labels where some layout lets it stand whole at their size (grids of
+// more columns, whose labels are smaller, tried as well), else as large as
+// it is whole. The value labels of a window keep apart: where they would
+// touch, only every k-th tick is labelled.
 std::string build_frame(const MonplotInput& in, std::int32_t start, std::int32_t end, float hpage,
                         std::span<const std::string> desc, MonFrame& fr, PageLabels& lab);
 

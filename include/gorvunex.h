@@ -238,16 +238,18 @@ BRISKO_API void GETPANES(
  * legends, the observations of each variable and the curves of earlier runs
  * read from their monitoring files (comparison files). *n <= 0 or a blank
  * epsname: nothing is drawn and msg is blank. A failed check returns its
- * "xMonplot: ..." message and creates no file. Where the page's titles,
- * legends and labels fit in no layout (each whole on the page and outside
- * the other windows, every window at least half its pane of the default
- * margins and gaps each way, the titles no smaller than the value labels
- * or their own size), the page is drawn all the same, its windows at that
- * least size, and msg is
+ * "xMonplot: ..." message and creates no file. A title is always whole on
+ * the page, no smaller than the value labels (or its own size) where a
+ * layout allows it, else as large as it is whole; the value labels of a
+ * window keep apart (where they would touch, every k-th tick is labelled).
+ * Where the page's legends and labels fit in no layout (each whole on the
+ * page and outside the other windows and below the titles, every window at
+ * least half its pane of the default margins and gaps each way), the page
+ * is drawn all the same, its windows at that least size, and msg is
  * "xMonplot: The <legends|value labels|time labels> of window nnn do not
  * fit on this page!" (window number in 3 characters), or "xMonplot: The
- * titles do not fit on this page!", unless a later message below takes its
- * place. A missing observation file
+ * titles do not fit on this page!" where a window lies under them, unless
+ * a later message below takes its place. A missing observation file
  * ("xFile  <name>  not found") is passed over: everything else is drawn and
  * the message comes back with the finished EPS. A comparison file that
  * cannot be opened or has no line after its comment lines ends the

@@ -127,17 +127,24 @@ bool is_exactly(const Decimal& d, float x) noexcept {
   return (a << -shift) >> -shift == a && a << -shift == b;
 }
 
+// The float's own decimal: the shortest that reads back as it.
+Decimal shortest_decimal(float x) noexcept {
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  return parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
 // The decimal a modeller wrote for a float: the shortest that reads back as
 // it; where that takes more than a float's 7 digits, the float is not that
 // decimal exactly and the 7-digit decimal reads as a float next to it, the
 // 7-digit one (float arithmetic such as 9 x 0.1 lands one float beside 0.9,
-// whereas 62075736 and 5650000.5 are floats of their own).
+// whereas 62075736 and 5650000.5 are floats of their own). Whether an axis
+// may take its ends so is axis_ends's to say.
 Decimal written_decimal(float x) noexcept {
-  char buf[48];
-  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  Decimal d = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  Decimal d = shortest_decimal(x);
   if (digit_count(d.m) > kFloatDigits && !is_exactly(d, x)) {
-    r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kFloatDigits - 1);
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kFloatDigits - 1);
     float y = 0.0f;
     std::from_chars(buf, r.ptr, y);
     const float inf = std::numeric_limits<float>::infinity();
@@ -145,6 +152,23 @@ Decimal written_decimal(float x) noexcept {
       d = parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
   }
   return d;
+}
+
+// The numbers an axis's ends stand for (finite ends only).
+struct Ends {
+  Decimal a, b;
+  bool finite = false;
+  bool operator==(const Ends& o) const noexcept {
+    return a.m == o.a.m && a.e == o.a.e && b.m == o.b.m && b.e == o.b.e && finite == o.finite;
+  }
+};
+Ends own_ends(float xmin, float xmax) noexcept {
+  const bool finite = std::isfinite(xmin) && std::isfinite(xmax);
+  return finite ? Ends{shortest_decimal(xmin), shortest_decimal(xmax), true} : Ends{};
+}
+Ends written_ends(float xmin, float xmax) noexcept {
+  const bool finite = std::isfinite(xmin) && std::isfinite(xmax);
+  return finite ? Ends{written_decimal(xmin), written_decimal(xmax), true} : Ends{};
 }
 
 // The double nearest to a decimal of a float's few digits.
@@ -157,11 +181,7 @@ double decimal_value(const Decimal& d) {
 
 // The value of a finite float's shortest decimal, the one that reads back
 // as it (9.487e8 for the float 948700032).
-double shortest_value(float x) {
-  char buf[48];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  return decimal_value(parse_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))));
-}
+double shortest_value(float x) { return decimal_value(shortest_decimal(x)); }
 
 // The decimal m * 10^e with the trailing zeros of m taken into e.
 Decimal normal(Wide m, int e) noexcept {
@@ -232,19 +252,22 @@ std::string general_format(double top, double step) {
   return "(g" + std::to_string(s + 8) + "." + std::to_string(s) + ")";
 }
 
-// The exact value of tick k of the axis xmin..xmax in n steps, (a (n - k)
-// + b k) / n of the ends a and b as written (written_decimal), as a decimal
-// text of 30 decimals (more than a float or a double tells apart, so that
-// reading it rounds as the exact tick does); nothing for ends that are not
-// finite or lie more than some 18 decades apart (a float's 9 digits times
-// 10^18 times any n stay within 128 bits), or a tick outside 0..n.
-std::optional<std::string> exact_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
-  if (n < 1 || k < 0 || k > n || !std::isfinite(xmin) || !std::isfinite(xmax)) return std::nullopt;
-  const Decimal a = written_decimal(xmin), b = written_decimal(xmax);
-  const int e0 = std::min(a.e, b.e);
+// The exact value of tick k of an axis in n steps, (a (n - k) + b k) / n
+// of the numbers its ends stand for, as a decimal text of 30 decimals (more
+// than a float or a double tells apart, so that reading it rounds as the
+// exact tick does); nothing for ends that are not finite or lie more than
+// some 18 decades apart (a float's 9 digits times 10^18 times any n stay
+// within 128 bits), or a tick outside 0..n.
+std::optional<std::string> exact_tick(const Ends& ends, std::int32_t n, std::int32_t k) {
+  if (n < 1 || k < 0 || k > n || !ends.finite) return std::nullopt;
+  const Decimal& a = ends.a;
+  const Decimal& b = ends.b;
+  // A zero end has no digits to align (0 .. 1e-45 is one decade).
+  const int e0 = a.m == 0 ? b.e : b.m == 0 ? a.e : std::min(a.e, b.e);
+  const int sa = a.m == 0 ? 0 : a.e - e0, sb = b.m == 0 ? 0 : b.e - e0;
   constexpr int kMostShift = 18;
-  if (a.e - e0 > kMostShift || b.e - e0 > kMostShift) return std::nullopt;
-  const Wide num = a.m * pow10_wide(a.e - e0) * (n - k) + b.m * pow10_wide(b.e - e0) * k;
+  if (sa > kMostShift || sb > kMostShift) return std::nullopt;
+  const Wide num = a.m * pow10_wide(sa) * (n - k) + b.m * pow10_wide(sb) * k;
   if (num == 0) return std::string("0");
   const Wide wn = n;
   Wide q = (num < 0 ? -num : num) / wn, r = (num < 0 ? -num : num) % wn;
@@ -270,14 +293,22 @@ constexpr std::int32_t kMostLabelDigits = 15;
 
 // True when every label lies within half a unit of its last digit of its
 // exact tick and no two labels of the axis read alike. A label "0" shows
-// the zero tick. Labels of ticks that are no finite float are empty and
-// count for nothing.
-bool labels_tell_ticks(const std::vector<std::string>& labels, const std::vector<double>& exact) {
+// the zero tick; with `zero_near`, also a tick within half a unit of the
+// finest last digit of the axis's other labels (the middle tick of -0.9..
+// 0.9 in 2 where the lower end is the float of -9 x 0.1). Labels of ticks
+// that are no finite float are empty and count for nothing.
+bool labels_tell_ticks(const std::vector<std::string>& labels, const std::vector<double>& exact, bool zero_near) {
   std::vector<std::string_view> shown;
+  double finest = std::numeric_limits<double>::infinity();
+  std::size_t zero = labels.size();
   for (std::size_t k = 0; k < labels.size(); ++k) {
     const std::string_view t = trim(labels[k]);
     if (t.empty()) continue;
     shown.push_back(t);
+    if (t == "0") {
+      if (exact[k] != 0.0) zero = k;
+      continue;
+    }
     // The number shown and the unit of its last digit.
     const std::size_t e = std::min(t.find_first_of("EeDd"), t.size());
     const std::size_t point = t.find('.');
@@ -289,9 +320,12 @@ bool labels_tell_ticks(const std::vector<std::string>& labels, const std::vector
     double v = 0.0;
     if (std::from_chars(number.data(), number.data() + number.size(), v).ec != std::errc()) return false;
     const double unit = std::pow(10.0, exponent - decimals);
-    const double off = std::fabs(v - exact[k]);
-    if (t == "0" ? exact[k] != 0.0 : off > 0.5 * unit * (1.0 + 1.0e-9)) return false;
+    finest = std::min(finest, unit);
+    // Half a unit, and the doubles' own rounding (a tick halfway between
+    // two labels lies within it of either).
+    if (std::fabs(v - exact[k]) > 0.5 * unit * (1.0 + 1.0e-9) + 4.0e-16 * std::fabs(exact[k])) return false;
   }
+  if (zero < labels.size() && !(zero_near && std::fabs(exact[zero]) <= 0.5 * finest * (1.0 + 1.0e-9))) return false;
   std::sort(shown.begin(), shown.end());
   return std::adjacent_find(shown.begin(), shown.end()) == shown.end();
 }
@@ -383,8 +417,11 @@ std::int32_t IEXP10(float x) noexcept {
   return 0;  // 1 <= a < 10, and NaN
 }
 
-std::string GETFMT(float xmin, float xmax, std::int32_t n) {
-  if (n == 0 || !std::isfinite(xmin) || !std::isfinite(xmax)) return general_format(0.0, 0.0);
+namespace {
+
+// GETFMT for the ends given.
+std::string axis_format(float xmin, float xmax, std::int32_t n, const Ends& ends) {
+  if (n == 0 || !ends.finite) return general_format(0.0, 0.0);
   const double dmin = static_cast<double>(xmin), dmax = static_cast<double>(xmax);
   const double step = std::fabs((dmax - dmin) / static_cast<double>(n));
   const double top = std::max(std::fabs(dmin), std::fabs(dmax));
@@ -392,7 +429,8 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
 
   // The labels are xmin + k * step, k = 0..n: all of them have D decimals
   // when xmin and the step have, and the widest is one of the two ends.
-  const Decimal a = written_decimal(xmin), b = written_decimal(xmax);
+  const Decimal& a = ends.a;
+  const Decimal& b = ends.b;
   const int e0 = std::min({a.e, b.e, 0});
   if (e0 < -kMostDecimals) return general_format(top, step);  // an end needs more decimals
   const Wide ia = a.m * pow10_wide(a.e - e0), ib = b.m * pow10_wide(b.e - e0);  // the ends times 10^-e0
@@ -401,9 +439,9 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
   for (int d = 0; d <= kMostDecimals; ++d) {
     // xmin * 10^d and step * 10^d = span * 10^(e0 + d) / n whole.
     const int k = e0 + d;
-    const bool ends = k >= 0 || ia % pow10_wide(-k) == 0;
+    const bool whole_ends = k >= 0 || ia % pow10_wide(-k) == 0;
     const bool spacing = k >= 0 ? (span * pow10_wide(k)) % steps == 0 : span % (steps * pow10_wide(-k)) == 0;
-    if (!ends || !spacing) continue;
+    if (!whole_ends || !spacing) continue;
     const int width = std::max(label_width(ia, e0, d), label_width(ib, e0, d));
     if (!ticks_held(ia, ib, span, steps, e0, d)) break;  // more digits than the floats hold
     if (d == 0) {
@@ -419,9 +457,62 @@ std::string GETFMT(float xmin, float xmax, std::int32_t n) {
   return general_format(top, step);
 }
 
-float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
+// The exact tick k of the ends given, as a double; nothing where it is not
+// known (see exact_tick).
+std::optional<double> exact_value(const Ends& ends, std::int32_t n, std::int32_t k) {
+  const auto t = exact_tick(ends, n, k);
+  double d = 0.0;
+  if (t && std::from_chars(t->data(), t->data() + t->size(), d).ec == std::errc() && std::isfinite(d)) return d;
+  return std::nullopt;
+}
+
+// A decimal text ("-12.3450e-2", as exact_tick writes it) rounded to s
+// significant digits, halves away from zero, as the double nearest to the
+// rounded number: a tick that lies halfway between two labels rounds as
+// its decimal does, not as the binary double nearest to it happens to lie.
+double rounded_decimal(std::string_view text, std::int32_t s) {
+  const bool neg = !text.empty() && text.front() == '-';
+  if (neg) text.remove_prefix(1);
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  int exp = 0;
+  if (e < text.size()) std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exp);
+  std::string digits;
+  int point = -1;  // digits before the point
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] == '.') {
+      point = static_cast<int>(digits.size());
+    } else {
+      digits.push_back(text[i]);
+    }
+  }
+  if (point < 0) point = static_cast<int>(digits.size());
+  const std::size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+  if (lead == digits.size()) return 0.0;
+  // value = 0.digits[lead..] * 10^(point - lead + exp)
+  std::string kept = digits.substr(lead, static_cast<std::size_t>(s));
+  int scale = point - static_cast<int>(lead) + exp;
+  kept.resize(static_cast<std::size_t>(s), '0');
+  if (lead + static_cast<std::size_t>(s) < digits.size() && digits[lead + static_cast<std::size_t>(s)] >= '5') {
+    int i = s - 1;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+      ++kept[static_cast<std::size_t>(i)];
+    } else {
+      kept.insert(kept.begin(), '1');  // 999.. carried into a new digit
+      kept.pop_back();
+      ++scale;
+    }
+  }
+  const std::string out = (neg ? "-0." : "0.") + kept + "e" + std::to_string(scale);
+  double v = 0.0;
+  std::from_chars(out.data(), out.data() + out.size(), v);
+  return v;
+}
+
+// axis_tick for the ends given.
+float tick_value(float xmin, float xmax, std::int32_t n, std::int32_t k, const Ends& ends) {
   if (n < 1) return xmin;
-  if (const auto exact = exact_tick(xmin, xmax, n, k)) {
+  if (const auto exact = exact_tick(ends, n, k)) {
     float f = 0.0f;
     const auto read = std::from_chars(exact->data(), exact->data() + exact->size(), f);
     if (read.ec == std::errc()) return f;  // beyond the floats: as below
@@ -437,25 +528,28 @@ float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
   return static_cast<float>(v);
 }
 
-std::vector<std::string> axis_labels(float xmin, float xmax, std::int32_t n) {
+// axis_labels for the ends given.
+std::vector<std::string> tick_labels(float xmin, float xmax, std::int32_t n, const Ends& ends) {
   std::vector<std::string> labels;
   if (n < 0) return labels;
-  const std::string fmt = GETFMT(xmin, xmax, n);
+  const std::string fmt = axis_format(xmin, xmax, n, ends);
   std::vector<double> exact(static_cast<std::size_t>(n) + 1, std::numeric_limits<double>::quiet_NaN());
+  std::vector<std::string> exact_text(exact.size());
   bool known = fmt[1] == 'g';  // the other forms show each tick exactly
   for (std::int32_t k = 0; k <= n; ++k) {
-    const float v = axis_tick(xmin, xmax, n, k);
+    const float v = tick_value(xmin, xmax, n, k, ends);
     labels.push_back(std::isfinite(v) ? N_2_C(v, fmt) : std::string());
     if (!known || !std::isfinite(v)) continue;
-    const auto t = exact_tick(xmin, xmax, n, k);
+    auto t = exact_tick(ends, n, k);
     double d = 0.0;
     if (t && std::from_chars(t->data(), t->data() + t->size(), d).ec == std::errc() && std::isfinite(d)) {
       exact[static_cast<std::size_t>(k)] = d;
+      exact_text[static_cast<std::size_t>(k)] = std::move(*t);
     } else {
       known = false;  // ends far apart: the labels stay as the floats give them
     }
   }
-  if (!known || labels_tell_ticks(labels, exact)) return labels;
+  if (!known || labels_tell_ticks(labels, exact, false)) return labels;
   // Labels in the general form that round a tick the other way than its
   // exact value (the float of 99999.333 is 99999.336: "99999.34"), or show
   // two ticks alike (1000000.333 and 1000000.667 in 7 digits): every label
@@ -468,12 +562,47 @@ std::vector<std::string> axis_labels(float xmin, float xmax, std::int32_t n) {
     const std::string g = "(g" + std::to_string(digits + 8) + "." + std::to_string(digits) + ")";
     for (std::size_t k = 0; k < labels.size(); ++k) {
       if (labels[k].empty()) continue;
-      const double t = exact[k];
+      const double t = exact[k] == 0.0 ? 0.0 : rounded_decimal(exact_text[k], digits);
       wider[k] = t == 0.0 ? padded("0", N2C_LEN) : write_field(g, std::nullopt, t, static_cast<std::size_t>(digits) + 8);
     }
-    if (labels_tell_ticks(wider, exact)) break;
+    if (labels_tell_ticks(wider, exact, false)) break;
   }
   return wider;
+}
+
+// The numbers an axis's ends stand for: as the modeller wrote them
+// (written_decimal: 0.9 for the float of 9 x 0.1, one float above it)
+// where the labels that gives stand for the ticks the curves are drawn to,
+// the floats' own (each label within half its last digit of its tick from
+// the floats' own decimals, no two alike); else the floats' own. Where an
+// end lies at the float's resolution from the other, the neighbouring
+// float's 7 digits would move its ticks by a step's share (1e10 and the
+// float 10000001024 would both read 1e10).
+Ends axis_ends(float xmin, float xmax, std::int32_t n) {
+  const Ends own = own_ends(xmin, xmax), written = written_ends(xmin, xmax);
+  if (written == own || n < 1) return own;
+  const std::vector<std::string> labels = tick_labels(xmin, xmax, n, written);
+  std::vector<double> exact(labels.size());
+  for (std::int32_t k = 0; k <= n; ++k) {
+    const auto d = exact_value(own, n, k);
+    if (!d) return written;  // ends far apart: as the labels take them
+    exact[static_cast<std::size_t>(k)] = *d;
+  }
+  return labels_tell_ticks(labels, exact, true) ? written : own;
+}
+
+}  // namespace
+
+std::string GETFMT(float xmin, float xmax, std::int32_t n) {
+  return axis_format(xmin, xmax, n, axis_ends(xmin, xmax, n));
+}
+
+float axis_tick(float xmin, float xmax, std::int32_t n, std::int32_t k) {
+  return tick_value(xmin, xmax, n, k, axis_ends(xmin, xmax, n));
+}
+
+std::vector<std::string> axis_labels(float xmin, float xmax, std::int32_t n) {
+  return tick_labels(xmin, xmax, n, axis_ends(xmin, xmax, n));
 }
 
 std::string I2CFMT(std::int32_t ival, std::int32_t nw, std::optional<std::int32_t> nmin) {

@@ -5,7 +5,11 @@
 //
 // Reals are 32-bit floats and the arithmetic of IEXP10 and NICERNG is single
 // precision throughout; the axis labels (GETFMT, axis_tick) are decided on
-// the decimals the axis ends were written as. nearest(v) is v rounded to a whole number with
+// the decimals the axis ends were written as: a float's shortest decimal,
+// or the 7-digit decimal of a float one float beside it (the float of
+// 9 x 0.1 is 0.9 written) where the labels that gives stand for the ticks
+// of the floats themselves; else the floats' own shortest decimals (1e10
+// and 1.0000001e10, one float apart, are not both 1e10). nearest(v) is v rounded to a whole number with
 // halves away from zero. All writing goes through the edit-descriptor writer
 // (flib/editfmt.h).
 #pragma once

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ExactDecimal.h"
 #include "flib/numtext.h"
@@ -256,6 +258,62 @@ TEST(Getfmt, NoLabelShowsADigitItsTickDoesNotHold) {
   }
   EXPECT_GT(fixed, 1000);
   EXPECT_GT(general, 1000);
+}
+
+// Limits at the float's resolution: a float from 1e-4 to 1e10 (either
+// sign), or zero or a few of the smallest floats, and another 1 to 600
+// floats from it, so that their shortest decimals take up to 9 digits, in 1
+// to 12 intervals. Every label lies
+// within half its last digit of its tick lo + k (hi - lo) / n of the two
+// floats' own decimals (exact arithmetic here), and no two read alike: no
+// limit is read as its 7-digit neighbour where that would move the ticks
+// (1e10 .. 1.0000001e10 once read three times "10000000000.0000").
+TEST(AxisLabels, LimitsAtTheFloatsResolutionStandForTheirTicks) {
+  std::mt19937 rng(62);
+  std::uniform_real_distribution<double> decade(-4.0, 10.0);
+  std::uniform_int_distribution<int> apart(1, 600), intervals(1, 12), sign(0, 1);
+  const auto own = [](float f) {
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+    std::string t(buf, r.ptr);
+    t[t.find('e')] = 'E';
+    return read_label(t);
+  };
+  int off = 0, alike = 0;
+  for (int trial = 0; trial < 5000; ++trial) {
+    // The last thousand: the smallest floats, from zero or a few of the
+    // smallest up (0 .. 1e-45 once read "0 0 0.1000E-44 0.1000E-44").
+    const float lo = trial < 4000 ? static_cast<float>((sign(rng) == 0 ? -1.0 : 1.0) * std::pow(10.0, decade(rng)))
+                                  : static_cast<float>(apart(rng) % 3 - 1) * static_cast<float>(apart(rng) % 50) *
+                                        std::numeric_limits<float>::denorm_min();
+    float hi = lo;
+    for (int k = apart(rng); k > 0; --k) hi = std::nextafter(hi, std::numeric_limits<float>::infinity());
+    const int n = intervals(rng);
+    const std::vector<std::string> labels = flib::axis_labels(lo, hi, n);
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(n) + 1);
+    const Exact a = own(lo), b = own(hi);
+    for (int k = 0; k <= n; ++k) {
+      // |label - tick| <= 10^x.e / 2 with tick = (a (n - k) + b k) / n, in
+      // units of 10^e: |2 n label - 2 (a (n - k) + b k)| <= n 10^x.e. A
+      // label "0" is the zero tick (zero itself counts for no exponent).
+      const Exact x = read_label(labels[static_cast<std::size_t>(k)]);
+      const auto at = [](const Exact& v) { return v.m == 0 ? 99 : v.e; };
+      const int e = std::min({at(x), at(a), at(b)});
+      const auto units = [e](const Exact& v) { return v.m == 0 ? 0 : v.m * pow10_128(v.e - e); };
+      const __int128 label = 2 * n * units(x);
+      const __int128 tick = 2 * (units(a) * (n - k) + units(b) * k);
+      const __int128 diff = label > tick ? label - tick : tick - label;
+      if ((x.m == 0 ? diff != 0 : diff > n * pow10_128(x.e - e)) && ++off <= 5)
+        ADD_FAILURE() << labels[static_cast<std::size_t>(k)] << " is not tick " << k << " of " << lo << " .. " << hi
+                      << " in " << n;
+    }
+    std::vector<std::string> sorted = labels;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() && ++alike <= 5)
+      ADD_FAILURE() << "two labels alike on " << lo << " .. " << hi << " in " << n;
+  }
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(alike, 0);
 }
 
 TEST(Getfmt, NoAxisLabelPrintsAsAsterisks) {

@@ -24,6 +24,7 @@
 #include "MonplotCall.h"
 #include "TempFolder.h"
 #include "eps_fixture.h"
+#include "flib/fixtext.h"
 #include "flib/numtext.h"
 #include "gorvunex.h"
 #include "monplot_page.h"
@@ -52,6 +53,32 @@ std::vector<std::string> value_labels(const Page& pg, const Frame& f) {
   std::vector<std::string> out;
   for (const Text* t : found) out.push_back(t->text);
   return out;
+}
+
+// The value labels a window of n intervals draws, each with its tick (0 at
+// the lower end), from its lowest tick up.
+std::vector<std::pair<int, std::string>> value_ticks(const Page& pg, const Frame& f, int n) {
+  std::vector<std::pair<int, std::string>> out;
+  for (const Text& t : pg.texts)
+    if (t.v == 1 && t.h == 2 && std::fabs(t.x - (f.x - 0.003f)) < 1e-3f && t.y > f.y - 1e-3f && t.y < f.y + f.h + 1e-3f)
+      out.emplace_back(static_cast<int>(std::lround((t.y - f.y) / f.h * static_cast<float>(n))), t.text);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The labels the page draws are the axis's own, each at its tick: all of
+// them, or where they would touch, every k-th (the same k between any two).
+void expect_drawn(const Page& pg, const Frame& f, int n, const std::vector<std::string>& labels,
+                  const std::string& what) {
+  const std::vector<std::pair<int, std::string>> drawn = value_ticks(pg, f, n);
+  ASSERT_FALSE(drawn.empty()) << what;
+  for (const auto& [tick, text] : drawn) {
+    ASSERT_GE(tick, 0) << what;
+    ASSERT_LE(tick, n) << what;
+    EXPECT_EQ(text, labels[static_cast<std::size_t>(tick)]) << what << ", tick " << tick;
+  }
+  for (std::size_t i = 2; i < drawn.size(); ++i)
+    EXPECT_EQ(drawn[i].first - drawn[i - 1].first, drawn[1].first - drawn[0].first) << what;
 }
 
 // The pixels of a page rendered at one pixel a point (550 a page width) in
@@ -153,10 +180,17 @@ class MonplotAxes : public ::testing::Test {
     judge(path, false);
     return read_page(path);
   }
-  // Each axis of the table in a window of its own, twelve to a page: the
-  // value labels the page shows are the table's.
+  // Each axis of the table: its labels are the table's, and in a window of
+  // its own, twelve to a page, the labels the page draws are those of the
+  // table at their ticks (every k-th where the small windows of the page
+  // would set them on each other).
   template <std::size_t N>
   void expect_labels(const Axis (&table)[N]) {
+    for (const Axis& a : table) {
+      std::vector<std::string> texts = flib::axis_labels(std::stof(a.lo), std::stof(a.hi), a.n);
+      for (std::string& t : texts) t = std::string(flib::trim(t));
+      EXPECT_EQ(texts, a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+    }
     constexpr std::size_t kPerPage = 12;
     for (std::size_t first = 0; first < N; first += kPerPage) {
       std::vector<const Axis*> axes;
@@ -169,7 +203,7 @@ class MonplotAxes : public ::testing::Test {
       ASSERT_EQ(pg.frames.size(), axes.size());
       for (std::size_t k = 0; k < axes.size(); ++k) {
         const Axis& a = *axes[k];
-        EXPECT_EQ(value_labels(pg, pg.frames[k]), a.labels) << a.lo << " .. " << a.hi << " in " << a.n;
+        expect_drawn(pg, pg.frames[k], a.n, a.labels, std::string(a.lo) + " .. " + a.hi + " in " + std::to_string(a.n));
       }
     }
   }
@@ -394,6 +428,12 @@ TEST_F(MonplotAxes, ValueLabelsNearTheFloatsResolutionStandForTheirTicks) {
       {"62075699", "62075736", 6, {"62075700.", "62075706.", "62075712.", "62075718.", "62075724.", "62075730.", "62075736."}},
       {"1e8", "100000100", 3, {"0.10000000E+09", "0.10000003E+09", "0.10000007E+09", "0.10000010E+09"}},
       {"16777218", "0", 2, {"16777218", "8388609", "0"}},
+      // Limits one float apart whose shortest decimals take 8 digits (once
+      // "10000000000.0000" three times and "0.99999990 0.99999995
+      // 1.0000000": the upper limit read as its 7-digit neighbour).
+      {"1e10", "1.0000001e10", 2, {"0.100000000E+11", "0.100000005E+11", "0.100000010E+11"}},
+      {"0.9999999", "1.0000001", 2, {"0.99999990", "1.0000000", "1.0000001"}},
+      {"100", "100.00001", 4, {"100.000000", "100.000003", "100.000005", "100.000008", "100.000010"}},
   };
   expect_labels(table);
 }
@@ -466,8 +506,10 @@ TEST_F(MonplotAxes, EveryValueLabelLiesWithinHalfItsLastDigitOfItsTick) {
     for (std::size_t k = 0; k < axes.size(); ++k) {
       const Drawn& d = drawn[first + k];
       const int n = d.axis.n;
-      const std::vector<std::string> labels = value_labels(pg, pg.frames[k]);
+      std::vector<std::string> labels = flib::axis_labels(std::stof(d.axis.lo), std::stof(d.axis.hi), n);
+      for (std::string& t : labels) t = std::string(flib::trim(t));
       ASSERT_EQ(labels.size(), static_cast<std::size_t>(n) + 1) << d.axis.lo << " .. " << d.axis.hi;
+      expect_drawn(pg, pg.frames[k], n, labels, std::string(d.axis.lo) + " .. " + d.axis.hi);
       for (int i = 0; i <= n; ++i) {
         // |label - tick| <= 10^el / 2, with tick = (a (n - i) + b i) 10^e / n:
         // |2 n label - 2 (a (n - i) + b i) 10^e| <= n 10^el in units of 10^lo.
@@ -521,7 +563,7 @@ TEST_F(MonplotAxes, LabelsLieInsideThePageBox) {
       {"aspect 2: time labels below", 0.0f, 10.0f, 5, 1, 2.0f, "10"},
       {"aspect 3", 0.0f, 10.0f, 5, 2, 3.0f, "10"},
       {"aspect 5", -1500.0f, 1000.0f, 5, 1, 5.0f, "-1000"},
-      {"aspect 10, no titles", 0.0f, 10.0f, 5, 3, 10.0f, "10", false},
+      {"aspect 10, no titles", 0.0f, 10.0f, 5, 3, 10.0f, "8", false},
       {"a tall page", 0.0f, 0.001f, 4, 4, 0.5f, "0.00100"},
   };
   for (const Case& c : cases) {

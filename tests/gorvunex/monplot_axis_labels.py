@@ -58,6 +58,10 @@ AXES = [
     # 99999.336), and as many digits as tell the ticks apart.
     ("99999", "100001", 6), ("1000000", "1000001", 3), ("5650000.5", "5650012.5", 7),
     ("62075699", "62075736", 6), ("1e8", "100000100", 3), ("16777218", "0", 2),
+    # Limits one float apart whose shortest decimals take 8 digits: the
+    # labels stand for the ticks between the two floats (not for the
+    # 7-digit neighbour of the upper one, which is the lower one).
+    ("1e10", "1.0000001e10", 2), ("0.9999999", "1.0000001", 2), ("100", "100.00001", 4),
 ]
 # The common axes: 0 to 1, 2, 5, ..., 1000 in 2 to 10 intervals.
 COMMON = [("0", m, n) for m in ("1", "2", "5", "10", "20", "50", "100", "200", "500", "1000")

@@ -151,6 +151,14 @@ std::vector<std::string> text_faults(const std::string& path) {
   return faults;
 }
 
+// The date of a page: the text hung from its top right corner at 0.98 of
+// the page's width (the library's clock: the day the page is drawn).
+std::string date_text(const monplot_page::Page& pg) {
+  for (const monplot_page::Text& t : pg.texts)
+    if (t.v == 2 && t.h == 2 && std::fabs(t.x - 0.98f) < 1e-3f) return t.text;
+  return {};
+}
+
 // ---- the pages ---------------------------------------------------------------
 
 struct Axis {
@@ -350,15 +358,16 @@ class MonplotTexts : public ::testing::Test {
   void TearDown() override { flib::set_clock(nullptr); }
 
   // Renders every page and judges it. No window is smaller than half its
-  // default pane (GETPANES's with the default margins and gaps) either way,
-  // and no title smaller than the page's value labels (or its own size). On
-  // every page every text is whole and outside the other windows, and no
-  // text lies over a title; or, where they do not fit, MONPLOT says so, and
-  // only where a limit was reached: the windows are at half their default
-  // pane, or the message names the titles, one of which is at its least
-  // size and does not fit. On every page, fitted or not, the time labels
-  // and grid lines stand at their times. Returns how many pages fit, and
-  // counts in `titles` those told for their titles.
+  // default pane (GETPANES's with the default margins and gaps) either way;
+  // every title is whole on the page, and no smaller than the page's value
+  // labels (or its own size) unless it is as large as it is whole. On every
+  // page every text is whole and outside the other windows, and no text
+  // lies over a title; or, where they do not fit, MONPLOT says so, and only
+  // where a limit was reached: the windows are at half their default pane,
+  // or the message names the titles and a window or a text lies under one
+  // (never a title's width alone). On every page, fitted or not, the time
+  // labels and grid lines stand at their times. Returns how many pages
+  // fit, and counts in `titles` those told for their titles.
   // A page to judge: its call, its name in the messages and its time axis.
   struct Judged {
     MonplotCall call;
@@ -402,11 +411,9 @@ class MonplotTexts : public ::testing::Test {
       EXPECT_FALSE(faults[i].empty()) << msgs[i] << " though every text is whole and apart";
       if (msgs[i] == "xMonplot: The titles do not fit on this page!") {
         ++titles;
-        EXPECT_TRUE(least.title_at_least) << "titles told, none at its least size";
         EXPECT_TRUE(std::any_of(faults[i].begin(), faults[i].end(), [&](const std::string& f) {
-          return std::any_of(title_texts.begin(), title_texts.end(),
-                             [&](const std::string& tt) { return !tt.empty() && f.find(tt) != std::string::npos; });
-        })) << "titles told, but ghostscript finds every title whole and apart";
+          return f.starts_with("over the title ") || f.starts_with("over window ");
+        })) << "titles told, but nothing lies under a title";
       } else {
         EXPECT_TRUE(least.windows_at_least) << msgs[i] << " though the windows are larger than half their default pane";
       }
@@ -431,12 +438,15 @@ class MonplotTexts : public ::testing::Test {
 
   // The least sizes of a page: every window at least half its default pane
   // each way (the pane GETPANES gives for the default margins and gaps),
-  // every title at least the letter height of the value labels or its own
-  // (first title 0.024, second 0.012), each as the file writes it.
+  // each as the file writes it. Every title whole on the page (as
+  // ghostscript paints it) and at least the letter height of the value
+  // labels or its own (first title 0.024, second 0.012); smaller only where
+  // it is as large as it is whole: two steps of the written size larger it
+  // would reach past its room (from 0.02 to 0.98 of the page's width, the
+  // second title to a blank's width before the date).
   struct Least {
     std::vector<std::string> faults;
     bool windows_at_least = false;  // every window at half its default pane
-    bool title_at_least = false;    // a title at its least size
   };
   static Least least_sizes(const MonplotCall& c, const std::string& path) {
     Least r;
@@ -460,17 +470,46 @@ class MonplotTexts : public ::testing::Test {
     float labels = 0.0f;  // the value labels' letter height
     for (const monplot_page::Text& t : pg.texts)
       if (t.v == 1 && t.h == 2) labels = std::max(labels, t.size);
+    const ghostscript::Box box = ghostscript::parse_box(read_bytes(path));
+    const double width = box.urx - box.llx;  // the page's width in points
+    const std::vector<Painted> painted = painted_texts(path);
+    const auto ink = [&](const std::string& text) -> const Painted* {
+      for (const Painted& p : painted)
+        if (!text.empty() && p.text == trimmed(text)) return &p;
+      return nullptr;
+    };
+    const Painted* date = ink(date_text(pg));
     constexpr float kSize = 1.5e-3f;  // sizes written to three decimals
+    constexpr double kTol = 0.3;      // points
     const std::pair<std::string, float> titles[] = {{c.title1.data(), 0.024f}, {c.title2.data(), 0.012f}};
-    for (const auto& [text, own] : titles) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      const auto& [text, own] = titles[i];
       const monplot_page::Text* t = monplot_page::find_text(pg, text);
-      if (text.empty() || t == nullptr) continue;
+      if (trimmed(text).empty() || t == nullptr) continue;
+      const Painted* p = ink(text);
+      if (p == nullptr) {
+        r.faults.push_back("title not painted: " + text);
+        continue;
+      }
+      if (p->box.x0 < box.llx - kTol || p->box.x1 > box.urx + kTol)
+        r.faults.push_back("title beyond the page: " + text);
       const float least = std::min(own, labels);
-      if (t->size < least - kSize)
-        r.faults.push_back("title of size " + std::to_string(t->size) + " below " + std::to_string(least) + ": " + text);
-      r.title_at_least = r.title_at_least || t->size < least + kSize;
+      if (t->size >= least - kSize) continue;
+      // Below the labels: as large as it is whole.
+      const double grown = (p->box.x1 - p->box.x0) * (t->size + 2.0f * 0.001f) / t->size;
+      const double room = i == 0 || date == nullptr
+                              ? 0.96 * width
+                              : (date->box.x0 - 0.278 * 0.012 / 0.7 * width) - (box.llx + 0.02 * width);
+      if (grown < room - kTol)
+        r.faults.push_back("title of size " + std::to_string(t->size) + " below " + std::to_string(least) +
+                           " though a larger one is whole: " + text);
     }
     return r;
+  }
+  static std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
   }
 
   // Every window count of 1 to 25 at each aspect, each page with its own
@@ -506,9 +545,9 @@ class MonplotTexts : public ::testing::Test {
 // of 112 and of 127 characters, and a long second title; one or two data
 // sets (their curves' value labels stack in the windows); value axes whose
 // labels are up to 11 characters wide; yearly, hourly, daily, monthly,
-// century and unlabelled time axes. Titles of 112 and 127 characters do not
-// fit at the size of the value labels of pages of few columns (and are
-// told); three of four other pages fit.
+// century and unlabelled time axes. Titles of 112 and 127 characters are
+// set smaller than the value labels of pages of few columns where no layout
+// lets them stand whole at that size; three of four pages fit.
 TEST_F(MonplotTexts, EveryTextIsWholeAndOutsideTheOtherWindows) {
   if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
   std::vector<Spec> specs = grid({0.25f, 0.5f, 0.7071f, 1.0f, 1.414f});
@@ -547,12 +586,13 @@ TEST_F(MonplotTexts, EveryTextIsWholeOnWidePages) {
 }
 
 // Wide pages and long titles: no window is set smaller than half its
-// default pane, no title smaller than the value labels; where the texts
-// need more, the message names them. One window at aspect 10 (once 21 x 13
+// default pane, no title smaller than the value labels unless it is as
+// large as it is whole; where the texts need more, the message names them. One window at aspect 10 (once 21 x 13
 // points for a default pane of 80 x 50) with a long title or a short one,
 // 16 windows at aspect 4 and 25 at aspect 2 of chemistry legends, windows
-// at aspects 6 and 8; titles of 127 characters (once 3.8 points high) on a
-// page of aspect 0.3, alone and with a long second title.
+// at aspects 6 and 8; titles of 127 characters (once 3.8 points high, then
+// cut at the page's edges at the labels' size) on a page of aspect 0.3,
+// alone and with a long second title: whole, and not told.
 TEST_F(MonplotTexts, WindowsKeepHalfTheirDefaultPaneAndTitlesTheLabelsSize) {
   if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
   const std::vector<Spec> specs = {
@@ -563,7 +603,7 @@ TEST_F(MonplotTexts, WindowsKeepHalfTheirDefaultPaneAndTitlesTheLabelsSize) {
   };
   int titles = 0;
   check(specs, titles);
-  EXPECT_GE(titles, 2) << "the titles of 127 characters on pages of aspect 0.3";
+  EXPECT_EQ(titles, 0) << "the titles of 127 characters on pages of aspect 0.3 are set smaller until whole";
 }
 
 // Pages of 16 to 25 windows of one variable each, as a modeller lays out a
@@ -620,6 +660,246 @@ TEST_F(MonplotTexts, EveryTextIsWholeOrToldOnVeryWidePages) {
   specs.push_back({12.0f, 1, 1, 0, 0, 1, 1, 0});
   specs.push_back({12.0f, 2, 1, 0, 2, 1, 1, 4});
   check(specs);
+}
+
+// ---- titles of every length, value labels of many windows -------------------
+
+// A page of windows of one variable each, on a monthly axis 2010..2019
+// labelled every year: window w on axis wins[w], with a legend.
+struct Win {
+  float lo, hi;
+  int32_t n;
+  std::string legend;
+};
+MonplotCall windows_page(float aspect, const std::vector<Win>& wins, const std::string& t1, const std::string& t2) {
+  MonplotCall c;
+  c.pageasp = aspect;
+  std::strncpy(c.title1.data(), t1.c_str(), 127);
+  std::strncpy(c.title2.data(), t2.c_str(), 127);
+  c.idate = 1;
+  c.igrid = 200;
+  c.taxis.START = 2010.0f;
+  c.taxis.END = 2019.0f;
+  c.taxis.NTICK = 9;
+  c.taxis.LSTEP = 1;
+  c.nstep = 12;
+  constexpr int32_t kPoints = 109;
+  c.ie = kPoints;
+  c.npt = kPoints;
+  for (int32_t p = 0; p < kPoints; ++p) c.time.push_back(2010.0f + static_cast<float>(p) / 12.0f);
+  const auto n = static_cast<int32_t>(wins.size());
+  for (int32_t w = 0; w < n; ++w) {
+    const Win& a = wins[static_cast<std::size_t>(w)];
+    c.vartab.push_back(var("V" + std::to_string(w + 1), a.legend, a.lo, a.hi, a.n));
+    c.ivar.push_back(w + 1);
+    c.iwin.push_back(w + 1);
+    c.cumul.push_back(0);
+    for (int32_t p = 0; p < kPoints; ++p)
+      c.data.push_back(a.lo + (a.hi - a.lo) * (0.5f + 0.35f * std::sin(0.5f * static_cast<float>(p + w))));
+  }
+  c.nvd = n;
+  c.n = n;
+  c.obs.assign(wins.size(), OUTVAR{});
+  return c;
+}
+
+// The components of a water balance, window after window.
+std::vector<Win> balance(int32_t windows) {
+  const Win kinds[] = {{0.0f, 250.0f, 5, "precipitation (mm/month)"},     {0.0f, 150.0f, 6, "evapotranspiration (mm/month)"},
+                       {0.0f, 200.0f, 4, "discharge (mm/month)"},         {-100.0f, 100.0f, 4, "storage change (mm/month)"},
+                       {0.0f, 120.0f, 6, "groundwater recharge (mm/month)"}, {0.0f, 300.0f, 6, "snow water equivalent (mm)"}};
+  std::vector<Win> out;
+  for (int32_t w = 0; w < windows; ++w) out.push_back(kinds[w % 6]);
+  return out;
+}
+
+const std::string kTitle91 = "Water balance of the Wustebach headwater: simulated monthly components 2010-2019 with gauge";
+
+// Titles of 91 to 127 characters, once cut at both page edges (the first
+// title never set below the value labels' size): on A4 landscape with 5
+// and 7 windows, on pages of 16:9 with 1 to 16 windows, on A4 portrait,
+// and over one window on strips of aspect 3 to 10. Every title is whole
+// (ghostscript), no smaller than the value labels unless it is as large as
+// it is whole, and no page is told that its titles do not fit. The title
+// of 91 characters on A4 landscape stands at the labels' size: 5 windows
+// in 3 columns, whose labels are smaller than those of 2.
+TEST_F(MonplotTexts, ATitleIsAlwaysWhole) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  const std::string kTitle110 = kTitle127.substr(0, 110);
+  std::vector<Judged> pages;
+  const auto add = [&](float aspect, int32_t windows, const std::string& t1, const std::string& t2) {
+    pages.push_back({windows_page(aspect, balance(windows), t1, t2),
+                     "aspect " + std::to_string(aspect) + ", " + std::to_string(windows) + " windows, title of " +
+                         std::to_string(t1.size()) + ", second title of " + std::to_string(t2.size()),
+                     {2010, 2019, 12, 9, 1, "(i4)", ' '}});
+  };
+  for (const std::string* t : {&kTitle91, &kTitle110, &kTitle127}) {
+    add(1.414f, 5, *t, "calibration 17");
+    add(1.414f, 7, *t, "");
+    add(0.7071f, 5, *t, "run 3");
+    for (const int32_t w : {1, 2, 3, 4, 6, 9, 12, 16}) add(1.7778f, w, *t, w % 2 == 0 ? "" : "calibration 17");
+    for (const float a : {3.0f, 5.0f, 8.0f, 10.0f}) add(a, 1, *t, "run 3");
+  }
+  add(1.414f, 5, kTitle91, kTitle127);  // both long
+  int titles = 0;
+  check(pages, titles);
+  EXPECT_EQ(titles, 0);
+
+  // The first page: 3 columns, the title at the labels' size.
+  const std::string path = folder_.path("a4.eps");
+  MonplotCall c = windows_page(1.414f, balance(5), kTitle91, "calibration 17");
+  ASSERT_EQ(c.run(path), "");
+  const monplot_page::Page pg = monplot_page::read_page(path);
+  ASSERT_EQ(pg.frames.size(), 5u);
+  EXPECT_FLOAT_EQ(pg.frames[2].y, pg.frames[0].y) << "three windows in the first row";
+  const monplot_page::Text* title = monplot_page::find_text(pg, kTitle91);
+  ASSERT_NE(title, nullptr);
+  float labels = 0.0f;
+  for (const monplot_page::Text& t : pg.texts)
+    if (t.v == 1 && t.h == 2) labels = std::max(labels, t.size);
+  EXPECT_GE(title->size, labels);
+}
+
+// A title on the line of the date and the second title, once 1 to 2
+// points from the date ("breakthrough15-Dec-2026"): titles of 40 to 88
+// characters that end near the date, on A4 landscape with 1 and 4
+// windows, a square page of 9 and a page of 16:9 with 16, with and without
+// a second title. Where the titles share a line (ghostscript's ink), at
+// least a blank's width of the larger text lies between them (0.278 of
+// its font size, the letter height / 0.7).
+TEST_F(MonplotTexts, ATitleStandsABlankFromTheDate) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  const std::string words = kTitle127 + " " + kTitle127;
+  int shared = 0;
+  for (std::size_t len = 40; len <= 88; len += 4)
+    for (const auto& [aspect, windows] : {std::pair{1.414f, 1}, {1.414f, 4}, {1.0f, 9}, {1.7778f, 16}}) {
+      std::string t1 = words.substr(0, len);
+      t1.erase(t1.find_last_not_of(' ') + 1);
+      const std::string t2 = len % 8 == 0 ? "run 12" : "";
+      SCOPED_TRACE(t1 + " / " + t2 + " at aspect " + std::to_string(aspect));
+      MonplotCall c = windows_page(aspect, balance(windows), t1, t2);
+      const std::string path = folder_.path("date.eps");
+      ASSERT_EQ(c.run(path), "");
+      const monplot_page::Page pg = monplot_page::read_page(path);
+      double scale = 0;
+      frames_of(path, scale);
+      const std::vector<Painted> painted = painted_texts(path);
+      struct Title {
+        const Painted* ink = nullptr;
+        double font = 0;  // points
+      };
+      std::vector<Title> line;
+      for (const std::string& t : {t1, t2, date_text(pg)}) {
+        const std::string tt = trimmed(t);
+        const monplot_page::Text* w = monplot_page::find_text(pg, tt);
+        for (const Painted& p : painted)
+          if (!tt.empty() && w != nullptr && p.text == tt) line.push_back({&p, w->size / 0.7 * scale});
+      }
+      for (std::size_t i = 0; i < line.size(); ++i)
+        for (std::size_t j = 0; j < line.size(); ++j) {
+          const Box& a = line[i].ink->box;
+          const Box& b = line[j].ink->box;
+          if (i == j || a.x0 > b.x0 || std::min(a.y1, b.y1) <= std::max(a.y0, b.y0)) continue;  // not on one line
+          ++shared;
+          const double blank = 0.278 * std::max(line[i].font, line[j].font);
+          EXPECT_GE(b.x0 - a.x1, blank - 0.1) << line[i].ink->text << " | " << line[j].ink->text;
+        }
+    }
+  EXPECT_GT(shared, 15);
+}
+
+// Value labels of many windows of little height, once set on each other
+// (labels 5.7 to 6.6 points apart for letters 6.6 to 7.6 points high): 20
+// wells on A4 portrait (head 45.2..47.8 in 13 intervals), 21 climate
+// stations on a square page, strips of 5 to 25 windows at aspects 3 to
+// 10, one window of 100 intervals. In every window the labels ghostscript
+// paints keep apart; they are the axis's own, every k-th tick's (the same
+// k throughout), the smallest k that does so: the labels of every
+// (k - 1)-th tick would come closer than 0.2 points (give or take the
+// anchors' three written decimals); every tick
+// keeps its grid line. A page whose labels keep apart labels every tick.
+TEST_F(MonplotTexts, TheValueLabelsOfAWindowKeepApart) {
+  if (!ghostscript::available()) GTEST_SKIP() << "no ghostscript";
+  struct Case {
+    std::string what;
+    float aspect;
+    std::vector<Win> wins;
+    bool every = false;  // every tick labelled
+  };
+  std::vector<Case> cases;
+  const auto wells = [](int32_t n) {
+    std::vector<Win> w;
+    for (int32_t k = 0; k < n; ++k) w.push_back({45.2f, 47.8f, 13, "head well B" + std::to_string(k + 1) + " (m a.s.l.)"});
+    return w;
+  };
+  cases.push_back({"20 wells on A4 portrait", 0.7071f, wells(20)});
+  cases.push_back({"4 wells on A4 portrait, labels apart", 0.7071f, wells(4), true});
+  const Win stations[] = {{-20.0f, 35.0f, 11, "air temperature (degC)"}, {0.0f, 250.0f, 10, "precipitation (mm/month)"},
+                          {40.0f, 100.0f, 12, "relative humidity (%)"},   {0.0f, 30.0f, 6, "global radiation (MJ/m2/d)"},
+                          {0.0f, 12.0f, 12, "wind speed (m/s)"},          {-100.0f, 800.0f, 9, "net radiation (W/m2)"}};
+  std::vector<Win> st;
+  for (int32_t k = 0; k < 21; ++k) st.push_back(stations[k % 6]);
+  cases.push_back({"21 stations on a square page", 1.0f, st});
+  for (const auto& [n, aspect] : {std::pair{5, 3.0f}, {10, 5.0f}, {15, 6.0f}, {25, 10.0f}, {16, 1.7778f}}) {
+    std::vector<Win> strip(static_cast<std::size_t>(n), Win{0.05f, 0.45f, 8, "soil water content (m3/m3)"});
+    cases.push_back({std::to_string(n) + " windows at aspect " + std::to_string(aspect), aspect, strip});
+  }
+  cases.push_back({"100 intervals", 1.414f, {{0.0f, 10.0f, 100, "flow (mm)"}}});
+  int skipped = 0;
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    MonplotCall c = windows_page(cs.aspect, cs.wins, "Value labels", "");
+    const std::string path = folder_.path("values.eps");
+    c.run(path);
+    const monplot_page::Page pg = monplot_page::read_page(path);
+    double scale = 0;
+    const std::vector<Box> frames = frames_of(path, scale);
+    ASSERT_EQ(frames.size(), cs.wins.size());
+    const std::vector<Painted> painted = painted_texts(path);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Box& f = frames[k];
+      const Win& a = cs.wins[k];
+      std::vector<std::string> texts = flib::axis_labels(a.lo, a.hi, a.n);
+      for (std::string& t : texts) t = trimmed(t);
+      // The value labels: right of their anchor 0.003 left of the frame.
+      std::vector<std::pair<int, const Painted*>> drawn;
+      for (const Painted& p : painted)
+        if (std::fabs(p.ax - (f.x0 - 0.003 * scale)) < 0.6 && p.ay > f.y0 - 0.6 && p.ay < f.y1 + 0.6)
+          drawn.emplace_back(static_cast<int>(std::lround((p.ay - f.y0) / (f.y1 - f.y0) * a.n)), &p);
+      std::sort(drawn.begin(), drawn.end());
+      ASSERT_FALSE(drawn.empty()) << "window " << k + 1;
+      const int every = drawn.size() > 1 ? drawn[1].first - drawn[0].first : a.n;
+      if (cs.every) {
+        EXPECT_EQ(every, 1) << "window " << k + 1;
+      }
+      skipped += every > 1 ? 1 : 0;
+      const double spacing = (f.y1 - f.y0) / a.n;
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].second->text, texts[static_cast<std::size_t>(drawn[i].first)]) << "window " << k + 1;
+        if (i == 0) continue;
+        EXPECT_EQ(drawn[i].first - drawn[i - 1].first, every) << "window " << k + 1;
+        const double gap = drawn[i].second->box.y0 - drawn[i - 1].second->box.y1;
+        EXPECT_GT(gap, 0.1) << "window " << k + 1 << ": " << drawn[i - 1].second->text << " and " << drawn[i].second->text;
+      }
+      if (every > 1 && drawn.size() > 1) {  // one tick closer, some two would come too close
+        double least = 1e30;
+        for (std::size_t i = 1; i < drawn.size(); ++i)
+          least = std::min(least, drawn[i].second->box.y0 - drawn[i - 1].second->box.y1 - spacing);
+        // 0.2 points, and 0.001 page units for the anchors' three written
+        // decimals.
+        EXPECT_LT(least, 0.2 + 0.001 * scale + 0.1) << "window " << k + 1 << ": every " << every << "-th tick labelled";
+      }
+      // A horizontal grid line at every tick inside the window.
+      int lines = 0;
+      for (const monplot_page::Polyline& l : pg.lines)
+        if (l.size() == 2 && l[0][1] == l[1][1] && std::fabs(pg.frames[k].x - l[0][0]) < 2e-4f &&
+            std::fabs(pg.frames[k].x + pg.frames[k].w - l[1][0]) < 2e-4f && l[0][1] > pg.frames[k].y + 2e-4f &&
+            l[0][1] < pg.frames[k].y + pg.frames[k].h - 2e-4f)
+          ++lines;
+      EXPECT_EQ(lines, a.n - 1) << "window " << k + 1;
+    }
+  }
+  EXPECT_GT(skipped, 50);
 }
 
 }  // namespace
