@@ -181,12 +181,21 @@ TEST_F(Pargetts, MessageBufferOverSeveralReads) {
 #endif
 }
 
-TEST_F(Pargetts, MessageCutTo128) {
+// The kept message holds 128 characters; the message of a file whose name
+// is longer than that names it by its end, in the 127 characters that the
+// readers hand out: "..." and the name's last characters, in fewer words
+// (the later build's column check has no such words: those after the name
+// give way to the file's own name).
+TEST_F(Pargetts, MessageFitsItsBufferAndKeepsTheNamesEnd) {
   const std::string name = tmp.path(std::string(150, 'n') + ".dat");
   add("a", name + ";1");
   std::vector<float> vec(1, kUntouched);
   flib::PARGETTS(*par, "a", 1990, 1990, 1990, 1, vec);
-  EXPECT_EQ(flib::series_message().size(), 128u);
+#if FLIB_LATE
+  EXPECT_EQ(flib::series_message(), "xFile  ..." + std::string(113, 'n') + ".dat");
+#else
+  EXPECT_EQ(flib::series_message(), "xVARIN01: File does not exist:  ..." + std::string(88, 'n') + ".dat");
+#endif
 }
 
 TEST_F(Pargetts, MissingValueMarkerOfTheBuild) {

@@ -207,10 +207,10 @@ TEST(ObsFile, ANumberThatIsNotThereIsPassedOverAndCounted) {
   const Read m = read(many, 1, 0);
   EXPECT_EQ(m.msg, passed_over(3, 2, many));
   expect_rows(m, {{1990, 1, 0}, {1993, 3, 0}}, "three passed over");
-  // With the room full too, both are told.
+  // With the room full too, both are told, in fewer words (the full ones
+  // would leave the name no room).
   const Read f = read(many, 1, 0, -999.0f, 1600, 2500, 1);
-  EXPECT_EQ(f.msg, "x2 values passed over (not a finite number), the first in line 2, and more observations than room "
-                   "for 1 rows, in file  " + many);
+  EXPECT_EQ(f.msg, "x2 values not a number (first line 2), more than 1 rows in  " + many);
   expect_rows(f, {{1990, 1, 0}}, "full room");
 }
 

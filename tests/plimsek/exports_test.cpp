@@ -216,11 +216,13 @@ TEST(PlimsekAbi, YearlyReaders) {
       {INVEC0, 2005, 2000, "3.5", {}, "xINVEC0: IE < IB!"},
       {INVEC0, 2000, 2001, "\t3.5\t", {3.5f, 3.5f}, ""},  // TABs are blanks around a constant
       {VARIN02, 2000, 2001, "\t3.5\t", {3.5f, 3.5f}, ""},
-      {INVEC0, 2000, 2002, longname, {}, "xINVEC0: File " + longname + " does not exist."},
+      // A name too long for the 64-byte message keeps its end: "..." and
+      // the last 29 characters (half the buffer goes to the words).
+      {INVEC0, 2000, 2002, longname, {}, "xINVEC0: File does not exist:  ..." + std::string(25, 'n') + ".dat"},
       {VARIN02, 2000, 2005, f + ";Dep", {5, 5, 6, 7, 8, 8}, ""},
       {VARIN02, 2002, 2003, f + ";Dep", {6, 7}, ""},
       {VARIN02, 2005, 2000, f + ";Dep", {}, "xVARIN02: IYRE < IYRB!"},
-      {VARIN02, 2000, 2002, longname, {}, "xVARIN02: File  " + longname + "  does not exist!"},
+      {VARIN02, 2000, 2002, longname, {}, "xVARIN02: File does not exist: ..." + std::string(25, 'n') + ".dat"},
   };
   for (const Case& c : cases) {
     const std::size_t n = c.ie >= c.ib ? static_cast<std::size_t>(c.ie - c.ib + 1) : 1;

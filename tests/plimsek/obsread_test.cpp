@@ -194,7 +194,10 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
 // rows than room too, the message says both.
 TEST(FreadObs, AValueThatDoesNotReadPassesOverItsRowOnly) {
   TempFolder tmp("freadobs");
-  const std::string bad = tmp.write("bad.dat", "1990 1\n1991 zz\n1992 2\n");
+  tmp.write("bad.dat", "1990 1\n1991 zz\n1992 2\n");
+  // Named from its folder, so that the messages hold the name whole.
+  const InFolder here(tmp.dir());
+  const std::string bad = "bad.dat";
   Outs o;
   o.read(bad + "/w");
   EXPECT_EQ(o.msg, "x1 value passed over (not a finite number), the first in line 2, in file  " + bad);
@@ -209,8 +212,8 @@ TEST(FreadObs, AValueThatDoesNotReadPassesOverItsRowOnly) {
   std::array<int32_t, 1> iyr{};
   std::array<float, 1> yy{}, sig{};
   const std::string msg = plimsek::FREADOBS(bad, {&n, iyr, yy, sig, &kind, &wide, &dashed});
-  EXPECT_EQ(msg, "xFREADOBS: More than 1 observations and 1 value passed over (not a finite number), the first in line "
-                 "2; the first 1 returned from  " + bad);
+  // Both told, in fewer words (the full ones leave the name no room).
+  EXPECT_EQ(msg, "xFREADOBS: First 1 of more observations returned, 1 value not a number (first line 2), from  " + bad);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(iyr[0], 1990);
 }

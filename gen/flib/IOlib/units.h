@@ -46,6 +46,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/fixtext.h"
 #include "flib/lineends.h"
 #include "flib/ns.h"
 #include "flib/numread.h"
@@ -176,15 +177,20 @@ constexpr std::string_view refused_encoding(OpenError why) noexcept {
   return why == OpenError::utf16 || why == OpenError::utf32 ? open_reason(why) : std::string_view();
 }
 
-// The message of a routine whose file could not be opened: head (the
-// routine's "xREADINP: "), what the file is to it ("File", "DefMetFile",
+// The message of a routine whose file could not be opened, for a buffer of
+// `room` characters (flib/fixtext.h file_message): head (the routine's
+// "xREADINP: "), what the file is to it ("File", "DefMetFile",
 // "Dictionary") and its name:
 //   "<head><what>  <name>  does not exist!"
 //   "<head><what>  <name>  cannot be opened: <open_reason>!"
 //   "<head><what>  <name>  cannot be created: <open_reason>!" (writing)
 //   "<head><what> in UTF-16 (save it as UTF-8):  <name>"
+// or, where these do not hold the whole name, in fewer words with the
+// name's end: "<head><what> does not exist:  <name>", "<head><what> not
+// opened (<open_reason>):  <name>", "<head><what> not created (...):  <name>",
+// "<head><what> in UTF-16:  <name>".
 std::string open_failure(std::string_view head, std::string_view what, std::string_view name, OpenError why,
-                         bool writing = false);
+                         bool writing = false, std::size_t room = kMessageRoom);
 
 // Owning handle of a connected unit.
 class Unit {
