@@ -134,8 +134,9 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
              (passed.any() ? " and " + gorvunex::passed_over_text(passed) : std::string()) + "; the first " + r +
              " returned from  ",
          {}},
-        {"xFREADOBS: First " + r + " of more observations returned" +
-             (passed.any() ? ", " + gorvunex::passed_over_text(passed, true) : std::string()) + ", from  ",
+        // In fewer words, as PREPOBS says it of the same file.
+        {passed.any() ? "x" + gorvunex::passed_over_text(passed, true) + ", more than " + r + " rows in  "
+                      : "xMore than " + r + " observations in  ",
          {}},
         trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN)));
     n = room;

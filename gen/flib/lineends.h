@@ -116,34 +116,51 @@ constexpr bool is_number_char(unsigned char c) noexcept {
 // True when the numbers and line ends of s stand as code units of `unit`
 // bytes (2 or 4), the low byte of each at `low`, over the whole sample: the
 // units of number characters and line ends are (c, NUL) or (c, NUL, NUL,
-// NUL), as in a file of any script saved so, and nothing says otherwise.
-// What says otherwise, in a text of one-byte characters with NUL padding of
-// any kind: UTF-16 units whose two bytes are both number characters ("19",
-// " 5", "0." of every number; as UTF-16 they would be rare signs,
-// U+2020..U+3939), UTF-32 units beyond U+10FFFF. Such a text is never taken
-// for the encoding: its numbers make far more of these than its padding
-// makes units that fit (at most one a NUL run). At least two fitting units,
-// and eight for each against. The count ends early where the text has shown
-// itself a text of bytes.
+// NUL), as in a file of any script saved so, at least two of them and one
+// of a number character, and nothing says otherwise. What says otherwise, in
+// a text of one-byte characters with NUL padding of any kind:
+//  - UTF-16 units whose two bytes are both number characters ("19", " 5",
+//    "0." of every number; as UTF-16 they would be rare signs,
+//    U+2020..U+3939), eight for each unit that fits;
+//  - UTF-16 units of the mirrored pattern (a NUL in the character byte, the
+//    other byte not: where a run of NULs ends, as where one starts the
+//    pattern fits; in UTF-16 a character U+xx00, seldom among the ASCII
+//    ones), two for each unit that fits;
+//  - UTF-32 units beyond U+10FFFF, eight for each unit that fits.
+// Such a text is never taken for the encoding: its numbers make far more
+// of these than its padding makes units that fit, and a run of NULs makes a
+// unit of each pattern where it makes one. The count ends early where the
+// text has shown itself a text of bytes.
 constexpr bool number_units(std::string_view s, std::size_t unit, std::size_t low) noexcept {
   const std::size_t n = std::min(s.size(), kEncodingSample) / unit * unit;
-  std::size_t fits = 0, against = 0;
+  std::size_t fits = 0, numbers = 0, against = 0, mirrored = 0;
   for (std::size_t k = 0; k < n; k += unit) {
     const auto c = static_cast<unsigned char>(s[k + low]);
-    const bool wanted = is_number_char(c) || c == '\n' || c == '\r';
+    const bool number = is_number_char(c);
+    const bool wanted = number || c == '\n' || c == '\r';
     if (unit == 2) {
       const auto h = static_cast<unsigned char>(s[k + 1 - low]);
-      if (h == 0) fits += wanted ? 1 : 0;
-      else if (is_number_char(c) && is_number_char(h)) ++against;
+      if (h == 0) {
+        fits += wanted ? 1 : 0;
+        numbers += number ? 1 : 0;
+      } else if (c == 0) {
+        ++mirrored;
+      } else if (number && is_number_char(h)) {
+        ++against;
+      }
     } else {
       // The top byte, then the plane byte, of a code point (at most 0x10).
       const std::size_t top = low == 0 ? 3 : 0, plane = low == 0 ? 2 : 1, mid = low == 0 ? 1 : 2;
-      if (s[k + top] != '\0' || static_cast<unsigned char>(s[k + plane]) > 0x10u) ++against;
-      else if (wanted && s[k + plane] == '\0' && s[k + mid] == '\0') ++fits;
+      if (s[k + top] != '\0' || static_cast<unsigned char>(s[k + plane]) > 0x10u) {
+        ++against;
+      } else if (wanted && s[k + plane] == '\0' && s[k + mid] == '\0') {
+        ++fits;
+        numbers += number ? 1 : 0;
+      }
     }
-    if (against >= 64 && against > fits) return false;
+    if (against >= 64 && 8 * against > fits) return false;
   }
-  return fits >= 2 && 8 * against <= fits;
+  return numbers >= 1 && fits >= 2 && 8 * against + 2 * mirrored <= fits;
 }
 
 }  // namespace detail

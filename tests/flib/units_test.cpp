@@ -395,6 +395,18 @@ TEST(TextEncoding, TellsUtf16WhateverItsFirstLineHolds) {
       {"Latin-1 text padded with NULs", "! Temp\xE9rature \xB0" "C\0\0\0\n1990 12.5\0\0\n1991 13\0\0\n"s},
       {"single digits, each with one NUL", "1 2\0 3\0\n4 5\0 6\0\n7 8\0 9\0\n"s},
       {"words padded to 10 characters", "Latitude\0\0" "52.5\0\0\0\0\0\0\nLongitude\0" "5.5\0\0\0\0\0\0\0\n"s},
+      // Text without a number: no UTF-16 file of numbers.
+      {"comment lines, one NUL after every word", "!\0 site\0\n!\0 hill\0\n"s},
+      {"comment lines, each a record of 81 characters", [] {
+         std::string s;
+         for (const char* w : {"! site", "! hill", "! top"}) {
+           std::string r = w;
+           r.resize(81, '\0');
+           s += r + "\n";
+         }
+         return s;
+       }()},
+      {"words of three letters, each with a NUL before the line end", "Hil\0\nTop\0\nSky\0\nLow\0\n"s},
   };
   for (const auto& [what, text] : padded) EXPECT_EQ(flib::text_encoding(text), TextEncoding::bytes) << what;
   // Latin-1 and UTF-8 without a NUL: bytes.

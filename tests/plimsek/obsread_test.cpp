@@ -213,7 +213,7 @@ TEST(FreadObs, AValueThatDoesNotReadPassesOverItsRowOnly) {
   std::array<float, 1> yy{}, sig{};
   const std::string msg = plimsek::FREADOBS(bad, {&n, iyr, yy, sig, &kind, &wide, &dashed});
   // Both told, in fewer words (the full ones leave the name no room).
-  EXPECT_EQ(msg, "xFREADOBS: First 1 of more observations returned, 1 value not a number (first line 2), from  " + bad);
+  EXPECT_EQ(msg, "x1 value not a number (first line 2), more than 1 rows in  " + bad);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(iyr[0], 1990);
 }
