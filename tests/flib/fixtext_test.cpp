@@ -50,16 +50,18 @@ TEST(FixText, BlankMessageIsBlanksAndNul) {
 // A text cut for a buffer never ends inside a UTF-8 character: the cut
 // moves back to the start of a character of 2, 3 or 4 bytes that goes on
 // beyond it; bytes that are no such character are cut where asked.
+// A text cut to n bytes (its first or its last), and what is left.
+struct CutCase {
+  std::string text;
+  std::size_t n;
+  std::string want;
+};
+const std::string e = "\xC3\xA9";        // é, 2 bytes
+const std::string euro = "\xE2\x82\xAC";  // €, 3 bytes
+
 TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
-  struct Case {
-    std::string text;
-    std::size_t n;
-    std::string want;
-  };
-  const std::string e = "\xC3\xA9";          // é, 2 bytes
-  const std::string euro = "\xE2\x82\xAC";    // €, 3 bytes
   const std::string g = "\xF0\x9D\x84\x9E";  // G clef, 4 bytes
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"abc", 2, "ab"},
       {"abc", 5, "abc"},
       {"a" + e + "b", 2, "a"},          // inside é
@@ -94,7 +96,7 @@ TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
       {"a\xC0\x80", 2, "a\xC0"},          // overlong 2-byte forms
       {"a\xC1\xBF", 2, "a\xC1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(flib::utf8_prefix(c.text, c.n), c.want) << c.text << " " << c.n;
+  for (const CutCase& c : cases) EXPECT_EQ(flib::utf8_prefix(c.text, c.n), c.want) << c.text << " " << c.n;
 
   // A message cut for its buffer, blank-padded after the character.
   std::array<char, 5> msg{};
@@ -106,14 +108,7 @@ TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
 // character: a valid character that the cut falls into is left out whole;
 // bytes that are no such character are kept where asked.
 TEST(FixText, Utf8SuffixStartsAtACharactersStart) {
-  struct Case {
-    std::string text;
-    std::size_t n;
-    std::string want;
-  };
-  const std::string e = "\xC3\xA9";        // é, 2 bytes
-  const std::string euro = "\xE2\x82\xAC";  // €, 3 bytes
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"abc", 2, "bc"},
       {"abc", 5, "abc"},
       {"a" + e, 1, ""},                  // inside é
@@ -124,7 +119,7 @@ TEST(FixText, Utf8SuffixStartsAtACharactersStart) {
       {"a\xED\xA0\x80", 2, "\xA0\x80"},  // a surrogate
       {"a\xE9" "b", 2, "\xE9" "b"},      // Latin-1 é
   };
-  for (const Case& c : cases) EXPECT_EQ(flib::utf8_suffix(c.text, c.n), c.want) << c.text << " " << c.n;
+  for (const CutCase& c : cases) EXPECT_EQ(flib::utf8_suffix(c.text, c.n), c.want) << c.text << " " << c.n;
 }
 
 // A message that names a file, fitted to its buffer (here 40 characters
@@ -140,7 +135,6 @@ TEST(FixText, FileMessageKeepsTheFilesOwnName) {
     std::size_t room;
     std::string want;
   };
-  const std::string e = "\xC3\xA9";
   std::string e20;
   for (int k = 0; k < 20; ++k) e20 += e;
   const Case cases[] = {
