@@ -40,15 +40,16 @@ constexpr std::size_t kShort = BRISKO_MSGLEN_SHORT - 1;
 // A million lines: the longest counts and line numbers of the table.
 constexpr int kMillion = 1000000;
 
-// A folder of the run with three levels of long names below it (paths of
-// over 150 characters, for the readers that take 256), and the first of
-// them (paths of about 100, for those whose text buffers take 127).
+// A folder of the run with folders of long names below it: one whose paths
+// have about 100 characters (for the readers whose text buffers take 127),
+// and two levels below it (paths of over 190, for those that take 256).
 struct Deep {
   TempFolder tmp{"file_names"};
   std::string dir, mid;
   Deep() {
     const std::string level = "observations_of_the_site_in_the_upper_valley_";
-    mid = tmp.dir() + "/" + level + "1";
+    const std::size_t used = tmp.dir().size() + 1;
+    mid = tmp.dir() + "/" + std::string(used < 99 ? 100 - used : 1, 'v');
     dir = mid + "/" + level + "2/" + level + "3";
     std::filesystem::create_directories(dir);
   }

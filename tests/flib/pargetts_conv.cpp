@@ -22,7 +22,7 @@ namespace {
 constexpr float kUntouched = 12345.0f;
 
 struct Pargetts : ::testing::Test {
-  TempFolder tmp{"pargetts"};
+  TempFolder tmp{"pargetts", TempFolder::kEnter};  // names relative to it
   std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
   void SetUp() override {
     std::memset(par.get(), ' ', sizeof(FILLIST));
@@ -88,8 +88,7 @@ TEST_F(Pargetts, ReadsAFileSeries) {
 // reader's message names the year, and the series stays as it was.
 TEST_F(Pargetts, SeriesBeyondTheRealRangeIsRefused) {
   tmp.write("s.dat", "1990 1e10\n1992 1\n");
-  flib::put_field(par->DIR, tmp.dir() + "/");
-  add("Theta", "s.dat;1e30*\\1");
+  add("Theta", "s.dat;1e30*\\1");  // no folder: the working folder's file
   std::vector<float> vec(3, kUntouched);
   flib::PARGETTS(*par, "Theta", 1990, 1990, 1992, 1, vec);
   EXPECT_EQ(flib::series_message(), "xVARIN01: File " + tmp.path("s.dat") + ": Value out of range in year 1990");

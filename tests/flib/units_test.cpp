@@ -38,7 +38,7 @@ class Units : public ::testing::Test {
     while (flib::read_line(unit, line)) out.emplace_back(line);
     return out;
   }
-  TempFolder folder_{"flib_units"};
+  TempFolder folder_{"flib_units", TempFolder::kEnter};  // names relative to it
 };
 
 using V = std::vector<std::string>;
@@ -120,8 +120,7 @@ TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
   const std::string lost = folder_.path("no/such/folder/out.txt");
   const std::vector<OpenCase> cases{
       {"missing file", none, OpenCase::read, flib::OpenError::missing, "x: File  " + none + "  does not exist!"},
-      {"a folder", folder_.dir(), OpenCase::read, flib::OpenError::not_a_file,
-       "x: File  " + folder_.dir() + "  cannot be opened: not a file!"},
+      {"a folder", ".", OpenCase::read, flib::OpenError::not_a_file, "x: File  .  cannot be opened: not a file!"},
       {"a FIFO", fifo, OpenCase::read, flib::OpenError::not_a_file, "x: File  " + fifo + "  cannot be opened: not a file!"},
       {"a device", "/dev/null", OpenCase::read, flib::OpenError::not_a_file,
        "x: File  /dev/null  cannot be opened: not a file!"},
@@ -132,10 +131,10 @@ TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
        "x: File  " + lost + "  cannot be created: its folder does not exist!"},
       {"replacing into no folder", lost, OpenCase::replace, flib::OpenError::missing,
        "x: File  " + lost + "  cannot be created: its folder does not exist!"},
-      {"writing a folder", folder_.dir(), OpenCase::write, flib::OpenError::not_a_file,
-       "x: File  " + folder_.dir() + "  cannot be created: not a file!"},
-      {"replacing a folder", folder_.dir(), OpenCase::replace, flib::OpenError::not_a_file,
-       "x: File  " + folder_.dir() + "  cannot be created: not a file!"},
+      {"writing a folder", ".", OpenCase::write, flib::OpenError::not_a_file,
+       "x: File  .  cannot be created: not a file!"},
+      {"replacing a folder", ".", OpenCase::replace, flib::OpenError::not_a_file,
+       "x: File  .  cannot be created: not a file!"},
   };
   for (const OpenCase& c : cases) expect_open_fails(c);
 }
@@ -167,7 +166,7 @@ TEST_F(Units, OpenSaysWhyWithoutPermission) {
   fs::create_directories(folder_.path("shut"));
   ASSERT_EQ(::chmod(folder_.path("shut").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(folder_.dir().c_str(), 0755), 0);
-  EXPECT_EXIT(opens_without_permission(folder_.dir()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(opens_without_permission("."), testing::ExitedWithCode(0), "");
   ::chmod(folder_.path("shut").c_str(), 0755);
 }
 

@@ -138,7 +138,7 @@ TEST(PlimsekAbi, FreadObs) {
   EXPECT_TRUE(c.guards());
 
   // More than 1000 observations: the first 1000, and the guard zones hold.
-  TempFolder tmp("freadobs_abi");
+  TempFolder tmp("freadobs_abi", TempFolder::kEnter);  // names relative to it
   std::string lines;
   for (int i = 0; i < 1200; ++i) lines += std::to_string(1700 + i % 700) + " " + std::to_string(i) + " 1 2\n";
   const std::string f = tmp.write("many.dat", lines);
@@ -200,7 +200,7 @@ TEST(PlimsekAbi, FreadObs) {
 using Yearly = void (*)(const int32_t*, const int32_t*, const char*, float*, char*);
 
 TEST(PlimsekAbi, YearlyReaders) {
-  TempFolder tmp("yearly_abi");
+  TempFolder tmp("yearly_abi", TempFolder::kEnter);  // names relative to it
   const std::string f = tmp.write("dep.dat", "!Year Dep\n2001 5\n2004 8\n");
   struct Case {
     Yearly fn;

@@ -107,31 +107,45 @@ inline const bool kRunFolderMade = (run_folder(), true);
 
 class TempFolder {
  public:
+  // Entered: the folder is the working folder while the object lives, and
+  // write() and path() give the files' names relative to it: messages that
+  // name a file then hold the same text whatever the temporary folder's
+  // path (a test of what a reader reads, not of how a long name is said).
+  enum Mode { kFullPaths, kEnter };
+
   // The folder is named <prefix>_XXXXXX, the X's made unique by mkdtemp,
   // inside the folder of the run.
-  explicit TempFolder(const std::string& prefix = "brisko_test") : owner_(::getpid()) {
+  explicit TempFolder(const std::string& prefix = "brisko_test", Mode mode = kFullPaths) : owner_(::getpid()) {
     std::string tmpl = (temp_folders::run_folder().dir() / (prefix + "_XXXXXX")).string();
     if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder " + tmpl);
     dir_ = tmpl;
+    if (mode == kEnter) {
+      before_ = std::filesystem::current_path();
+      std::filesystem::current_path(dir_);
+    }
   }
   ~TempFolder() {
     if (owner_ != ::getpid()) return;
     std::error_code ec;
+    if (!before_.empty()) std::filesystem::current_path(before_, ec);
     std::filesystem::remove_all(dir_, ec);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
   // Writes the file (contents as given, no line end added), making the
-  // folders of a relative name first, and returns its path.
+  // folders of a relative name first, and returns its path (its name, in
+  // an entered folder).
   std::string write(const std::string& name, const std::string& contents) const {
     const std::filesystem::path p = dir_ / name;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << contents;
-    return p.string();
+    return before_.empty() ? p.string() : name;
   }
-  // The path of a file in the folder (whether it exists or not).
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // The path of a file in the folder (whether it exists or not; its name,
+  // in an entered folder).
+  std::string path(const std::string& name) const { return before_.empty() ? (dir_ / name).string() : name; }
+  // The folder's full path.
   std::string dir() const { return dir_.string(); }
   // The names of everything in the folder, sorted (left-over temporary
   // files show here).
@@ -144,6 +158,7 @@ class TempFolder {
 
  private:
   std::filesystem::path dir_;
+  std::filesystem::path before_;  // the working folder before an entered one
   pid_t owner_;
 };
 
