@@ -14,7 +14,8 @@
 // rewinding and stepping back start after it), and so are several, and the
 // marks at the start of any later line (files joined with their marks). A
 // file in UTF-16 or UTF-32 (known by its byte-order mark, or without one by
-// the NUL pattern of its first line: flib/lineends.h text_encoding) is not
+// the NUL pattern of the characters that are ASCII in any such file, whatever
+// its first line holds: flib/lineends.h text_encoding) is not
 // opened for reading: OpenError says so, and the reader's message names the
 // encoding (refused_encoding). A line handed out stays valid until the next
 // operation on that unit.
