@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "TestApplication.h"
 #include "ui/ChartBrisko.h"
 #include "core/ChartDescription.h"
 
@@ -82,10 +83,8 @@ BENCHMARK(DrawAllPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qargc = 1;
-  char name[] = "bench_chart";
-  char* qargv[] = {name, nullptr};
-  QApplication app(qargc, qargv);
+  // Made as the tests make it: Qt's runtime folder goes with the run.
+  EnsureTestApplication<QApplication>("bench_chart");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

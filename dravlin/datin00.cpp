@@ -24,7 +24,7 @@ std::string name_of(std::string_view s) { return std::string(flib::trim_blanks(s
 }  // namespace
 
 void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std::span<float> vec,
-             std::string& errmsg) {
+             std::string& errmsg, std::size_t room) {
   if (nbeg < n0) {
     errmsg = "xDATINO0: nbeg < n0!";
     return;
@@ -40,7 +40,7 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   flib::SPLITDLM(spec, ';', parts, std::max<std::size_t>(spec.size(), 1));
   const std::string file = name_of(parts[0]);
   if (flib::file_missing(file)) {
-    errmsg = "xDATIN00: File  " + file + "  does not exist!";
+    errmsg = flib::file_message("xDATIN00: File  ", file, "  does not exist!", room);
     return;
   }
 
@@ -55,19 +55,19 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
     return;
   }
   if (!spec_ok) {
-    errmsg = "xDATIN00: Cannot read column reference  " + colpart + "  for  " + file;
+    errmsg = flib::file_message("xDATIN00: Cannot read column reference  " + colpart + "  for  ", file, "", room);
     return;
   }
 
   flib::OpenError why{};
   flib::Unit unit = flib::Unit::open_read(file, &why);
   if (!unit) {
-    errmsg = flib::open_failure("xDATIN00: ", "File", file, why);
+    errmsg = flib::open_failure("xDATIN00: ", "File", file, why, false, room);
     return;
   }
   const int32_t ncom = flib::SKIPCOM(unit.number(), "!");
   if (ncom < 0) {
-    errmsg = "xDATIN00: File  " + file + "  holds no data!";
+    errmsg = flib::file_message("xDATIN00: File  ", file, "  holds no data!", room);
     return;
   }
   int64_t lineno = ncom;  // physical number of the last line read
@@ -78,14 +78,14 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
     // without its comment mark.
     if (ncom > 0) unit.backspace(1);
     if (!unit.read_line(line)) {
-      errmsg = "xDATIN00: File  " + file + "  holds no data!";
+      errmsg = flib::file_message("xDATIN00: File  ", file, "  holds no data!", room);
       return;
     }
     if (ncom == 0) ++lineno;
     if (ncom > 0) line.remove_prefix(line.empty() ? 0 : 1);
     icol = flib::WORDNUM(line, cname, kHeaderSeps);
     if (icol < 1) {
-      errmsg = "xDATIN00: Column with name  " + name_of(cname) + "  not found in  " + file;
+      errmsg = flib::file_message("xDATIN00: Column with name  " + name_of(cname) + "  not found in  ", file, "", room);
       return;
     }
   }
@@ -102,8 +102,9 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
     float v = std::numeric_limits<float>::quiet_NaN();  // stays NaN for an empty item
     if (reader.skip(static_cast<std::size_t>(icol - 1)) != flib::NumStatus::ok ||
         reader.read(v) != flib::NumStatus::ok || std::isnan(v)) {
-      errmsg = "xDATIN00: No number in column " + std::to_string(icol) + " of line " +
-               std::to_string(lineno) + " in  " + file;
+      errmsg = flib::file_message(
+          "xDATIN00: No number in column " + std::to_string(icol) + " of line " + std::to_string(lineno) + " in  ", file,
+          "", room);
       return;
     }
     // The gap mark is tested on the value as it stands in the file.
@@ -119,7 +120,7 @@ void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std:
   unit.close();
 
   if (n < want) {
-    errmsg = "xDATIN00: Not enough data in  " + file;
+    errmsg = flib::file_message("xDATIN00: Not enough data in  ", file, "", room);
     return;
   }
   float mark = kMissing;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/fixtext.h"
 #include "records.h"
 
 namespace dravlin {
@@ -23,8 +24,10 @@ inline constexpr float kMissing = BRISKO_MISSING_VALUE;
 // where that brings them to -999 or below. On failure errmsg gets
 // an "xDATIN00: ..." message (it is not touched on success) and vec is left
 // as it was, except after "Not enough data" or an unreadable value (the
-// values read until then stand).
+// values read until then stand). A message naming the file is made for a
+// buffer of `room` characters (flib/fixtext.h file_message: a long path
+// keeps its end).
 void DATIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, std::span<float> vec,
-             std::string& errmsg);
+             std::string& errmsg, std::size_t room = flib::kMessageRoom);
 
 }  // namespace dravlin

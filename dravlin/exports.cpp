@@ -159,7 +159,7 @@ void GETMET(const int32_t* nchar, const char* defmetfile, const char* tempfile,
     m = dravlin::GETMET(flib::byte2str(defmetfile, nc, nc), flib::byte2str(tempfile, nc, nc),
                         flib::byte2str(precfile, nc, nc), flib::byte2str(sunfile, nc, nc),
                         *longitude, *latitude, *ny, res, {tempd, nd}, {precd, nd}, {psund, nd},
-                        {ened, nd});
+                        {ened, nd}, nc - 1);
   } catch (...) {
     // Said without allocating: memory may still be short.
     flib::set_message(errmsg, nc, "xGetMet: Not enough memory for the series!");

@@ -85,7 +85,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::string_view precfile, std::string_view sunfile, float longitude,
                    float latitude, int32_t ny, std::span<const int32_t, 3> iresv,
                    std::span<float> tempd, std::span<float> precd, std::span<float> psund,
-                   std::span<float> ened) {
+                   std::span<float> ened, std::size_t room) {
   if (ny < 1 || ny > kMaxYears)
     return "xGetMet: Number of years must be between 1 and " + std::to_string(kMaxYears) + "!";
   // Beyond a pole, or no number at all: day length and radiation would be
@@ -129,7 +129,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
     // its wet days would be taken: they would otherwise turn into the
     // default 13 a month without a word.
     if (istat == PICKCLI_NOT_OPENED || istat == PICKCLI_NO_UNIT)
-      return flib::open_failure("xGetMet: ", "DefMetFile", grid, grid_why);
+      return flib::open_failure("xGetMet: ", "DefMetFile", grid, grid_why, false, room);
     if (istat == PICKCLI_FOUND)
       for (std::size_t i = 0; i < nmon; ++i) wetdm[i] = cell[3][i % 12];
   }
@@ -146,7 +146,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   std::string msg;
   auto read_file = [&](std::string_view spec, int32_t res, std::span<float> work) {
     const std::size_t n = res == 1 ? nmon : ndays;
-    DATIN00(spec, 1, 1, static_cast<int32_t>(n), work.first(n), msg);
+    DATIN00(spec, 1, 1, static_cast<int32_t>(n), work.first(n), msg, room);
     return msg.empty();
   };
 
@@ -241,7 +241,8 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   };
   for (const auto& r : results)
     if (!all_finite(r.series))
-      return std::string("xGetMet: Daily ") + r.name + " from  " + r.file + "  is not a finite number!";
+      return flib::file_message(std::string("xGetMet: Daily ") + r.name + " from  ", r.file, "  is not a finite number!",
+                                room);
   std::copy(out_temp.begin(), out_temp.end(), tempd.begin());
   std::copy(out_prec.begin(), out_prec.end(), precd.begin());
   std::copy(out_psun.begin(), out_psun.end(), psund.begin());

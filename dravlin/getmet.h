@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calendar.h"
+#include "flib/fixtext.h"
 
 namespace dravlin {
 
@@ -25,12 +26,14 @@ inline constexpr int32_t kMaxYears = std::numeric_limits<int32_t>::max() / kDays
 // file part or at its very end. Monthly values become daily ones through
 // MAKDAILY, spreading monthly precipitation over the cell's wet days (13 a
 // month without a cell). Returns an empty text on success, else the "x"
-// message; the four series are written only on success.
+// message, made for a buffer of `room` characters (a long path keeps its
+// end, flib/fixtext.h file_message); the four series are written only on
+// success.
 std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::string_view precfile, std::string_view sunfile, float longitude,
                    float latitude, int32_t ny, std::span<const int32_t, 3> iresv,
                    std::span<float> tempd, std::span<float> precd, std::span<float> psund,
-                   std::span<float> ened);
+                   std::span<float> ened, std::size_t room = flib::kMessageRoom);
 
 // Frees the work series that GETMET keeps for the calling thread's next call.
 void release_getmet_work() noexcept;

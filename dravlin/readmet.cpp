@@ -41,8 +41,9 @@ std::optional<std::string> project_path(const FILLIST& par, std::string_view nam
                                         std::string_view key, std::string& msg) {
   std::string full(flib::trim_blanks(flib::FULLPATH(flib::field_text(par.DIR, 256), name)));
   if (full.size() > kMaxText) {
-    msg = "xReadMet:  File name of " + std::string(key) + " longer than " +
-          std::to_string(kMaxText) + " characters:  " + full;
+    msg = flib::file_message(
+        "xReadMet:  File name of " + std::string(key) + " longer than " + std::to_string(kMaxText) + " characters:  ",
+        full, "");
     return std::nullopt;
   }
   return full;
@@ -114,7 +115,7 @@ std::string READMET(FILLIST& par, std::string_view outfile_in, MetProject& p) {
   flib::OpenError reason = flib::OpenError::missing;
   const flib::FilReport filled = flib::FIL2LIST(par, &reason);
   const std::string project(flib::trim_blanks(flib::TIDY(flib::field_text(par.FILE, 256))));
-  if (par.N == FILLIST_MISSING) return "xFil2List: File  " + project + "  does not exist!";
+  if (par.N == FILLIST_MISSING) return flib::file_message("xFil2List: File  ", project, "  does not exist!");
   if (filled.dictionary_unread) return flib::open_failure("xReadMet:  ", "Dictionary", filled.dictionary, filled.dictionary_why);
   if (par.N < 0) return flib::open_failure("xFil2List: ", "File", project, reason);
   if (std::string m = flib::fil_report_message(filled, "xReadMet:  "); !m.empty()) return m;

@@ -541,8 +541,8 @@ std::string MONPLOT(const MonplotInput& in) {
   eps::PlotState ps;
   ps.epsfile = name;
   if (!eps::PSOPEN_N(ps, "by Monplot", 0.0f, 0.0f, 1.0f, hpage, 1.0f))
-    return "xMonplot: Cannot create EPS file " + name +
-           (ps.open_error ? ": " + std::string(flib::open_reason(*ps.open_error, true)) : std::string());
+    return flib::file_message("xMonplot: Cannot create EPS file ", name,
+                              ps.open_error ? ": " + std::string(flib::open_reason(*ps.open_error, true)) : std::string());
   eps::PSFONT(ps, kMonFont);
   draw_page(ps, in, fr, labels, desc);
 
@@ -592,7 +592,7 @@ std::string MONPLOT(const MonplotInput& in) {
     for (std::size_t s = 0; s < in.iset.size(); ++s)
       for (std::size_t j = 0; j < in.ivar.size(); ++j) draw_curve(ps, in, fr, s, j, work);
   }
-  if (!eps::PSCLOSE(ps, "none ")) return "xMonplot: Cannot write EPS file " + name;
+  if (!eps::PSCLOSE(ps, "none ")) return flib::file_message("xMonplot: Cannot write EPS file ", name, "");
   return msg;
 }
 

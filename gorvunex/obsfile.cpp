@@ -136,15 +136,14 @@ Item parse(std::string_view word, float& x) noexcept {
 template <class Keep>
 std::string read_rows(const OUTVAR& rec, float xmiss, int32_t first, int32_t last, Keep keep,
                       bool* opened, ObsPassed& passed) {
-  const std::string_view name =
-      flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
+  const std::string_view name = flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
   flib::OpenError why{};
   flib::Unit unit = flib::Unit::open_read(name, &why);
-  if (!unit && why == flib::OpenError::missing) return "xFile  " + std::string(name) + "  not found";
+  if (!unit && why == flib::OpenError::missing) return flib::file_message("xFile  ", name, "  not found");
   if (const std::string_view enc = flib::refused_encoding(why); !unit && !enc.empty())
-    return "xFile " + std::string(enc) + ":  " + std::string(name);
+    return flib::file_message("xFile " + std::string(enc) + ":  ", name, "");
   if (!unit)
-    return "xFile  " + std::string(name) + "  cannot be opened for reading: " + std::string(flib::open_reason(why));
+    return flib::file_message("xFile  ", name, "  cannot be opened for reading: " + std::string(flib::open_reason(why)));
   if (opened) *opened = true;
 
   // Columns counted after the time, in 64 bits so that COL + 1 cannot wrap.
@@ -227,30 +226,56 @@ std::string room_text(std::size_t room) { return "more observations than room fo
 // passed over (the file was read), their count and the stop at the room.
 std::string tell(std::string stop, bool full, std::size_t room, const OUTVAR& rec, const ObsPassed& passed) {
   if (!passed.any()) return stop;
-  const std::string name(flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN)));
-  if (passed.beyond_every_line) return "xColumn " + std::to_string(passed.column) + " lies beyond every line of file  " + name;
-  return "x" + passed_over_text(passed) + (full ? ", and " + room_text(room) : std::string()) + ", in file  " + name;
+  const std::string_view name = flib::trim_blanks(flib::field_text(rec.FILE, OUTVAR_FILELEN));
+  if (passed.beyond_every_line)
+    return flib::file_message("xColumn " + std::to_string(passed.column) + " lies beyond every line of file  ", name, "");
+  const std::string words = "x" + passed_over_text(passed) + (full ? ", and " + room_text(room) : std::string()) + ", in file  ";
+  const std::string brief =
+      "x" + passed_over_text(passed, true) + (full ? ", more than " + std::to_string(room) + " rows" : std::string()) + " in  ";
+  return flib::file_message_or_brief({words, {}}, {brief, {}}, name);
 }
 
 std::string no_room(std::string_view name, std::size_t room) {
-  return "xFile  " + std::string(name) + "  holds " + room_text(room);
+  return flib::file_message_or_brief({"xFile  ", "  holds " + room_text(room)},
+                            {"xMore than " + std::to_string(room) + " observations in  ", {}}, name);
+}
+
+// "1 value", "2 lines": a count and its noun.
+std::string counted(std::int64_t n, std::string_view one) {
+  return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
 }
 
 }  // namespace
 
-std::string passed_over_text(const ObsPassed& passed) {
+std::string passed_over_text(const ObsPassed& passed, bool brief) {
   std::string s;
-  if (passed.count > 0)
-    s = std::to_string(passed.count) + (passed.count == 1 ? " value" : " values") +
-        " passed over (not a finite number), the first in line " + std::to_string(passed.line);
-  if (passed.beyond_every_line || passed.missing > 0) {
+  const bool values = passed.count > 0;
+  const bool lines = !passed.beyond_every_line && passed.missing > 0;
+  if (brief) {
+    if (values) s = counted(passed.count, "value") + " not a number";
+    if (passed.beyond_every_line || lines) {
+      if (!s.empty()) s += ", ";
+      if (passed.beyond_every_line)
+        s += "column " + std::to_string(passed.column) + " beyond every line";
+      else
+        s += counted(passed.missing, "line") + " without column " + std::to_string(passed.column);
+    }
+    if (values && lines)
+      s += " (first lines " + std::to_string(passed.line) + ", " + std::to_string(passed.missing_line) + ")";
+    else if (values || lines)
+      s += " (first line " + std::to_string(values ? passed.line : passed.missing_line) + ")";
+    return s;
+  }
+  if (values)
+    s = counted(passed.count, "value") + " passed over (not a finite number), the first in line " +
+        std::to_string(passed.line);
+  if (passed.beyond_every_line || lines) {
     if (!s.empty()) s += " and ";
     if (passed.beyond_every_line)
       s += "column " + std::to_string(passed.column) + " lies beyond every line";
     else
-      s += std::to_string(passed.missing) + (passed.missing == 1 ? " line" : " lines") +
-           " passed over (no value in column " + std::to_string(passed.column) + "), the first line " +
-           std::to_string(passed.missing_line);
+      s += counted(passed.missing, "line") + " passed over (no value in column " + std::to_string(passed.column) +
+           "), the first line " + std::to_string(passed.missing_line);
   }
   return s;
 }

@@ -40,7 +40,11 @@ struct ObsPassed {
 // (no value in column <column>), the first line <line>" ("1 line"), or both
 // joined by " and "; for a column beyond every line "column <column> lies
 // beyond every line" instead of the lines'. Empty when nothing was.
-std::string passed_over_text(const ObsPassed& passed);
+// In fewer words (brief), for a message that would not hold its file's
+// name otherwise: "<count> values not a number", "<missing> lines without
+// column <column>" or "column <column> beyond every line", joined by ", ",
+// then " (first line <line>)", or " (first lines <line>, <line>)" for both.
+std::string passed_over_text(const ObsPassed& passed, bool brief = false);
 
 // Reads the file named by rec.FILE (up to its first NUL, trailing blanks
 // dropped) with the columns rec.COL (below 1 taken as 1) and rec.COL2 and
@@ -60,15 +64,20 @@ std::string passed_over_text(const ObsPassed& passed);
 // line does not need is not looked at, nor are the values of a line whose
 // time lies outside the window.
 //
-// Returns the message: empty on success, else an "x" text:
+// Returns the message, for a 128-byte buffer (flib/fixtext.h file_message:
+// a long path keeps its end): empty on success, else an "x" text:
 //  - "xFile  <name>  not found": no such file; n is not touched;
-//  - the file exists but cannot be opened (a folder, no permission): n is
-//    not touched;
+//  - the file exists but cannot be opened (a folder, no permission, an
+//    encoding the readers refuse): n is not touched;
 //  - more rows than room.size(): n = room.size(), the rows up to then kept;
-//    "xFile  <name>  holds more observations than room for <room> rows";
+//    "xFile  <name>  holds more observations than room for <room> rows"
+//    ("xMore than <room> observations in  <name>" where that would not hold
+//    the name);
 //  - values or lines passed over: "x" + passed_over_text + ", in file
 //    <name>" (with ", and more observations than room for <room> rows"
 //    before the name when the room was full too), the rows read all kept;
+//    where that would not hold the name (two counts always), "x" + the
+//    brief passed_over_text (+ ", more than <room> rows") + " in  <name>";
 //    a column beyond every line: "xColumn <column> lies beyond every line of
 //    file  <name>".
 std::string read_obs(const OUTVAR& rec, float xmiss, int32_t first, int32_t last,

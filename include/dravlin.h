@@ -122,8 +122,11 @@ BRISKO_API void GETMET(
  * files were joined) and at the start of any later line (files joined with
  * their marks). A file saved as UTF-16 or UTF-32 text (known by its
  * byte-order mark, in either byte order and also behind UTF-8 marks, or
- * without a mark by the NUL bytes of its first line, every other or three
- * in four as such a file of Latin letters holds them) is not read: READMET and GETMET name the
+ * without a mark by the NUL bytes of the characters that are ASCII in any
+ * such file: a first line of Latin letters, or, whatever script the first
+ * line is in, the blanks, digits, signs and line ends of the lines after
+ * it, as editors tell it; NUL padding of any kind in a text of one-byte
+ * characters is never taken for it) is not read: READMET and GETMET name the
  * encoding before the file's name ("xFil2List: File in UTF-16 (save it as
  * UTF-8):  <name>", "... in UTF-32 ...", "xGetMet: DefMetFile in UTF-16 ..."
  * for the grid, "xDATIN00: File in UTF-16 ..." for a data file), and GETMET
@@ -137,6 +140,14 @@ BRISKO_API void GETMET(
  * ..."), PICKCLI passes over such a record and SWHCAP reads no table (-2). A
  * text value (the site text, a file name) reads with a blank in the NUL's
  * place. Each file is read once a call. */
+
+/* Messages that name a file hold its name whole where the message buffer
+ * has room for it. A longer path keeps its end, the file's own name, after
+ * "...", and where the full words would leave the name no room the message
+ * says the same in fewer words, e.g. "... File does not exist:  ...<end>",
+ * "... not opened (<why>):  ...", "... File in UTF-16:  ...", and for the
+ * counts of an observation file "x<k> values not a number, <m> lines without
+ * column <c> (first lines <l>, <l2>)[, more than 1000 rows] in  <name>". */
 
 /* Files that cannot be opened: a routine says why through its own channel,
  * never taking a file that is there for a missing one, an empty one or a

@@ -128,9 +128,17 @@ std::string FREADOBS(std::string_view spec_in, const ObsOut& out) {
     n = static_cast<std::size_t>(nread);
   }
   if (n > room) {
-    msg = "xFREADOBS: More than " + std::to_string(room) + " observations" +
-          (passed.any() ? " and " + gorvunex::passed_over_text(passed) : std::string()) + "; the first " +
-          std::to_string(room) + " returned from  " + trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN));
+    const std::string r = std::to_string(room);
+    msg = flib::file_message_or_brief(
+        {"xFREADOBS: More than " + r + " observations" +
+             (passed.any() ? " and " + gorvunex::passed_over_text(passed) : std::string()) + "; the first " + r +
+             " returned from  ",
+         {}},
+        // In fewer words, as PREPOBS says it of the same file.
+        {passed.any() ? "x" + gorvunex::passed_over_text(passed, true) + ", more than " + r + " rows in  "
+                      : "xMore than " + r + " observations in  ",
+         {}},
+        trimmed(flib::field_text(now.FILE, OUTVAR_FILELEN)));
     n = room;
   }
   for (std::size_t i = 0; i < n; ++i)

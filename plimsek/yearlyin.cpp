@@ -54,19 +54,25 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   flib::SPLITDLM(spec, ';', parts, YEARSPEC_LEN);
   const std::string file(flib::trim_blanks(parts[0]));
   if (file.empty()) return "xINVEC0: Empty string.";
-  if (flib::file_missing(file)) return cat({"xINVEC0: File ", file, " does not exist."});
+  constexpr std::size_t room = flib::kShortMessageRoom;
+  if (flib::file_missing(file))
+    return flib::file_message_or_brief({"xINVEC0: File ", " does not exist."}, {"xINVEC0: File does not exist:  ", {}}, file, room);
 
   // The column reference by VARIN02's rule; a column name is not looked up:
   // it reads the first column.
   flib::ColumnRef ref;
-  if (std::string m = flib::yearly_column("xINVEC0", parts[1], file, ref); !m.empty()) return m;
+  if (std::string m = flib::yearly_column("xINVEC0", parts[1], file, ref, room); !m.empty()) return m;
   const float fac = ref.fac;
   const std::size_t skip = ref.icol > 1 ? static_cast<std::size_t>(ref.icol - 1) : 0;
 
   flib::OpenError why{};
   flib::Unit u = flib::Unit::open_read(file, &why);
-  if (!u && !flib::refused_encoding(why).empty()) return cat({"xINVEC0: File ", flib::refused_encoding(why), ": ", file});
-  if (!u) return cat({"xINVEC0: File ", file, " cannot be opened: ", flib::open_reason(why), "."});
+  if (const std::string_view enc = flib::refused_encoding(why); !u && !enc.empty())
+    return flib::file_message_or_brief({cat({"xINVEC0: File ", enc, ": "}), {}},
+                              {cat({"xINVEC0: File ", enc.substr(0, enc.find(" (")), ": "}), {}}, file, room);
+  if (!u)
+    return flib::file_message_or_brief({"xINVEC0: File ", cat({" cannot be opened: ", flib::open_reason(why), "."})},
+                              {cat({"xINVEC0: File not opened (", flib::open_reason(why), "): "}), {}}, file, room);
 
   std::vector<float> work(static_cast<std::size_t>(ny), kHole);
   std::string msg;
@@ -79,16 +85,21 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
     flib::ListReader r(line);
     int32_t year = std::numeric_limits<int32_t>::min();  // stays so for a null item
     if (r.read(year) != flib::NumStatus::ok || year == std::numeric_limits<int32_t>::min())
-      return cat({"xINVEC0: File ", file, ": No year in data line ", std::to_string(k)});
+      return flib::file_message("xINVEC0: File ", file, ": No year in data line " + std::to_string(k), room);
     float x = kMissing;  // a null item is a gap
     flib::NumStatus st = skip > 0 ? r.skip(skip) : flib::NumStatus::ok;
     if (st == flib::NumStatus::ok) st = r.read(x);
     if (st != flib::NumStatus::ok)
-      return cat({"xINVEC0: File ", file, ": No number in column", flib::I2CFMT(std::max(ref.icol, 1), 4),
-                  " of data line ", std::to_string(k)});
+      return flib::file_message_or_brief(
+          {"xINVEC0: File ", cat({": No number in column", flib::I2CFMT(std::max(ref.icol, 1), 4), " of data line ",
+                                   std::to_string(k)})},
+          {cat({"xINVEC0: Data line ", std::to_string(k), ", column ", std::to_string(std::max(ref.icol, 1)),
+                ": no number: "}),
+           {}},
+          file, room);
     if (!(x > kMissing) || year < ib || year > ie) continue;
     if (fac != 1.0f) x = x * fac;
-    if (!flib::value_in_range(x, "xINVEC0", file, "year", year, msg)) return msg;
+    if (!flib::value_in_range(x, "xINVEC0", file, "year", year, msg, room)) return msg;
     work[static_cast<std::size_t>(int64_t{year} - ib)] = x;
     found = true;
   }
@@ -102,7 +113,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
   // Filling between valid values of opposite sign near the ends of the real
   // range can leave it; the vector then stays as it was.
   for (std::size_t j = 0; j < work.size(); ++j)
-    if (!flib::value_in_range(work[j], "xINVEC0", file, "year", int64_t{ib} + static_cast<int64_t>(j), msg))
+    if (!flib::value_in_range(work[j], "xINVEC0", file, "year", int64_t{ib} + static_cast<int64_t>(j), msg, room))
       return msg;
   std::copy(work.begin(), work.end(), out.begin());
   return {};
@@ -110,7 +121,7 @@ std::string INVEC0(int32_t ib, int32_t ie, std::string_view spec_in, std::span<f
 
 std::string VARIN02(int32_t iyrb, int32_t iyre, std::string_view spec, std::span<float> vec) {
   if (iyre < iyrb) return "xVARIN02: IYRE < IYRB!";
-  return flib::read_yearly(flib::padded(spec, YEARSPEC_LEN), {"xVARIN02", false}, iyrb, iyrb, iyre, 1,
+  return flib::read_yearly(flib::padded(spec, YEARSPEC_LEN), {"xVARIN02", false, flib::kShortMessageRoom}, iyrb, iyrb, iyre, 1,
                            kMissing, vec);
 }
 

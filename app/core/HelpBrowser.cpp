@@ -67,9 +67,10 @@ void HelpBrowser::ReadHeader(const std::string& fileName) {
   };
   // The file in blocks; the bytes of a line not yet ended wait for the next
   // block, which is at least as large as they are (a long line is read in
-  // time that grows with its length).
+  // time that grows with its length). The first block holds all that the
+  // file's encoding is judged by.
   std::string bytes;
-  std::size_t want = 4096;
+  std::size_t want = flib::kEncodingSample;
   bool atEnd = false;
   bool first = true;
   while (!tooMany && !atEnd) {

@@ -26,14 +26,17 @@
 #include <string_view>
 #include <vector>
 
+#include "TempFolder.h"
 #include "records.h"
 
 namespace fuzz {
 
-// Ends the run: the message names the violated check.
+// Ends the run: the message names the violated check. The scratch folder
+// goes first (libFuzzer keeps the input that broke the check on its own).
 [[noreturn]] inline void fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "\n*** fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
                detail.data());
+  temp_folders::run_folder().remove();
   std::abort();
 }
 inline void check(bool ok, const char* what, std::string_view detail = {}) {
@@ -88,18 +91,11 @@ inline void control_numbers(std::string_view line, std::span<double> out) {
   }
 }
 
-// A folder of this process under the temporary folder, removed at exit.
+// A folder of this process for the files a reader is given (the tests'
+// one temporary-folder helper: removed at exit, and by fail()).
 class Scratch {
  public:
-  Scratch() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "brisko_fuzz_XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) fail("cannot make a scratch folder");
-    dir_ = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  Scratch() : folder_("brisko_fuzz"), dir_(folder_.dir()) {}
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
@@ -124,6 +120,7 @@ class Scratch {
   void remove(std::string_view name) const { ::unlink(path(name).c_str()); }
 
  private:
+  TempFolder folder_;
   std::string dir_;
 };
 

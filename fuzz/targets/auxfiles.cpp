@@ -55,14 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   flib::NONEMPFI(grid);
   std::string msg;
   flib::REMCOM2(grid, s.path("r2.txt"), "!", msg);
-  // A grid saved as UTF-16 or UTF-32 is refused by name; every other file
-  // is copied.
+  // A grid saved as UTF-16 or UTF-32 is refused by its encoding and name (a
+  // long path by its end); every other file is copied.
   const flib::TextEncoding enc = flib::text_encoding(parts[1]);
   const bool utf16 = enc != flib::TextEncoding::bytes;
-  const std::string refused = "File " + std::string(flib::encoding_refusal(enc)) + ":  " + grid;
-  fuzz::check(utf16 ? msg == "xREMCOM2: " + refused : msg.empty(), "REMCOM2: the copy failed", msg);
+  const auto refused = [&](const std::string& m, const std::string& routine) {
+    return m.starts_with("x" + routine + ": File " + std::string(flib::encoding_refusal(enc)).substr(0, 9)) &&
+           m.ends_with("/g.dat");
+  };
+  fuzz::check(utf16 ? refused(msg, "REMCOM2") : msg.empty(), "REMCOM2: the copy failed", msg);
   const std::string copied = flib::REMCOM(grid, s.path("r1.txt"), "!");
-  fuzz::check(utf16 ? copied == "xREMCOM: " + refused : copied.empty(), "REMCOM: the copy failed", copied);
+  fuzz::check(utf16 ? refused(copied, "REMCOM") : copied.empty(), "REMCOM: the copy failed", copied);
   flib::DELFILE(s.path("r1.txt"));
   flib::DELFILE(s.path("r2.txt"));
   fuzz::check(flib::GETUNIT() == 101, "a unit was left connected");

@@ -32,11 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string parfile = s.write("p.txt", parts[2]);
   const fuzz::FdWatch fds;
 
-  // GETHEAD: the header is exactly the length asked for.
+  // GETHEAD: the header is exactly the length asked for. After a message it
+  // is blank, but for the one that says the header was cut: the header then
+  // holds its first 100 characters (what they are is the file's).
   std::string head;
   const std::string msg = flib::GETHEAD(file, com, 100, head);
   fuzz::check(head.size() == 100, "GETHEAD header of another length");
-  if (!msg.empty()) fuzz::check(flib::is_blank(head), "GETHEAD header not blank after a message", msg);
+  const bool cut = msg == "GETHEAD: Header longer than 100 characters: cut!";
+  if (!msg.empty() && !cut) fuzz::check(flib::is_blank(head), "GETHEAD header not blank after a message", msg);
   fuzz::check(flib::GETUNIT() == 101, "GETHEAD left a unit connected");
 
   // YESS: any answer, and unit 1 stays where it was (connected).

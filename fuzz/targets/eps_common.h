@@ -3,24 +3,13 @@
 // control byte, and carry only plain numbers (no asterisks, NaN or Inf).
 #pragma once
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
-namespace epsfuzz {
+#include "FuzzSupport.h"
 
-inline int open_fds() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d) != nullptr) ++n;
-    closedir(d);
-  }
-  return n;
-}
+namespace epsfuzz {
 
 inline bool plain_token(const std::string& t) {
   std::size_t p = t[0] == '-' ? 1 : 0, digits = 0;
@@ -32,27 +21,27 @@ inline bool plain_token(const std::string& t) {
   return digits > 0 && p == t.size();
 }
 
-// Checks one drawing line; aborts on a fault.
+// Checks one drawing line; stops the run on a fault.
 inline void check_line(const std::string& line) {
   bool in_string = false;
   std::string tok;
   auto end_token = [&]() {
     if (tok.empty()) return;
     if (std::isdigit(static_cast<unsigned char>(tok[0])) || tok[0] == '-' || tok[0] == '.') {
-      if (!plain_token(tok)) std::abort();
+      if (!plain_token(tok)) fuzz::fail("a number that is not plain:", tok);
     } else if (tok.find_first_of("0123456789*") != std::string::npos || tok == "NaN" || tok.rfind("Inf", 0) == 0) {
-      std::abort();
+      fuzz::fail("a word with digits, asterisks or NaN:", tok);
     }
     tok.clear();
   };
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
-    if (c < 32) std::abort();  // a control byte in the file
+    if (c < 32) fuzz::fail("a control byte in the file");
     if (in_string) {
       if (c == '\\') {
-        if (++i >= line.size()) std::abort();  // an escape cut off at the line end
+        if (++i >= line.size()) fuzz::fail("an escape cut off at the line end");
       } else if (c == '(') {
-        std::abort();  // unescaped: would nest the string
+        fuzz::fail("an unescaped parenthesis inside a string");
       } else if (c == ')') {
         in_string = false;
       }
@@ -68,7 +57,7 @@ inline void check_line(const std::string& line) {
     }
   }
   end_token();
-  if (in_string) std::abort();  // a string left open at the line end
+  if (in_string) fuzz::fail("a string left open at the line end");
 }
 
 // Checks the drawing part of a finished EPS file.
@@ -85,7 +74,7 @@ inline void check_file(const std::string& path) {
     if (drawing) check_line(line);
     if (line == "0 setlinewidth 0 SG newpath") drawing = true;
   }
-  if (!ended) std::abort();
+  if (!ended) fuzz::fail("the file has no showpage");
 }
 
 }  // namespace epsfuzz

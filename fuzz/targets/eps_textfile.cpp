@@ -13,39 +13,22 @@
 #include "eps_common.h"
 #include "flib/IOlib/units.h"
 
-namespace {
-
-const std::string& folder() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/fuzz_eps_textfile_XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    return std::string(tmpl);
-  }();
-  return dir;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace eps = gorvunex::eps;
-  const std::string overlay = folder() + "/overlay.txt";
-  const std::string plot = folder() + "/plot.eps";
-  if (std::FILE* f = std::fopen(overlay.c_str(), "wb")) {
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    std::abort();
-  }
-  const int fds = epsfuzz::open_fds();
+  const std::string overlay = fuzz::scratch().dir() + "/overlay.txt";
+  const std::string plot = fuzz::scratch().dir() + "/plot.eps";
+  fuzz::scratch().write("overlay.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+  const int fds = fuzz::open_fds();
   const std::int32_t unit = flib::GETUNIT();
   eps::PlotState ps;
   ps.epsfile = plot;
-  if (!eps::PSOPEN_N(ps, "fuzz", 0.0f, 0.0f, 1.0f, 1.4142f, 1.0f)) std::abort();
+  fuzz::check(eps::PSOPEN_N(ps, "fuzz", 0.0f, 0.0f, 1.0f, 1.4142f, 1.0f), "the plot cannot be opened");
   const std::vector<std::string> cvar{"one", "$2", "(three)", "\\4", "", "x^2", "a_b c", "\t", "nine$1"};
   eps::PSTEXTFILE(ps, 20, overlay, cvar);
-  if (!eps::PSCLOSE(ps, "none")) std::abort();
-  if (flib::GETUNIT() != unit) std::abort();   // the overlay's unit was closed
-  if (epsfuzz::open_fds() != fds) std::abort();  // and its descriptor
+  fuzz::check(eps::PSCLOSE(ps, "none"), "the plot cannot be closed");
+  fuzz::check(flib::GETUNIT() == unit, "the overlay's unit was left connected");
+  fuzz::check(fuzz::open_fds() == fds, "the overlay's descriptor was left open");
   epsfuzz::check_file(plot);
   return 0;
 }

@@ -49,13 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
 
   const bool failed = msg[0] == 'x';
-  const bool overflow = std::strncmp(msg.data(), "xFREADOBS: More than", 20) == 0;
-  // Values or lines passed over, or a column beyond every line: the rows
-  // read (none for the column) come back with the message.
+  // More observations than room: "xFREADOBS: More than ..." or, where those
+  // words leave the file's name no room, "xMore than ..." or the counts
+  // below with ", more than 1000 rows".
+  const bool overflow = std::strncmp(msg.data(), "xFREADOBS: More than", 20) == 0 ||
+                        std::strncmp(msg.data(), "xMore than ", 11) == 0 ||
+                        std::strstr(msg.data(), ", more than 1000 rows in  ") != nullptr;
+  // Values or lines passed over (the message starts with their count), or a
+  // column beyond every line: the rows read (none for the column) come back
+  // with the message.
   const bool beyond = std::strncmp(msg.data(), "xColumn ", 8) == 0 &&
                       std::strstr(msg.data(), " lies beyond every line of file ") != nullptr;
-  const bool passed =
-      beyond || (failed && msg[1] >= '1' && msg[1] <= '9' && std::strstr(msg.data(), " passed over ") != nullptr);
+  const bool passed = beyond || (failed && msg[1] >= '1' && msg[1] <= '9');
   const bool untouched = n[0] == kUnsetI && kind[0] == kUnsetI && wide[0] == kUnsetI && dashed[0] == kUnsetI &&
                          iyr.same_as(iyr0) && yy.same_as(yy0) && sig.same_as(sig0);
   if (passed) fuzz::check(!untouched, "values passed over, but no rows were written");

@@ -41,6 +41,7 @@
 
 #include "EpsPageBox.h"
 #include "FuzzSupport.h"
+#include "flib/lineends.h"
 #include "RecordFields.h"
 #include "gorvunex.h"
 
@@ -275,6 +276,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::check(std::filesystem::file_size(epsfile) == 0, "a refused plot wrote its EPS file", m);
     return 0;
   }
+  // A comparison file saved as UTF-16 or UTF-32 is refused by its encoding:
+  // never a curve missing without a word.
+  if (const flib::TextEncoding enc = flib::text_encoding(parts[0]); enc != flib::TextEncoding::bytes)
+    fuzz::check(m.starts_with("xplotcomp: File " + std::string(flib::encoding_refusal(enc)).substr(0, 9)),
+                "a comparison file in UTF-16 or UTF-32 not refused by its encoding", m);
   // Whatever the comparison file holds, the EPS is finished.
   const std::vector<std::string> lines = read_lines(epsfile);
   fuzz::check(!lines.empty() && lines.back() == "%%EOF", "EPS not finished");

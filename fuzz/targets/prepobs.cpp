@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "FuzzSupport.h"
+#include "flib/fixtext.h"
 #include "flib/lineends.h"
 #include "gorvunex.h"
 
@@ -50,11 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(fuzz::is_message_form(msg.data(), BRISKO_TEXTLEN), "message not NUL-ended, or a NUL before its end");
   fuzz::check(fuzz::is_blank_or_x(msg.data()), "message neither blank nor an x text");
   const int32_t rows = n[0];
-  // A file saved as UTF-16 or UTF-32 is refused by name, n and the rows
-  // untouched.
+  // A file saved as UTF-16 or UTF-32 is refused by its encoding and name (a
+  // long path by its end), n and the rows untouched.
   if (const flib::TextEncoding enc = flib::text_encoding(text); enc != flib::TextEncoding::bytes) {
-    fuzz::check(std::string_view(msg.data()).starts_with("xFile " + std::string(flib::encoding_refusal(enc)) + ":  " + file),
-                "a file in UTF-16 or UTF-32 is not refused by name", std::string_view(msg.data()));
+    const std::string_view m = flib::trim_blanks(std::string_view(msg.data()));
+    fuzz::check(m.starts_with("xFile " + std::string(flib::encoding_refusal(enc)) + ":  ") && m.ends_with("/obs.dat"),
+                "a file in UTF-16 or UTF-32 is not refused by name", m);
     fuzz::check(rows == 4711, "n written for a file in UTF-16 or UTF-32");
     for (std::size_t i = 0; i < obs.size(); ++i) fuzz::check(obs[i] == kFill, "a row written for a file in UTF-16 or UTF-32");
     return 0;

@@ -135,8 +135,7 @@ std::string fil_report_message(const FilReport& r, std::string_view prefix) {
     m += "  holds a NUL byte inside a word!";
   } else if (r.nul_in_dictionary) {
     m += "Dictionary  ";
-    m += r.dictionary;
-    m += "  holds a NUL byte inside a word!";
+    return file_message(m, r.dictionary, "  holds a NUL byte inside a word!");
   } else if (r.long_key != 0 && (r.long_value == 0 || r.long_key <= r.long_value)) {
     m += "Key  ";
     m += r.key_text;

@@ -127,6 +127,64 @@ std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept {
   return s.substr(0, lead);
 }
 
+std::string_view utf8_suffix(std::string_view s, std::size_t n) noexcept {
+  if (n >= s.size()) return s;
+  const std::size_t cut = s.size() - n;
+  const std::size_t lead = utf8_prefix(s, cut).size();
+  if (lead == cut) return s.substr(cut);  // the cut falls between characters
+  // A valid character starts at lead and goes on beyond the cut.
+  return s.substr(lead + utf8_lead(static_cast<unsigned char>(s[lead])).len);
+}
+
+namespace {
+
+std::size_t own_name_start(std::string_view name) noexcept {
+  const std::size_t sep = name.find_last_of("/\\");
+  return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+constexpr std::string_view kCut = "...";
+
+}  // namespace
+
+std::string file_message(std::string_view before, std::string_view name, std::string_view after, std::size_t room) {
+  std::string m;
+  if (before.size() + name.size() + after.size() <= room) {
+    m.reserve(before.size() + name.size() + after.size());
+    m.append(before).append(name).append(after);
+    return m;
+  }
+  // The least the name shows: its own name, after "..." where folders go;
+  // the words before it keep at least half the room (the message's "x" and
+  // its routine) where they are that long.
+  const std::size_t own = name.size() - own_name_start(name);
+  const std::size_t least = std::min(own < name.size() ? std::min(name.size(), own + kCut.size()) : name.size(),
+                                     room - std::min(before.size(), room / 2));
+  // The words give way where they leave it less: those after the name first.
+  if (before.size() + least + after.size() > room) {
+    const std::size_t left = room - least;  // for the words
+    if (before.size() > left) before = utf8_prefix(before, left);
+    after = utf8_prefix(after, left - before.size());
+  }
+  const std::size_t shown = room - before.size() - after.size();
+  std::string_view end = name;
+  bool cut = false;
+  if (shown < name.size()) {
+    cut = shown > kCut.size();
+    end = utf8_suffix(name, cut ? shown - kCut.size() : shown);
+  }
+  m.reserve(room);
+  m.append(before);
+  if (cut) m.append(kCut);
+  m.append(end).append(after);
+  return m;
+}
+
+std::string file_message_or_brief(FileWords full, FileWords brief, std::string_view name, std::size_t room) {
+  const FileWords& w = full.before.size() + name.size() + full.after.size() <= room ? full : brief;
+  return file_message(w.before, name, w.after, room);
+}
+
 void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept {
   if (buf == nullptr || nmax == 0) return;
   const std::size_t room = nmax - 1;

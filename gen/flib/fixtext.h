@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "flib/ns.h"
+#include "records.h"
 
 FLIB_NS_BEGIN
 
@@ -76,5 +77,38 @@ std::string_view utf8_prefix(std::string_view s, std::size_t n) noexcept;
 // (utf8_prefix). A blank message is nmax-1 blanks and a NUL.
 void set_message(char* buf, std::size_t nmax, std::string_view text) noexcept;
 inline void clear_message(char* buf, std::size_t nmax) noexcept { set_message(buf, nmax, {}); }
+
+// The last n bytes of a text, or fewer so that no UTF-8 character is cut in
+// two: a valid character that the cut falls into is left out whole (the
+// mirror of utf8_prefix).
+std::string_view utf8_suffix(std::string_view s, std::size_t n) noexcept;
+
+// Characters of the message buffers before their NUL: the 128-byte buffers
+// of most exports, and the 64-byte ones of INVEC0, VARIN02 and F_MDX.
+inline constexpr std::size_t kMessageRoom = BRISKO_TEXTLEN - 1;
+inline constexpr std::size_t kShortMessageRoom = BRISKO_MSGLEN_SHORT - 1;
+
+// The words of a message around the name of a file it speaks of.
+struct FileWords {
+  std::string_view before;  // "xFile  ", "xVARIN02: File "
+  std::string_view after;   // "  not found", ": No year in data line 7"
+};
+
+// The one helper of every message that names a file, for a buffer of
+// `room` characters: before + name + after as they stand where they fit.
+// Where they do not, the name gives way from its start: "..." and as much of
+// the path's end as the words leave room for, but never less than the
+// file's own name (the part after the last "/" or "\"): where the words
+// leave less, the words after the name give way from their end, then those
+// before it down to half the room; an own name longer than what is left
+// keeps its end. No UTF-8 character is cut in two. A message that names no
+// file needs none of this.
+std::string file_message(std::string_view before, std::string_view name, std::string_view after,
+                         std::size_t room = kMessageRoom);
+// With a second, brief wording: the full words where they fit with the whole
+// name, else the brief words (counts and reasons in fewer words), fitted as
+// above.
+std::string file_message_or_brief(FileWords full, FileWords brief, std::string_view name,
+                                  std::size_t room = kMessageRoom);
 
 FLIB_NS_END

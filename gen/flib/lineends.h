@@ -71,9 +71,13 @@ constexpr std::string_view without_marks(std::string_view line) noexcept {
 // empty, as garbage or as other numbers.
 enum class TextEncoding { bytes, utf16, utf32 };
 
-// Bytes of a text's start (after its UTF-8 marks) that the NUL pattern of a
-// file without a byte-order mark is looked for in, at most.
-inline constexpr std::size_t kEncodingSample = 512;
+// Bytes of a text's start (after its UTF-8 marks) that its encoding is
+// judged by, at most: the whole of most files, and beyond a first line of
+// any length that a reader meets.
+inline constexpr std::size_t kEncodingSample = std::size_t{1} << 18;
+// Of these, the bytes that the first line of a text of Latin letters is
+// looked at in.
+inline constexpr std::size_t kFirstLineSample = 512;
 
 namespace detail {
 
@@ -88,7 +92,7 @@ namespace detail {
 constexpr bool wide_units(std::string_view s, std::size_t unit, std::size_t low) noexcept {
   std::size_t units = 0, fits = 0;
   bool text = false;  // a unit that fits and ends no line
-  for (std::size_t k = 0; k + unit <= s.size() && k < kEncodingSample; k += unit) {
+  for (std::size_t k = 0; k + unit <= s.size() && k < kFirstLineSample; k += unit) {
     bool others_nul = true;
     for (std::size_t b = 0; b < unit; ++b)
       if (b != low && s[k + b] != '\0') others_nul = false;
@@ -102,21 +106,85 @@ constexpr bool wide_units(std::string_view s, std::size_t unit, std::size_t low)
   return text && 4 * fits >= 3 * units;
 }
 
+// A character that every file of numbers holds in ASCII, whatever script
+// its words and its first line are in: a blank, a digit, a sign, a decimal
+// point or comma.
+constexpr bool is_number_char(unsigned char c) noexcept {
+  return c == ' ' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',';
+}
+
+// True when the numbers and line ends of s stand as code units of `unit`
+// bytes (2 or 4), the low byte of each at `low`, over the whole sample: the
+// units of number characters and line ends are (c, NUL) or (c, NUL, NUL,
+// NUL), as in a file of any script saved so, at least two of them and one
+// of a number character, and nothing says otherwise. What says otherwise, in
+// a text of one-byte characters with NUL padding of any kind:
+//  - UTF-16 units whose two bytes are both number characters ("19", " 5",
+//    "0." of every number; as UTF-16 they would be rare signs,
+//    U+2020..U+3939), eight for each unit that fits;
+//  - UTF-16 units of the mirrored pattern (a NUL in the character byte, the
+//    other byte not: where a run of NULs ends, as where one starts the
+//    pattern fits; in UTF-16 a character U+xx00, seldom among the ASCII
+//    ones), two for each unit that fits;
+//  - UTF-32 units beyond U+10FFFF, eight for each unit that fits.
+// Such a text is never taken for the encoding: its numbers make far more
+// of these than its padding makes units that fit, and a run of NULs makes a
+// unit of each pattern where it makes one. The count ends early where the
+// text has shown itself a text of bytes.
+constexpr bool number_units(std::string_view s, std::size_t unit, std::size_t low) noexcept {
+  const std::size_t n = std::min(s.size(), kEncodingSample) / unit * unit;
+  std::size_t fits = 0, numbers = 0, against = 0, mirrored = 0;
+  for (std::size_t k = 0; k < n; k += unit) {
+    const auto c = static_cast<unsigned char>(s[k + low]);
+    const bool number = is_number_char(c);
+    const bool wanted = number || c == '\n' || c == '\r';
+    if (unit == 2) {
+      const auto h = static_cast<unsigned char>(s[k + 1 - low]);
+      if (h == 0) {
+        fits += wanted ? 1 : 0;
+        numbers += number ? 1 : 0;
+      } else if (c == 0) {
+        ++mirrored;
+      } else if (number && is_number_char(h)) {
+        ++against;
+      }
+    } else {
+      // The top byte, then the plane byte, of a code point (at most 0x10).
+      const std::size_t top = low == 0 ? 3 : 0, plane = low == 0 ? 2 : 1, mid = low == 0 ? 1 : 2;
+      if (s[k + top] != '\0' || static_cast<unsigned char>(s[k + plane]) > 0x10u) {
+        ++against;
+      } else if (wanted && s[k + plane] == '\0' && s[k + mid] == '\0') {
+        ++fits;
+        numbers += number ? 1 : 0;
+      }
+    }
+    if (against >= 64 && 8 * against > fits) return false;
+  }
+  return numbers >= 1 && fits >= 2 && 8 * against + 2 * mirrored <= fits;
+}
+
 }  // namespace detail
 
 // The encoding of a text whose first bytes are `start` (at least the first
 // kEncodingSample bytes after its UTF-8 marks, where the text has them).
 // Known by a byte-order mark (FF FE or FE FF: UTF-16; FF FE 00 00 or
 // 00 00 FE FF: UTF-32), also behind UTF-8 marks, or, without one, by the NUL
-// pattern of the first line as editors tell such a file (detail::wide_units).
+// pattern of the units that are ASCII in any such file, as editors tell
+// it: a first line of Latin text (detail::wide_units), or, whatever script
+// the first line is in, the blanks, digits and signs of the lines after it
+// (detail::number_units). A text without a NUL byte in the sample is bytes.
 constexpr TextEncoding text_encoding(std::string_view start) noexcept {
   using namespace std::string_view_literals;
   const std::string_view s = start.substr(bom_length(start));
   if (s.starts_with("\xFF\xFE\0\0"sv) || s.starts_with("\0\0\xFE\xFF"sv)) return TextEncoding::utf32;
   if (s.starts_with("\xFF\xFE"sv) || s.starts_with("\xFE\xFF"sv)) return TextEncoding::utf16;
   if (s.substr(0, kEncodingSample).find('\0') == std::string_view::npos) return TextEncoding::bytes;
-  if (detail::wide_units(s, 4, 0) || detail::wide_units(s, 4, 3)) return TextEncoding::utf32;
-  if (detail::wide_units(s, 2, 0) || detail::wide_units(s, 2, 1)) return TextEncoding::utf16;
+  if (detail::wide_units(s, 4, 0) || detail::wide_units(s, 4, 3) || detail::number_units(s, 4, 0) ||
+      detail::number_units(s, 4, 3))
+    return TextEncoding::utf32;
+  if (detail::wide_units(s, 2, 0) || detail::wide_units(s, 2, 1) || detail::number_units(s, 2, 0) ||
+      detail::number_units(s, 2, 1))
+    return TextEncoding::utf16;
   return TextEncoding::bytes;
 }
 

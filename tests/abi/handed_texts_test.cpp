@@ -31,20 +31,6 @@ namespace {
 
 using namespace std::string_literals;  // "...\0..."s keeps the NUL
 
-// The working folder for the length of a test (a dictionary file is named
-// relative to it).
-class InFolder {
- public:
-  explicit InFolder(const std::string& dir) : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path before_;
-};
 
 // What a caller's buffer of n bytes must hold for a text, and what a record
 // field of n bytes must hold.
@@ -132,7 +118,8 @@ TEST(HandedTexts, ReadmetTextsFromAProjectWithNulBytes) {
        "xReadMet:  TimeResolution must hold whole numbers:  1 x"},
       {"file name too long for the engine, in the message", "TempFile " + long_name + "\n", "", true,
        [](const ReadMet& r) { return buffer(r.msg.data(), 128); },
-       "xReadMet:  File name of TempFile longer than 127 characters:  @DIR@a " + std::string(130, 'b')},
+       // Too long to hold whole by its nature: the name keeps its end.
+       "xReadMet:  File name of TempFile longer than 127 characters:  ..." + std::string(62, 'b')},
       // A NUL inside a word of the dictionary: the word equals no key.
       {"key from the dictionary, in the message", "Dictionary dict\nLat 1\n", "Lat Lati\0tude\n"s, true,
        [](const ReadMet& r) { return buffer(r.msg.data(), 128); },
@@ -300,32 +287,40 @@ std::string readmet_message(const std::string& project) {
 
 }  // namespace
 
-// A message cut for its buffer never ends inside a UTF-8 character: a file
-// name with "é" (2 bytes) whose letter would stand across the 63rd byte of
-// INVEC0's 64-byte message, or the 127th of READMET's, is cut before it,
-// the rest of the buffer blanks. (The names are of files that do not
-// exist.)
-TEST(HandedTexts, MessagesAreCutBeforeAUtf8Letter) {
+// A file name too long for its message keeps its end, and the cut before
+// that end never falls inside a UTF-8 character: a name with "é" (2 bytes)
+// standing across the cut keeps the bytes after the letter, the rest of the
+// buffer blanks. INVEC0's 64-byte message "xINVEC0: File does not exist:  "
+// (31 bytes) leaves "..." and 29 bytes of a name without a folder (all its
+// own name); READMET's "xFil2List: File  <name>  does not exist!" leaves
+// "..." and 90 of a name whose own name is short. (The names are of files
+// that do not exist.)
+TEST(HandedTexts, LongNamesAreCutAfterAUtf8Letter) {
   const std::string e = "\xC3\xA9";
-  // "xINVEC0: File " is 14 bytes: 48 letters put "é" on bytes 63 and 64.
-  EXPECT_EQ(invec0_message(std::string(48, 'a') + e + ".dat"), "xINVEC0: File " + std::string(48, 'a') + " " + '\0');
-  // READMET: "xFil2List: File  " is 17 bytes: 109 letters put "é" on bytes
-  // 127 and 128.
-  EXPECT_EQ(readmet_message(std::string(109, 'b') + e + ".txt"), "xFil2List: File  " + std::string(109, 'b') + " " + '\0');
+  // The letter's second byte is the 29th from the end.
+  EXPECT_EQ(invec0_message(std::string(40, 'a') + e + std::string(24, 'a') + ".dat"),
+            "xINVEC0: File does not exist:  ..." + std::string(24, 'a') + ".dat" + " " + '\0');
+  // The 90th from the end, in a folder's name.
+  EXPECT_EQ(readmet_message("/" + std::string(60, 'b') + e + std::string(83, 'b') + "/c.txt"),
+            "xFil2List: File  ..." + std::string(83, 'b') + "/c.txt  does not exist! " + '\0');
 }
 
 // Bytes that only look like a UTF-8 character (a Latin-1 or CP1252 text:
 // an overlong form, a surrogate, a code beyond U+10FFFF) are one character
 // each: the cut keeps every byte the buffer has room for. The same files as
 // above, their letters in place of "é".
-TEST(HandedTexts, MessagesAreCutBeforeValidUtf8LettersOnly) {
-  // INVEC0: the byte on the 63rd place stays.
-  for (const std::string look : {"\xE0\x80\x99", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xA9"})
-    EXPECT_EQ(invec0_message(std::string(48, 'a') + look + ".dat"), "xINVEC0: File " + std::string(48, 'a') + look[0] + '\0')
+TEST(HandedTexts, LongNamesAreCutAfterValidUtf8LettersOnly) {
+  // INVEC0: the bytes of the name's last 29 stay.
+  for (const std::string look : {"\xE0\x80\x99", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xA9"}) {
+    const std::string name = std::string(40, 'a') + look + std::string(24, 'a') + ".dat";
+    EXPECT_EQ(invec0_message(name), "xINVEC0: File does not exist:  ..." + name.substr(name.size() - 29) + '\0')
         << "INVEC0";
-  // READMET: the 127th byte stays.
-  for (const std::string look : {"\xE0\x80\x99", "\xF0\x80\x80\x80", "\xF4\x90\x80\x80"})
-    EXPECT_EQ(readmet_message(std::string(109, 'b') + look + ".txt"),
-              "xFil2List: File  " + std::string(109, 'b') + look[0] + '\0')
+  }
+  // READMET: the name's last 90 bytes stay.
+  for (const std::string look : {"\xE0\x80\x99", "\xF0\x80\x80\x80", "\xF4\x90\x80\x80"}) {
+    const std::string name = "/" + std::string(60, 'b') + look + std::string(83, 'b') + "/c.txt";
+    EXPECT_EQ(readmet_message(name),
+              "xFil2List: File  ..." + name.substr(name.size() - 90) + "  does not exist!" + '\0')
         << "READMET";
+  }
 }

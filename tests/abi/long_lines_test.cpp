@@ -185,10 +185,14 @@ TEST(LongLines, EveryLineEndWithNulPadding) { expect_every_line_end_with_nul_pad
 // without: refused, and the message (where the reader has one) names the
 // encoding before the file's name; nothing of the caller's is written (the
 // outputs as each reader above presets them). INVEC0's and VARIN02's
-// messages have 64 bytes: the name is cut there.
+// messages have 64 bytes: the name is said in fewer words there, by its end
+// ("..." and as much of the path as the 63 characters leave).
 TEST(LongLines, FilesInUtf16AreRefused) {
   const auto in = [](const std::string& e) { return "in " + e + " (save it as UTF-8):"; };
-  const auto cut = [](const std::string& m, std::size_t n) { return m.substr(0, n - 1); };
+  const auto short_msg = [](const std::string& words, const std::string& name) {
+    const std::size_t room = BRISKO_MSGLEN_SHORT - 1 - words.size();
+    return words + (name.size() <= room ? name : "..." + name.substr(name.size() - (room - 3)));
+  };
   const std::vector<Refusal> wants{
       {"FIL2LIST", [](const std::string&, const std::string&) { return std::string("N=-2"); }},
       {"READINP",
@@ -206,13 +210,11 @@ TEST(LongLines, FilesInUtf16AreRefused) {
        [&](const std::string& d, const std::string& e) { return "msg='xFile " + in(e) + "  " + d + "/obs.dat' n=-7"; }},
       {"INVEC0",
        [&](const std::string& d, const std::string& e) {
-         return "msg='" + cut("xINVEC0: File " + in(e) + " " + d + "/y.dat", BRISKO_MSGLEN_SHORT) +
-                "' -7 -7 -7 -7 -7 -7 -7";
+         return "msg='" + short_msg("xINVEC0: File in " + e + ": ", d + "/y.dat") + "' -7 -7 -7 -7 -7 -7 -7";
        }},
       {"VARIN02",
        [&](const std::string& d, const std::string& e) {
-         return "msg='" + cut("xVARIN02: File " + in(e) + "  " + d + "/dep.dat", BRISKO_MSGLEN_SHORT) +
-                "' -7 -7 -7 -7 -7 -7";
+         return "msg='" + short_msg("xVARIN02: File in " + e + ":  ", d + "/dep.dat") + "' -7 -7 -7 -7 -7 -7";
        }},
       {"READMET",
        [&](const std::string& d, const std::string& e) {

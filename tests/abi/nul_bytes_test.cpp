@@ -97,10 +97,7 @@ std::string comparison(const std::string& third_value, bool labels = true) {
 struct Row {
   const char* what;
   std::function<std::string(const TempFolder&)> run;
-  std::string want;  // "@": the folder
-  // The message buffer's bytes (64 for INVEC0 and VARIN02): the message
-  // between "msg='" and "'" in want is cut to one less.
-  std::size_t msglen = 128;
+  std::string want;  // "@/": the folder (the names are relative to it)
 };
 
 }  // namespace
@@ -149,10 +146,10 @@ TEST(NulBytes, AWordWithANulInsideDoesNotRead) {
        "msg='x1 value passed over (not a finite number), the first in line 1, in file  @/obs.dat' n=1 1991:6"},
       {"INVEC0: a year 20<NUL>01",
        [](const TempFolder& d) { return reader_calls::yearly(true, d.write("y.dat", "20\0" "01 10\n2002 30\n"s) + ";\\1", 2000, 2002); },
-       "msg='xINVEC0: File @/y.dat: No year in data line 1' -7 -7 -7", BRISKO_MSGLEN_SHORT},
+       "msg='xINVEC0: File y.dat: No year in data line 1' -7 -7 -7"},
       {"VARIN02: a value 1<NUL>0",
        [](const TempFolder& d) { return reader_calls::yearly(false, d.write("y.dat", "2001 1\0" "0\n2002 30\n"s) + ";\\1", 2000, 2002); },
-       "msg='xVARIN02: File @/y.dat: No number in column   1 of data line 1' -7 -7 -7", BRISKO_MSGLEN_SHORT},
+       "msg='xVARIN02: File y.dat: No number in column   1 of data line 1' -7 -7 -7"},
       {"GETMET: a daily value 1<NUL>1.5", [](const TempFolder& d) { return getmet(d, "1 1\0" "1.5"s); },
        "msg='xDATIN00: No number in column 2 of line 2 in  @/met.dat' t1=-7 t2=-7"},
       {"PICKCLI: a temperature 5<NUL>0 in the cell's record",
@@ -170,14 +167,10 @@ TEST(NulBytes, AWordWithANulInsideDoesNotRead) {
        "msg='xplotcomp: 1 value passed over (no number there, or not finite) in comparison plot  1'"},
   };
   for (const Row& r : rows) {
-    TempFolder dir("nul_bytes");
+    // Every file named from the test's folder: the messages name them whole.
+    TempFolder dir("nul_bytes", TempFolder::kEnter);
     std::string want = r.want;
-    for (std::size_t at = want.find('@'); at != std::string::npos; at = want.find('@', at + dir.dir().size()))
-      want.replace(at, 1, dir.dir());
-    if (want.starts_with("msg='")) {
-      const std::size_t end = want.find('\'', 5);
-      if (end - 5 > r.msglen - 1) want.erase(5 + r.msglen - 1, end - 5 - (r.msglen - 1));
-    }
+    for (std::size_t at = want.find("@/"); at != std::string::npos; at = want.find("@/")) want.erase(at, 2);
     EXPECT_EQ(r.run(dir), want) << r.what;
   }
 }

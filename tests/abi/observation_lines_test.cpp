@@ -42,8 +42,10 @@ TEST(ObservationLines, ALineWithoutItsValueIsCountedAndAColumnBeyondEveryLineNam
        " 2000:1 2002:3"},
       {"an empty value (\",,\")", "2000,10\n2001,,7\n", 1, lines(1, 2, 1), " 2000:10"},
       {"a value cut off by \"/\"", "2000 10\n2001 / 7\n", 1, lines(1, 2, 1), " 2000:10"},
+      // Both counts, in fewer words: in full they would not leave the
+      // file's name room in the buffer.
       {"a word and a line without its value", "2000 x\n2001\n2002 5\n", 1,
-       "x1 value passed over (not a finite number), the first in line 1 and " + lines(1, 2, 1).substr(1), " 2002:5"},
+       "x1 value not a number, 1 line without column 1 (first lines 1, 2) in  @", " 2002:5"},
       {"an empty time (\",8\")", "2000,10\n,8\n", 1,
        "x1 value passed over (not a finite number), the first in line 2, in file  @", " 2000:10"},
       {"every line has the column", "2000 10 1\n2001 20 2\n", 2, "", " 2000:1 2001:2"},
@@ -52,12 +54,12 @@ TEST(ObservationLines, ALineWithoutItsValueIsCountedAndAColumnBeyondEveryLineNam
   };
   for (const Case& c : cases) {
     TempFolder dir("obs_lines");
-    const std::string f = dir.write("obs.dat", c.text);
+    dir.write("obs.dat", c.text);
+    // Named from its folder: the messages hold the name whole.
+    const InFolder here(dir.dir());
+    const std::string f = "obs.dat";
     std::string msg = c.msg;
     if (const std::size_t at = msg.find('@'); at != std::string::npos) msg.replace(at, 1, f);
-    // The message buffer holds 127 characters (the file's name may be cut).
-    msg = msg.substr(0, 127);
-    msg.erase(msg.find_last_not_of(' ') + 1);
     int n = 0;
     for (std::size_t at = c.rows.find(':'); at != std::string::npos; at = c.rows.find(':', at + 1)) ++n;
     const std::string want = "msg='" + msg + "' n=" + std::to_string(n) + c.rows;

@@ -224,7 +224,10 @@ TEST(SourceTexts, YearlyConstantsReadAsTheFilesValuesRead) {
 // applied by either.) Columns count after the year: \1 is a, \2 is b.
 TEST(SourceTexts, YearlyColumnReferencesReadByOneRule) {
   TempFolder dir("source_texts");
-  const std::string file = dir.write("series.dat", "! year a b\n2000 1 10\n2001 2 20\n2002 3 30\n");
+  dir.write("s.dat", "! year a b\n2000 1 10\n2001 2 20\n2002 3 30\n");
+  // Named from its folder, so that the name fits the 64-byte messages.
+  const InFolder here(dir.dir());
+  const std::string file = "s.dat";
   struct Case {
     std::string part;
     std::vector<float> want;  // empty: refused
@@ -247,9 +250,12 @@ TEST(SourceTexts, YearlyColumnReferencesReadByOneRule) {
       std::array<char, BRISKO_MSGLEN_SHORT> msg{};
       if (invec) INVEC0(&ib, &ie, spec.data(), vec.data(), msg.data());
       else VARIN02(&ib, &ie, spec.data(), vec.data(), msg.data());
-      const std::string want =
-          c.want.empty() ? "x" + name + ": Column reference  " + c.part + "  for  " + file + "  cannot be read!" : "";
-      EXPECT_EQ(text_of(msg.data(), msg.size()), want.substr(0, BRISKO_MSGLEN_SHORT - 1)) << name;
+      // The message in full where it holds in the buffer, else in fewer
+      // words.
+      const std::string full = "x" + name + ": Column reference  " + c.part + "  for  " + file + "  cannot be read!";
+      const std::string brief = "x" + name + ": Bad column  " + c.part + "  for  " + file;
+      const std::string want = c.want.empty() ? (full.size() < BRISKO_MSGLEN_SHORT ? full : brief) : "";
+      EXPECT_EQ(text_of(msg.data(), msg.size()), want) << name;
       EXPECT_EQ(vec, c.want.empty() ? std::vector<float>(3, -7.0f) : c.want) << name;
     }
   }

@@ -184,12 +184,14 @@ TEST_F(FileNames, EveryRoadKeepsTheLetters) {
       {"the engine's message naming a file",
        [&] {
          auto w = Example();
-         const QString missing = folder + QString::fromUtf8("fehlt Gr\u00f6\u00dfe \u00fc.dat");
+         const QString own = QString::fromUtf8("fehlt Gr\u00f6\u00dfe \u00fc.dat");
+         const QString missing = folder + own;
          Field(*w, "EditTempFileName")->setText(missing + ";Temp");
          dlg.messages.clear();
          Click(*w, "ButtonRunModel");
          ASSERT_EQ(dlg.messages.size(), 1);
-         EXPECT_TRUE(dlg.messages[0].contains(missing)) << dlg.messages[0].toStdString();
+         // The whole path, or (a long one) its end: the file's own name.
+         EXPECT_TRUE(dlg.messages[0].contains(own)) << dlg.messages[0].toStdString();
        }},
       {"the program's own folder: libraries, welcome page and help",
        [&] {

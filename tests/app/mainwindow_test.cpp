@@ -34,6 +34,7 @@
 
 #include "FakeDialogs.h"
 #include "TempFolder.h"
+#include "TestApplication.h"
 #include "WindowControls.h"
 #include "core/BriskoSession.h"
 #include "core/Errors.h"
@@ -50,11 +51,8 @@
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_mainwindow_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  EnsureTestApplication<QApplication>("app_mainwindow_test");
+  return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 // The message of a save into <folder>/no/such/folder/p.txt: the file, and why.

@@ -21,7 +21,7 @@ std::vector<float> read(const std::string& spec, int n, std::string& msg, int ro
 }  // namespace
 
 TEST(ColumnReader, ColumnsAndLines) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   const std::string data = dir.write("d.dat",
                                      "! station data\n"
                                      "!Station Year Temp Prec\n"
@@ -59,7 +59,7 @@ TEST(ColumnReader, ColumnsAndLines) {
 }
 
 TEST(ColumnReader, HeaderForms) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   struct Row {
     std::string contents, col;
     std::vector<float> want;
@@ -86,7 +86,7 @@ TEST(ColumnReader, HeaderForms) {
 // Gaps: values at or below -999 in the file, tested before factor and
 // offset, filled from the neighbours (hand calculation).
 TEST(ColumnReader, GapsAreFilled) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   struct Row {
     std::string values, col;
     std::vector<float> want;
@@ -115,7 +115,7 @@ TEST(ColumnReader, GapsAreFilled) {
 
 // A caller-given first index: positions 1990.. of a vector, filling 1992..1994.
 TEST(ColumnReader, FirstIndexOfTheVector) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   const std::string f = dir.write("y.dat", "5\n6\n7\n8\n");
   std::vector<float> v(6, 0.0f);  // positions 1990..1995
   std::string msg;
@@ -125,7 +125,7 @@ TEST(ColumnReader, FirstIndexOfTheVector) {
 }
 
 TEST(ColumnReader, ErrorsLeaveTheVectorAlone) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   const std::string data = dir.write("d.dat", "!Year Temp\n1991 5\n1992 6\n");
   const std::string comments = dir.write("c.dat", "! nothing\n! but comments\n");
   const std::string gaps = dir.write("n.dat", "-999\n-999\n");
@@ -174,7 +174,7 @@ TEST(ColumnReader, ErrorsLeaveTheVectorAlone) {
 
 // Fewer data lines than values asked for: the message, the values read stand.
 TEST(ColumnReader, NotEnoughData) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   const std::string f = dir.write("s.dat", "1\n2\n");
   std::string msg;
   const auto v = read(f, 4, msg);
@@ -185,7 +185,7 @@ TEST(ColumnReader, NotEnoughData) {
 // Lines are taken as their first 256 characters.
 // Lines are read whole: a column beyond character 256 is read.
 TEST(ColumnReader, LongLinesAreReadWhole) {
-  TempFolder dir;
+  TempFolder dir("datin00", TempFolder::kEnter);  // names relative to it
   const std::string pad(260, ' ');
   const std::string f = dir.write("l.dat", "1" + pad + "2\n3" + pad + "4\n");
   std::string msg;

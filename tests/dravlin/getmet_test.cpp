@@ -501,7 +501,7 @@ TEST(MetData, SiteOutsideTheGlobeIsRefused) {
 // blank message. Such series are refused, naming the variable and the file;
 // the caller's series are left as they were.
 TEST(MetData, NonFiniteSeriesAreRefused) {
-  TempFolder dir;
+  TempFolder dir("getmet", TempFolder::kEnter);  // names relative to it
   const std::string grid = grid_file(dir);
   const std::string temp = column_file(dir, "t.dat", 12, 5.0f);
   const std::string prec = column_file(dir, "p.dat", 12, 60.0f);

@@ -219,9 +219,10 @@ TEST(ProjectFile, DataFilesJoinedToTheProjectFolder) {
   // A name too long for the engine's buffers is refused, not cut.
   auto l = std::make_unique<ReadMet>();
   const std::string longname(130, 'a');
+  // The message names it by its end: the words (62 characters) leave 65 of
+  // the buffer's 127, "..." and the last 62.
   EXPECT_EQ(l->run(dir.write("l.txt", "Latitude 1\nLongitude 2\nTempFile /" + longname + "\n")),
-            ("xReadMet:  File name of TempFile longer than 127 characters:  /" + longname)
-                .substr(0, 127));  // the message cut to its buffer
+            "xReadMet:  File name of TempFile longer than 127 characters:  ..." + std::string(62, 'a'));
 }
 
 TEST(ProjectFile, Errors) {
@@ -450,8 +451,8 @@ TEST(ProjectFile, WhatDoesNotFitIsSaid) {
        "xReadMet:  Dictionary in UTF-16 (save it as UTF-8):  @DIR@/wide.txt", -1, "#"},
       {"an output name whose 127th and 128th characters look like a flag", head + "outfile /" +
        std::string(125, 'o') + "/x" + std::string(72, 'o') + "\n",
-       "xReadMet:  File name of outfile longer than 127 characters:  /" + std::string(125, 'o') + "/x" +
-           std::string(72, 'o'),
+       // The name's end: "..." and its last 63 characters after the words' 61.
+       "xReadMet:  File name of outfile longer than 127 characters:  ..." + std::string(63, 'o'),
        52.5f, ""},
   };
   auto in_dir = [&dir](std::string t) {

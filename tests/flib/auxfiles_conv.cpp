@@ -23,7 +23,7 @@
 namespace {
 
 struct AuxFiles : ::testing::Test {
-  TempFolder tmp{"auxfiles"};
+  TempFolder tmp{"auxfiles", TempFolder::kEnter};  // names relative to it
   void SetUp() override { flib::reset_pauses(); }
   void TearDown() override {
     EXPECT_EQ(flib::GETUNIT(), 101);
@@ -299,8 +299,7 @@ TEST_F(AuxFiles, RemcomAndRemcom2) {
             "xREMCOM: File  " + tmp.path("none") + "  does not exist!");
   EXPECT_FALSE(std::filesystem::exists(tmp.path("c.txt")));
   // Read from a folder, written into no folder: each says why.
-  EXPECT_EQ(flib::REMCOM(tmp.dir(), tmp.path("c.txt"), "!"),
-            "xREMCOM: File  " + tmp.dir() + "  cannot be opened: not a file!");
+  EXPECT_EQ(flib::REMCOM(".", tmp.path("c.txt"), "!"), "xREMCOM: File  .  cannot be opened: not a file!");
   EXPECT_EQ(flib::REMCOM(in, tmp.path("no/c.txt"), "!"),
             "xREMCOM: File  " + tmp.path("no/c.txt") + "  cannot be created: its folder does not exist!");
 }

@@ -26,7 +26,7 @@ class Varin00 : public ::testing::Test {
     flib::VARIN00(spec, n0, nbeg, nend, xmiss, v, msg);
     return v;
   }
-  TempFolder folder_{"varin00"};
+  TempFolder folder_{"varin00", TempFolder::kEnter};  // names relative to it
 };
 
 using V = std::vector<float>;

@@ -84,13 +84,14 @@ TEST_F(FilList, AFileThereButNotReadableHasItsOwnCode) {
     par_->N = 0x23232323;
     EXPECT_EQ(std::memcmp(before.data(), par_.get(), sizeof(FILLIST)), 0) << name;
   }
+  // The dictionary named from the working folder (the test's folder).
   const flib::FilReport r = [&] {
-    set_file(write("input.txt", "Dictionary " + fifo + "\nLat 1\n"));
+    set_file(write("input.txt", "Dictionary fifo.txt\nLat 1\n"));
     return flib::FIL2LIST(*par_);
   }();
   EXPECT_EQ(par_->N, FILLIST_DICTIONARY_NOT_OPENED);
   EXPECT_EQ(key(*par_, 1), padded("Lat", 16));
-  EXPECT_EQ(flib::fil_report_message(r, "x: "), "x: Dictionary  " + fifo + "  cannot be opened: not a file!");
+  EXPECT_EQ(flib::fil_report_message(r, "x: "), "x: Dictionary  fifo.txt  cannot be opened: not a file!");
 }
 
 TEST_F(FilList, EmptyAndCommentOnlyFilesGiveNoEntriesButSetDir) {

@@ -50,16 +50,18 @@ TEST(FixText, BlankMessageIsBlanksAndNul) {
 // A text cut for a buffer never ends inside a UTF-8 character: the cut
 // moves back to the start of a character of 2, 3 or 4 bytes that goes on
 // beyond it; bytes that are no such character are cut where asked.
+// A text cut to n bytes (its first or its last), and what is left.
+struct CutCase {
+  std::string text;
+  std::size_t n;
+  std::string want;
+};
+const std::string e = "\xC3\xA9";        // é, 2 bytes
+const std::string euro = "\xE2\x82\xAC";  // €, 3 bytes
+
 TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
-  struct Case {
-    std::string text;
-    std::size_t n;
-    std::string want;
-  };
-  const std::string e = "\xC3\xA9";          // é, 2 bytes
-  const std::string euro = "\xE2\x82\xAC";    // €, 3 bytes
   const std::string g = "\xF0\x9D\x84\x9E";  // G clef, 4 bytes
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"abc", 2, "ab"},
       {"abc", 5, "abc"},
       {"a" + e + "b", 2, "a"},          // inside é
@@ -94,12 +96,77 @@ TEST(FixText, Utf8PrefixCutsAtACharactersStart) {
       {"a\xC0\x80", 2, "a\xC0"},          // overlong 2-byte forms
       {"a\xC1\xBF", 2, "a\xC1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(flib::utf8_prefix(c.text, c.n), c.want) << c.text << " " << c.n;
+  for (const CutCase& c : cases) EXPECT_EQ(flib::utf8_prefix(c.text, c.n), c.want) << c.text << " " << c.n;
 
   // A message cut for its buffer, blank-padded after the character.
   std::array<char, 5> msg{};
   flib::set_message(msg.data(), msg.size(), "ab" + euro);
   EXPECT_EQ(std::string(msg.data(), 5), std::string("ab  \0", 5));
+}
+
+// The end of a text cut for a buffer never starts inside a UTF-8
+// character: a valid character that the cut falls into is left out whole;
+// bytes that are no such character are kept where asked.
+TEST(FixText, Utf8SuffixStartsAtACharactersStart) {
+  const CutCase cases[] = {
+      {"abc", 2, "bc"},
+      {"abc", 5, "abc"},
+      {"a" + e, 1, ""},                  // inside é
+      {"a" + e, 2, e},
+      {"x" + euro, 2, ""},               // inside €
+      {"x" + euro, 3, euro},
+      {"a\xE0\x80\x99", 1, "\x99"},     // no character (overlong): bytes each
+      {"a\xED\xA0\x80", 2, "\xA0\x80"},  // a surrogate
+      {"a\xE9" "b", 2, "\xE9" "b"},      // Latin-1 é
+  };
+  for (const CutCase& c : cases) EXPECT_EQ(flib::utf8_suffix(c.text, c.n), c.want) << c.text << " " << c.n;
+}
+
+// A message that names a file, fitted to its buffer (here 40 characters
+// and 20, to keep the texts short; the readers' buffers hold 127 and 63):
+// whole where it fits; otherwise the path gives way from its start ("..."
+// and its end), down to the file's own name, then the words after the name
+// from their end, then those before it down to half the buffer; an own name
+// longer than that keeps its end. The expected texts are counted by hand.
+TEST(FixText, FileMessageKeepsTheFilesOwnName) {
+  struct Case {
+    const char* what;
+    std::string before, name, after;
+    std::size_t room;
+    std::string want;
+  };
+  std::string e20;
+  for (int k = 0; k < 20; ++k) e20 += e;
+  const Case cases[] = {
+      {"fits", "xFile  ", "/a/b.dat", "  not found", 40, "xFile  /a/b.dat  not found"},
+      {"fits exactly", "xF ", std::string(37, 'n'), "", 40, "xF " + std::string(37, 'n')},
+      // 22 characters left: "..." and the path's last 19.
+      {"the path's end", "xFile  ", "/data/site/twelve/observations/obs.dat", "  not found", 40,
+       "xFile  ...bservations/obs.dat  not found"},
+      // The own name and "..." take 24: the words after it keep 9.
+      {"the words after the name give way", "xFile  ", "/data/d/measurements_2001.dat", "  holds no data!", 40,
+       "xFile  ...measurements_2001.dat  holds n"},
+      // Half the buffer stays with the words before the name (16 < 20):
+      // the name keeps 24, "..." and its last 21.
+      {"an own name longer than the buffer", "xVARIN02: File  ", "/d/" + std::string(50, 'n') + ".dat",
+       "  does not exist!", 40, "xVARIN02: File  ..." + std::string(17, 'n') + ".dat"},
+      // The words before the name keep the 32 that the whole name leaves.
+      {"long words before the name", "xVARIN00: Column with name  " + std::string(40, 'c') + "  not found in  ",
+       "/d/y.dat", "", 40, "xVARIN00: Column with name  cccc/d/y.dat"},
+      // 18 for the name: "..." and 15 bytes, of which the first would
+      // start inside an é: 14.
+      {"no UTF-8 character cut", "x ", "/d/" + e20 + ".dat", "", 20, "x ..." + e + e + e + e + e + ".dat"},
+      {"\\ separates folders too", "xFile  ", "C:\\data\\site\\obs.dat", "", 20, "xFile  ...te\\obs.dat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(flib::file_message(c.before, c.name, c.after, c.room), c.want) << c.what;
+
+  // Two wordings: the full one where it holds the whole name, else the brief
+  // one, fitted alike.
+  const flib::FileWords full{"xR: File  ", "  cannot be opened: not readable!"};
+  const flib::FileWords brief{"xR: File not opened (not readable):  ", ""};
+  EXPECT_EQ(flib::file_message_or_brief(full, brief, "/d/y.dat", 60), "xR: File  /d/y.dat  cannot be opened: not readable!");
+  EXPECT_EQ(flib::file_message_or_brief(full, brief, "/d/y.dat", 48), "xR: File not opened (not readable):  /d/y.dat");
+  EXPECT_EQ(flib::file_message_or_brief(full, brief, "/dd/y.dat", 45), "xR: File not opened (not readable):  ...y.dat");
 }
 
 TEST(FixText, PutFieldCutsAndPads) {

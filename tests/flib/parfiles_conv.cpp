@@ -21,7 +21,7 @@
 namespace {
 
 struct ParFiles : ::testing::Test {
-  TempFolder tmp{"parfiles"};
+  TempFolder tmp{"parfiles", TempFolder::kEnter};  // names relative to it
   std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
   void SetUp() override {
     std::memset(par.get(), ' ', sizeof(FILLIST));
@@ -116,8 +116,7 @@ TEST_F(ParFiles, ParagetRefusals) {
   EXPECT_EQ(flib::PARAGET(none, "!", 0, {dict, 16}, *par), "xPARAGET: File  " + none + "  does not exist!");
   EXPECT_EQ(par->N, 0);
   EXPECT_EQ(file(), none);
-  EXPECT_EQ(flib::PARAGET(tmp.dir(), "!", 0, {dict, 16}, *par),
-            "xPARAGET: File  " + tmp.dir() + "  cannot be opened: not a file!");
+  EXPECT_EQ(flib::PARAGET(".", "!", 0, {dict, 16}, *par), "xPARAGET: File  .  cannot be opened: not a file!");
 }
 
 TEST_F(ParFiles, ParagetStopsAtAFullList) {
@@ -263,8 +262,8 @@ TEST_F(ParFiles, MadefileSaysWhyItsFileCannotBeCreated) {
   const std::string lost = tmp.path("no/such/folder/out.txt");
   EXPECT_EQ(flib::MADEFILE("list", lost, 2, msg), 1);
   EXPECT_EQ(msg, "xMADEFILE: File  " + lost + "  cannot be created: its folder does not exist!");
-  EXPECT_EQ(flib::MADEFILE("list", tmp.dir(), 2, msg), 1);
-  EXPECT_EQ(msg, "xMADEFILE: File  " + tmp.dir() + "  cannot be created: not a file!");
+  EXPECT_EQ(flib::MADEFILE("list", ".", 2, msg), 1);
+  EXPECT_EQ(msg, "xMADEFILE: File  .  cannot be created: not a file!");
 }
 
 TEST_F(ParFiles, ParsusedEchoesIntoTheCallersUnit) {

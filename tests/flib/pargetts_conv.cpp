@@ -22,7 +22,7 @@ namespace {
 constexpr float kUntouched = 12345.0f;
 
 struct Pargetts : ::testing::Test {
-  TempFolder tmp{"pargetts"};
+  TempFolder tmp{"pargetts", TempFolder::kEnter};  // names relative to it
   std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
   void SetUp() override {
     std::memset(par.get(), ' ', sizeof(FILLIST));
@@ -88,8 +88,7 @@ TEST_F(Pargetts, ReadsAFileSeries) {
 // reader's message names the year, and the series stays as it was.
 TEST_F(Pargetts, SeriesBeyondTheRealRangeIsRefused) {
   tmp.write("s.dat", "1990 1e10\n1992 1\n");
-  flib::put_field(par->DIR, tmp.dir() + "/");
-  add("Theta", "s.dat;1e30*\\1");
+  add("Theta", "s.dat;1e30*\\1");  // no folder: the working folder's file
   std::vector<float> vec(3, kUntouched);
   flib::PARGETTS(*par, "Theta", 1990, 1990, 1992, 1, vec);
   EXPECT_EQ(flib::series_message(), "xVARIN01: File " + tmp.path("s.dat") + ": Value out of range in year 1990");
@@ -181,12 +180,21 @@ TEST_F(Pargetts, MessageBufferOverSeveralReads) {
 #endif
 }
 
-TEST_F(Pargetts, MessageCutTo128) {
+// The kept message holds 128 characters; the message of a file whose name
+// is longer than that names it by its end, in the 127 characters that the
+// readers hand out: "..." and the name's last characters, in fewer words
+// (the later build's column check has no such words: those after the name
+// give way to the file's own name).
+TEST_F(Pargetts, MessageFitsItsBufferAndKeepsTheNamesEnd) {
   const std::string name = tmp.path(std::string(150, 'n') + ".dat");
   add("a", name + ";1");
   std::vector<float> vec(1, kUntouched);
   flib::PARGETTS(*par, "a", 1990, 1990, 1990, 1, vec);
-  EXPECT_EQ(flib::series_message().size(), 128u);
+#if FLIB_LATE
+  EXPECT_EQ(flib::series_message(), "xFile  ..." + std::string(113, 'n') + ".dat");
+#else
+  EXPECT_EQ(flib::series_message(), "xVARIN01: File does not exist:  ..." + std::string(88, 'n') + ".dat");
+#endif
 }
 
 TEST_F(Pargetts, MissingValueMarkerOfTheBuild) {

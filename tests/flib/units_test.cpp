@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "LongLines.h"
 #include "TempFolder.h"
 #include "flib/IOlib/units.h"
 
@@ -37,7 +38,7 @@ class Units : public ::testing::Test {
     while (flib::read_line(unit, line)) out.emplace_back(line);
     return out;
   }
-  TempFolder folder_{"flib_units"};
+  TempFolder folder_{"flib_units", TempFolder::kEnter};  // names relative to it
 };
 
 using V = std::vector<std::string>;
@@ -119,8 +120,7 @@ TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
   const std::string lost = folder_.path("no/such/folder/out.txt");
   const std::vector<OpenCase> cases{
       {"missing file", none, OpenCase::read, flib::OpenError::missing, "x: File  " + none + "  does not exist!"},
-      {"a folder", folder_.dir(), OpenCase::read, flib::OpenError::not_a_file,
-       "x: File  " + folder_.dir() + "  cannot be opened: not a file!"},
+      {"a folder", ".", OpenCase::read, flib::OpenError::not_a_file, "x: File  .  cannot be opened: not a file!"},
       {"a FIFO", fifo, OpenCase::read, flib::OpenError::not_a_file, "x: File  " + fifo + "  cannot be opened: not a file!"},
       {"a device", "/dev/null", OpenCase::read, flib::OpenError::not_a_file,
        "x: File  /dev/null  cannot be opened: not a file!"},
@@ -131,10 +131,10 @@ TEST_F(Units, OpenSaysWhyAFileCannotBeOpened) {
        "x: File  " + lost + "  cannot be created: its folder does not exist!"},
       {"replacing into no folder", lost, OpenCase::replace, flib::OpenError::missing,
        "x: File  " + lost + "  cannot be created: its folder does not exist!"},
-      {"writing a folder", folder_.dir(), OpenCase::write, flib::OpenError::not_a_file,
-       "x: File  " + folder_.dir() + "  cannot be created: not a file!"},
-      {"replacing a folder", folder_.dir(), OpenCase::replace, flib::OpenError::not_a_file,
-       "x: File  " + folder_.dir() + "  cannot be created: not a file!"},
+      {"writing a folder", ".", OpenCase::write, flib::OpenError::not_a_file,
+       "x: File  .  cannot be created: not a file!"},
+      {"replacing a folder", ".", OpenCase::replace, flib::OpenError::not_a_file,
+       "x: File  .  cannot be created: not a file!"},
   };
   for (const OpenCase& c : cases) expect_open_fails(c);
 }
@@ -166,7 +166,7 @@ TEST_F(Units, OpenSaysWhyWithoutPermission) {
   fs::create_directories(folder_.path("shut"));
   ASSERT_EQ(::chmod(folder_.path("shut").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(folder_.dir().c_str(), 0755), 0);
-  EXPECT_EXIT(opens_without_permission(folder_.dir()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(opens_without_permission("."), testing::ExitedWithCode(0), "");
   ::chmod(folder_.path("shut").c_str(), 0755);
 }
 
@@ -320,6 +320,97 @@ TEST(TextEncoding, TellsUtf16AndUtf32WithAndWithoutAMark) {
   EXPECT_EQ(flib::encoding_refusal(TextEncoding::utf16), "in UTF-16 (save it as UTF-8)");
   EXPECT_EQ(flib::encoding_refusal(TextEncoding::utf32), "in UTF-32 (save it as UTF-8)");
   EXPECT_EQ(flib::encoding_refusal(TextEncoding::bytes), "");
+}
+
+// A file saved as UTF-16 or UTF-32 without a mark is told whatever its
+// first line holds: a title in Chinese, Russian or Greek, or emoji, holds no
+// NUL byte in UTF-16, but the blanks, digits, signs and line ends of the
+// lines after it do, as in any such file of numbers; also after a first
+// line far longer than 512 bytes, and whatever the length of the line after
+// a Chinese one. A text of one-byte characters with NUL padding of any kind
+// (after or before every word, fixed-length records padded with NULs, a
+// line of NULs, in Latin-1 text too) is never taken for UTF-16 or UTF-32:
+// its numbers hold digits side by side, which no UTF-16 file of these
+// characters does.
+TEST(TextEncoding, TellsUtf16WhateverItsFirstLineHolds) {
+  using flib::TextEncoding;
+  using long_lines::wide_text;
+  using namespace std::string_literals;
+  const std::string data = "1990 0.1\r\n1991 -0.25\r\n1992 1.5e3\r\n";
+  std::string long_title;
+  for (int k = 0; k < 1000; ++k) long_title += "\xE5\x9C\x9F\xE5\xA3\xA4\xE6\xB0\xB4";  // 土壤水
+  const std::vector<std::pair<const char*, std::string>> firsts{
+      {"Chinese", "\xE5\x9C\x9F\xE5\xA3\xA4\xE6\xB9\xBF\xE5\xBA\xA6"},
+      // 不, 上, 一: UTF-16 units holding a carriage return, a line feed, a NUL
+      {"Chinese with U+4E0D, U+4E0A, U+4E00", "\xE4\xB8\x8D\xE4\xB8\x8A\xE4\xB8\x80\xE5\x9C\x9F"},
+      {"Russian", "\xD0\x92\xD0\xBB\xD0\xB0\xD0\xB6\xD0\xBD\xD0\xBE\xD1\x81\xD1\x82\xD1\x8C"},
+      {"Greek", "\xCE\xA5\xCE\xB3\xCF\x81\xCE\xB1\xCF\x83\xCE\xAF\xCE\xB1"},
+      {"emoji", "\xF0\x9F\x8C\xA7\xF0\x9F\x98\x80\xF0\x9F\x92\xA7"},
+      {"Chinese, 3000 characters", long_title},
+  };
+  for (const auto& [what, first] : firsts)
+    for (const bool le : {true, false}) {
+      const std::string order = le ? " LE" : " BE";
+      EXPECT_EQ(flib::text_encoding(wide_text(first + "\r\n" + data, 2, le, false)), TextEncoding::utf16)
+          << what << order;
+      EXPECT_EQ(flib::text_encoding(wide_text(first + "\r\n" + data, 4, le, false)), TextEncoding::utf32)
+          << what << order;
+      // Behind a UTF-8 mark, and with a line feed alone.
+      EXPECT_EQ(flib::text_encoding("\xEF\xBB\xBF" + wide_text(first + "\n" + data, 2, le, false)),
+                TextEncoding::utf16)
+          << what << order << ", behind a UTF-8 mark";
+    }
+  // A Chinese first line, whatever the length of the line after it.
+  for (std::size_t n = 1; n <= 40; ++n) {
+    const std::string second = std::string("1990 0.12345678901234567890123456789").substr(0, n);
+    EXPECT_EQ(flib::text_encoding(wide_text(firsts[0].second + "\r\n" + second + "\r\n", 2, true, false)),
+              TextEncoding::utf16)
+        << "a second line of " << n;
+    EXPECT_EQ(flib::text_encoding(wide_text(firsts[0].second + "\n" + second, 2, false, false)), TextEncoding::utf16)
+        << "a second line of " << n << ", big-endian, no line end";
+  }
+
+  // Texts of one-byte characters padded with NULs.
+  const auto records = [](std::size_t len, std::size_t nlines) {
+    std::string s;
+    for (std::size_t k = 0; k < nlines; ++k) {
+      std::string r = std::to_string(1990 + k) + " 0." + std::to_string(k + 1);
+      r.resize(len, '\0');
+      s += r + "\n";
+    }
+    return s;
+  };
+  const std::vector<std::pair<const char*, std::string>> padded{
+      {"one NUL after every word", "1990\0 0.1\0\n1991\0 0.2\0\n1992\0 0.3\0\n"s},
+      {"two NULs after every word", "1990\0\0 0.1\0\0\n1991\0\0 0.2\0\0\n"s},
+      {"three NULs after every word, CRLF", "1990\0\0\0 0.1\0\0\0\r\n1991\0\0\0 0.2\0\0\0\r\n"s},
+      {"NULs before every word", "\0\0001990 \0\0000.1\n\0\0001991 \0\0000.2\n"s},
+      {"one NUL before the line end, lines of even length", "1990 0.1\0\n1991 0.2\0\n1992 0.3\0\n"s},
+      {"one NUL before the line end, lines of odd length", "1990 0.15\0\n1991 0.25\0\n"s},
+      {"records of 80 characters padded with NULs", records(80, 6)},
+      {"records of 81 characters padded with NULs", records(81, 6)},
+      {"records of 12 characters padded with NULs", records(12, 40)},
+      {"a line of NULs between the lines", "1990 1\n"s + std::string(31, '\0') + "\n1991 2\n"},
+      {"Latin-1 text padded with NULs", "! Temp\xE9rature \xB0" "C\0\0\0\n1990 12.5\0\0\n1991 13\0\0\n"s},
+      {"single digits, each with one NUL", "1 2\0 3\0\n4 5\0 6\0\n7 8\0 9\0\n"s},
+      {"words padded to 10 characters", "Latitude\0\0" "52.5\0\0\0\0\0\0\nLongitude\0" "5.5\0\0\0\0\0\0\0\n"s},
+      // Text without a number: no UTF-16 file of numbers.
+      {"comment lines, one NUL after every word", "!\0 site\0\n!\0 hill\0\n"s},
+      {"comment lines, each a record of 81 characters", [] {
+         std::string s;
+         for (const char* w : {"! site", "! hill", "! top"}) {
+           std::string r = w;
+           r.resize(81, '\0');
+           s += r + "\n";
+         }
+         return s;
+       }()},
+      {"words of three letters, each with a NUL before the line end", "Hil\0\nTop\0\nSky\0\nLow\0\n"s},
+  };
+  for (const auto& [what, text] : padded) EXPECT_EQ(flib::text_encoding(text), TextEncoding::bytes) << what;
+  // Latin-1 and UTF-8 without a NUL: bytes.
+  EXPECT_EQ(flib::text_encoding("! Temp\xE9rature \xB0" "C\n1990 12.5\n"), TextEncoding::bytes);
+  EXPECT_EQ(flib::text_encoding("! \xE5\x9C\x9F\xE5\xA3\xA4\n1990 12.5\n"), TextEncoding::bytes);
 }
 
 // A file saved as UTF-16 (its byte-order mark in either order) is not

@@ -27,7 +27,7 @@ namespace {
 constexpr float kUntouched = 12345.0f;
 
 struct Reader : ::testing::Test {
-  TempFolder tmp{"yearly"};
+  TempFolder tmp{"yearly", TempFolder::kEnter};  // names relative to it
   void TearDown() override {
     // Every file opened by the reader is closed again.
     EXPECT_EQ(flib::GETUNIT(), 101);

@@ -90,7 +90,7 @@ class Monplot : public ::testing::Test {
     if (!ghostscript::available()) return;
     EXPECT_EQ(ghostscript::check(path), "") << path;
   }
-  TempFolder folder_{"monplot"};
+  TempFolder folder_{"monplot", TempFolder::kEnter};  // names relative to it
 };
 
 TEST_F(Monplot, ChecksReturnTheirMessageAndLeaveTheFileAlone) {

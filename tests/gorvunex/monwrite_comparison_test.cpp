@@ -425,8 +425,10 @@ TEST_F(MonwriteComparison, AValueThatIsNotFiniteTouchesItsOwnColumnOnly) {
   // Read as observations (the counter is the time): every finite row of the
   // column; the message counts the others and names the first one's line
   // (the site line, four variable lines and the column header come first).
+  // Named from its folder, so that the message holds the name whole.
+  const InFolder here(dir.dir());
   for (const int32_t j : {1, 2, 3, 4}) {
-    const OUTVAR rec = source(whole, 'x', j + 1);
+    const OUTVAR rec = source("whole.mon", 'x', j + 1);
     const float xmiss = -999.0f;
     const int32_t first = 0, last = 9;
     int32_t n = -7;
@@ -438,8 +440,8 @@ TEST_F(MonwriteComparison, AValueThatIsNotFiniteTouchesItsOwnColumnOnly) {
     std::vector<int32_t> rows;
     for (int32_t k = 0; k < kPoints; ++k)
       if (std::isfinite(at(j, k))) rows.push_back(k);
-    const std::string expect_msg = j == 2   ? "x1 value passed over (not a finite number), the first in line 10, in file  " + whole
-                                   : j == 3 ? "x2 values passed over (not a finite number), the first in line 12, in file  " + whole
+    const std::string expect_msg = j == 2   ? "x1 value passed over (not a finite number), the first in line 10, in file  whole.mon"
+                                   : j == 3 ? "x2 values passed over (not a finite number), the first in line 12, in file  whole.mon"
                                             : "";
     EXPECT_EQ(m, expect_msg) << "variable " << j;
     ASSERT_EQ(n, static_cast<int32_t>(rows.size())) << "variable " << j;

@@ -59,7 +59,7 @@ void expect_rows(const Read& r, const std::vector<std::array<float, 3>>& want, c
 // for, or an empty item there) is passed over and counted, the first one
 // named; a column beyond every line of the file is named.
 TEST(ObsFile, Lines) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   struct Case {
     const char* what;
     std::string text;
@@ -123,7 +123,7 @@ TEST(ObsFile, Lines) {
 
 // Lines are read whole: the second value at character 1025 counts.
 TEST(ObsFile, LongLinesAreReadWhole) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   std::string line = "1990 5";
   line += std::string(1024 - line.size(), ' ');
   line += "7\n";
@@ -133,7 +133,7 @@ TEST(ObsFile, LongLinesAreReadWhole) {
 }
 
 TEST(ObsFile, MissingValueAndWindow) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const std::string path = tmp.write("obs.dat",
                                      "1599 1\n1600 -999\n1600 2\n1700.5 -999\n2500 3\n2500.25 4\n");
   expect_rows(read(path, 1, 0, -999.0f), {{1600, 2, 0}, {2500, 3, 0}}, "xmiss -999");
@@ -142,16 +142,16 @@ TEST(ObsFile, MissingValueAndWindow) {
 }
 
 TEST(ObsFile, MissingFileLeavesCountAlone) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const Read r = read(tmp.path("none.dat"), 1, 0);
   EXPECT_EQ(r.msg, "xFile  " + tmp.path("none.dat") + "  not found");
   EXPECT_EQ(r.n, -7);
 }
 
 TEST(ObsFile, AFolderExistsButCannotBeRead) {
-  TempFolder tmp;
-  const Read r = read(tmp.dir(), 1, 0);
-  EXPECT_EQ(r.msg, "xFile  " + tmp.dir() + "  cannot be opened for reading: not a file");
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
+  const Read r = read(".", 1, 0);
+  EXPECT_EQ(r.msg, "xFile  .  cannot be opened for reading: not a file");
   EXPECT_EQ(r.n, -7);
 }
 
@@ -164,7 +164,7 @@ std::string passed_over(int64_t count, int64_t line, const std::string& path) {
 // line is passed over (a second value reads 0 and keeps its line), the
 // lines after it are read on, and the message counts them.
 TEST(ObsFile, ANumberThatIsNotThereIsPassedOverAndCounted) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const std::string path = tmp.write("obs.dat", "1990 1\n! c\n1991 abc\n1992 3\n");
   const Read r = read(path, 1, 0);
   EXPECT_EQ(r.msg, passed_over(1, 3, path));
@@ -211,11 +211,17 @@ TEST(ObsFile, ANumberThatIsNotThereIsPassedOverAndCounted) {
   const Read f = read(many, 1, 0, -999.0f, 1600, 2500, 1);
   EXPECT_EQ(f.msg, "x2 values passed over (not a finite number), the first in line 2, and more observations than room "
                    "for 1 rows, in file  " + many);
+  // Where those words leave the name no room, in fewer words: the file
+  // named by its path from the root.
+  const std::string whole = tmp.dir() + "/" + many;
+  const Read w = read(whole, 1, 0, -999.0f, 1600, 2500, 1);
+  const std::string brief = "x2 values not a number (first line 2), more than 1 rows in  ";
+  EXPECT_EQ(w.msg, brief + (brief.size() + whole.size() <= 127 ? whole : "..." + whole.substr(whole.size() - (127 - brief.size() - 3))));
   expect_rows(f, {{1990, 1, 0}}, "full room");
 }
 
 TEST(ObsFile, RoomIsNeverExceeded) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const std::string path = tmp.write("obs.dat", "1990 1\n1991 2\n1992 3\n1993 4\n");
   const Read r = read(path, 1, 0, -999.0f, 1600, 2500, 3);
   EXPECT_EQ(r.msg, "xFile  " + path + "  holds more observations than room for 3 rows");
@@ -228,7 +234,7 @@ TEST(ObsFile, RoomIsNeverExceeded) {
 // The reader takes the words of a line without commas, slashes, repeats or
 // quotes directly; the list-directed reader must give the same items.
 TEST(ObsFile, PlainLinesReadAsTheListReaderReadsThem) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const char* pool[] = {"1990", "-2.5", "1e3", "abc", "1.5d2", "+4", "0.125", "7.", "1.5+2", "-"};
   std::mt19937 gen(3);
   for (int trial = 0; trial < 400; ++trial) {
@@ -288,7 +294,7 @@ struct Prepobs {
 std::string blank_message(std::string text = {}) { return record_fields::handed(std::move(text), BRISKO_TEXTLEN); }
 
 TEST(Prepobs, CAbi) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const std::string path = tmp.write("obs.dat", "!t v w\n1990 4.5 0.3\n1991 -999 1\n3000 1 1\n");
   Prepobs p;
   p.call(record(path, 1, 2), -999.0f, 1600, 2500);
@@ -304,7 +310,7 @@ TEST(Prepobs, CAbi) {
 // hand-written file, pass over their rows only; the rows after them come
 // back with the count in the message.
 TEST(Prepobs, ValuesThatAreNoNumberArePassedOverAndCounted) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   const std::string path = tmp.write("obs.dat",
                                      "! t v w\n"
                                      "1990 4.5 0.3\n"
@@ -323,7 +329,7 @@ TEST(Prepobs, ValuesThatAreNoNumberArePassedOverAndCounted) {
 }
 
 TEST(Prepobs, MissingFileTouchesNeitherCountNorRows) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   Prepobs p;
   p.call(record(tmp.path("x.dat"), 1, 0), -999.0f, 1600, 2500);
   EXPECT_EQ(p.message(), blank_message("xFile  " + tmp.path("x.dat") + "  not found"));
@@ -332,7 +338,7 @@ TEST(Prepobs, MissingFileTouchesNeitherCountNorRows) {
 }
 
 TEST(Prepobs, StopsAtRoomFor1000Rows) {
-  TempFolder tmp;
+  TempFolder tmp("obsfile", TempFolder::kEnter);  // names relative to it
   std::string text;
   for (int i = 0; i < 1005; ++i) text += std::to_string(1600 + i) + " " + std::to_string(i) + "\n";
   const std::string path = tmp.write("many.dat", text);

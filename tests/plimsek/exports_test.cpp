@@ -138,7 +138,7 @@ TEST(PlimsekAbi, FreadObs) {
   EXPECT_TRUE(c.guards());
 
   // More than 1000 observations: the first 1000, and the guard zones hold.
-  TempFolder tmp("freadobs_abi");
+  TempFolder tmp("freadobs_abi", TempFolder::kEnter);  // names relative to it
   std::string lines;
   for (int i = 0; i < 1200; ++i) lines += std::to_string(1700 + i % 700) + " " + std::to_string(i) + " 1 2\n";
   const std::string f = tmp.write("many.dat", lines);
@@ -200,7 +200,7 @@ TEST(PlimsekAbi, FreadObs) {
 using Yearly = void (*)(const int32_t*, const int32_t*, const char*, float*, char*);
 
 TEST(PlimsekAbi, YearlyReaders) {
-  TempFolder tmp("yearly_abi");
+  TempFolder tmp("yearly_abi", TempFolder::kEnter);  // names relative to it
   const std::string f = tmp.write("dep.dat", "!Year Dep\n2001 5\n2004 8\n");
   struct Case {
     Yearly fn;
@@ -216,11 +216,13 @@ TEST(PlimsekAbi, YearlyReaders) {
       {INVEC0, 2005, 2000, "3.5", {}, "xINVEC0: IE < IB!"},
       {INVEC0, 2000, 2001, "\t3.5\t", {3.5f, 3.5f}, ""},  // TABs are blanks around a constant
       {VARIN02, 2000, 2001, "\t3.5\t", {3.5f, 3.5f}, ""},
-      {INVEC0, 2000, 2002, longname, {}, "xINVEC0: File " + longname + " does not exist."},
+      // A name too long for the 64-byte message keeps its end: "..." and
+      // the last 29 characters (half the buffer goes to the words).
+      {INVEC0, 2000, 2002, longname, {}, "xINVEC0: File does not exist:  ..." + std::string(25, 'n') + ".dat"},
       {VARIN02, 2000, 2005, f + ";Dep", {5, 5, 6, 7, 8, 8}, ""},
       {VARIN02, 2002, 2003, f + ";Dep", {6, 7}, ""},
       {VARIN02, 2005, 2000, f + ";Dep", {}, "xVARIN02: IYRE < IYRB!"},
-      {VARIN02, 2000, 2002, longname, {}, "xVARIN02: File  " + longname + "  does not exist!"},
+      {VARIN02, 2000, 2002, longname, {}, "xVARIN02: File does not exist: ..." + std::string(25, 'n') + ".dat"},
   };
   for (const Case& c : cases) {
     const std::size_t n = c.ie >= c.ib ? static_cast<std::size_t>(c.ie - c.ib + 1) : 1;

@@ -107,7 +107,7 @@ TEST(FreadObs, BlankAndUnreadableConstants) {
 }
 
 TEST(FreadObs, FileSourceTexts) {
-  TempFolder tmp("freadobs");
+  TempFolder tmp("freadobs", TempFolder::kEnter);  // names relative to it
   const std::string f = tmp.write("obs.dat",
                                   "! time value c2 c3 c4\n"
                                   "1990 1.5 10 20 30\n"
@@ -154,7 +154,7 @@ TEST(FreadObs, FileSourceTexts) {
 }
 
 TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
-  TempFolder tmp("freadobs");
+  TempFolder tmp("freadobs", TempFolder::kEnter);  // names relative to it
   const std::string missing = tmp.path("none.dat");
   struct Case {
     std::string spec;
@@ -164,7 +164,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
       {missing + ";\\1", "xFile  " + missing + "  not found"},
       {"1990,4.5", "xFile  1990,4.5  not found"},    // a comma makes it a file reference
       {"e3 4", "xFile  e3 4  not found"},            // and a first word that is no number
-      {tmp.dir(), "xFile  " + tmp.dir() + "  cannot be opened for reading: not a file"},
+      {"./", "xFile  ./  cannot be opened for reading: not a file"},  // the folder
   };
   for (const Case& c : cases) {
     Outs o;
@@ -193,7 +193,7 @@ TEST(FreadObs, FileFailuresWriteOnlyTheMessage) {
 // after it come back, with the reader's message counting it; with more
 // rows than room too, the message says both.
 TEST(FreadObs, AValueThatDoesNotReadPassesOverItsRowOnly) {
-  TempFolder tmp("freadobs");
+  TempFolder tmp("freadobs", TempFolder::kEnter);  // names relative to it
   const std::string bad = tmp.write("bad.dat", "1990 1\n1991 zz\n1992 2\n");
   Outs o;
   o.read(bad + "/w");
@@ -209,14 +209,14 @@ TEST(FreadObs, AValueThatDoesNotReadPassesOverItsRowOnly) {
   std::array<int32_t, 1> iyr{};
   std::array<float, 1> yy{}, sig{};
   const std::string msg = plimsek::FREADOBS(bad, {&n, iyr, yy, sig, &kind, &wide, &dashed});
-  EXPECT_EQ(msg, "xFREADOBS: More than 1 observations and 1 value passed over (not a finite number), the first in line "
-                 "2; the first 1 returned from  " + bad);
+  // Both told, in fewer words (the full ones leave the name no room).
+  EXPECT_EQ(msg, "x1 value not a number (first line 2), more than 1 rows in  " + bad);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(iyr[0], 1990);
 }
 
 TEST(FreadObs, RoomOfAThousandRows) {
-  TempFolder tmp("freadobs");
+  TempFolder tmp("freadobs", TempFolder::kEnter);  // names relative to it
   std::string lines;
   for (int i = 0; i < 1005; ++i) lines += std::to_string(1600 + i % 900) + " " + std::to_string(i) + "\n";
   const std::string more = tmp.write("more.dat", lines);
@@ -253,7 +253,7 @@ TEST(FreadObs, RoomOfAThousandRows) {
 }
 
 TEST(FreadObs, SourceTextIsJudgedOnItsFirst256Characters) {
-  TempFolder tmp("freadobs");
+  TempFolder tmp("freadobs", TempFolder::kEnter);  // names relative to it
   const std::string f = tmp.write("o.dat", "2000 1 2 3\n");
   // The column part lies beyond character 256: column 1 is read.
   std::string spec = f + "/w";

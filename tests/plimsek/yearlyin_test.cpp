@@ -126,10 +126,12 @@ TEST(Invec0, WorkedExamples) {
 
 TEST(Invec0, FailuresLeaveTheVectorUntouched) {
   TempFolder tmp("invec0");
-  const std::string f = tmp.write("a.dat", "1990 10\n1993 40\n");
-  const std::string badyear = tmp.write("y.dat", "1990 10\n1991.5 40\n");
-  const std::string short_line = tmp.write("s.dat", "1990 10 3\n1991 40\n");
-  const std::string missing = tmp.path("none.dat");
+  // Named from their folder, so that the 64-byte messages hold the names.
+  const InFolder here(tmp.dir());
+  const std::string f = "a.dat", badyear = "y.dat", short_line = "s.dat", missing = "none.dat";
+  tmp.write(f, "1990 10\n1993 40\n");
+  tmp.write(badyear, "1990 10\n1991.5 40\n");
+  tmp.write(short_line, "1990 10 3\n1991 40\n");
   struct Case {
     int ib, ie;
     std::string spec;
@@ -203,10 +205,12 @@ TEST(Varin02, WorkedExamples) {
 
 TEST(Varin02, FailuresLeaveTheVectorUntouched) {
   TempFolder tmp("varin02");
-  const std::string f = tmp.write("dep.dat", "!Year Dep\n2001 5\n2004 8\n");
-  const std::string gaps = tmp.write("gaps.dat", "2001 -999\n2004 -1000\n");
-  const std::string comments = tmp.write("c.dat", "! only\n! comments\n");
-  const std::string missing = tmp.path("none.dat");
+  // Named from their folder, so that the 64-byte messages hold the names.
+  const InFolder here(tmp.dir());
+  const std::string f = "dep.dat", gaps = "gaps.dat", comments = "c.dat", missing = "none.dat";
+  tmp.write(f, "!Year Dep\n2001 5\n2004 8\n");
+  tmp.write(gaps, "2001 -999\n2004 -1000\n");
+  tmp.write(comments, "! only\n! comments\n");
   struct Case {
     int ib, ie;
     std::string spec;

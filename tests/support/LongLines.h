@@ -38,6 +38,7 @@ struct Layout {
   bool wide_mark = true;   // ... with its byte-order mark in front
   std::string line_marks;  // bytes in front of every line after the first (UTF-8 marks)
   bool nul_pad = false;    // two NUL bytes after every word, as some writers pad fields
+  std::string first_line;  // a line of its own before the text (UTF-8: a title in any script)
 };
 
 inline Layout layout(std::size_t at, const std::string& eol, const std::string& start = "", Wide wide = Wide::no) {
@@ -49,9 +50,11 @@ inline Layout layout(std::size_t at, const std::string& eol, const std::string& 
   return l;
 }
 
-// ASCII text as code units of `unit` bytes (2 or 4), with its byte-order
-// mark in front when asked.
-inline std::string wide_text(const std::string& ascii, std::size_t unit, bool little_endian, bool mark) {
+// A text in UTF-8 as code units of `unit` bytes (2 or 4), with its
+// byte-order mark in front when asked: UTF-16 or UTF-32 of the same
+// characters (a character beyond U+FFFF as two UTF-16 units, a surrogate
+// pair).
+inline std::string wide_text(const std::string& utf8, std::size_t unit, bool little_endian, bool mark) {
   std::string s;
   auto put = [&](unsigned code) {
     for (std::size_t b = 0; b < unit; ++b) {
@@ -60,7 +63,20 @@ inline std::string wide_text(const std::string& ascii, std::size_t unit, bool li
     }
   };
   if (mark) put(0xFEFFu);
-  for (const char c : ascii) put(static_cast<unsigned char>(c));
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const std::size_t len = b < 0x80u ? 1 : b < 0xE0u ? 2 : b < 0xF0u ? 3 : 4;
+    unsigned code = len == 1 ? b : b & (0xFFu >> (len + 1));
+    for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    i += len;
+    if (unit == 2 && code > 0xFFFFu) {
+      put(0xD800u + ((code - 0x10000u) >> 10));
+      put(0xDC00u + ((code - 0x10000u) & 0x3FFu));
+    } else {
+      put(code);
+    }
+  }
   return s;
 }
 
@@ -89,9 +105,11 @@ inline std::string nul_padded(const std::string& text) {
 }
 
 // The file's bytes for a text of the layout's lines: its start in front,
-// saved as UTF-16 or UTF-32 where the layout says so (all ASCII here).
+// the layout's first line before the text, saved as UTF-16 or UTF-32 where
+// the layout says so.
 inline std::string file_text(const Layout& l, const std::string& text) {
-  const std::string plain = marked_lines(l.nul_pad ? nul_padded(text) : text, l.line_marks);
+  const std::string first = l.first_line.empty() ? std::string() : l.first_line + l.eol;
+  const std::string plain = marked_lines(first + (l.nul_pad ? nul_padded(text) : text), l.line_marks);
   switch (l.wide) {
     case Wide::no:
       return l.start + plain;
@@ -213,11 +231,35 @@ struct Refusal {
   std::function<std::string(const std::string& dir, const std::string& enc)> want;
 };
 
+// First lines of every kind before a file's text, for the files saved as
+// UTF-16 or UTF-32: none (the file's own first line, Latin text), a title
+// in Chinese, Russian or Greek, a line of emoji (characters beyond U+FFFF,
+// surrogate pairs in UTF-16), and a Chinese title of 3000 characters that
+// runs far beyond the first 512 bytes of the file. Characters of none of
+// them hold a NUL byte in UTF-16.
+struct FirstLine {
+  const char* what;
+  std::string text;
+};
+inline std::vector<FirstLine> first_lines() {
+  std::string long_title;
+  for (int k = 0; k < 1000; ++k) long_title += "\xE5\x9C\x9F\xE5\xA3\xA4\xE6\xB0\xB4";  // 土壤水
+  return {{"", ""},
+          {", a Chinese first line", "\xE5\x9C\x9F\xE5\xA3\xA4\xE6\xB9\xBF\xE5\xBA\xA6\xE8\xA7\x82\xE6\xB5\x8B"},
+          {", a Russian first line", "\xD0\x92\xD0\xBB\xD0\xB0\xD0\xB6\xD0\xBD\xD0\xBE\xD1\x81\xD1\x82\xD1\x8C "
+                                     "\xD0\xBF\xD0\xBE\xD1\x87\xD0\xB2\xD1\x8B"},
+          {", a Greek first line", "\xCE\xA5\xCE\xB3\xCF\x81\xCE\xB1\xCF\x83\xCE\xAF\xCE\xB1 "
+                                   "\xCE\xB5\xCE\xB4\xCE\xAC\xCF\x86\xCE\xBF\xCF\x85\xCF\x82"},
+          {", a first line of emoji", "\xF0\x9F\x8C\xA7\xF0\x9F\x8C\xB1\xF0\x9F\x92\xA7"},
+          {", a Chinese first line of 3000 characters", long_title}};
+}
+
 // Every reader on its files saved as UTF-16 and as UTF-32 (as some editors
 // save "Unicode" text, with "\r\n" line ends), in both byte orders, each
 // with its byte-order mark, without one (told by the NUL pattern of the
-// first line) and behind a UTF-8 mark: each must have its row in `wants` and
-// give it.
+// units that are ASCII in such a file: its first line's, or its blanks,
+// digits and signs after a first line in any script) and behind a UTF-8
+// mark: each must have its row in `wants` and give it.
 inline void expect_wide_refused(const std::vector<Reader>& readers, const std::vector<Refusal>& wants,
                                 const std::function<void()>& after = {}) {
   struct Form {
@@ -229,29 +271,32 @@ inline void expect_wide_refused(const std::vector<Reader>& readers, const std::v
                                                {Wide::utf16_be, "UTF-16 big-endian", "UTF-16"},
                                                {Wide::utf32_le, "UTF-32 little-endian", "UTF-32"},
                                                {Wide::utf32_be, "UTF-32 big-endian", "UTF-32"}}};
+  const std::vector<FirstLine> firsts = first_lines();
   for (const Form& f : kForms)
     for (const bool mark : {true, false})
-      for (const bool utf8_first : {false, true}) {
-        const std::string row = std::string(f.what) + (mark ? " with its mark" : " without a mark") +
-                                (utf8_first ? ", behind a UTF-8 mark" : "");
-        for (const Reader& r : readers) {
-          const auto w =
-              std::find_if(wants.begin(), wants.end(), [&](const Refusal& x) { return x.name == std::string(r.name); });
-          if (w == wants.end()) {
-            ADD_FAILURE() << r.name << ": no row for a file in UTF-16 or UTF-32";
-            continue;
+      for (const bool utf8_first : {false, true})
+        for (const FirstLine& first : firsts) {
+          const std::string row = std::string(f.what) + (mark ? " with its mark" : " without a mark") +
+                                  (utf8_first ? ", behind a UTF-8 mark" : "") + first.what;
+          for (const Reader& r : readers) {
+            const auto w = std::find_if(wants.begin(), wants.end(),
+                                        [&](const Refusal& x) { return x.name == std::string(r.name); });
+            if (w == wants.end()) {
+              ADD_FAILURE() << r.name << ": no row for a file in UTF-16 or UTF-32";
+              continue;
+            }
+            TempFolder dir("long_lines");
+            Layout l = layout(0, "\r\n", utf8_first ? "\xEF\xBB\xBF" : "", f.wide);
+            l.wide_mark = mark;
+            l.first_line = first.text;
+            try {
+              EXPECT_EQ(r.run(dir, l), w->want(dir.dir(), f.enc)) << r.name << ", " << row;
+            } catch (const std::exception& e) {
+              ADD_FAILURE() << r.name << ", " << row << ": " << e.what();
+            }
+            if (after) after();
           }
-          TempFolder dir("long_lines");
-          Layout l = layout(0, "\r\n", utf8_first ? "\xEF\xBB\xBF" : "", f.wide);
-          l.wide_mark = mark;
-          try {
-            EXPECT_EQ(r.run(dir, l), w->want(dir.dir(), f.enc)) << r.name << ", " << row;
-          } catch (const std::exception& e) {
-            ADD_FAILURE() << r.name << ", " << row << ": " << e.what();
-          }
-          if (after) after();
         }
-      }
 }
 
 }  // namespace long_lines

@@ -230,11 +230,13 @@ Answer yearly(const char* reader, void (*read)(const int32_t*, const int32_t*, c
 // the whole reason.
 std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water) {
   std::vector<std::function<Answer()>> readers{
-      [&] { return Answer{"PREPOBS", prepobs(in.obs), "-7 0.000000 xFile  " + in.obs + "  cannot be opened for reading: no unit was free"}; },
-      [&] { return Answer{"FREADOBS", freadobs(in.obs), "-7 0.000000 xFile  " + in.obs + "  cannot be opened for reading: no unit was free"}; },
+      // (A message too short for a long path names the file by its end, in
+      // fewer words: the reason is the piece every form holds.)
+      [&] { return Answer{"PREPOBS", prepobs(in.obs), "obs.dat  cannot be opened for reading: no unit was free"}; },
+      [&] { return Answer{"FREADOBS", freadobs(in.obs), "obs.dat  cannot be opened for reading: no unit was free"}; },
       [&] {
         return Answer{"READINP", text_of_blob(thread_calls::soil_inputs(in).bytes(), 128),
-                      "xREADINP: File  " + in.soil_input + "  cannot be opened: no unit was free!"};
+                      "no unit was free"};
       },
       [&] {
         int32_t iyrb = 1990, iyre = 1994, nstep = 1, orgmod = -7;
@@ -247,11 +249,11 @@ std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water)
         char msg[BRISKO_TEXTLEN];
         READINPW(&water, &ib, &ie, &iyrb, &iyre, &nstep, &areac, &areal, &depthl, &pco2, &expal, &lgk, ret.data(),
                  &orgmod, orgpar.data(), mdoc.data(), alapar.data(), msg);
-        return Answer{"READINPW", text_of(msg, sizeof msg), "yearly.dat  cannot be opened: no unit was free!"};
+        return Answer{"READINPW", text_of(msg, sizeof msg), "no unit was free"};
       },
       [&] {
         return Answer{"READMET", text_of_blob(thread_calls::readmet(in).bytes(), 6 * 128),
-                      "xFil2List: File  " + in.project + "  cannot be opened: no unit was free!"};
+                      "no unit was free"};
       },
       [&] {
         auto par = std::make_unique<FILLIST>();
@@ -263,7 +265,7 @@ std::vector<Answer> every_reader(const thread_calls::Inputs& in, FILLIST& water)
       [&] {
         const std::string b = thread_calls::getmet(in).bytes();
         return Answer{"GETMET", text_of_blob(b, b.size() - 128),
-                      "xGetMet: DefMetFile  " + in.grid + "  cannot be opened: no unit was free!"};
+                      "no unit was free"};
       },
       [&] {
         char name[BRISKO_TEXTLEN];
@@ -334,8 +336,7 @@ void readers_without_descriptors(const thread_calls::Inputs& in) {
   monplot_call::MonplotCall p = plot(in);
   put(p.cmp[0].FILE, sizeof p.cmp[0].FILE, in.monfile);
   p.cmp[0].OK = 1;
-  answers.push_back(Answer{"MONPLOT comparison file", p.run(),
-                           "xplotcomp: File  " + in.monfile + "  cannot be opened: no unit was free!"});
+  answers.push_back(Answer{"MONPLOT comparison file", p.run(), "no unit was free"});
   bool ok = true;
   for (const Answer& a : answers) {
     const bool good = a.got.find(a.want) != std::string::npos && a.got.find("not found") == std::string::npos &&

@@ -150,8 +150,8 @@ void read_mask(std::string_view routine, std::string_view file, const Turn& turn
       if (st == NumStatus::ok) out.put(a, b, v ? -1 : 0);
     }
   }
-  if (short_file) keep_first(msg, cat({"x", routine, ": File  ", file, "  holds too few records!"}));
-  if (bad > 0) keep_first(msg, cat({"x", routine, ": File  ", file, "  has ", std::to_string(bad), " cells that are not T or F!"}));
+  if (short_file) keep_first(msg, file_message(cat({"x", routine, ": File  "}), file, "  holds too few records!"));
+  if (bad > 0) keep_first(msg, file_message(cat({"x", routine, ": File  "}), file, cat({"  has ", std::to_string(bad), " cells that are not T or F!"})));
   if (out.skipped > 0)
     keep_first(msg, cat({"x", routine, ": ", std::to_string(out.skipped), " mask cells lie outside OUTSIDE and were skipped!"}));
 }
@@ -272,7 +272,7 @@ std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string
         }
         arr[static_cast<std::size_t>((rr - 1) * ncol + (c - 1))] = v;
       }
-      if (bad > 0) keep_first(msg, cat({"xgetmat2: File  ", name, "  has ", std::to_string(bad), " lines that are not i, j and a value!"}));
+      if (bad > 0) keep_first(msg, file_message("xgetmat2: File  ", name, cat({"  has ", std::to_string(bad), " lines that are not i, j and a value!"})));
       if (outside_grid > 0)
         keep_first(msg, cat({"xgetmat2: ", std::to_string(outside_grid), " triples lie outside the grid and were skipped!"}));
     } else {
@@ -283,12 +283,12 @@ std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string
         const auto row = std::span<float>(arr).subspan(static_cast<std::size_t>(r * ncol), static_cast<std::size_t>(ncol));
         const NumStatus st = read_row(u.number(), ef, row);
         if (st == NumStatus::end) {
-          keep_first(msg, cat({"xgetmat2: File  ", name, "  holds fewer than ", std::to_string(nrow), " records!"}));
+          keep_first(msg, file_message("xgetmat2: File  ", name, cat({"  holds fewer than ", std::to_string(nrow), " records!"})));
           break;
         }
         if (st == NumStatus::bad) ++bad;
       }
-      if (bad > 0) keep_first(msg, cat({"xgetmat2: File  ", name, "  has ", std::to_string(bad), " records that cannot be read!"}));
+      if (bad > 0) keep_first(msg, file_message("xgetmat2: File  ", name, cat({"  has ", std::to_string(bad), " records that cannot be read!"})));
     }
   }
   GridOut<float> out{f, ldim};
@@ -340,11 +340,11 @@ std::string GETMAT2(std::string_view filen, std::string_view outfil, std::string
         out.put(a, b, v);
       }
       if (st == NumStatus::end) {
-        keep_first(msg, cat({"xGETMAT2: File  ", name, "  holds fewer than ", std::to_string(nrow), " records!"}));
+        keep_first(msg, file_message("xGETMAT2: File  ", name, cat({"  holds fewer than ", std::to_string(nrow), " records!"})));
         break;
       }
     }
-    if (bad > 0) keep_first(msg, cat({"xGETMAT2: File  ", name, "  has ", std::to_string(bad), " records that cannot be read!"}));
+    if (bad > 0) keep_first(msg, file_message("xGETMAT2: File  ", name, cat({"  has ", std::to_string(bad), " records that cannot be read!"})));
     if (out.skipped > 0)
       keep_first(msg, cat({"xGETMAT2: ", std::to_string(out.skipped), " cells lie outside F and were skipped!"}));
   }
@@ -432,7 +432,7 @@ int32_t copy_lines(std::string_view routine, std::string_view file1, std::string
   }
   in.close();
   if (!out.close() || !ok) {
-    msg = cat({"x", routine, ": File  ", out_name, "  could not be written; it is left as it was!"});
+    msg = file_message(cat({"x", routine, ": File  "}), out_name, "  could not be written; it is left as it was!");
     return 0;
   }
   return written;

@@ -169,15 +169,14 @@ int32_t constant_numbers(std::string_view spec, std::span<float> out) noexcept {
 }
 
 bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
-                    std::string& msg) {
+                    std::string& msg, std::size_t room) {
   if (std::isfinite(x)) return true;
-  msg = prefix;
-  msg += ": File ";
-  msg += file;
-  msg += ": Value out of range in ";
-  msg += place;
-  msg += ' ';
-  msg += std::to_string(n);
+  std::string before(prefix), after = ": Value out of range in ";
+  before += ": File ";
+  after += place;
+  after += ' ';
+  after += std::to_string(n);
+  msg = file_message(before, file, after, room);
   return false;
 }
 
@@ -243,9 +242,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   SPLITDLM(spec, ';', parts, std::max<std::size_t>(spec.size(), 1));
   const std::string_view file = trim_blanks(parts[0]);
   if (file_missing(file)) {
-    errmsg = "xVARIN00: File  ";
-    errmsg += file;
-    errmsg += "  does not exist!";
+    errmsg = file_message("xVARIN00: File  ", file, "  does not exist!");
     return;
   }
   float fac = 1.0f, add = 0.0f;
@@ -253,11 +250,8 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   bool isname = false;
   int32_t icol = 1;
   if (!COLSPEC(parts[1], fac, add, cname, isname, icol)) {
-    errmsg = "xVARIN00: Column reference  ";
-    errmsg += trim(parts[1]);
-    errmsg += "  for  ";
-    errmsg += file;
-    errmsg += "  cannot be read!";
+    errmsg = file_message("xVARIN00: Column reference  " + std::string(trim(parts[1])) + "  for  ", file,
+                          "  cannot be read!");
     return;
   }
   OpenError why{};
@@ -269,9 +263,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   u.rewind();
   const int32_t ncom = SKIPCOM(u.number(), "!");
   if (ncom < 0) {
-    errmsg = "xVARIN00: File  ";
-    errmsg += file;
-    errmsg += "  holds no data!";
+    errmsg = file_message("xVARIN00: File  ", file, "  holds no data!");
     return;
   }
 
@@ -279,10 +271,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
   if (isname) {
     icol = header_word(u.number(), ncom, cname) - 1;
     if (icol < 0) {
-      errmsg = "xVARIN00: Column with name  ";
-      errmsg += trim_blanks(cname);
-      errmsg += "  not found in  ";
-      errmsg += file;
+      errmsg = file_message("xVARIN00: Column with name  " + std::string(trim_blanks(cname)) + "  not found in  ", file, "");
       return;
     }
   }
@@ -314,12 +303,8 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
       show_gaps();
       std::array<char, 4> c{};
       edit_i(c.data(), 4, 1, icol);
-      errmsg = "xVARIN00: File ";
-      errmsg += file;
-      errmsg += ": No number in column";
-      errmsg.append(c.data(), c.size());
-      errmsg += " of data line ";
-      errmsg += std::to_string(k);
+      errmsg = file_message("xVARIN00: File ", file,
+                            ": No number in column" + std::string(c.data(), c.size()) + " of data line " + std::to_string(k));
       return;
     }
     if (x > xmiss) {
@@ -339,10 +324,7 @@ void VARIN00(std::string_view spec, int32_t n0, int32_t nbeg, int32_t nend, floa
     for (int64_t i = nbeg; i <= last; ++i) at(i) = preset;
     std::array<char, 4> c{};
     edit_i(c.data(), 4, 1, icol);
-    errmsg = "xVARIN00: File ";
-    errmsg += file;
-    errmsg += ": No data in column";
-    errmsg.append(c.data(), c.size());
+    errmsg = file_message("xVARIN00: File ", file, ": No data in column" + std::string(c.data(), c.size()));
     return;
   }
   // The gaps are filled in a copy: filling between valid values of opposite

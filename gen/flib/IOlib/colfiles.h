@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/fixtext.h"
 #include "flib/ns.h"
 
 FLIB_NS_BEGIN
@@ -60,9 +61,11 @@ int32_t header_word(int32_t unit, int32_t ncom, std::string_view name);
 // as a gap (-inf) or spread infinities through the filling. True when x is a
 // real number; otherwise msg becomes
 //   "<prefix>: File <file>: Value out of range in <place> <n>"
-// with the place the reader counts ("year 1990", "data line 7", "position 12").
+// with the place the reader counts ("year 1990", "data line 7", "position 12"),
+// made for a message buffer of `room` characters (flib/fixtext.h
+// file_message).
 bool value_in_range(float x, std::string_view prefix, std::string_view file, std::string_view place, int64_t n,
-                    std::string& msg);
+                    std::string& msg, std::size_t room = kMessageRoom);
 
 // The one rule of every source text that is either a constant or a file
 // (an observation value of READINP and GETOBS, FREADOBS's source text,

@@ -81,7 +81,7 @@ std::string scan_entries(std::string_view routine, std::string_view fname, std::
     if (!take(fields[0], fields[1])) break;
   }
   if (nul)
-    return cat({"x", routine, ": Entry of key  ", nul_key, "  in  ", file, "  holds a NUL byte inside a word!"});
+    return file_message(cat({"x", routine, ": Entry of key  ", nul_key, "  in  "}), file, "  holds a NUL byte inside a word!");
   return {};
 }
 
@@ -143,13 +143,14 @@ std::string PARAGET(std::string_view fname, std::string_view skip, int32_t ndict
     return true;
   });
   par.N = n;
-  if (full) return cat({"xPARAGET: Parameter list full, entries of  ", trim_blanks(fname), "  not all added!"});
+  if (full) return file_message("xPARAGET: Parameter list full, entries of  ", trim_blanks(fname), "  not all added!");
   if (!read.empty()) return read;
   if (keycut > 0 && (cut == 0 || keycut <= cut))
-    return cat({"xPARAGET: Key  ", longkey, "  in  ", trim_blanks(fname), "  is longer than 16 characters and is cut!"});
+    return file_message(cat({"xPARAGET: Key  ", longkey, "  in  "}), trim_blanks(fname),
+                        "  is longer than 16 characters and is cut!");
   if (cut > 0)
-    return cat({"xPARAGET: Value of key  ", trim_blanks(fil_key(par, cut)), "  in  ", trim_blanks(fname),
-                "  is longer than 256 characters and is cut!"});
+    return file_message(cat({"xPARAGET: Value of key  ", trim_blanks(fil_key(par, cut)), "  in  "}), trim_blanks(fname),
+                        "  is longer than 256 characters and is cut!");
   return status;
 }
 
@@ -237,7 +238,7 @@ int32_t MADEFILE(std::string_view keyword, std::string_view fname, int32_t nfiel
   if (count > 0) {
     if (out && !out.close()) ok = false;
     if (not_created) errmsg = open_failure("xMADEFILE: ", "File", file, *not_created, true);
-    else if (!ok) errmsg = cat({"xMADEFILE: File  ", file, "  could not be written!"});
+    else if (!ok) errmsg = file_message("xMADEFILE: File  ", file, "  could not be written!");
   }
   return count;
 }

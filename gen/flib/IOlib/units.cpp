@@ -418,8 +418,10 @@ bool load(Descriptor fd, UnitFile& f, OpenError& why) {
     f.size = static_cast<std::uint64_t>(st.st_size);
     // The start, in pieces of whole marks as long as it holds nothing else;
     // the bytes after the marks (a sample's worth, or the file's end) tell
-    // the encoding.
-    std::array<char, 64 * kUtf8Bom.size() + kEncodingSample> head{};
+    // the encoding. The piece is read into the window that the first lines
+    // fill next (it serves as that window's memory).
+    std::string& head = f.window[1 - f.cur];
+    head.resize(64 * kUtf8Bom.size() + kEncodingSample);
     std::uint64_t at = 0;
     for (;;) {
       const std::string_view h(head.data(), read_at(f.fd, head.data(), head.size(), at));
@@ -559,26 +561,32 @@ bool file_exists(std::string_view name) {
 }
 
 std::string open_failure(std::string_view head, std::string_view what, std::string_view name, OpenError why,
-                         bool writing) {
-  std::string m(head);
-  m += what;
-  if (const std::string_view enc = refused_encoding(why); !enc.empty() && !writing) {
-    m += ' ';
-    m += enc;
-    m += ":  ";
-    m += name;
-    return m;
+                         bool writing, std::size_t room) {
+  const std::string_view enc = writing ? std::string_view() : refused_encoding(why);
+  std::string full(head), brief(head), after;
+  full += what;
+  brief += what;
+  if (!enc.empty()) {
+    full += ' ';
+    full += enc;
+    full += ":  ";
+    brief += ' ';
+    brief += enc.substr(0, enc.find(" ("));  // "in UTF-16"
+    brief += ":  ";
+  } else if (why == OpenError::missing && !writing) {
+    full += "  ";
+    after = "  does not exist!";
+    brief += " does not exist:  ";
+  } else {
+    full += "  ";
+    after = writing ? "  cannot be created: " : "  cannot be opened: ";
+    after += open_reason(why, writing);
+    after += '!';
+    brief += writing ? " not created (" : " not opened (";
+    brief += open_reason(why, writing);
+    brief += "):  ";
   }
-  m += "  ";
-  m += name;
-  if (why == OpenError::missing && !writing) {
-    m += "  does not exist!";
-    return m;
-  }
-  m += writing ? "  cannot be created: " : "  cannot be opened: ";
-  m += open_reason(why, writing);
-  m += '!';
-  return m;
+  return file_message_or_brief(FileWords{full, after}, FileWords{brief, {}}, name, room);
 }
 
 bool file_missing(std::string_view name) {

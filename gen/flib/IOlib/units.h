@@ -14,7 +14,8 @@
 // rewinding and stepping back start after it), and so are several, and the
 // marks at the start of any later line (files joined with their marks). A
 // file in UTF-16 or UTF-32 (known by its byte-order mark, or without one by
-// the NUL pattern of its first line: flib/lineends.h text_encoding) is not
+// the NUL pattern of the characters that are ASCII in any such file, whatever
+// its first line holds: flib/lineends.h text_encoding) is not
 // opened for reading: OpenError says so, and the reader's message names the
 // encoding (refused_encoding). A line handed out stays valid until the next
 // operation on that unit.
@@ -46,6 +47,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/fixtext.h"
 #include "flib/lineends.h"
 #include "flib/ns.h"
 #include "flib/numread.h"
@@ -176,15 +178,20 @@ constexpr std::string_view refused_encoding(OpenError why) noexcept {
   return why == OpenError::utf16 || why == OpenError::utf32 ? open_reason(why) : std::string_view();
 }
 
-// The message of a routine whose file could not be opened: head (the
-// routine's "xREADINP: "), what the file is to it ("File", "DefMetFile",
+// The message of a routine whose file could not be opened, for a buffer of
+// `room` characters (flib/fixtext.h file_message): head (the routine's
+// "xREADINP: "), what the file is to it ("File", "DefMetFile",
 // "Dictionary") and its name:
 //   "<head><what>  <name>  does not exist!"
 //   "<head><what>  <name>  cannot be opened: <open_reason>!"
 //   "<head><what>  <name>  cannot be created: <open_reason>!" (writing)
 //   "<head><what> in UTF-16 (save it as UTF-8):  <name>"
+// or, where these do not hold the whole name, in fewer words with the
+// name's end: "<head><what> does not exist:  <name>", "<head><what> not
+// opened (<open_reason>):  <name>", "<head><what> not created (...):  <name>",
+// "<head><what> in UTF-16:  <name>".
 std::string open_failure(std::string_view head, std::string_view what, std::string_view name, OpenError why,
-                         bool writing = false);
+                         bool writing = false, std::size_t room = kMessageRoom);
 
 // Owning handle of a connected unit.
 class Unit {

@@ -85,11 +85,12 @@ bool fill_step(std::span<float> table, int64_t ny, int64_t nstep, int64_t s, int
   return true;
 }
 
-// Opens the data file; an empty handle with the message when it cannot be.
-Unit open_data(std::string_view file, std::string_view prefix, std::string& msg) {
+// Opens the data file; an empty handle with the message (for a buffer of
+// `room` characters) when it cannot be.
+Unit open_data(std::string_view file, std::string_view prefix, std::string& msg, std::size_t room = kMessageRoom) {
   OpenError why{};
   Unit u = Unit::open_read(file, &why);
-  if (!u) msg = open_failure(prefix, "File", file, why);
+  if (!u) msg = open_failure(prefix, "File", file, why, false, room);
   return u;
 }
 
@@ -99,10 +100,10 @@ Unit open_data(std::string_view file, std::string_view prefix, std::string& msg)
 // (isname) for the header. Returns the message, or an empty text.
 std::string column_reference(std::string_view f, std::string_view spec, int32_t& icol, float& fac, float& add,
                              std::string& cname, bool& isname) {
-  if (file_missing(f)) return cat({"xFile  ", f, "  does not exist!"});
+  if (file_missing(f)) return file_message("xFile  ", f, "  does not exist!");
   const bool ok = COLSPEC(spec, fac, add, cname, isname, icol);
   if (!isname && icol == 0) return cat({"x", trim_blanks(spec), ": \"\\\" or \"#\" must be followed by column NUMBER!"});
-  if (!ok) return cat({"xColumn reference  ", trim(spec), "  for  ", f, "  cannot be read!"});
+  if (!ok) return file_message(cat({"xColumn reference  ", trim(spec), "  for  "}), f, "  cannot be read!");
   return {};
 }
 
@@ -112,23 +113,26 @@ std::string column_reference(std::string_view f, std::string_view spec, int32_t&
 std::string header_column(Unit& u, std::string_view f, std::string_view cname, int32_t& icol) {
   u.rewind();
   const int32_t ncom = SKIPCOM(u.number(), "!");
-  if (ncom < 0) return cat({"xFile  ", f, "  holds no data!"});
+  if (ncom < 0) return file_message("xFile  ", f, "  holds no data!");
   icol = header_word(u.number(), ncom, cname);
-  if (icol == 0) return cat({"xColumn with name  ", trim_blanks(cname), "  not found in  ", f});
+  if (icol == 0) return file_message(cat({"xColumn with name  ", trim_blanks(cname), "  not found in  "}), f, "");
   return {};
 }
 #endif
 
 }  // namespace
 
-std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref) {
+std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref,
+                          std::size_t room) {
   if (COLSPEC(part, ref.fac, ref.add, ref.cname, ref.isname, ref.icol)) return {};
-  return cat({prefix, ": Column reference  ", trim(part), "  for  ", file, "  cannot be read!"});
+  return file_message_or_brief({cat({prefix, ": Column reference  ", trim(part), "  for  "}), "  cannot be read!"},
+                      {cat({prefix, ": Bad column  ", trim(part), "  for  "}), {}}, file, room);
 }
 
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
                         int32_t iyre, int32_t nstep, float xmiss, std::span<float> vec) {
   const std::string pfx = cat({caller.prefix, ": "});
+  const std::size_t room = caller.room;
   if (iyrb < n0) return pfx + "iyrb < n0!";
   if (nstep < 1) return pfx + "nstep < 1!";
   if (iyre < iyrb) return pfx + "iyre < iyrb!";
@@ -165,7 +169,7 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   std::string cname;
   bool isname = false;
   if (std::string m = column_reference(file, parts[1], icol, fac, add, cname, isname); !m.empty()) return m;
-  Unit u = open_data(file, isname ? std::string_view("x") : std::string_view(pfx), msg);
+  Unit u = open_data(file, isname ? std::string_view("x") : std::string_view(pfx), msg, room);
   if (!u) return msg;
   if (isname) {
     if (std::string m = header_column(u, file, cname, icol); !m.empty()) return m;
@@ -176,22 +180,25 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   if (SKIPCOM(u.number(), "!") < 0) std::fputs("Impossible!\n", stdout);
   skip = icol > 2 ? static_cast<std::size_t>(icol - 2) : 0;
 #else
-  if (file_missing(file)) return cat({pfx, "File  ", file, "  does not exist!"});
+  if (file_missing(file))
+    return file_message_or_brief({pfx + "File  ", "  does not exist!"}, {pfx + "File does not exist:  ", {}}, file, room);
   ColumnRef ref;
-  if (std::string m = yearly_column(caller.prefix, parts[1], file, ref); !m.empty()) return m;
+  if (std::string m = yearly_column(caller.prefix, parts[1], file, ref, room); !m.empty()) return m;
   fac = ref.fac;
   add = ref.add;
   icol = ref.icol;
   const std::string& cname = ref.cname;
   const bool isname = ref.isname;
-  Unit u = open_data(file, pfx, msg);
+  Unit u = open_data(file, pfx, msg, room);
   if (!u) return msg;
   u.rewind();
   const int32_t ncom = SKIPCOM(u.number(), "!");
-  if (ncom < 0) return cat({pfx, "File  ", file, "  holds no data!"});
+  if (ncom < 0) return file_message_or_brief({pfx + "File  ", "  holds no data!"}, {pfx + "No data in  ", {}}, file, room);
   if (isname) {
     icol = header_word(u.number(), ncom, cname) - 1;
-    if (icol < 0) return cat({pfx, "Column with name  ", trim_blanks(cname), "  not found in  ", file});
+    if (icol < 0)
+      return file_message_or_brief({cat({pfx, "Column with name  ", trim_blanks(cname), "  not found in  "}), {}},
+                          {cat({pfx, "No column  ", trim_blanks(cname), "  in  "}), {}}, file, room);
   }
   skip = icol > 1 ? static_cast<std::size_t>(icol - 1) : 0;
 #endif
@@ -229,21 +236,22 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
       year_ok = true;
     }
 #endif
-    if (!year_ok) return cat({pfx, "File ", file, ": No year in data line ", std::to_string(k)});
+    if (!year_ok) return file_message(pfx + "File ", file, ": No year in data line " + std::to_string(k), room);
     float x = xmiss;  // a null item is a gap
     NumStatus st = skip > 0 ? r.skip(skip) : NumStatus::ok;
     if (st == NumStatus::ok) st = r.read(x);
     if (st != NumStatus::ok)
-      return cat({pfx, "File ", file, ": No number in column", I2CFMT(icol, 4), " of data line ",
-                  std::to_string(k)});
+      return file_message_or_brief({pfx + "File ", cat({": No number in column", I2CFMT(icol, 4), " of data line ", std::to_string(k)})},
+                          {cat({pfx, "Data line ", std::to_string(k), ", column ", std::to_string(icol), ": no number:  "}), {}},
+                          file, room);
     const int64_t s = (k - 1) % nstep;
     if (nstep > 1) {
       ++b;
       if (b == 1) y1 = y;
       if (b == nstep) {
         if (y != y1)
-          return cat({pfx, "File ", file, ": Wrong number of data in year", I2CFMT(static_cast<int32_t>(y1), 5),
-                      " (?)"});
+          return file_message(pfx + "File ", file,
+                              cat({": Wrong number of data in year", I2CFMT(static_cast<int32_t>(y1), 5), " (?)"}), room);
         b = 0;
       }
     }
@@ -253,7 +261,7 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
     ymax = std::max(ymax, y);
     if (fac != 1.0f) x = x * fac;
     if (add != 0.0f) x = x + add;
-    if (!value_in_range(x, caller.prefix, file, "year", y, msg)) return msg;
+    if (!value_in_range(x, caller.prefix, file, "year", y, msg, room)) return msg;
     const auto si = static_cast<std::size_t>(s);
     if (y < iyrb) {
       if (!below[si].set || y >= below[si].year) below[si] = {true, y, x};
@@ -265,9 +273,9 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   }
   u.close();
 
-  if (!found) return cat({pfx, "File ", file, ": No data in column", I2CFMT(icol, 4)});
+  if (!found) return file_message(pfx + "File ", file, cat({": No data in column", I2CFMT(icol, 4)}), room);
 #if FLIB_LATE
-  if (ymax < iyrb || ymin > iyre) return cat({pfx, "File ", file, ": Data and simulation period do not overlap!"});
+  if (ymax < iyrb || ymin > iyre) return file_message(pfx + "File ", file, ": Data and simulation period do not overlap!", room);
 #endif
 
   // Every step is filled before anything reaches the vector: filling
@@ -282,7 +290,8 @@ std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32
   }
   for (int64_t j = 0; j < ny; ++j) {
     for (int64_t s = 0; s < filled; ++s) {
-      if (!value_in_range(table[static_cast<std::size_t>(j * nstep + s)], caller.prefix, file, "year", iyrb + j, msg))
+      if (!value_in_range(table[static_cast<std::size_t>(j * nstep + s)], caller.prefix, file, "year", iyrb + j, msg,
+                          room))
         return msg;
     }
   }

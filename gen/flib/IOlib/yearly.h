@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "flib/fixtext.h"
 #include "flib/ns.h"
 
 FLIB_NS_BEGIN
@@ -33,6 +34,10 @@ struct YearlyCaller {
   // Whether the additive term of the column reference is added to the values
   // (the factor is always applied).
   bool apply_add = true;
+  // Characters of the caller's message buffer (flib/fixtext.h file_message:
+  // a message that does not hold its file's whole name says it in fewer
+  // words, with the name's end).
+  std::size_t room = kMessageRoom;
 };
 
 // The shared reader. vec holds the positions n0 .. n0 + vec.size() - 1.
@@ -55,9 +60,14 @@ struct YearlyCaller {
 // value is item max(ICOL, 2), and a period outside every valid year of the
 // file is an error.
 //
+// Messages that name the file hold its name whole, or, in a buffer too
+// short for that (caller.room), say it in fewer words with the name's end
+// ("<prefix>: Data line <k>, column <c>: no number:  .../y.dat").
+//
 // VARIN02 (one value per year, vector starting at IYRB, marker -999, the
-// additive term accepted but not applied) calls it as
-//   read_yearly(spec, {"xVARIN02", false}, iyrb, iyrb, iyre, 1, -999.0f, vec)
+// additive term accepted but not applied, a 64-byte message buffer) calls
+// it as
+//   read_yearly(spec, {"xVARIN02", false, kShortMessageRoom}, iyrb, iyrb, iyre, 1, -999.0f, vec)
 std::string read_yearly(std::string_view spec, const YearlyCaller& caller, int32_t n0, int32_t iyrb,
                         int32_t iyre, int32_t nstep, float xmiss, std::span<float> vec);
 
@@ -76,7 +86,8 @@ struct ColumnRef {
   bool isname = false;
   int32_t icol = 1;
 };
-std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref);
+std::string yearly_column(std::string_view prefix, std::string_view part, std::string_view file, ColumnRef& ref,
+                          std::size_t room = kMessageRoom);
 
 // VARIN01: the yearly series reader of the library's parameter lists (prefix
 // "xVARIN01", additive term applied). IYRB below N0 gives
