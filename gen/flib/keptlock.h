@@ -5,10 +5,10 @@
 // every kept thing, its lock and who takes it.
 //
 // KeptMutex: a plain (non-recursive) mutex. A table that most calls only
-// read (the soil-class table of SWHCAP, the table of model libraries of
-// F_MDX) is not read under a lock at all: it is published whole
-// (flib/published.h), so that lookups write nothing that another thread
-// reads and run side by side on every core.
+// read is not read under a lock at all, so that lookups write nothing that
+// another thread reads and run side by side on every core: the soil-class
+// table of SWHCAP is read between two looks at its sequence word
+// (flib/sequenced.h), the list of model libraries of F_MDX only grows.
 //
 // No kept lock is held while code the library does not own runs: a caller's
 // model-index function, a model library being loaded or asked, the dynamic
@@ -46,17 +46,20 @@ class KeptMutex;
 
 namespace kept_detail {
 #if BRISKO_LOCK_CHECKS
-// Kept locks of this library build held by the calling thread.
-inline int& held() noexcept {
-  thread_local int n = 0;
-  return n;
-}
+// Kept locks of this library build held by the calling thread: a word of the
+// thread under a key that the build makes when its library is loaded and
+// deletes when it is unloaded (never a thread_local: a library's per-thread
+// data takes memory on a thread's first touch that cannot be refused).
+int held() noexcept;
+void set_held(int n) noexcept;
 [[noreturn]] void nested_lock() noexcept;
 inline void taking() noexcept {
   if (held() != 0) nested_lock();
 }
-inline void taken() noexcept { ++held(); }
-inline void released() noexcept { --held(); }
+inline void taken() noexcept { set_held(held() + 1); }
+inline void released() noexcept {
+  if (const int n = held(); n > 0) set_held(n - 1);
+}
 #else
 inline void taking() noexcept {}
 inline void taken() noexcept {}
