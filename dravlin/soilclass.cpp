@@ -189,11 +189,14 @@ KeptRow kept_row(std::string_view code, int column) {
   return k.sequence.read([&] {
     KeptRow out;
     const std::int32_t rows = std::clamp(k.rows.load(std::memory_order_acquire), 0, kMaxSoilClasses);
+    // The codes of the rows in use (CVECFIND looks at no others).
     const std::size_t words = (static_cast<std::size_t>(rows) * kCodeLength + 3) / 4;
-    std::array<std::uint32_t, KeptClasses::kCodeWords> w{};
-    for (std::size_t i = 0; i < words; ++i) w[i] = k.code[i].load(std::memory_order_acquire);
     char codes[kMaxSoilClasses][kCodeLength];
-    std::memcpy(codes, w.data(), sizeof codes);
+    static_assert(sizeof codes == KeptClasses::kCodeWords * 4);
+    for (std::size_t i = 0; i < words; ++i) {
+      const std::uint32_t w = k.code[i].load(std::memory_order_acquire);
+      std::memcpy(&codes[0][0] + 4 * i, &w, 4);
+    }
     out.row = find_code(codes, rows, code);
     if (out.row > 0) {
       const auto r = static_cast<std::size_t>(out.row - 1);

@@ -110,10 +110,11 @@ std::string_view file_name(std::string_view path) noexcept {
 // The loader's reason for a load of target that failed, in words for a
 // message of at most room bytes: "out of memory" when memory ran short, the
 // system's error behind it when there is another ("No such file or
-// directory", "Permission denied"), else the loader's own words ("invalid ELF header", "undefined
-// symbol: ..."). The library asked for is not named again (the message
-// names it); another object the loader names (a library it needs) stays in
-// front, by its own file name. What does not fit is cut at the end.
+// directory", "Permission denied"), else the loader's own words ("invalid
+// ELF header", "undefined symbol: ..."). The library asked for is not named
+// again (the message names it); another object the loader names (a library
+// it needs) stays in front, by its own file name. What does not fit is cut
+// at the end.
 std::string loader_reason(std::string_view target, std::size_t room) {
   errno = 0;
   const char* said = ::dlerror();  // "<object>: <what>[: <system's error>]"

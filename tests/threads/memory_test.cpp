@@ -230,24 +230,26 @@ std::vector<std::string> refuse_in_turn(const TempFolder& root, const std::strin
   return faults;
 }
 
-// Two sets of inputs: the small files of the thread tests, read whole when
-// opened, and the same files behind a comment line of 1.2 million
-// characters, read in windows of 256 KiB; the window grows for that line to
-// a size that the units do not keep for later files, so that every call
-// asks for the memory again.
-TEST(MemoryShort, EveryAllocationOfEveryExportRefusedInTurn) {
+// Every call refused in turn by refuse (refuse_in_turn or
+// first_calls_refused) on two sets of inputs: the small files of the thread
+// tests, read whole when opened, and the same files behind a comment line of
+// 1.2 million characters, read in windows of 256 KiB; the window grows for
+// that line to a size that the units do not keep for later files, so that
+// every call asks for the memory again. Each fault fails the test.
+template <class Refuse>
+void refuse_on_both_sets_of_inputs(const std::string& folder, Refuse refuse) {
   std::set_terminate(on_terminate);
   long total = 0;
   std::string counts;  // the allocations of each call
   std::vector<std::string> faults;
   {
-    const TempFolder root("brisko_memory");
-    faults = refuse_in_turn(root, {}, "small files", total, counts);
+    const TempFolder root(folder);
+    faults = refuse(root, std::string(), "small files", total, counts);
   }
   {
-    const TempFolder root("brisko_memory_long");
+    const TempFolder root(folder + "_long");
     const std::string lead = "! " + std::string(1200000, 'x') + "\n! the first line is long\n";
-    const std::vector<std::string> more = refuse_in_turn(root, lead, "files of 1.2 MB", total, counts);
+    const std::vector<std::string> more = refuse(root, lead, "files of 1.2 MB", total, counts);
     faults.insert(faults.end(), more.begin(), more.end());
   }
   EXPECT_GE(total, 100) << "the libraries' allocations are not seen";
@@ -256,6 +258,9 @@ TEST(MemoryShort, EveryAllocationOfEveryExportRefusedInTurn) {
               allocshim_counts_malloc() != 0 ? "yes" : "no", faults.size(), counts.c_str());
 }
 
+TEST(MemoryShort, EveryAllocationOfEveryExportRefusedInTurn) {
+  refuse_on_both_sets_of_inputs("brisko_memory", refuse_in_turn);
+}
 
 // --- A thread's first call, and a new process's, in child processes ---
 
@@ -404,24 +409,10 @@ std::vector<std::string> first_calls_refused(const TempFolder& root, const std::
 // takes memory, a library's thread-local data that the loader makes on the
 // thread's first touch).
 TEST(MemoryShort, AThreadsFirstCallOfEveryExportWithEachAllocationRefused) {
-  std::set_terminate(on_terminate);
-  long total = 0;
-  std::string counts;
-  std::vector<std::string> faults;
-  {
-    const TempFolder root("brisko_memory_thread");
-    faults = first_calls_refused(root, {}, "small files", On::fresh_thread, total, counts);
-  }
-  {
-    const TempFolder root("brisko_memory_thread_long");
-    const std::string lead = "! " + std::string(1200000, 'x') + "\n! the first line is long\n";
-    const std::vector<std::string> more = first_calls_refused(root, lead, "files of 1.2 MB", On::fresh_thread, total, counts);
-    faults.insert(faults.end(), more.begin(), more.end());
-  }
-  EXPECT_GE(total, 100) << "the libraries' allocations are not seen";
-  for (const std::string& f : faults) ADD_FAILURE() << f;
-  std::printf("%ld allocations counted (malloc too: %s), %zu faults; %s\n", total,
-              allocshim_counts_malloc() != 0 ? "yes" : "no", faults.size(), counts.c_str());
+  refuse_on_both_sets_of_inputs("brisko_memory_thread", [](const TempFolder& root, const std::string& lead,
+                                                           const char* files, long& total, std::string& counts) {
+    return first_calls_refused(root, lead, files, On::fresh_thread, total, counts);
+  });
 }
 
 // A new process's first call with memory short: nothing the libraries make
@@ -451,25 +442,11 @@ TEST(MemoryShort, ANewProcesssFirstCallOfEveryExportWithEachAllocationRefused) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the fresh process found faults (above)";
     return;
   }
-  std::set_terminate(on_terminate);
   (void)model_f_mdx();  // loaded, not called: every child's F_MDX loads the model library
-  long total = 0;
-  std::string counts;
-  std::vector<std::string> faults;
-  {
-    const TempFolder root("brisko_memory_process");
-    faults = first_calls_refused(root, {}, "small files", On::this_thread, total, counts);
-  }
-  {
-    const TempFolder root("brisko_memory_process_long");
-    const std::string lead = "! " + std::string(1200000, 'x') + "\n! the first line is long\n";
-    const std::vector<std::string> more = first_calls_refused(root, lead, "files of 1.2 MB", On::this_thread, total, counts);
-    faults.insert(faults.end(), more.begin(), more.end());
-  }
-  EXPECT_GE(total, 100) << "the libraries' allocations are not seen";
-  for (const std::string& f : faults) ADD_FAILURE() << f;
-  std::printf("%ld allocations counted (malloc too: %s), %zu faults; %s\n", total,
-              allocshim_counts_malloc() != 0 ? "yes" : "no", faults.size(), counts.c_str());
+  refuse_on_both_sets_of_inputs("brisko_memory_process", [](const TempFolder& root, const std::string& lead,
+                                                            const char* files, long& total, std::string& counts) {
+    return first_calls_refused(root, lead, files, On::this_thread, total, counts);
+  });
 }
 
 }  // namespace

@@ -98,6 +98,16 @@ int ask(void* plimsek, int want) {
   return f != nullptr && f("QVZ", "SO4", msg) == want && msg[0] == ' ' ? kClean : kWrongAnswer;
 }
 
+// The caller loads the model library itself (q), then plimsek (h), whose
+// F_MDX finds the same library; then does the rest.
+int with_own_handle(const Copies& c, int want, const std::function<int(void* q, void* h)>& rest) {
+  void* q = open(c["libQVZ.so"]);
+  void* h = open(c["libplimsek.so"]);
+  if (q == nullptr || h == nullptr) return kNotLoaded;
+  if (const int r = ask(h, want); r != kClean) return r;
+  return rest(q, h);
+}
+
 // One case of plimsek and its model library.
 struct ModelCase {
   const char* what;
@@ -148,26 +158,22 @@ std::vector<ModelCase> model_cases(int want, bool with_cycle) {
        }},
       {"the caller's own handle of the model library outlives plimsek",
        [want, with_cycle](const Copies& c) {
-         void* q = open(c["libQVZ.so"]);
-         void* h = open(c["libplimsek.so"]);
-         if (q == nullptr || h == nullptr) return kNotLoaded;
-         if (const int r = ask(h, want); r != kClean) return r;
-         dlclose(h);
-         if (!with_cycle && loaded(c["libplimsek.so"])) return kStillLoaded;
-         const auto mdx = reinterpret_cast<int (*)(const char*, int)>(dlsym(q, "MDX"));
-         if (mdx == nullptr || mdx("SO4         ", 12) != want) return kWrongAnswer;
-         dlclose(q);
-         return with_cycle || !loaded(c["libQVZ.so"]) ? kClean : kStillLoaded;
+         return with_own_handle(c, want, [&](void* q, void* h) {
+           dlclose(h);
+           if (!with_cycle && loaded(c["libplimsek.so"])) return kStillLoaded;
+           const auto mdx = reinterpret_cast<int (*)(const char*, int)>(dlsym(q, "MDX"));
+           if (mdx == nullptr || mdx("SO4         ", 12) != want) return kWrongAnswer;
+           dlclose(q);
+           return with_cycle || !loaded(c["libQVZ.so"]) ? kClean : kStillLoaded;
+         });
        }},
       {"the caller's own handle of the model library closed before plimsek",
        [want, gone](const Copies& c) {
-         void* q = open(c["libQVZ.so"]);
-         void* h = open(c["libplimsek.so"]);
-         if (q == nullptr || h == nullptr) return kNotLoaded;
-         if (const int r = ask(h, want); r != kClean) return r;
-         dlclose(q);
-         dlclose(h);
-         return gone(c);
+         return with_own_handle(c, want, [&](void* q, void* h) {
+           dlclose(q);
+           dlclose(h);
+           return gone(c);
+         });
        }},
   };
 }
