@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -79,18 +78,11 @@ void callout_under_lock(std::string_view what) noexcept {
 }
 
 #if BRISKO_LOCK_CHECKS
-namespace {
-
-// The key of the count of kept locks a thread holds: made when the library
-// is loaded (a key is a slot of every thread's fixed table of keys, so
-// setting it allocates nothing), deleted when the library is unloaded. The
-// count is a plain number in the slot: nothing to give back when a thread
-// ends. Without a key (the process has none left) nothing is counted.
-struct HeldKey {
-  pthread_key_t key{};
-  bool made = false;
-};
+// The key of the kept lock a thread holds (flib/keptlock.h): made when the
+// library is loaded, deleted when it is unloaded.
 constinit HeldKey held_key{};
+
+namespace {
 
 [[gnu::constructor]] void make_held_key() noexcept { held_key.made = pthread_key_create(&held_key.key, nullptr) == 0; }
 
@@ -101,18 +93,6 @@ constinit HeldKey held_key{};
 }
 
 }  // namespace
-
-int held() noexcept {
-  if (!held_key.made) return 0;
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(pthread_getspecific(held_key.key)));
-}
-
-// A thread's count set; where the slot cannot be set (a key beyond the
-// first block of a thread's table, whose second block cannot be had) the
-// thread goes uncounted.
-void set_held(int n) noexcept {
-  if (held_key.made) (void)pthread_setspecific(held_key.key, reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
-}
 
 void nested_lock() noexcept {
   std::fflush(stdout);

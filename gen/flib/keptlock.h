@@ -31,6 +31,9 @@
 // all in the list's order waits only for the calls inside them.
 #pragma once
 
+#include <pthread.h>
+
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 
@@ -46,20 +49,32 @@ class KeptMutex;
 
 namespace kept_detail {
 #if BRISKO_LOCK_CHECKS
-// Kept locks of this library build held by the calling thread: a word of the
-// thread under a key that the build makes when its library is loaded and
-// deletes when it is unloaded (never a thread_local: a library's per-thread
-// data takes memory on a thread's first touch that cannot be refused).
-int held() noexcept;
-void set_held(int n) noexcept;
+// Whether the calling thread holds a kept lock of this library build (kept
+// locks never nest: 0 or 1): a word of the thread under a key that the build
+// makes when its library is loaded and deletes when it is unloaded (never a
+// thread_local: a library's per-thread data takes memory on a thread's first
+// touch that cannot be refused). A key is a slot of every thread's own table
+// of keys: setting it allocates nothing, and nothing is left to give back
+// when a thread ends. Without a key (the process has none left), or where a
+// thread's slot cannot be set (a key beyond the first block of its table,
+// whose second block could not be had), nothing is counted.
+struct HeldKey {
+  pthread_key_t key{};
+  bool made = false;
+};
+extern HeldKey held_key;
+inline int held() noexcept {
+  return held_key.made ? static_cast<int>(reinterpret_cast<std::intptr_t>(pthread_getspecific(held_key.key))) : 0;
+}
+inline void set_held(int n) noexcept {
+  if (held_key.made) (void)pthread_setspecific(held_key.key, reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
+}
 [[noreturn]] void nested_lock() noexcept;
 inline void taking() noexcept {
   if (held() != 0) nested_lock();
 }
-inline void taken() noexcept { set_held(held() + 1); }
-inline void released() noexcept {
-  if (const int n = held(); n > 0) set_held(n - 1);
-}
+inline void taken() noexcept { set_held(1); }
+inline void released() noexcept { set_held(0); }
 #else
 inline void taking() noexcept {}
 inline void taken() noexcept {}
