@@ -141,12 +141,12 @@ std::string loader_reason(std::string_view target, std::size_t room) {
 // Loads the library of the family for b's folder into b: beside the folder
 // when a file of that name is there, else by its bare name through the
 // loader's search. Returns the loader's handle; null when the load failed,
-// with the loader's reason (room bytes at most) in why. A load that fails
+// with the loader's reason in why. A load that fails
 // is made once more before it is given up: the loader tells memory that ran
 // short inside it in words of its own (a file "not found", a descriptor that
 // "cannot be created"), and a library that another try loads is no library
 // that cannot be loaded.
-void* load(Bound& b, Family f, std::string& why, std::size_t room) {
+void* load(Bound& b, Family f, std::string& why) {
   b.family = f;
   const std::string path = beside_path(b.folder, f);
   b.beside = exists(path);
@@ -155,7 +155,7 @@ void* load(Bound& b, Family f, std::string& why, std::size_t room) {
   void* handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    why = loader_reason(target, room);
+    why = loader_reason(target, kMessageRoom);
     return nullptr;
   }
   b.handle = handle;
@@ -165,10 +165,10 @@ void* load(Bound& b, Family f, std::string& why, std::size_t room) {
 
 // The entry of the family's library for the folder, loading the library
 // when needed; nullopt when it cannot be loaded, with the loader's reason
-// (room bytes at most) in why. The loader runs (and with it the library's
+// in why. The loader runs (and with it the library's
 // own initialisation, which may call plimsek again, on this thread or
 // another) under no lock of plimsek's.
-std::optional<MDXFN> binding(std::string_view folder, Family f, std::string& why, std::size_t room) {
+std::optional<MDXFN> binding(std::string_view folder, Family f, std::string& why) {
   if (const Bound* b = find_bound(folder, f)) {
     // Found through the search path: a file put beside since then wins.
     if (b->beside || !exists(beside_path(folder, f))) return b->entry;
@@ -177,7 +177,7 @@ std::optional<MDXFN> binding(std::string_view folder, Family f, std::string& why
   // once the library is loaded, entering it cannot fail.
   auto b = std::make_unique<Bound>();
   b->folder = std::string(folder);
-  if (load(*b, f, why, room) == nullptr) return std::nullopt;
+  if (load(*b, f, why) == nullptr) return std::nullopt;
   const MDXFN entry = b->entry;
   enter(std::move(b));
   return entry;
@@ -227,18 +227,19 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
     msg = "xf_mdx: Unknown model!";
     return 0;
   }
-  // A library that cannot be loaded: the message names it, and the loader's
-  // reason follows in the room that leaves in the caller's buffer (the
-  // library's name always stays).
-  constexpr std::string_view kCannot = "xf_MDX: Cannot load ", kDll = ".DLL!";
-  const std::string_view shown = flib::trim_blanks(word);
-  const std::size_t head = kCannot.size() + shown.size() + kDll.size() + 1;
   std::string why;
-  const std::optional<MDXFN> entry = binding(folder, f, why, kMessageRoom - std::min(kMessageRoom, head));
+  const std::optional<MDXFN> entry = binding(folder, f, why);
   if (!entry) {
-    msg.reserve(head + why.size());
+    // The message names the library, and the loader's reason follows in the
+    // room that leaves in the caller's buffer: the library's name always
+    // stays.
+    constexpr std::string_view kCannot = "xf_MDX: Cannot load ", kDll = ".DLL!";
+    const std::string_view shown = flib::trim_blanks(word);
+    const std::size_t head = kCannot.size() + shown.size() + kDll.size();
+    const std::string_view reason = flib::utf8_prefix(why, kMessageRoom - std::min(kMessageRoom, head + 1));
+    msg.reserve(head + 1 + reason.size());
     msg.append(kCannot).append(shown).append(kDll);
-    if (!why.empty()) msg.append(" ").append(why);
+    if (!reason.empty()) msg.append(" ").append(reason);
     return 0;
   }
   if (*entry == nullptr) {
