@@ -185,6 +185,9 @@ foreach(_lib IN LISTS LIBS)
     else()
       list(APPEND _files "${_file}")
     endif()
+    # AddressSanitizer's one-definition indicator of a global is the
+    # global's own.
+    string(REGEX REPLACE "^__odr_asan\\." "" _name "${_name}")
     list(APPEND _mangled "${_name}")
   endforeach()
   set(_names "")

@@ -408,7 +408,15 @@ std::vector<std::string> first_calls_refused(const TempFolder& root, const std::
 // that it could not (a thread_local object whose destructor's registration
 // takes memory, a library's thread-local data that the loader makes on the
 // thread's first touch).
+// A sanitizer's runtime owns malloc (allocshim.h): the allocations that end
+// a first call (the C library's and the loader's) are not seen there, and a
+// copy of a sanitized process is slow to make, so these two tests run in the
+// normal build only.
+constexpr const char* kSanitizedFirstCalls =
+    "a sanitizer's runtime owns malloc, which first calls need: the normal build runs this test";
+
 TEST(MemoryShort, AThreadsFirstCallOfEveryExportWithEachAllocationRefused) {
+  if (allocshim_counts_malloc() == 0) GTEST_SKIP() << kSanitizedFirstCalls;
   refuse_on_both_sets_of_inputs("brisko_memory_thread", [](const TempFolder& root, const std::string& lead,
                                                            const char* files, long& total, std::string& counts) {
     return first_calls_refused(root, lead, files, On::fresh_thread, total, counts);
@@ -423,6 +431,7 @@ TEST(MemoryShort, AThreadsFirstCallOfEveryExportWithEachAllocationRefused) {
 // (BRISKO_MEMORY_FRESH set), so that no other test has called the libraries
 // in the process they copy.
 TEST(MemoryShort, ANewProcesssFirstCallOfEveryExportWithEachAllocationRefused) {
+  if (allocshim_counts_malloc() == 0) GTEST_SKIP() << kSanitizedFirstCalls;
   if (std::getenv("BRISKO_MEMORY_FRESH") == nullptr) {
     std::vector<std::string> args = {"/proc/self/exe",
                                      "--gtest_filter=MemoryShort.ANewProcesssFirstCallOfEveryExportWithEachAllocationRefused"};
