@@ -15,8 +15,8 @@
 // loader, an action command, another library's export. Every such place
 // calls before_callout() first. Kept locks never nest: a thread takes one
 // only while it holds none. Builds with BRISKO_LOCK_CHECKS (those with tests,
-// and debug builds) count the kept locks each thread holds, and end the
-// process with a message when before_callout() finds the count not 0, or a
+// and debug builds) note whether each thread holds a kept lock, and end the
+// process with a message when before_callout() finds that it does, or a
 // thread that holds a kept lock takes another: a callout made under a lock,
 // or two locks that could be taken in opposite orders, fail loudly in the
 // tests instead of waiting for ever.
@@ -118,7 +118,7 @@ class KeptMutex {
   KeptMutex* next_ = nullptr;
 };
 
-// Number of kept locks the calling thread holds (always 0 without
+// Number of kept locks the calling thread holds: 0 or 1 (always 0 without
 // BRISKO_LOCK_CHECKS).
 inline int kept_locks_held() noexcept {
 #if BRISKO_LOCK_CHECKS

@@ -6,8 +6,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,7 +161,8 @@ TEST(ModelBind, TheLoadersReasonFollowsTheLibrarysName) {
   const Case cases[] = {
       {deep, "GORVA2", "xf_MDX: Cannot load GORVA2.DLL! invalid ELF header", "text, no library"},
       {deep, "QVZ", "xf_MDX: Cannot load QVZ.DLL! file too short", "a file shorter than an ELF header"},
-      {kFixtures + "/needs", "QVZ", ("xf_MDX: Cannot load QVZ.DLL! " + gone + ": No such file or directory").substr(0, 63),
+      {kFixtures + "/needs", "QVZ",
+       ("xf_MDX: Cannot load QVZ.DLL! " + gone + ": No such file or directory").substr(0, 63),
        "a library it needs is missing: that one's name, cut at the buffer's end"},
   };
   for (const Case& c : cases) {
@@ -167,6 +171,43 @@ TEST(ModelBind, TheLoadersReasonFollowsTheLibrarysName) {
     EXPECT_EQ(msg, c.msg) << c.why;
     EXPECT_LE(msg.size(), 63u) << c.why;
   }
+}
+
+// The loader runs short of memory: a process whose address space ends
+// 128 MiB beyond what it uses cannot map a library of 1 GiB. F_MDX tells the
+// loader's reason after the library's name ("out of memory" where the loader
+// keeps the system's error; the C library here says only that it could not
+// map the library), not just that the library cannot be loaded; once memory
+// is there again the same library loads.
+TEST(ModelBind, TheLoaderRunningShortOfMemoryIsToldWithItsReason) {
+  const std::string large = kFixtures + "/large";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit lim{used + (rlim_t{128} << 20), used + (rlim_t{128} << 20)};
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &lim) != 0) _exit(2);
+    std::string msg;
+    const int32_t index = plimsek::find_index(large, "QVZ", "TEMP", msg);
+    const std::string mapping = "xf_MDX: Cannot load QVZ.DLL! failed to map segment from shared object";
+    const bool told = msg == "xf_MDX: Cannot load QVZ.DLL! out of memory" || msg == mapping.substr(0, 63);
+    if (index != 0 || !told) std::fprintf(stderr, "index %d, message \"%s\"\n", index, msg.c_str());
+    _exit(index == 0 && told ? 0 : 3);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "no limit could be set"
+                                                                 : "the message did not tell why (above)");
+  std::string msg;
+  EXPECT_EQ(plimsek::find_index(large, "QVZ", "TEMP", msg), 101);
+  EXPECT_EQ(msg, "");
 }
 
 // Run by SearchPathWhenNoFileBeside in a child process whose loader search
