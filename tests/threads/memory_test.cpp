@@ -183,9 +183,20 @@ decltype(&F_MDX) model_f_mdx() {
   return f;
 }
 
-// Every group of calls of the thread tests, and F_MDX with its model library.
+// Every group of calls of the thread tests, SWHCAP's query of the table that
+// the process holds (no file read: a query of a table read on another
+// thread, or of none in a new process), and F_MDX with its model library.
 std::vector<Call> memory_calls() {
   std::vector<Call> all = calls();
+  all.push_back({"SWHCAP query", [](const Inputs&) {
+                   int32_t flag = 0, cls = 1, ierr = 99;
+                   const float clay = 20.0f, silt = 30.0f, oc = 1.0f;
+                   float sat = -1.0f, fcap = -1.0f, wilt = -1.0f;
+                   const char file[128] = {}, code[2] = {'S', 'L'};
+                   SWHCAP(&flag, file, code, &cls, &clay, &silt, &oc, &sat, &fcap, &wilt, &ierr);
+                   return Blob().value(flag).value(ierr).value(sat).value(fcap).value(wilt).says(
+                       ierr == SWHCAP_NO_MEMORY, "out of memory");
+                 }});
   const auto f = model_f_mdx();
   all.push_back({"F_MDX beside its model library", [f](const Inputs& in) {
                    if (f == nullptr) return Blob().expect(false);
