@@ -11,7 +11,8 @@
 #     than 64 bytes at a time), so no unnamed object hides there;
 #   - every row names objects that one of the libraries has, in a file that
 #     guards them as the row says (KeptMutex: the file declares one;
-#     "published": a flib::Published table; "per thread": thread_local;
+#     "sequenced": a flib::Sequenced table; "grows only": an atomic head
+#     and the library's own unload work ([[gnu::destructor]]);
 #     "atomic": std::atomic; "at load": a constructor of the library
 #     ([[gnu::constructor]]); "std::mutex" and "once": the enrolment of the
 #     kept locks; "toolchain": the compiler's and loader's own words, file
@@ -33,7 +34,7 @@ foreach(_row IN LISTS _rows)
     continue()
   endif()
   if(NOT _row MATCHES
-     "^([^| ]+) *\\| *(KeptMutex|published|per thread|atomic|at load|std::mutex|once|toolchain) *\\| *([^|]*[^| ]) *\\|[^|]+\\|[^|]+$")
+     "^([^| ]+) *\\| *(KeptMutex|sequenced|grows only|atomic|at load|std::mutex|once|toolchain) *\\| *([^|]*[^| ]) *\\|[^|]+\\|[^|]+$")
     list(APPEND _errors "row not understood: '${_row}'")
     continue()
   endif()
@@ -62,10 +63,10 @@ foreach(_row IN LISTS _rows)
   file(READ ${SOURCE_DIR}/${_file} _src)
   if(_kind STREQUAL "KeptMutex")
     string(REGEX MATCH "(flib::)?KeptMutex [a-z_]+;" _found "${_src}")
-  elseif(_kind STREQUAL "published")
-    string(REGEX MATCH "Published<" _found "${_src}")
-  elseif(_kind STREQUAL "per thread")
-    string(REGEX MATCH "thread_local" _found "${_src}")
+  elseif(_kind STREQUAL "sequenced")
+    string(REGEX MATCH "flib::Sequenced" _found "${_src}")
+  elseif(_kind STREQUAL "grows only")
+    string(REGEX MATCH "std::atomic<const [A-Za-z_]+\\*>.*\\[\\[gnu::destructor\\]\\]" _found "${_src}")
   elseif(_kind STREQUAL "atomic")
     string(REGEX MATCH "std::atomic<" _found "${_src}")
   elseif(_kind STREQUAL "at load")
@@ -124,6 +125,13 @@ foreach(_lib IN LISTS LIBS)
       set(_name ${CMAKE_MATCH_2})
       set(_addr ${CMAKE_MATCH_3})
       set(_bytes ${CMAKE_MATCH_4})
+      if(_name MATCHES "^\\.t(data|bss)")
+        # Nothing is kept per thread: a thread's first touch of a library's
+        # thread-local data takes memory from the loader, which ends the
+        # process when there is none, and a thread_local with a destructor
+        # keeps the library loaded past its dlclose.
+        list(APPEND _errors "${_libname}: thread-local data (${_name}): the libraries keep nothing per thread")
+      endif()
       if(_name MATCHES "^\\.(data|bss|tdata|tbss)" AND NOT _name MATCHES "^\\.data\\.rel\\.ro")
         list(APPEND _writable ${_n})
         set(_sec_name_${_n} ${_name})
@@ -177,6 +185,9 @@ foreach(_lib IN LISTS LIBS)
     else()
       list(APPEND _files "${_file}")
     endif()
+    # AddressSanitizer's one-definition indicator of a global is the
+    # global's own.
+    string(REGEX REPLACE "^__odr_asan\\." "" _name "${_name}")
     list(APPEND _mangled "${_name}")
   endforeach()
   set(_names "")

@@ -5,10 +5,12 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datin00.h"
 #include "flib/fixtext.h"
+#include "flib/keptlock.h"
 #include "flib/text.h"
 #include "pickcli.h"
 #include "solar.h"
@@ -46,22 +48,70 @@ void take_flags(std::string& spec, bool& hours, bool& energy) {
   }
 }
 
-// The work series of a call, one set per thread and kept for the thread's
-// next call: a run over many years needs several megabytes of them, and
-// memory already in place is neither cleared nor faulted in again. Every
-// call writes what it reads; nothing in them outlives the call.
+// The work series of a call. A run over many years needs several megabytes
+// of them, and memory already in place is neither cleared nor faulted in
+// again: a call takes a set that an earlier call gave back (a new one when
+// none is spare) and gives it back when it ends, so that the next call, on
+// whatever thread, finds the memory in place. Every call writes what it
+// reads; nothing in them outlives the call.
 // The daily results are made in work series as well and handed out only
 // when every value is finite, so that the caller's series are written only
 // on success.
 struct WorkSeries {
   std::vector<float> temp, prec, psun;
   std::vector<float> tempd, precd, psund, ened;
+  WorkSeries* next = nullptr;  // the next spare set
 };
 
-WorkSeries& work_series() noexcept {
-  thread_local WorkSeries w;
-  return w;
-}
+// The spare sets, kept between calls: as many as calls ran at one time,
+// taken and given back under their lock (held only for that, never while a
+// call works). Nothing is kept per thread. Made when the library is loaded;
+// the sets are freed when it is unloaded.
+struct SpareWork {
+  flib::KeptMutex lock;
+  WorkSeries* first = nullptr;
+  SpareWork() = default;
+  SpareWork(const SpareWork&) = delete;
+  SpareWork& operator=(const SpareWork&) = delete;
+  ~SpareWork() { free_all(take_all()); }
+
+  WorkSeries* take_all() noexcept {
+    const std::lock_guard<flib::KeptMutex> hold(lock);
+    return std::exchange(first, nullptr);
+  }
+  static void free_all(WorkSeries* w) noexcept {
+    while (w != nullptr) delete std::exchange(w, w->next);
+  }
+};
+SpareWork spare_work;
+
+// One set of work series for the length of a call: a spare one, or a new
+// one (std::bad_alloc when there is no memory for it), given back at the end.
+class Work {
+ public:
+  Work() : w_(take()) {}
+  ~Work() {
+    const std::lock_guard<flib::KeptMutex> hold(spare_work.lock);
+    w_->next = spare_work.first;
+    spare_work.first = w_;
+  }
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  WorkSeries& operator*() const noexcept { return *w_; }
+
+ private:
+  static WorkSeries* take() {
+    {
+      const std::lock_guard<flib::KeptMutex> hold(spare_work.lock);
+      if (WorkSeries* w = spare_work.first) {
+        spare_work.first = std::exchange(w->next, nullptr);
+        return w;
+      }
+    }
+    return new WorkSeries;
+  }
+  WorkSeries* w_;
+};
 
 // At least n values in v (grown only: values beyond what a call writes are
 // never read).
@@ -76,10 +126,7 @@ bool all_finite(std::span<const float> v) noexcept {
 
 }  // namespace
 
-void release_getmet_work() noexcept {
-  WorkSeries& w = work_series();
-  w = WorkSeries{};
-}
+void release_getmet_work() noexcept { SpareWork::free_all(spare_work.take_all()); }
 
 std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::string_view precfile, std::string_view sunfile, float longitude,
@@ -103,7 +150,8 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
   const std::size_t sun_len = flib::trim_blanks(sunfile).size();
 
   // Work series of the call (monthly input uses the first 12*ny values).
-  WorkSeries& ws = work_series();
+  const Work lease;
+  WorkSeries& ws = *lease;
   const std::span<float> temp = at_least(ws.temp, ndays);
   const std::span<float> prec = at_least(ws.prec, ndays);
   const std::span<float> psun = at_least(ws.psun, ndays);

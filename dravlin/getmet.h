@@ -35,7 +35,7 @@ std::string GETMET(std::string_view defmetfile, std::string_view tempfile,
                    std::span<float> tempd, std::span<float> precd, std::span<float> psund,
                    std::span<float> ened, std::size_t room = flib::kMessageRoom);
 
-// Frees the work series that GETMET keeps for the calling thread's next call.
+// Frees the work series that GETMET keeps for its next calls.
 void release_getmet_work() noexcept;
 
 }  // namespace dravlin

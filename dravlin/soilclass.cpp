@@ -3,14 +3,17 @@
 // numbers 1, 2-3, 4 and more, and a fallback); wilting point and the
 // saturation bound come from regressions on clay, silt and organic carbon.
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <memory>
 
 #include "flib/IOlib/units.h"
 #include "flib/fixtext.h"
 #include "flib/numread.h"
-#include "flib/published.h"
+#include "flib/sequenced.h"
 #include "flib/vectors.h"
 #include "soil.h"
 
@@ -30,21 +33,41 @@ struct SoilClassTable {
 
 constexpr SoilClassTable kNoTable{};  // before the first table is read
 
-// The table kept between calls, published whole (flib/published.h): a query
-// reads the table in place without a lock and writes nothing that another
-// thread reads; a call that reads a table file reads it into a table of its
-// own and puts that in place of the old one. Made when the library is
-// loaded: no call finds it half made (a fork() during a process's first call
-// included).
-flib::Published<SoilClassTable> soil_classes;
+// The table kept between calls, in place (flib/sequenced.h): a query reads
+// the row it needs without a lock and writes nothing that another thread
+// reads; a call that reads a table file reads it into a table of its own and
+// installs that whole. Before the first table there are no rows. Made when
+// the library is loaded, of fixed size: a query allocates nothing, no thread
+// keeps anything of it, and nothing is left to give back.
+struct KeptClasses {
+  static constexpr std::size_t kCodeWords = (kMaxSoilClasses * kCodeLength + 3) / 4;
+  flib::Sequenced sequence;
+  std::atomic<std::int32_t> rows{0};
+  std::array<std::atomic<std::uint32_t>, kCodeWords> code{};  // the codes one after the other, 4 bytes a word
+  std::array<std::array<std::atomic<float>, kValueColumns>, kMaxSoilClasses> awc{};
+};
+KeptClasses soil_classes;
 
-flib::Published<SoilClassTable>& kept() { return soil_classes; }
-
-// The table this thread last took.
-flib::Published<SoilClassTable>::Reader& reader() {
-  thread_local flib::Published<SoilClassTable>::Reader r;
-  return r;
+// Puts t in place of the kept table.
+void install(const SoilClassTable& t) noexcept {
+  KeptClasses& k = soil_classes;
+  k.sequence.install([&] {
+    std::array<std::uint32_t, KeptClasses::kCodeWords> words{};
+    static_assert(sizeof words == sizeof t.code);
+    std::memcpy(words.data(), t.code, sizeof t.code);
+    for (std::size_t i = 0; i < words.size(); ++i) k.code[i].store(words[i], std::memory_order_release);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(t.rows); ++r)
+      for (std::size_t c = 0; c < kValueColumns; ++c) k.awc[r][c].store(t.awc[r][c], std::memory_order_release);
+    k.rows.store(t.rows, std::memory_order_release);
+  });
 }
+
+// What a query takes from the kept table: the row of its code (0: none) and
+// the row's value for the class column and the fallback.
+struct KeptRow {
+  std::int32_t row = 0;
+  float value = 0.0f, fallback = 0.0f;
+};
 
 // Lines for the numbers of a record: the rest of the line that held the
 // class code, then the following lines of the file.
@@ -153,16 +176,43 @@ int column_of(int class_number) {
   return 3;
 }
 
-// The water contents of a class in table t.
-std::int32_t lookup(const SoilClassTable& t, std::string_view code, int class_number, float clay, float silt,
-                    float oc, SoilClassWater& out) {
+// Row of code among the first rows codes (1-based; 0 when none holds it).
+std::int32_t find_code(const char (&codes)[kMaxSoilClasses][kCodeLength], std::int32_t rows, std::string_view code) {
   std::int32_t row = 0;
-  if (!flib::CVECFIND(t.rows, flib::CharVec(t.code), flib::padded(code, kCodeLength), row)) return SWHCAP_NO_CODE;
+  flib::CVECFIND(rows, flib::CharVec(codes), flib::padded(code, kCodeLength), row);
+  return row;
+}
+
+// The row of code in the kept table, and its values for the column.
+KeptRow kept_row(std::string_view code, int column) {
+  const KeptClasses& k = soil_classes;
+  return k.sequence.read([&] {
+    KeptRow out;
+    const std::int32_t rows = std::clamp(k.rows.load(std::memory_order_acquire), 0, kMaxSoilClasses);
+    // The codes of the rows in use (CVECFIND looks at no others).
+    const std::size_t words = (static_cast<std::size_t>(rows) * kCodeLength + 3) / 4;
+    char codes[kMaxSoilClasses][kCodeLength];
+    static_assert(sizeof codes == KeptClasses::kCodeWords * 4);
+    for (std::size_t i = 0; i < words; ++i) {
+      const std::uint32_t w = k.code[i].load(std::memory_order_acquire);
+      std::memcpy(&codes[0][0] + 4 * i, &w, 4);
+    }
+    out.row = find_code(codes, rows, code);
+    if (out.row > 0) {
+      const auto r = static_cast<std::size_t>(out.row - 1);
+      out.value = k.awc[r][static_cast<std::size_t>(column - 1)].load(std::memory_order_acquire);
+      out.fallback = k.awc[r][kFallbackColumn - 1].load(std::memory_order_acquire);
+    }
+    return out;
+  });
+}
+
+// The water contents of a class whose table row holds value in its class
+// column and fallback in the last one.
+std::int32_t water(float value, float fallback, int class_number, float clay, float silt, float oc,
+                   SoilClassWater& out) {
   if (class_number < 1) return SWHCAP_BAD_CLASS;
-
-  float v = t.awc[row - 1][column_of(class_number) - 1];
-  if (v < 0.0f) v = t.awc[row - 1][kFallbackColumn - 1];
-
+  const float v = value < 0.0f ? fallback : value;
   const float wp = 3.624f * clay + 1.17f * silt + 16.054f * oc;
   const float fc = wp + v;
   const float sat_regression = 6.903f * clay + 5.482f * silt + 42.844f * oc;
@@ -172,32 +222,42 @@ std::int32_t lookup(const SoilClassTable& t, std::string_view code, int class_nu
   return SWHCAP_OK;
 }
 
+// The water contents of a class in table t.
+std::int32_t lookup(const SoilClassTable& t, std::string_view code, int class_number, float clay, float silt,
+                    float oc, SoilClassWater& out) {
+  const std::int32_t row = find_code(t.code, t.rows, code);
+  if (row == 0) return SWHCAP_NO_CODE;
+  const auto r = static_cast<std::size_t>(row - 1);
+  return water(t.awc[r][column_of(class_number) - 1], t.awc[r][kFallbackColumn - 1], class_number, clay, silt,
+               oc, out);
+}
+
 }  // namespace
 
-void reset_soil_class_table() noexcept { kept().install(nullptr); }
+void reset_soil_class_table() noexcept { install(kNoTable); }
 
 std::int32_t SWHCAP(std::int32_t& read_flag, std::string_view file, std::string_view code,
                     int class_number, float clay, float silt, float oc, SoilClassWater& out) {
   if (read_flag & 1) {
     // The file is read without the lock; the new table takes the place of the
-    // kept one at once (an empty one when the file did not read, none when
-    // memory ran short), and this call answers from it.
-    std::shared_ptr<SoilClassTable> fresh;
+    // kept one at once (an empty one when the file did not read or memory ran
+    // short), and this call answers from it.
+    SoilClassTable fresh{};
     std::int32_t status = SWHCAP_NO_TABLE;
     try {
-      fresh = std::make_shared<SoilClassTable>();
-      status = read_table(file, *fresh);
+      status = read_table(file, fresh);
     } catch (...) {
-      kept().install(nullptr);  // a failed read leaves no table
+      install(kNoTable);  // a failed read leaves no table
       throw;
     }
-    kept().install(fresh);
+    install(fresh);
     if (status != SWHCAP_OK) return status;
     read_flag = 0;
-    return lookup(*fresh, code, class_number, clay, silt, oc, out);
+    return lookup(fresh, code, class_number, clay, silt, oc, out);
   }
-  const SoilClassTable* t = kept().read(reader());
-  return lookup(t != nullptr ? *t : kNoTable, code, class_number, clay, silt, oc, out);
+  const KeptRow r = kept_row(code, column_of(class_number));
+  if (r.row == 0) return SWHCAP_NO_CODE;
+  return water(r.value, r.fallback, class_number, clay, silt, oc, out);
 }
 
 }  // namespace dravlin

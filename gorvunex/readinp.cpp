@@ -58,6 +58,8 @@ class Fetch {
   }
 
   Family family() const noexcept { return family_; }
+  // What the series reads said (the series message buffer of this reading).
+  std::string_view series_message() const noexcept { return series_msgs_.message(); }
   FILLIST& list() noexcept { return par_; }
   const FILLIST& list() const noexcept { return par_; }
 
@@ -141,7 +143,7 @@ class Fetch {
     } else if (nul(i) && flib::is_constant_spec(value(i))) {
       no_number(row);
     }
-    flib::PARGETTS(par_, row.key, ib_, first_, last_, nstep_, s.first(extent()), dflt);
+    flib::PARGETTS(series_msgs_, par_, row.key, ib_, first_, last_, nstep_, s.first(extent()), dflt);
   }
 
   // Row `row.index` of a (9, IB:IE) table: the series is read into a copy
@@ -195,6 +197,7 @@ class Fetch {
   int32_t last_ = 0;
   int32_t nstep_ = 1;
   std::vector<float> work_;
+  flib::SeriesMessages series_msgs_;  // the reading's own, blank at its start
 };
 
 consteval const KeyRow& K(std::string_view key) { return key_row(kSoilKeys, key); }
@@ -501,7 +504,6 @@ Family family_of(std::string_view model) noexcept {
 
 std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, int32_t ib, int32_t ie,
                     const SoilInputs& out) {
-  flib::reset_series_message();
   const Family family = family_of(flib::trim_blanks(flib::field_text(par.PROG, 16)));
   if (family == Family::none) return "xREADINP: Unknown model!";
 
@@ -537,9 +539,8 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
     read_monfile(f, out);
     read_balfile(f, out);
     if (family != Family::qvz) read_gorva(f, out);
-    // The message is taken before the model's index function runs: a
-    // reading that the function starts on this thread blanks the buffer.
-    std::string m(flib::series_message());
+    // The message is taken before the model's index function runs.
+    std::string m(f.series_message());
     std::string obs = read_observations(f, vartab, mdx, out);
     if (m.empty()) m = std::move(obs);
     if (m.empty()) m = std::move(site_note);
@@ -551,7 +552,6 @@ std::string READINP(std::span<const VARDESC> vartab, MDXFN mdx, FILLIST& par, in
 
 std::string READINPW(FILLIST& par, int32_t ib, int32_t ie, int32_t iyrb, int32_t iyre, int32_t nstep,
                      const WaterInputs& out) {
-  flib::reset_series_message();
   const Family family = family_of(flib::trim_blanks(flib::field_text(par.PROG, 16)));
   if (family != Family::qvz && family != Family::gorva) return "xREADINPw: Unknown model!";
   if (par.N < 0) return "xREADINPw: Parameter list not read!";
@@ -588,7 +588,7 @@ std::string READINPW(FILLIST& par, int32_t ib, int32_t ie, int32_t iyrb, int32_t
   } catch (Stop& s) {
     return std::move(s.msg);
   }
-  return std::string(flib::series_message());
+  return std::string(f.series_message());
 }
 
 }  // namespace gorvunex

@@ -110,8 +110,12 @@ BRISKO_API void GETSCAFICOL(
  * BRISKO_VARNAMELEN blank-padded bytes and that length. The library stays
  * loaded while plimsek is: unloading plimsek gives every model library it
  * loaded back to the loader.
- * Messages: "xf_mdx: Unknown model!", "xf_MDX: Cannot load <word>.DLL!",
- * "xf_mdx: Cannot find MDX in DLL!", "xf_mdx: Cannot find MDX2 in GORVA2-DLL!".
+ * Messages: "xf_mdx: Unknown model!", "xf_MDX: Cannot load <word>.DLL! <why>"
+ * (why: the loader's reason, as much as the buffer holds after the library's
+ * name: "No such file or directory", "out of memory", "invalid ELF header",
+ * "<a library it needs>: No such file or directory", ...),
+ * "xf_mdx: Cannot find MDX in DLL!", "xf_mdx: Cannot find MDX2 in GORVA2-DLL!",
+ * "xf_mdx: out of memory".
  * Returns the model's index (1 or more), 0 or less for a name the model does
  * not know, and 0 on every failure. */
 BRISKO_API int32_t F_MDX(

@@ -8,22 +8,28 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "flib/fixtext.h"
 #include "flib/keptlock.h"
-#include "flib/published.h"
 #include "records.h"
 
 namespace plimsek {
 
 namespace {
 
-// A library that was loaded, with its entry (null when it has none). The
-// entry of a loaded library cannot change, and a library stays loaded while
+// Bytes of the caller's message buffer that its text may fill (the buffer's
+// last byte is its NUL).
+constexpr std::size_t kMessageRoom = BRISKO_MSGLEN_SHORT - 1;
+
+// A library that was loaded, with its entry (null when it has none): one
+// reference of the loader's, given back when plimsek is unloaded. The entry
+// of a loaded library cannot change, and a library stays loaded while
 // plimsek is, so later calls skip the loader.
 struct Bound {
   std::string folder;
@@ -31,46 +37,53 @@ struct Bound {
   bool beside = false;  // loaded from the folder, not through the search path
   void* handle = nullptr;
   MDXFN entry = nullptr;
+  const Bound* next = nullptr;  // the one bound before
 };
 
-// The libraries loaded so far, and the handles of those loaded again in
-// their place (a file put beside since, or another thread that loaded the
-// same library at the same time): every handle the loader gave, so that
-// each is given back once.
-struct Table {
-  std::vector<Bound> bound;
-  std::vector<void*> replaced;
-};
+// The libraries loaded so far, newest first, kept between calls: a list that
+// only grows while plimsek is loaded. A lookup reads it without a lock and
+// writes nothing (each entry is whole before it is put at the head, and
+// never changes); a library newly loaded is put at the head, so that it
+// wins over one bound before for the same folder and family (a file put
+// beside since, or another thread that loaded the same library at the same
+// time: the loader gave both the same library, and each reference is
+// given back once). Nothing is made at load and nothing is kept per thread:
+// the list is a plain word, given back with the libraries when plimsek is
+// unloaded (give_back_libraries).
+constinit std::atomic<const Bound*> libraries{nullptr};
 
-// The table, kept between calls and published whole (flib/published.h): a
-// lookup reads it without a lock, a library newly loaded goes into a copy
-// that replaces it. Nothing of the table is locked while the loader or a
-// model library runs. It is made when plimsek is loaded, so that no call
-// finds it half made (a fork() during a first call included); when plimsek
-// is unloaded, no call can be under way, and the model libraries it loaded
-// are given back to the loader.
-struct Libraries {
-  flib::Published<Table> table;
-  Libraries() = default;
-  Libraries(const Libraries&) = delete;
-  Libraries& operator=(const Libraries&) = delete;
-  ~Libraries() {
-    flib::Published<Table>::Reader last;
-    if (const Table* t = table.read(last)) {
-      for (const Bound& b : t->bound)
-        if (b.handle != nullptr) ::dlclose(b.handle);
-      for (void* h : t->replaced) ::dlclose(h);
-    }
+// The library bound for the folder and family (null when none).
+const Bound* find_bound(std::string_view folder, Family f) noexcept {
+  for (const Bound* b = libraries.load(std::memory_order_acquire); b != nullptr; b = b->next)
+    if (b->family == f && b->folder == folder) return b;
+  return nullptr;
+}
+
+// Puts b (whole, with its reference of the loader) at the head of the list.
+void enter(std::unique_ptr<Bound> b) noexcept {
+  const Bound* head = libraries.load(std::memory_order_relaxed);
+  do {
+    b->next = head;
+  } while (!libraries.compare_exchange_weak(head, b.get(), std::memory_order_release, std::memory_order_relaxed));
+  b.release();
+}
+
+// plimsek is being unloaded (or the process ends): every model library it
+// loaded is given back to the loader and the list freed. This runs as the
+// library's own unload work, which the loader runs while plimsek is still
+// mapped (a dlclose that makes plimsek unused, or the end of the process),
+// never as an exit handler of the C library, which may run after the loader
+// has let go of plimsek: a model library given back from there could take
+// plimsek's last reference and unmap the code that gives it back. No call
+// can be under way when the library is unloaded.
+[[gnu::destructor]] void give_back_libraries() noexcept {
+  const Bound* b = libraries.exchange(nullptr, std::memory_order_acquire);
+  while (b != nullptr) {
+    const Bound* next = b->next;
+    if (b->handle != nullptr) ::dlclose(b->handle);
+    delete b;
+    b = next;
   }
-};
-Libraries libraries;
-
-flib::Published<Table>& kept() { return libraries.table; }
-
-// The table this thread last took.
-flib::Published<Table>::Reader& reader() {
-  thread_local flib::Published<Table>::Reader r;
-  return r;
 }
 
 bool starts_with(std::string_view s, std::string_view p) noexcept { return s.substr(0, p.size()) == p; }
@@ -88,64 +101,85 @@ bool exists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-// Loads the library of the family: beside the folder when a file of that
-// name is there, else by its bare name through the loader's search. The
-// handle is null when the load failed.
-Bound load(std::string_view folder, Family f) {
-  Bound b;
-  b.folder = std::string(folder);
+// The file's own name: the path after its last "/".
+std::string_view file_name(std::string_view path) noexcept {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The loader's reason for a load of target that failed, in words for a
+// message of at most room bytes: "out of memory" when memory ran short, the
+// system's error behind it when there is another ("No such file or
+// directory", "Permission denied"), else the loader's own words ("invalid
+// ELF header", "undefined symbol: ..."). The library asked for is not named
+// again (the message names it); another object the loader names (a library
+// it needs) stays in front, by its own file name. What does not fit is cut
+// at the end.
+std::string loader_reason(std::string_view target, std::size_t room) {
+  errno = 0;
+  const char* said = ::dlerror();  // "<object>: <what>[: <system's error>]"
+  const int code = errno;          // the system's error, which dlerror leaves in errno
+  std::string_view text = said != nullptr ? said : "";
+  std::string_view object;
+  if (const std::size_t colon = text.find(": "); colon != std::string_view::npos) {
+    object = file_name(text.substr(0, colon));
+    text.remove_prefix(colon + 2);
+  }
+  if (code == ENOMEM) return std::string(flib::utf8_prefix("out of memory", room));
+  std::string reason;
+  if (!object.empty() && object != file_name(target)) {
+    reason = object;
+    reason += ": ";
+  }
+  // The system's words, untranslated: the loader's own joining of them may
+  // have found no memory, and they need none.
+  const char* system = code != 0 ? ::strerrordesc_np(code) : nullptr;
+  reason += system != nullptr ? std::string_view(system) : text;
+  return std::string(flib::utf8_prefix(reason, room));
+}
+
+// Loads the library of the family for b's folder into b: beside the folder
+// when a file of that name is there, else by its bare name through the
+// loader's search. Returns the loader's handle; null when the load failed,
+// with the loader's reason in why. A load that fails
+// is made once more before it is given up: the loader tells memory that ran
+// short inside it in words of its own (a file "not found", a descriptor that
+// "cannot be created"), and a library that another try loads is no library
+// that cannot be loaded.
+void* load(Bound& b, Family f, std::string& why) {
   b.family = f;
-  const std::string path = beside_path(folder, f);
+  const std::string path = beside_path(b.folder, f);
   b.beside = exists(path);
   const std::string target = b.beside ? path : std::string(library_file(f));
   flib::before_callout("dlopen of a model library");
-  b.handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (b.handle != nullptr) {
-    void* sym = ::dlsym(b.handle, f == Family::gorva2 ? "MDX2" : "MDX");
-    b.entry = reinterpret_cast<MDXFN>(sym);
+  void* handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) handle = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    why = loader_reason(target, kMessageRoom);
+    return nullptr;
   }
-  return b;
-}
-
-// The library bound for the folder and family in table t (null when none).
-const Bound* find_bound(const Table* t, std::string_view folder, Family f) {
-  if (t == nullptr) return nullptr;
-  const auto it = std::find_if(t->bound.begin(), t->bound.end(),
-                               [&](const Bound& b) { return b.family == f && b.folder == folder; });
-  return it != t->bound.end() ? &*it : nullptr;
+  b.handle = handle;
+  b.entry = reinterpret_cast<MDXFN>(::dlsym(handle, f == Family::gorva2 ? "MDX2" : "MDX"));
+  return handle;
 }
 
 // The entry of the family's library for the folder, loading the library
-// when needed; nullopt when it cannot be loaded. The loader runs (and with
-// it the library's own initialisation, which may call plimsek again, on
-// this thread or another) while the table's lock is free: the lock is taken
-// only to put in place a table with the library entered.
-std::optional<MDXFN> binding(std::string_view folder, Family f) {
-  if (const Bound* b = find_bound(kept().read(reader()), folder, f)) {
+// when needed; nullopt when it cannot be loaded, with the loader's reason
+// in why. The loader runs (and with it the library's
+// own initialisation, which may call plimsek again, on this thread or
+// another) under no lock of plimsek's.
+std::optional<MDXFN> binding(std::string_view folder, Family f, std::string& why) {
+  if (const Bound* b = find_bound(folder, f)) {
     // Found through the search path: a file put beside since then wins.
     if (b->beside || !exists(beside_path(folder, f))) return b->entry;
   }
-  Bound b = load(folder, f);
-  if (b.handle == nullptr) return std::nullopt;
-  const MDXFN entry = b.entry;
-  // The handle is given back if the table cannot take it (no memory).
-  std::unique_ptr<void, int (*)(void*)> handle(b.handle, ::dlclose);
-  kept().update([&](const Table* now) {
-    auto next = now != nullptr ? std::make_shared<Table>(*now) : std::make_shared<Table>();
-    // Another thread may have bound the family meanwhile (the loader then
-    // gave both the same library), or a file was put beside since.
-    const auto it = std::find_if(next->bound.begin(), next->bound.end(),
-                                 [&](const Bound& o) { return o.family == f && o.folder == folder; });
-    if (it != next->bound.end()) {
-      next->replaced.reserve(next->replaced.size() + 1);
-      if (it->handle != nullptr) next->replaced.push_back(it->handle);
-      *it = std::move(b);
-    } else {
-      next->bound.push_back(std::move(b));
-    }
-    handle.release();  // the table holds it now
-    return std::shared_ptr<const Table>(std::move(next));
-  });
+  // Everything the entry needs is allocated before the loader is asked:
+  // once the library is loaded, entering it cannot fail.
+  auto b = std::make_unique<Bound>();
+  b->folder = std::string(folder);
+  if (load(*b, f, why) == nullptr) return std::nullopt;
+  const MDXFN entry = b->entry;
+  enter(std::move(b));
   return entry;
 }
 
@@ -193,9 +227,19 @@ int32_t find_index(std::string_view folder, std::string_view model, std::string_
     msg = "xf_mdx: Unknown model!";
     return 0;
   }
-  const std::optional<MDXFN> entry = binding(folder, f);
+  std::string why;
+  const std::optional<MDXFN> entry = binding(folder, f, why);
   if (!entry) {
-    msg = "xf_MDX: Cannot load " + std::string(flib::trim_blanks(word)) + ".DLL!";
+    // The message names the library, and the loader's reason follows in the
+    // room that leaves in the caller's buffer: the library's name always
+    // stays.
+    constexpr std::string_view kCannot = "xf_MDX: Cannot load ", kDll = ".DLL!";
+    const std::string_view shown = flib::trim_blanks(word);
+    const std::size_t head = kCannot.size() + shown.size() + kDll.size();
+    const std::string_view reason = flib::utf8_prefix(why, kMessageRoom - std::min(kMessageRoom, head + 1));
+    msg.reserve(head + 1 + reason.size());
+    msg.append(kCannot).append(shown).append(kDll);
+    if (!reason.empty()) msg.append(" ").append(reason);
     return 0;
   }
   if (*entry == nullptr) {

@@ -6,13 +6,14 @@
 // loaded from a given folder (plimsek's own, for the exported routine) and
 // asked through its model-index function, MDX (MDX2 in the GORVA2 library),
 // with the name as 12 blank-padded bytes. No character of the caller's texts
-// ever becomes part of a file name. A loaded library stays loaded.
+// ever becomes part of a file name. A loaded library stays loaded while
+// plimsek is; plimsek gives it back to the loader when it is unloaded itself.
 //
-// The table of loaded libraries is kept between calls, published whole
-// (flib/published.h): a lookup of a loaded library takes no lock and writes
-// nothing that another thread reads; a library newly loaded goes into a new
-// table that replaces the old one. Its lock is held neither while the loader
-// runs (dlopen, dlsym, dladdr1) nor while a model library's code runs.
+// The list of loaded libraries is kept between calls and only grows: a
+// lookup of a loaded library takes no lock and writes nothing that another
+// thread reads, and nothing is kept per thread; a library newly loaded is
+// put at the list's head. No lock is held while the loader runs (dlopen,
+// dlsym, dladdr1) or a model library's code runs.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,11 @@ std::string_view library_file(Family f) noexcept;
 // no such variable) and sets msg to an empty text; on a failure it returns 0
 // and msg holds the "x" text:
 //   "xf_mdx: Unknown model!"
-//   "xf_MDX: Cannot load <model word without trailing blanks>.DLL!"
+//   "xf_MDX: Cannot load <model word without trailing blanks>.DLL! <reason>"
+//     (the loader's reason, in as many bytes as the caller's 64-byte
+//     message buffer leaves: "No such file or directory", "out of memory",
+//     "invalid ELF header", a library it needs and why that one cannot be
+//     loaded; the library's name always stays whole)
 //   "xf_mdx: Cannot find MDX in DLL!"  /  "xf_mdx: Cannot find MDX2 in GORVA2-DLL!"
 // model and name are the caller's texts as they stand (cut or blank-padded
 // to 6 and 12 characters here; TAB and NUL in the name become blanks).

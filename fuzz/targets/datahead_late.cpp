@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   flib::put_field(par->LINE[0], value);
   flib::put_field(par->DIR, s.dir() + "/");
   fuzz::Guarded<float> arr(static_cast<std::size_t>(maxc) * times, 4242.5f);
-  flib::reset_series_message();
-  flib::PARGETTM(maxc, nc, *par, "Series", 2000, 2001, 2003, nstep, arr.span());
+  flib::SeriesMessages msgs;
+  flib::PARGETTM(msgs, maxc, nc, *par, "Series", 2000, 2001, 2003, nstep, arr.span());
   arr.verify("ARR");
   // The positions around the period and the rows beyond NC are never written.
   for (std::size_t t = 0; t < times; ++t)
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // finite values (a finding only once that mend is in).
   if (!fuzz::kTolerateOpenFaults)
     fuzz::check(fuzz::all_finite(arr.span()), "PARGETTM: non-finite value from finite input");
-  const std::string_view kept = flib::series_message();
+  const std::string_view kept = msgs.message();
   fuzz::check(kept.empty() || kept[0] == 'x', "kept message neither blank nor x", kept);
   fuzz::check(flib::GETUNIT() == 101, "PARGETTM left a unit connected");
   fds.verify();

@@ -78,6 +78,22 @@ void callout_under_lock(std::string_view what) noexcept {
 }
 
 #if BRISKO_LOCK_CHECKS
+// The key of the kept lock a thread holds (flib/keptlock.h): made when the
+// library is loaded, deleted when it is unloaded.
+constinit HeldKey held_key{};
+
+namespace {
+
+[[gnu::constructor]] void make_held_key() noexcept { held_key.made = pthread_key_create(&held_key.key, nullptr) == 0; }
+
+[[gnu::destructor]] void delete_held_key() noexcept {
+  if (!held_key.made) return;
+  held_key.made = false;
+  (void)pthread_key_delete(held_key.key);
+}
+
+}  // namespace
+
 void nested_lock() noexcept {
   std::fflush(stdout);
   std::fputs("kept lock taken while another is held\n", stderr);

@@ -5,18 +5,18 @@
 // every kept thing, its lock and who takes it.
 //
 // KeptMutex: a plain (non-recursive) mutex. A table that most calls only
-// read (the soil-class table of SWHCAP, the table of model libraries of
-// F_MDX) is not read under a lock at all: it is published whole
-// (flib/published.h), so that lookups write nothing that another thread
-// reads and run side by side on every core.
+// read is not read under a lock at all, so that lookups write nothing that
+// another thread reads and run side by side on every core: the soil-class
+// table of SWHCAP is read between two looks at its sequence word
+// (flib/sequenced.h), the list of model libraries of F_MDX only grows.
 //
 // No kept lock is held while code the library does not own runs: a caller's
 // model-index function, a model library being loaded or asked, the dynamic
 // loader, an action command, another library's export. Every such place
 // calls before_callout() first. Kept locks never nest: a thread takes one
 // only while it holds none. Builds with BRISKO_LOCK_CHECKS (those with tests,
-// and debug builds) count the kept locks each thread holds, and end the
-// process with a message when before_callout() finds the count not 0, or a
+// and debug builds) note whether each thread holds a kept lock, and end the
+// process with a message when before_callout() finds that it does, or a
 // thread that holds a kept lock takes another: a callout made under a lock,
 // or two locks that could be taken in opposite orders, fail loudly in the
 // tests instead of waiting for ever.
@@ -31,6 +31,9 @@
 // all in the list's order waits only for the calls inside them.
 #pragma once
 
+#include <pthread.h>
+
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 
@@ -46,17 +49,32 @@ class KeptMutex;
 
 namespace kept_detail {
 #if BRISKO_LOCK_CHECKS
-// Kept locks of this library build held by the calling thread.
-inline int& held() noexcept {
-  thread_local int n = 0;
-  return n;
+// Whether the calling thread holds a kept lock of this library build (kept
+// locks never nest: 0 or 1): a word of the thread under a key that the build
+// makes when its library is loaded and deletes when it is unloaded (never a
+// thread_local: a library's per-thread data takes memory on a thread's first
+// touch that cannot be refused). A key is a slot of every thread's own table
+// of keys: setting it allocates nothing, and nothing is left to give back
+// when a thread ends. Without a key (the process has none left), or where a
+// thread's slot cannot be set (a key beyond the first block of its table,
+// whose second block could not be had), nothing is counted.
+struct HeldKey {
+  pthread_key_t key{};
+  bool made = false;
+};
+extern HeldKey held_key;
+inline int held() noexcept {
+  return held_key.made ? static_cast<int>(reinterpret_cast<std::intptr_t>(pthread_getspecific(held_key.key))) : 0;
+}
+inline void set_held(int n) noexcept {
+  if (held_key.made) (void)pthread_setspecific(held_key.key, reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
 }
 [[noreturn]] void nested_lock() noexcept;
 inline void taking() noexcept {
   if (held() != 0) nested_lock();
 }
-inline void taken() noexcept { ++held(); }
-inline void released() noexcept { --held(); }
+inline void taken() noexcept { set_held(1); }
+inline void released() noexcept { set_held(0); }
 #else
 inline void taking() noexcept {}
 inline void taken() noexcept {}
@@ -100,7 +118,7 @@ class KeptMutex {
   KeptMutex* next_ = nullptr;
 };
 
-// Number of kept locks the calling thread holds (always 0 without
+// Number of kept locks the calling thread holds: 0 or 1 (always 0 without
 // BRISKO_LOCK_CHECKS).
 inline int kept_locks_held() noexcept {
 #if BRISKO_LOCK_CHECKS

@@ -359,6 +359,12 @@ struct ClockLock {
 };
 ClockLock time_zone;
 
+// The C library reads the time zone once, on its first conversion, and
+// takes memory for it; without memory it goes on in UTC for the rest of the
+// process, in silence. It is read when the library is loaded, so that no
+// call is the first conversion.
+[[gnu::constructor]] void read_time_zone() noexcept { tzset(); }
+
 LocalTime system_clock_now() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};

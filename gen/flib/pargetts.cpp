@@ -16,18 +16,6 @@ FLIB_NS_BEGIN
 
 namespace {
 
-struct SeriesMessages {
-  std::string kept;  // the series message buffer
-  std::string last;  // PARGETTS's own buffer (later build; empty in the earlier)
-};
-
-// One set per thread: a reader blanks the buffer, reads and takes the
-// message within one call on one thread.
-SeriesMessages& messages() noexcept {
-  thread_local SeriesMessages m;
-  return m;
-}
-
 std::string cut(std::string_view msg) {
   return std::string(trim_blanks(msg.substr(0, std::min(msg.size(), SERIES_MSGLEN))));
 }
@@ -43,24 +31,30 @@ bool names_file(std::string_view value) noexcept { return !is_constant_spec(valu
 // of PARGETTS's last read besides.
 #if FLIB_LATE
 constexpr float kMissing = -998.0f;
-
-void report(std::string_view msg) {
-  messages().last = cut(msg);
-  keep_series_message(msg);
-}
 #else
 constexpr float kMissing = -99.0f;
-
-void report(std::string_view msg) {
-  if (!is_blank(msg)) messages().kept = cut(msg);
-}
 #endif
 
 }  // namespace
 
-void PARGETTS(FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb, int32_t iyre, int32_t nstep,
-              std::span<float> vec, std::optional<float> dflt) {
-  messages().last.clear();
+#if FLIB_LATE
+void SeriesMessages::report(std::string_view msg) {
+  last_ = cut(msg);
+  keep(msg);
+}
+
+void SeriesMessages::keep(std::string_view msg) {
+  if (kept_.empty() && !is_blank(msg)) kept_ = cut(msg);
+}
+#else
+void SeriesMessages::report(std::string_view msg) {
+  if (!is_blank(msg)) kept_ = cut(msg);
+}
+#endif
+
+void PARGETTS(SeriesMessages& msgs, FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb,
+              int32_t iyre, int32_t nstep, std::span<float> vec, std::optional<float> dflt) {
+  msgs.start_read();
   int32_t i = 0;
   if (KEYINDEX(par, keyword, i)) {
     char* line = par.LINE[i - 1];
@@ -71,14 +65,14 @@ void PARGETTS(FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb, 
         std::string m = "xPARGETTS: Full file name of key  ";
         m += trim(keyword);
         m += "  is longer than 256 characters!";
-        report(m);
+        msgs.report(m);
         return;
       }
       put_field({line, FILLIST_LINELEN}, name);
     }
     std::string msg;
     VARIN01(fil_line(par, i), n0, iyrb, iyre, nstep, kMissing, vec, msg);
-    report(msg);
+    msgs.report(msg);
     par.GOT[i - 1] = 1;
     return;
   }
@@ -95,28 +89,15 @@ void PARGETTS(FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb, 
     m += trim(keyword);
     m += "  not set: ";
     m += bad;
-    report(m);
+    msgs.report(m);
     return;
   }
   const auto first = vec.begin() + (int64_t{iyrb} - n0);
   std::fill(first, first + count, *dflt);
-  report(fil_append_default(par, keyword, "PARGETTS"));
-}
-
-std::string_view series_message() noexcept { return messages().kept; }
-
-void reset_series_message() noexcept {
-  messages().kept.clear();
-  messages().last.clear();
+  msgs.report(fil_append_default(par, keyword, "PARGETTS"));
 }
 
 #if FLIB_LATE
-std::string_view series_last_message() noexcept { return messages().last; }
-
-void keep_series_message(std::string_view msg) {
-  if (messages().kept.empty() && !is_blank(msg)) messages().kept = cut(msg);
-}
-
 namespace {
 
 // Characters of one field of PARGETTM's value, as of a value text.
@@ -124,8 +105,9 @@ constexpr std::size_t kFieldLen = FILLIST_LINELEN;
 
 }  // namespace
 
-void PARGETTM(int32_t maxc, int32_t nc, FILLIST& par, std::string_view keyword, int32_t n0, int32_t iyrb,
-              int32_t iyre, int32_t nstep, std::span<float> arr, std::optional<std::span<const float>> dfltv) {
+void PARGETTM(SeriesMessages& msgs, int32_t maxc, int32_t nc, FILLIST& par, std::string_view keyword, int32_t n0,
+              int32_t iyrb, int32_t iyre, int32_t nstep, std::span<float> arr,
+              std::optional<std::span<const float>> dfltv) {
   if (iyre < iyrb || nstep < 1) return;
   if (nc > maxc) fatal_stop("PARGETTM: nc > maxc!");
   if (iyrb < n0) fatal_stop("PARGETTM: iyrb < n0!");
@@ -146,7 +128,7 @@ void PARGETTM(int32_t maxc, int32_t nc, FILLIST& par, std::string_view keyword, 
     if (!dfltv) return;
     for (int32_t c = 1; c <= nc; ++c)
       for (int64_t t = 0; t < count; ++t) at(c, t) = (*dfltv)[static_cast<std::size_t>(c - 1)];
-    keep_series_message(fil_append_default(par, keyword, "PARGETTM"));
+    msgs.keep(fil_append_default(par, keyword, "PARGETTM"));
     return;
   }
   if (nc <= 0) return;
@@ -169,7 +151,7 @@ void PARGETTM(int32_t maxc, int32_t nc, FILLIST& par, std::string_view keyword, 
     // The work series starts as the column, so a read that fails leaves it.
     for (int64_t t = 0; t < count; ++t) work[static_cast<std::size_t>(t)] = at(k, t);
     VARIN01(spec, iyrb, iyrb, iyre, nstep, kMissing, work, msg);
-    keep_series_message(msg);
+    msgs.keep(msg);
     for (int64_t t = 0; t < count; ++t) at(k, t) = work[static_cast<std::size_t>(t)];
   }
   for (int32_t c = nf + 1; c <= nc; ++c)

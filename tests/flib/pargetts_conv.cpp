@@ -24,12 +24,13 @@ constexpr float kUntouched = 12345.0f;
 struct Pargetts : ::testing::Test {
   TempFolder tmp{"pargetts", TempFolder::kEnter};  // names relative to it
   std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
+  flib::SeriesMessages msgs;  // the series message buffer of the reads
   void SetUp() override {
     std::memset(par.get(), ' ', sizeof(FILLIST));
     par->N = 0;
     std::memset(par->GOT, 0, sizeof par->GOT);
     std::memset(par->DEF, 0, sizeof par->DEF);
-    flib::reset_series_message();
+    msgs.reset();
   }
   void TearDown() override {
     EXPECT_EQ(flib::GETUNIT(), 101);
@@ -46,11 +47,11 @@ struct Pargetts : ::testing::Test {
 TEST_F(Pargetts, ConstantValue) {
   add("depo", "12.5");
   std::vector<float> vec(5, kUntouched);
-  flib::PARGETTS(*par, "depo", 1990, 1990, 1991, 2, vec);
+  flib::PARGETTS(msgs, *par, "depo", 1990, 1990, 1991, 2, vec);
   EXPECT_EQ(line(1), "12.5");
   EXPECT_EQ(vec, (std::vector<float>{12.5f, 12.5f, 12.5f, 12.5f, kUntouched}));
   EXPECT_EQ(par->GOT[0], 1);
-  EXPECT_EQ(flib::series_message(), "");
+  EXPECT_EQ(msgs.message(), "");
 }
 
 TEST_F(Pargetts, RelativeFileNameGetsTheFolder) {
@@ -58,18 +59,18 @@ TEST_F(Pargetts, RelativeFileNameGetsTheFolder) {
   add("depo", "dep.dat;3");
   add("rate", "1.5e3");
   std::vector<float> vec(3, kUntouched);
-  flib::PARGETTS(*par, "depo", 1990, 1990, 1992, 1, vec);
+  flib::PARGETTS(msgs, *par, "depo", 1990, 1990, 1992, 1, vec);
   EXPECT_EQ(line(1), "C:\\site\\dep.dat;3");
   EXPECT_EQ(par->GOT[0], 1);
   // The file does not exist: the reader's message, the series untouched.
 #if FLIB_LATE
-  EXPECT_EQ(flib::series_message(), "xFile  C:\\site\\dep.dat  does not exist!");
+  EXPECT_EQ(msgs.message(), "xFile  C:\\site\\dep.dat  does not exist!");
 #else
-  EXPECT_EQ(flib::series_message(), "xVARIN01: File  C:\\site\\dep.dat  does not exist!");
+  EXPECT_EQ(msgs.message(), "xVARIN01: File  C:\\site\\dep.dat  does not exist!");
 #endif
   EXPECT_EQ(vec, std::vector<float>(3, kUntouched));
   // '1.5e3' is a constant, written as a file's values may be: no file name.
-  flib::PARGETTS(*par, "rate", 1990, 1990, 1992, 1, vec);
+  flib::PARGETTS(msgs, *par, "rate", 1990, 1990, 1992, 1, vec);
   EXPECT_EQ(line(2), "1.5e3");
   EXPECT_EQ(vec, std::vector<float>(3, 1500.0f));
 }
@@ -79,8 +80,8 @@ TEST_F(Pargetts, ReadsAFileSeries) {
   flib::put_field(par->DIR, tmp.dir() + "/");
   add("depo", "dep.dat;Dep");
   std::vector<float> vec(8, kUntouched);
-  flib::PARGETTS(*par, "depo", 1998, 2000, 2005, 1, vec);
-  EXPECT_EQ(flib::series_message(), "");
+  flib::PARGETTS(msgs, *par, "depo", 1998, 2000, 2005, 1, vec);
+  EXPECT_EQ(msgs.message(), "");
   EXPECT_EQ(vec, (std::vector<float>{kUntouched, kUntouched, 5, 5, 6, 7, 8, 8}));
 }
 
@@ -90,15 +91,15 @@ TEST_F(Pargetts, SeriesBeyondTheRealRangeIsRefused) {
   tmp.write("s.dat", "1990 1e10\n1992 1\n");
   add("Theta", "s.dat;1e30*\\1");  // no folder: the working folder's file
   std::vector<float> vec(3, kUntouched);
-  flib::PARGETTS(*par, "Theta", 1990, 1990, 1992, 1, vec);
-  EXPECT_EQ(flib::series_message(), "xVARIN01: File " + tmp.path("s.dat") + ": Value out of range in year 1990");
+  flib::PARGETTS(msgs, *par, "Theta", 1990, 1990, 1992, 1, vec);
+  EXPECT_EQ(msgs.message(), "xVARIN01: File " + tmp.path("s.dat") + ": Value out of range in year 1990");
   EXPECT_EQ(vec, std::vector<float>(3, kUntouched));
   EXPECT_EQ(par->GOT[0], 1);
 }
 
 TEST_F(Pargetts, DefaultForAMissingKey) {
   std::vector<float> vec(8, kUntouched);
-  flib::PARGETTS(*par, "depo", 1989, 1990, 1992, 2, vec, 3.0f);
+  flib::PARGETTS(msgs, *par, "depo", 1989, 1990, 1992, 2, vec, 3.0f);
   EXPECT_EQ(vec, (std::vector<float>{kUntouched, 3, 3, 3, 3, 3, 3, kUntouched}));
   ASSERT_EQ(par->N, 1);
   EXPECT_EQ(std::string(flib::fil_key(*par, 1)), "depo            ");
@@ -106,10 +107,10 @@ TEST_F(Pargetts, DefaultForAMissingKey) {
   EXPECT_EQ(par->GOT[0], 1);
   // Without a default nothing changes.
   std::vector<float> other(8, kUntouched);
-  flib::PARGETTS(*par, "other", 1989, 1990, 1992, 2, other);
+  flib::PARGETTS(msgs, *par, "other", 1989, 1990, 1992, 2, other);
   EXPECT_EQ(other, std::vector<float>(8, kUntouched));
   EXPECT_EQ(par->N, 1);
-  EXPECT_EQ(flib::series_message(), "");
+  EXPECT_EQ(msgs.message(), "");
 }
 
 TEST_F(Pargetts, DefaultRefusedForBadPeriods) {
@@ -121,11 +122,11 @@ TEST_F(Pargetts, DefaultRefusedForBadPeriods) {
                {1990, 1992, 1990, 1, "iyre < iyrb!"},
                {1990, 1990, 1992, 3, "Period beyond the end of the vector!"}};
   for (const Case& c : cases) {
-    flib::reset_series_message();
+    msgs.reset();
     std::vector<float> vec(4, kUntouched);
-    flib::PARGETTS(*par, "depo", c.n0, c.iyrb, c.iyre, c.nstep, vec, 1.0f);
+    flib::PARGETTS(msgs, *par, "depo", c.n0, c.iyrb, c.iyre, c.nstep, vec, 1.0f);
     EXPECT_EQ(vec, std::vector<float>(4, kUntouched)) << c.why;
-    EXPECT_EQ(flib::series_message(), std::string("xPARGETTS: Default of key  depo  not set: ") + c.why);
+    EXPECT_EQ(msgs.message(), std::string("xPARGETTS: Default of key  depo  not set: ") + c.why);
     EXPECT_EQ(par->N, 0);
   }
 }
@@ -133,21 +134,21 @@ TEST_F(Pargetts, DefaultRefusedForBadPeriods) {
 TEST_F(Pargetts, FullListRefusalReachesTheBuffer) {
   par->N = 256;
   std::vector<float> vec(1, kUntouched);
-  flib::PARGETTS(*par, "depo", 1990, 1990, 1990, 1, vec, 2.0f);
+  flib::PARGETTS(msgs, *par, "depo", 1990, 1990, 1990, 1, vec, 2.0f);
   EXPECT_EQ(vec[0], 2.0f);
   EXPECT_EQ(par->N, 256);
-  EXPECT_EQ(flib::series_message(), "xPARGETTS: Parameter list full, default of  depo  not recorded!");
+  EXPECT_EQ(msgs.message(), "xPARGETTS: Parameter list full, default of  depo  not recorded!");
 }
 
 TEST_F(Pargetts, TooLongFullPathIsRefused) {
   flib::put_field(par->DIR, std::string(250, 'd') + "/");
   add("depo", "dep.dat;3");
   std::vector<float> vec(1, kUntouched);
-  flib::PARGETTS(*par, "depo", 1990, 1990, 1990, 1, vec);
+  flib::PARGETTS(msgs, *par, "depo", 1990, 1990, 1990, 1, vec);
   EXPECT_EQ(line(1), "dep.dat;3");
   EXPECT_EQ(par->GOT[0], 0);
   EXPECT_EQ(vec[0], kUntouched);
-  EXPECT_EQ(flib::series_message(), "xPARGETTS: Full file name of key  depo  is longer than 256 characters!");
+  EXPECT_EQ(msgs.message(), "xPARGETTS: Full file name of key  depo  is longer than 256 characters!");
 }
 
 TEST_F(Pargetts, MessageBufferOverSeveralReads) {
@@ -155,28 +156,28 @@ TEST_F(Pargetts, MessageBufferOverSeveralReads) {
   add("b", "4");
   add("c", tmp.path("c.dat") + ";1");
   std::vector<float> vec(1, kUntouched);
-  flib::PARGETTS(*par, "a", 1990, 1990, 1990, 1, vec);
-  flib::PARGETTS(*par, "b", 1990, 1990, 1990, 1, vec);
+  flib::PARGETTS(msgs, *par, "a", 1990, 1990, 1990, 1, vec);
+  flib::PARGETTS(msgs, *par, "b", 1990, 1990, 1990, 1, vec);
   EXPECT_EQ(vec[0], 4.0f);
-  flib::PARGETTS(*par, "c", 1990, 1990, 1990, 1, vec);
+  flib::PARGETTS(msgs, *par, "c", 1990, 1990, 1990, 1, vec);
 #if FLIB_LATE
   // The first message stays; each read's own buffer holds its message.
-  EXPECT_EQ(flib::series_message(), "xFile  " + tmp.path("a.dat") + "  does not exist!");
-  EXPECT_EQ(flib::series_last_message(), "xFile  " + tmp.path("c.dat") + "  does not exist!");
-  flib::PARGETTS(*par, "b", 1990, 1990, 1990, 1, vec);
-  EXPECT_EQ(flib::series_last_message(), "");
-  flib::keep_series_message("xPARGETTM: other");
-  EXPECT_EQ(flib::series_message(), "xFile  " + tmp.path("a.dat") + "  does not exist!");
-  flib::reset_series_message();
-  flib::keep_series_message("xPARGETTM: other");
-  EXPECT_EQ(flib::series_message(), "xPARGETTM: other");
+  EXPECT_EQ(msgs.message(), "xFile  " + tmp.path("a.dat") + "  does not exist!");
+  EXPECT_EQ(msgs.last(), "xFile  " + tmp.path("c.dat") + "  does not exist!");
+  flib::PARGETTS(msgs, *par, "b", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(msgs.last(), "");
+  msgs.keep("xPARGETTM: other");
+  EXPECT_EQ(msgs.message(), "xFile  " + tmp.path("a.dat") + "  does not exist!");
+  msgs.reset();
+  msgs.keep("xPARGETTM: other");
+  EXPECT_EQ(msgs.message(), "xPARGETTM: other");
 #else
   // The last failing read's message; a good read does not blank it.
-  EXPECT_EQ(flib::series_message(), "xVARIN01: File  " + tmp.path("c.dat") + "  does not exist!");
-  flib::PARGETTS(*par, "b", 1990, 1990, 1990, 1, vec);
-  EXPECT_EQ(flib::series_message(), "xVARIN01: File  " + tmp.path("c.dat") + "  does not exist!");
-  flib::reset_series_message();
-  EXPECT_EQ(flib::series_message(), "");
+  EXPECT_EQ(msgs.message(), "xVARIN01: File  " + tmp.path("c.dat") + "  does not exist!");
+  flib::PARGETTS(msgs, *par, "b", 1990, 1990, 1990, 1, vec);
+  EXPECT_EQ(msgs.message(), "xVARIN01: File  " + tmp.path("c.dat") + "  does not exist!");
+  msgs.reset();
+  EXPECT_EQ(msgs.message(), "");
 #endif
 }
 
@@ -189,11 +190,11 @@ TEST_F(Pargetts, MessageFitsItsBufferAndKeepsTheNamesEnd) {
   const std::string name = tmp.path(std::string(150, 'n') + ".dat");
   add("a", name + ";1");
   std::vector<float> vec(1, kUntouched);
-  flib::PARGETTS(*par, "a", 1990, 1990, 1990, 1, vec);
+  flib::PARGETTS(msgs, *par, "a", 1990, 1990, 1990, 1, vec);
 #if FLIB_LATE
-  EXPECT_EQ(flib::series_message(), "xFile  ..." + std::string(113, 'n') + ".dat");
+  EXPECT_EQ(msgs.message(), "xFile  ..." + std::string(113, 'n') + ".dat");
 #else
-  EXPECT_EQ(flib::series_message(), "xVARIN01: File does not exist:  ..." + std::string(88, 'n') + ".dat");
+  EXPECT_EQ(msgs.message(), "xVARIN01: File does not exist:  ..." + std::string(88, 'n') + ".dat");
 #endif
 }
 
@@ -203,8 +204,8 @@ TEST_F(Pargetts, MissingValueMarkerOfTheBuild) {
   tmp.write("m.dat", "1990 1\n1991 -500\n1992 3\n");
   add("a", tmp.path("m.dat") + ";\\1");
   std::vector<float> vec(3, kUntouched);
-  flib::PARGETTS(*par, "a", 1990, 1990, 1992, 1, vec);
-  EXPECT_EQ(flib::series_message(), "");
+  flib::PARGETTS(msgs, *par, "a", 1990, 1990, 1992, 1, vec);
+  EXPECT_EQ(msgs.message(), "");
 #if FLIB_LATE
   EXPECT_EQ(vec[1], -500.0f);
 #else
@@ -255,19 +256,19 @@ TEST_F(Pargetts, ConstantOrFileByTheOneRule) {
                                                                  : "refused";
     par->N = 0;
     add("a", t.text);
-    flib::reset_series_message();
+    msgs.reset();
     std::vector<float> vec(3, kUntouched);
-    flib::PARGETTS(*par, "a", 1990, 1990, 1992, 1, vec);
-    EXPECT_EQ(took(vec, std::string(flib::series_message()), "xVARIN01: ", dir), want) << "PARGETTS";
+    flib::PARGETTS(msgs, *par, "a", 1990, 1990, 1992, 1, vec);
+    EXPECT_EQ(took(vec, std::string(msgs.message()), "xVARIN01: ", dir), want) << "PARGETTS";
     // Only a file's name is completed.
     EXPECT_EQ(line(1), t.is == source_texts::Is::file ? dir + t.text : t.text) << "PARGETTS";
 #if FLIB_LATE
     par->N = 0;
     add("a", t.text);
-    flib::reset_series_message();
+    msgs.reset();
     std::vector<float> arr(3, kUntouched);
-    flib::PARGETTM(1, 1, *par, "a", 1990, 1990, 1992, 1, arr);
-    EXPECT_EQ(took(arr, std::string(flib::series_message()), "xVARIN01: ", dir), want) << "PARGETTM";
+    flib::PARGETTM(msgs, 1, 1, *par, "a", 1990, 1990, 1992, 1, arr);
+    EXPECT_EQ(took(arr, std::string(msgs.message()), "xVARIN01: ", dir), want) << "PARGETTM";
 #endif
     std::string msg;
     std::vector<float> v01(3, kUntouched);

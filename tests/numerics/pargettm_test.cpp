@@ -32,10 +32,11 @@ constexpr const char* kClimate =
 struct Pargettm : ::testing::Test {
   TempFolder tmp{"pargettm"};
   std::unique_ptr<FILLIST> par = std::make_unique<FILLIST>();
+  flib::SeriesMessages msgs;  // the series message buffer of the reads
 
   void SetUp() override {
     tmp.write("climate.dat", kClimate);
-    flib::reset_series_message();
+    msgs.reset();
   }
   void TearDown() override {
     EXPECT_EQ(flib::GETUNIT(), 101);
@@ -50,7 +51,7 @@ struct Pargettm : ::testing::Test {
     flib::FIL2LIST(*par);
     ASSERT_GE(par->N, 0);
   }
-  static std::string message() { return std::string(flib::series_message()); }
+  std::string message() const { return std::string(msgs.message()); }
 };
 
 // ARR(maxc, n0:nend) with every element kUntouched.
@@ -71,7 +72,7 @@ struct Arr {
 TEST_F(Pargettm, TwoSourcesFillThreeRows) {
   read_list("Climate climate.dat;Prec | 2.5\n");
   Arr a(4, 1999, 2004);  // one spare row and a spare year on each side
-  flib::PARGETTM(4, 3, *par, "Climate", 1999, 2000, 2003, 1, a.v);
+  flib::PARGETTM(msgs, 4, 3, *par, "Climate", 1999, 2000, 2003, 1, a.v);
   // Prec of 2001 is a gap: halfway between 700 and 900.
   EXPECT_EQ(a.row(1), (std::vector<float>{kUntouched, 700, 800, 900, 650, kUntouched}));
   EXPECT_EQ(a.row(2), (std::vector<float>{kUntouched, 2.5f, 2.5f, 2.5f, 2.5f, kUntouched}));
@@ -85,7 +86,7 @@ TEST_F(Pargettm, StepsPerYearAndColumnNumbers) {
   tmp.write("sub/half.dat", "1990 1 10\n1990 2 20\n1991 3 30\n1991 4 40\n");
   read_list("Half sub/half.dat;\\2 | sub/half.dat;#2\n");
   Arr a(2, 1990, 1993);
-  flib::PARGETTM(2, 2, *par, "Half", 1990, 1990, 1991, 2, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "Half", 1990, 1990, 1991, 2, a.v);
   EXPECT_EQ(a.row(1), (std::vector<float>{10, 20, 30, 40}));
   EXPECT_EQ(a.row(2), (std::vector<float>{1, 2, 3, 4}));
 }
@@ -93,7 +94,7 @@ TEST_F(Pargettm, StepsPerYearAndColumnNumbers) {
 TEST_F(Pargettm, TrailingBarAndFactor) {
   read_list("T climate.dat;2*Temp+1 |\n");
   Arr a(2, 2000, 2003);
-  flib::PARGETTM(2, 2, *par, "T", 2000, 2000, 2003, 1, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "T", 2000, 2000, 2003, 1, a.v);
   EXPECT_EQ(a.row(1), (std::vector<float>{12, 13, 14, 15}));
   EXPECT_EQ(a.row(2), a.row(1));
   EXPECT_EQ(message(), "");
@@ -103,7 +104,7 @@ TEST_F(Pargettm, AbsentKeyWithDefaults) {
   read_list("Other 1\n");
   Arr a(3, 2000, 2002);
   const std::vector<float> dflt{1, 2};
-  flib::PARGETTM(3, 2, *par, "Deposition", 2000, 2000, 2001, 1, a.v, dflt);
+  flib::PARGETTM(msgs, 3, 2, *par, "Deposition", 2000, 2000, 2001, 1, a.v, dflt);
   EXPECT_EQ(a.row(1), (std::vector<float>{1, 1, kUntouched}));
   EXPECT_EQ(a.row(2), (std::vector<float>{2, 2, kUntouched}));
   EXPECT_EQ(a.row(3), std::vector<float>(3, kUntouched));
@@ -113,7 +114,7 @@ TEST_F(Pargettm, AbsentKeyWithDefaults) {
   EXPECT_EQ(par->DEF[1], 1);
   // Without defaults nothing changes.
   Arr b(2, 2000, 2001);
-  flib::PARGETTM(2, 2, *par, "Absent", 2000, 2000, 2001, 1, b.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "Absent", 2000, 2000, 2001, 1, b.v);
   EXPECT_EQ(b.v, std::vector<float>(4, kUntouched));
   EXPECT_EQ(par->N, 2);
 }
@@ -123,7 +124,7 @@ TEST_F(Pargettm, FullListKeepsItsRefusal) {
   par->N = 256;
   Arr a(1, 2000, 2000);
   const std::vector<float> dflt{7};
-  flib::PARGETTM(1, 1, *par, "Extra", 2000, 2000, 2000, 1, a.v, dflt);
+  flib::PARGETTM(msgs, 1, 1, *par, "Extra", 2000, 2000, 2000, 1, a.v, dflt);
   EXPECT_EQ(a.v, std::vector<float>{7});  // the series still receives the default
   EXPECT_EQ(par->N, 256);
   EXPECT_EQ(message().substr(0, 10), "xPARGETTM:");
@@ -132,14 +133,14 @@ TEST_F(Pargettm, FullListKeepsItsRefusal) {
 TEST_F(Pargettm, MissingFileLeavesItsRowAndKeepsTheFirstMessage) {
   read_list("Dep none.dat;Prec | none2.dat;Prec | 3\n");
   Arr a(3, 2000, 2001);
-  flib::PARGETTM(3, 3, *par, "Dep", 2000, 2000, 2001, 1, a.v);
+  flib::PARGETTM(msgs, 3, 3, *par, "Dep", 2000, 2000, 2001, 1, a.v);
   EXPECT_EQ(a.row(1), std::vector<float>(2, kUntouched));
   EXPECT_EQ(a.row(2), std::vector<float>(2, kUntouched));
   EXPECT_EQ(a.row(3), (std::vector<float>{3, 3}));
   EXPECT_EQ(message(), "xFile  " + tmp.path("none.dat") + "  does not exist!");
   EXPECT_EQ(par->GOT[0], 1);
   // Nothing blanks it: a later good read keeps it.
-  flib::PARGETTM(3, 1, *par, "Dep", 2000, 2000, 2001, 1, a.v);
+  flib::PARGETTM(msgs, 3, 1, *par, "Dep", 2000, 2000, 2001, 1, a.v);
   EXPECT_EQ(message(), "xFile  " + tmp.path("none.dat") + "  does not exist!");
 }
 
@@ -149,7 +150,7 @@ TEST_F(Pargettm, SourceBeyondTheRealRangeLeavesItsRow) {
   tmp.write("big.dat", "!Year Prec\n2000 1e10\n2001 1\n");
   read_list("Dep big.dat;1e30*Prec | 3\n");
   Arr a(2, 2000, 2001);
-  flib::PARGETTM(2, 2, *par, "Dep", 2000, 2000, 2001, 1, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "Dep", 2000, 2000, 2001, 1, a.v);
   EXPECT_EQ(a.row(1), std::vector<float>(2, kUntouched));
   EXPECT_EQ(a.row(2), (std::vector<float>{3, 3}));
   EXPECT_EQ(message(), "xVARIN01: File " + tmp.path("big.dat") + ": Value out of range in year 2000");
@@ -161,7 +162,7 @@ TEST_F(Pargettm, ApostropheDoesNotQuote) {
   // around ";", so it finds no such file.)
   read_list("Q o'brien.dat;\\1 | 8\n");
   Arr a(2, 2000, 2001);
-  flib::PARGETTM(2, 2, *par, "Q", 2000, 2000, 2001, 1, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "Q", 2000, 2000, 2001, 1, a.v);
   EXPECT_EQ(a.row(1), std::vector<float>(2, kUntouched));
   EXPECT_EQ(a.row(2), (std::vector<float>{8, 8}));
   EXPECT_EQ(message(), "xFile  " + tmp.path("o'brien.dat;\\1") + "  does not exist!");
@@ -172,7 +173,7 @@ TEST_F(Pargettm, BlankFieldBetweenBars) {
   // rows after the last field copy that one.
   read_list("B 1 |  | 3\n");
   Arr a(4, 2000, 2000);
-  flib::PARGETTM(4, 4, *par, "B", 2000, 2000, 2000, 1, a.v);
+  flib::PARGETTM(msgs, 4, 4, *par, "B", 2000, 2000, 2000, 1, a.v);
   EXPECT_EQ(a.v, (std::vector<float>{1, kUntouched, 3, 3}));
   EXPECT_EQ(message().substr(0, 9), "xVARIN01:");
 }
@@ -180,14 +181,14 @@ TEST_F(Pargettm, BlankFieldBetweenBars) {
 TEST_F(Pargettm, ValueWithoutFieldOrPeriodChangesNothing) {
   read_list("Empty |\nC 1\n");
   Arr a(2, 2000, 2001);
-  flib::PARGETTM(2, 2, *par, "Empty", 2000, 2000, 2001, 1, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "Empty", 2000, 2000, 2001, 1, a.v);
   EXPECT_EQ(a.v, std::vector<float>(4, kUntouched));
   EXPECT_EQ(par->GOT[0], 0);
   // No period: nothing read, nothing written, also with defaults.
   const std::vector<float> dflt{1, 2};
-  flib::PARGETTM(2, 2, *par, "C", 2000, 2001, 2000, 1, a.v);
-  flib::PARGETTM(2, 2, *par, "C", 2000, 2000, 2001, 0, a.v);
-  flib::PARGETTM(2, 2, *par, "New", 2000, 2001, 2000, 1, a.v, dflt);
+  flib::PARGETTM(msgs, 2, 2, *par, "C", 2000, 2001, 2000, 1, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "C", 2000, 2000, 2001, 0, a.v);
+  flib::PARGETTM(msgs, 2, 2, *par, "New", 2000, 2001, 2000, 1, a.v, dflt);
   EXPECT_EQ(a.v, std::vector<float>(4, kUntouched));
   EXPECT_EQ(par->GOT[1], 0);
   EXPECT_EQ(par->N, 2);
@@ -196,11 +197,11 @@ TEST_F(Pargettm, ValueWithoutFieldOrPeriodChangesNothing) {
 TEST_F(Pargettm, Misuse) {
   read_list("C 1\n");
   std::vector<float> v(10);
-  EXPECT_EXIT(flib::PARGETTM(1, 2, *par, "C", 2000, 2000, 2001, 1, v), testing::ExitedWithCode(1),
+  EXPECT_EXIT(flib::PARGETTM(msgs, 1, 2, *par, "C", 2000, 2000, 2001, 1, v), testing::ExitedWithCode(1),
               "PARGETTM: nc > maxc!");
-  EXPECT_EXIT(flib::PARGETTM(2, 2, *par, "C", 2001, 2000, 2001, 1, v), testing::ExitedWithCode(1),
+  EXPECT_EXIT(flib::PARGETTM(msgs, 2, 2, *par, "C", 2001, 2000, 2001, 1, v), testing::ExitedWithCode(1),
               "PARGETTM: iyrb < n0!");
-  EXPECT_EXIT(flib::PARGETTM(2, 2, *par, "C", 2000, 2000, 2009, 1, v), testing::ExitedWithCode(1),
+  EXPECT_EXIT(flib::PARGETTM(msgs, 2, 2, *par, "C", 2000, 2000, 2009, 1, v), testing::ExitedWithCode(1),
               "PARGETTM: arr too small");
 }
 

@@ -97,15 +97,15 @@ TEST(PlimsekAbi, FMdxWithoutModelLibraries) {
   ASSERT_NE(f, nullptr) << dlerror();
   Buffer msg(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(f("QVZ", "TEMP", msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load QVZ.DLL!", BRISKO_MSGLEN_SHORT - 1));
+  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load QVZ.DLL! No such file or directory", BRISKO_MSGLEN_SHORT - 1));
   EXPECT_TRUE(msg.guard_intact());
   EXPECT_EQ(f("GORVA2", "TEMP", msg.data()), 0);
-  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load GORVA2.DLL!", BRISKO_MSGLEN_SHORT - 1));
+  EXPECT_EQ(msg.text(), padded("xf_MDX: Cannot load GORVA2.DLL! No such file or directory", BRISKO_MSGLEN_SHORT - 1));
   // The library linked into this program lies in the build folder: no model
   // library there either.
   Buffer m2(BRISKO_MSGLEN_SHORT);
   EXPECT_EQ(F_MDX("DIRa", "TEMP", m2.data()), 0);
-  EXPECT_EQ(m2.text(), padded("xf_MDX: Cannot load DIRa.DLL!", BRISKO_MSGLEN_SHORT - 1));
+  EXPECT_EQ(m2.text(), padded("xf_MDX: Cannot load DIRa.DLL! No such file or directory", BRISKO_MSGLEN_SHORT - 1));
 }
 
 // --- FREADOBS --------------------------------------------------------------

@@ -6,12 +6,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "plimsek/modelbind.h"
 
 namespace {
@@ -109,10 +115,12 @@ TEST(ModelBind, Failures) {
       {&kMissing, "DIRa", "xf_mdx: Cannot find MDX in DLL!"},
       {&kMissing, "GORVA3", "xf_mdx: Cannot find MDX in DLL!"},
       {&kMissing, "GORVA2", "xf_mdx: Cannot find MDX2 in GORVA2-DLL!"},
-      {&kEmpty, "QVZ", "xf_MDX: Cannot load QVZ.DLL!"},
-      {&kEmpty, "QVZ+", "xf_MDX: Cannot load QVZ+.DLL!"},
-      {&kEmpty, "GORVA21", "xf_MDX: Cannot load GORVA2.DLL!"},
-      {&kEmpty, "DIRa", "xf_MDX: Cannot load DIRa.DLL!"},
+      // The loader's reason follows: no such file beside, nor in the search
+      // path (the system's text of ENOENT).
+      {&kEmpty, "QVZ", "xf_MDX: Cannot load QVZ.DLL! No such file or directory"},
+      {&kEmpty, "QVZ+", "xf_MDX: Cannot load QVZ+.DLL! No such file or directory"},
+      {&kEmpty, "GORVA21", "xf_MDX: Cannot load GORVA2.DLL! No such file or directory"},
+      {&kEmpty, "DIRa", "xf_MDX: Cannot load DIRa.DLL! No such file or directory"},
   };
   for (const auto& c : cases) {
     msg.clear();
@@ -128,7 +136,78 @@ TEST(ModelBind, NoFolderUsesTheSearchPathOnly) {
   // The stand-ins lie in no folder of the search path.
   std::string msg;
   EXPECT_EQ(plimsek::find_index("", "DIRa", "TEMP", msg), 0);
-  EXPECT_EQ(msg, "xf_MDX: Cannot load DIRa.DLL!");
+  EXPECT_EQ(msg, "xf_MDX: Cannot load DIRa.DLL! No such file or directory");
+}
+
+// Why the loader refused a library, after the library's name, in the 63
+// bytes of the caller's message buffer: the library's name always whole,
+// the loader's reason cut at the end where it does not fit. The folder's
+// path, which the loader puts in front of its words, is not repeated.
+TEST(ModelBind, TheLoadersReasonFollowsTheLibrarysName) {
+  const TempFolder tmp("modelbind_reasons");
+  // A file beside of that name that is no library, in a folder whose path
+  // alone would fill the buffer many times.
+  std::string deep = tmp.dir();
+  while (deep.size() < 3000) deep += "/" + std::string(200, 'd');
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep + "/libGORVA2.so") << std::string(200, 'x') << "\n";
+  std::ofstream(deep + "/libQVZ.so") << "short\n";
+  // The library the needing stand-in needs, as the loader names it.
+  const std::string gone = std::string("lib") + MDX_GONE + ".so";
+  struct Case {
+    std::string folder, model, msg;
+    const char* why;
+  };
+  const Case cases[] = {
+      {deep, "GORVA2", "xf_MDX: Cannot load GORVA2.DLL! invalid ELF header", "text, no library"},
+      {deep, "QVZ", "xf_MDX: Cannot load QVZ.DLL! file too short", "a file shorter than an ELF header"},
+      {kFixtures + "/needs", "QVZ",
+       ("xf_MDX: Cannot load QVZ.DLL! " + gone + ": No such file or directory").substr(0, 63),
+       "a library it needs is missing: that one's name, cut at the buffer's end"},
+  };
+  for (const Case& c : cases) {
+    std::string msg;
+    EXPECT_EQ(plimsek::find_index(c.folder, c.model, "TEMP", msg), 0) << c.why;
+    EXPECT_EQ(msg, c.msg) << c.why;
+    EXPECT_LE(msg.size(), 63u) << c.why;
+  }
+}
+
+// The loader runs short of memory: a process whose address space ends
+// 128 MiB beyond what it uses cannot map a library of 1 GiB. F_MDX tells the
+// loader's reason after the library's name ("out of memory" where the loader
+// keeps the system's error; the C library here says only that it could not
+// map the library), not just that the library cannot be loaded; once memory
+// is there again the same library loads.
+TEST(ModelBind, TheLoaderRunningShortOfMemoryIsToldWithItsReason) {
+  const std::string large = kFixtures + "/large";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit lim{used + (rlim_t{128} << 20), used + (rlim_t{128} << 20)};
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &lim) != 0) _exit(2);
+    std::string msg;
+    const int32_t index = plimsek::find_index(large, "QVZ", "TEMP", msg);
+    const std::string mapping = "xf_MDX: Cannot load QVZ.DLL! failed to map segment from shared object";
+    const bool told = msg == "xf_MDX: Cannot load QVZ.DLL! out of memory" || msg == mapping.substr(0, 63);
+    if (index != 0 || !told) std::fprintf(stderr, "index %d, message \"%s\"\n", index, msg.c_str());
+    _exit(index == 0 && told ? 0 : 3);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "no limit could be set"
+                                                                 : "the message did not tell why (above)");
+  std::string msg;
+  EXPECT_EQ(plimsek::find_index(large, "QVZ", "TEMP", msg), 101);
+  EXPECT_EQ(msg, "");
 }
 
 // Run by SearchPathWhenNoFileBeside in a child process whose loader search

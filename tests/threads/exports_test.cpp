@@ -75,7 +75,7 @@ TEST(Threads, EveryExportFromEightThreadsGivesTheOneThreadResults) {
 
 namespace {
 
-// SWHCAP's table is published whole: while two threads put new tables in
+// SWHCAP's table is installed whole: while two threads put new tables in
 // place, again and again, queries on six others see the old table or the
 // new one, never a table without a class or a mix of the two. Both tables
 // hold the same 160 classes; every value of table k is 10 k, and with no

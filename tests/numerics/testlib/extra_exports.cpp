@@ -115,6 +115,13 @@ void IONCOPY(const float* v9, float* out9) {
 
 // --- Multi-series parameter reader -------------------------------------------
 
+// The kept series message of PARGETTM's calls, which SERIESMSG hands out (a
+// Fortran caller's module buffer; the test library is called from one
+// thread).
+namespace {
+flib::SeriesMessages kept_series;
+}  // namespace
+
 // Channel: the kept series message.
 void PARGETTM(const int32_t* maxc, const int32_t* nc, FILLIST* par, const char* key, const int32_t* n0,
               const int32_t* iyrb, const int32_t* iyre, const int32_t* nstep, float* arr, const float* dfltv) {
@@ -126,9 +133,9 @@ void PARGETTM(const int32_t* maxc, const int32_t* nc, FILLIST* par, const char* 
         *maxc > 0 && times > 0 ? static_cast<std::size_t>(*maxc) * static_cast<std::size_t>(times) : 0;
     std::optional<std::span<const float>> dflt;
     if (dfltv != nullptr) dflt = std::span<const float>(dfltv, len(*nc));
-    flib::PARGETTM(*maxc, *nc, *par, key, *n0, *iyrb, *iyre, *nstep, {arr, extent}, dflt);
+    flib::PARGETTM(kept_series, *maxc, *nc, *par, key, *n0, *iyrb, *iyre, *nstep, {arr, extent}, dflt);
   } catch (...) {
-    flib::keep_series_message("xPARGETTM: Not enough memory!");
+    kept_series.keep("xPARGETTM: Not enough memory!");
   }
 }
 
@@ -148,8 +155,8 @@ int32_t PARNEED(const FILLIST* par, const char* key, const char* txt, char* msg,
 
 // No channel: reading and blanking the buffer allocate nothing.
 void SERIESMSG(char* msg, const int32_t* clear) {
-  flib::set_message(msg, flib::SERIES_MSGLEN, flib::series_message());
-  if (*clear != 0) flib::reset_series_message();
+  flib::set_message(msg, flib::SERIES_MSGLEN, kept_series.message());
+  if (*clear != 0) kept_series.reset();
 }
 
 // --- Data-file header and column checks --------------------------------------

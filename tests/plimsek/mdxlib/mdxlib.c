@@ -5,6 +5,8 @@
  *   WITH_MDX2  define MDX2 (answering with MDX2_BASE)
  *   MDX_QUIET  keep no copy of the names (the benchmarks' stand-in, whose
  *              calls on several threads write nothing they share)
+ *   MDX_ZEROED_MIB  hold a zeroed array of that many MiB, which the loader
+ *              maps when it loads the library
  * The function reads exactly len bytes of the name (no NUL is expected) and
  * keeps a copy of the last name it was given for the tests. */
 #include <stdint.h>
@@ -17,6 +19,10 @@ static const char names[3][12] = {
     {'S', 'O', 'I', 'L', ' ', 'C', ' ', ' ', ' ', ' ', ' ', ' '},
     {'N', 'A', 'M', 'E', 'O', 'F', 'T', 'W', 'E', 'L', 'V', 'E'},
 };
+
+#ifdef MDX_ZEROED_MIB
+__attribute__((used)) static char zeroed[(MDX_ZEROED_MIB) * 1024L * 1024L];
+#endif
 
 static char last[13];
 static int32_t last_len = -1;

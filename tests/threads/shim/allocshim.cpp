@@ -45,6 +45,7 @@ struct Inside {
 enum class Owner { unknown, library, program, loader };
 
 struct Walk {
+  bool through_loader = false;  // the loader's frames are passed over, as the runtime's
   Owner owner = Owner::unknown;
   int frames = 0;
 };
@@ -83,6 +84,7 @@ SHIM _Unwind_Reason_Code frame(struct _Unwind_Context* ctx, void* arg) {
   } else if (info.dli_fbase == program.load(std::memory_order_relaxed)) {
     w.owner = Owner::program;
   } else if (std::strncmp(base, "ld-linux", 8) == 0) {
+    if (w.through_loader) return _URC_NO_REASON;
     w.owner = Owner::loader;
   } else {
     return _URC_NO_REASON;
@@ -90,10 +92,13 @@ SHIM _Unwind_Reason_Code frame(struct _Unwind_Context* ctx, void* arg) {
   return _URC_END_OF_STACK;
 }
 
-// Whether the allocation now being made is the libraries'.
-SHIM bool libraries_allocation() {
+// Whether the allocation now being made is the libraries'; through_loader:
+// also one that the loader makes for them (a library they load, a thread's
+// block of their thread-local data).
+SHIM bool libraries_allocation(bool through_loader) {
   if (program.load(std::memory_order_relaxed) == nullptr) program.store(program_base(), std::memory_order_relaxed);
   Walk w;
+  w.through_loader = through_loader;
   _Unwind_Backtrace(frame, &w);
   return w.owner == Owner::library;
 }
@@ -180,9 +185,10 @@ SHIM Ask ask() {
   Ask a;
   if (depth > 0 || (counting == 0 && !tracking.load(std::memory_order_relaxed))) return a;
   const Inside in;
-  if (!libraries_allocation()) return a;
-  a.keep = tracking.load(std::memory_order_relaxed);
-  if (counting != 0) {
+  // The account keeps what the libraries allocate themselves; a thread that
+  // counts counts what is allocated for them, the loader's work included.
+  a.keep = tracking.load(std::memory_order_relaxed) && libraries_allocation(false);
+  if (counting != 0 && libraries_allocation(true)) {
     ++counted;
     a.refuse = fail_at > 0 && (counted == fail_at || (every_later != 0 && counted > fail_at));
   }

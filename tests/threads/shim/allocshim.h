@@ -7,9 +7,11 @@
    allocator under its own names. An allocation is the libraries' when the
    innermost code that asks for it, outside the C and C++ runtime, belongs to
    libdravlin, libgorvunex or libplimsek (wherever they were loaded from). A
-   callback of the test program that a library calls is the test program's;
-   what the dynamic loader allocates for itself (dlopen, a thread's block of
-   thread-local data) is the loader's. Neither is the libraries'.
+   callback of the test program that a library calls is the test program's.
+   What the dynamic loader allocates while it works for the libraries (a
+   model library that F_MDX loads, a thread's block of a library's
+   thread-local data) counts as theirs where memory is refused, and as the
+   loader's in the account of what is not given back.
 
    Two uses: a thread that counts has the libraries' allocations refused as
    a process whose memory has run short refuses them (operator new throws
