@@ -27,7 +27,8 @@
  * sees the old table or the new one, never a mix). Everything else runs
  * side by side with any other call: work space, open files and the random
  * generator of each monthly-to-daily conversion (MAKDAILY, GETMET) are each
- * call's own. *
+ * call's own (GETMET's work series, once a call is done with them, wait for
+ * the next call on any thread, which writes every value it reads). *
  * fork(): a process whose other threads are inside routines of the library
  * may fork, and the child may call every routine: the library's locks are
  * taken before the process is copied and given back on both sides

@@ -22,11 +22,11 @@
  * constant observation, which a later "1obsonly" or shorter constant reads,
  * behind a lock of its own held only while the record is touched (the file
  * is read from the call's own copy of it, side by side with other calls);
- * and the model libraries that F_MDX has loaded, a table that a lookup reads
- * in place without a lock and without writing anything another thread
- * reads, so that lookups of a loaded library run side by side on every core
- * (a library newly loaded goes into a new table that replaces the old one
- * whole). A model library is loaded, and its MDX runs, without any lock of
+ * and the model libraries that F_MDX has loaded, a list that a lookup reads
+ * in place without a lock and without writing anything, so that lookups of
+ * a loaded library run side by side on every core (a library newly loaded
+ * is put, whole, at the head of the list, which only grows while the
+ * library is loaded and holds nothing per thread). A model library is loaded, and its MDX runs, without any lock of
  * the library: it may call any routine of the three libraries, on its own
  * thread or by waiting for another one. Everything else runs side by side
  * with any other call: work space and open files are each call's own. *
