@@ -418,9 +418,10 @@ bool load(Descriptor fd, UnitFile& f, OpenError& why) {
     f.size = static_cast<std::uint64_t>(st.st_size);
     // The start, in pieces of whole marks as long as it holds nothing else;
     // the bytes after the marks (a sample's worth, or the file's end) tell
-    // the encoding. The piece is read into the window that the first lines
-    // fill next (it serves as that window's memory).
-    std::string& head = f.window[1 - f.cur];
+    // the encoding. The last piece read is the first window: the first
+    // lines are read from it, not read from the file again.
+    const int w = 1 - f.cur;
+    std::string& head = f.window[w];
     head.resize(64 * kUtf8Bom.size() + kEncodingSample);
     std::uint64_t at = 0;
     for (;;) {
@@ -431,6 +432,10 @@ bool load(Descriptor fd, UnitFile& f, OpenError& why) {
           why = *refused;
           return false;  // the unit's file closes fd
         }
+        if (h.size() < head.size()) f.size = at + h.size();  // cut short since fstat
+        f.cur = w;
+        f.wbeg = at;
+        f.wlen = h.size();
         at += marks;
         break;
       }
